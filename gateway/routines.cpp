@@ -1,0 +1,166 @@
+#include "routines.h"
+
+#include <iconv.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+namespace duvessa {
+
+char* KeepDigits(char* text) {
+  char* w = text;
+  for (const char* r = text; *r; ++r)
+    if (*r >= '0' && *r <= '9') *w++ = *r;
+  *w = '\0';
+  return text;
+}
+
+std::string KeepDigits(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c >= '0' && c <= '9') out.push_back(c);
+  return out;
+}
+
+namespace {
+std::atomic<ClockFn> g_clock{nullptr};
+std::atomic<bool> g_unloading{false};
+std::mutex g_sleep_mu;
+std::condition_variable g_sleep_cv;
+}  // namespace
+
+time_t Now() {
+  ClockFn clock = g_clock.load();
+  return clock ? clock() : time(nullptr);
+}
+
+void SetClock(ClockFn clock) { g_clock.store(clock); }
+
+struct tm LocalTime(time_t t) {
+  struct tm out{};
+  localtime_r(&t, &out);
+  return out;
+}
+
+char* TimeOfDayText(char* out) {
+  struct tm t = LocalTime(Now());
+  snprintf(out, 9, "%02d:%02d:%02d", t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+  return out;
+}
+
+char* NowStampText(char* out) {
+  struct tm t = LocalTime(Now());
+  snprintf(out, 15, "%04d%02d%02d%02d%02d%02d", (t.tm_year + 1900) % 10000,
+           (t.tm_mon + 1) % 100, t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100,
+           t.tm_sec % 100);
+  return out;
+}
+
+void SleepMs(int ms) {
+  if (ms <= 0) return;
+  std::unique_lock<std::mutex> lock(g_sleep_mu);
+  g_sleep_cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_unloading.load(); });
+}
+
+void SetUnloading(bool unloading) {
+  {
+    std::lock_guard<std::mutex> lock(g_sleep_mu);
+    g_unloading = unloading;
+  }
+  g_sleep_cv.notify_all();
+}
+
+bool Unloading() { return g_unloading.load(); }
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// One converter per thread and direction; iconv descriptors are not shared between threads.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  std::string Run(std::string_view in) {
+    std::string out;
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      for (unsigned char c : in) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+      return out;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    char buf[256];
+    while (left > 0) {
+      char* dst = buf;
+      size_t room = sizeof buf;
+      size_t r = iconv(cd_, &src, &left, &dst, &room);
+      out.append(buf, static_cast<size_t>(dst - buf));
+      if (r == static_cast<size_t>(-1)) {
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: a character without counterpart or a broken sequence.
+        out.push_back('?');
+        size_t skip = 1;
+        if (errno == EILSEQ && from_utf8_) {
+          unsigned char lead = static_cast<unsigned char>(*src);
+          if (lead >= 0xF0) skip = 4;
+          else if (lead >= 0xE0) skip = 3;
+          else if (lead >= 0xC0) skip = 2;
+          if (skip > left) skip = left;
+          for (size_t i = 1; i < skip; ++i)
+            if ((static_cast<unsigned char>(src[i]) & 0xC0) != 0x80) { skip = i; break; }
+        }
+        src += skip;
+        left -= skip;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    char* dst = buf;
+    size_t room = sizeof buf;
+    iconv(cd_, nullptr, nullptr, &dst, &room);
+    out.append(buf, static_cast<size_t>(dst - buf));
+    return out;
+  }
+  void set_from_utf8(bool v) { from_utf8_ = v; }
+
+ private:
+  iconv_t cd_;
+  bool from_utf8_ = false;
+};
+
+}  // namespace
+
+std::string ToWire(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  thread_local Converter conv("CP949", "UTF-8");
+  conv.set_from_utf8(true);
+  return conv.Run(utf8);
+}
+
+std::string FromWire(std::string_view cp949) {
+  if (IsAscii(cp949)) return std::string(cp949);
+  thread_local Converter conv("UTF-8", "CP949");
+  return conv.Run(cp949);
+}
+
+std::string_view CutUtf8(std::string_view utf8, size_t max_bytes) {
+  if (utf8.size() <= max_bytes) return utf8;
+  size_t end = max_bytes;
+  while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+  return utf8.substr(0, end);
+}
+
+}  // namespace duvessa

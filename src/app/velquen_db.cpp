@@ -1,0 +1,62 @@
+// velquen-db: creates the databases and applies db/<kind>/*.sql in order.
+//
+//   velquen-db apply <kind> <database>     create when missing, apply what is not yet applied
+//   velquen-db templates [prefix]          (re)create <prefix>central, <prefix>vacs, <prefix>company
+//
+// The server is reached through the usual PostgreSQL environment (PGHOST, PGPORT, PGUSER, PGPASSWORD).
+#include "shell/Db.h"
+#include "shell/Schema.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+DbConnection* connectTo(const QString& database)
+{
+    auto* c = new DbConnection();
+    if (!c->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
+                 qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD"), 10)) {
+        std::fprintf(stderr, "velquen-db: cannot connect to %s: %s\n", qPrintable(database),
+                     qPrintable(c->LastErrorText()));
+        std::exit(2);
+    }
+    return c;
+}
+
+void apply(DbConnection& admin, const QString& kind, const QString& database)
+{
+    Schema::CreateDatabase(admin, database);
+    std::unique_ptr<DbConnection> db(connectTo(database));
+    for (const QString& f : Schema::Apply(*db, kind))
+        std::printf("%s: %s\n", qPrintable(database), qPrintable(f));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        std::unique_ptr<DbConnection> admin(connectTo("postgres"));
+        if (args.size() == 3 && args[0] == "apply" && Schema::Kinds().contains(args[1])) {
+            apply(*admin, args[1], args[2]);
+            return 0;
+        }
+        if (!args.isEmpty() && args[0] == "templates" && args.size() <= 2) {
+            const QString prefix = args.value(1, "velquen_tpl_");
+            for (const QString& kind : Schema::Kinds()) {
+                Schema::DropDatabase(*admin, prefix + kind);
+                apply(*admin, kind, prefix + kind);
+            }
+            return 0;
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "velquen-db: %s %s\n", qPrintable(e.code()), qPrintable(e.description()));
+        return 1;
+    }
+    std::fprintf(stderr, "usage: velquen-db apply central|vacs|company <database> | templates [prefix]\n");
+    return 2;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Installation settings in velquen.conf (program folder), each overridable by an environment variable
+// named VELQUEN_ followed by the key in upper case with '/' as '_' (central/host -> VELQUEN_CENTRAL_HOST).
+// Nothing secret is built in: passwords have no default.
+//
+// Keys used by the shell:
+//   central/host, central/port        the central database server (default 127.0.0.1, 65290)
+//   central/login, central/password   login for Z_IVERIDIZOV (default login "ttsadmin")
+//   central/database                  central database name (default "Z_IVERIDIZOV")
+//   vacs/login, vacs/password         login for VACS (default login "vacs_user")
+//   vacs/database                     relay database name (default "VACS")
+//   db/connect_timeout                seconds one connection attempt may take (default 5)
+//   local/access_password             password of the local database file (restore only)
+//   launcher/token                    the integrated launcher's token; empty refuses every launcher start
+//   web/central                       base address of the central web server, e.g. http://host:port
+//   http/timeout                      seconds for a web GET (default 30)
+#include <QString>
+
+namespace Config {
+
+QString Value(const QString& key, const QString& defaultValue = {});
+int IntValue(const QString& key, int defaultValue);
+// The file that was read (program folder / velquen.conf).
+QString FilePath();
+// Test and tool overrides that win over the file and the environment; an empty key list clears all.
+void SetOverride(const QString& key, const QString& value);
+void ClearOverrides();
+
+} // namespace Config

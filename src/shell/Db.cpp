@@ -1,0 +1,289 @@
+#include "shell/Db.h"
+
+#include "shell/modMain.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <libpq-fe.h>
+
+DbError::DbError(Kind kind, QString code, QString description)
+    : std::runtime_error(description.toStdString())
+    , kind_(kind)
+    , code_(std::move(code))
+    , description_(std::move(description))
+{
+}
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("velquen_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+PGconn* pgHandle(QSqlDatabase& db)
+{
+    if (!db.driver())
+        return nullptr;
+    QVariant v = db.driver()->handle();
+    if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn**>(v.data());
+    return nullptr;
+}
+
+bool lostState(const QString& sqlState)
+{
+    return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+}
+
+} // namespace
+
+DbConnection::DbConnection(Driver driver)
+    : driver_(driver)
+    , name_(nextConnectionName())
+{
+}
+
+DbConnection::~DbConnection()
+{
+    Close();
+    db_ = QSqlDatabase();
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+}
+
+bool DbConnection::Open(const QString& host, int port, const QString& database, const QString& login,
+                        const QString& password, int timeoutSeconds)
+{
+    Close();
+    db_ = QSqlDatabase::addDatabase("QPSQL", name_);
+    db_.setHostName(host);
+    if (port > 0)
+        db_.setPort(port);
+    db_.setDatabaseName(database);
+    db_.setUserName(login);
+    db_.setPassword(password);
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen").arg(qMax(1, timeoutSeconds)));
+    opened_ = db_.open();
+    lastError_ = opened_ ? QString() : db_.lastError().text();
+    return opened_;
+}
+
+bool DbConnection::OpenFile(const QString& path)
+{
+    Close();
+    db_ = QSqlDatabase::addDatabase("QSQLITE", name_);
+    db_.setDatabaseName(path);
+    db_.setConnectOptions("QSQLITE_OPEN_READONLY=0");
+    opened_ = db_.open();
+    lastError_ = opened_ ? QString() : db_.lastError().text();
+    return opened_;
+}
+
+bool DbConnection::IsOpen() const
+{
+    if (!opened_ || !db_.isOpen())
+        return false;
+    if (driver_ == Driver::Postgres) {
+        PGconn* h = pgHandle(const_cast<QSqlDatabase&>(db_));
+        return h && PQstatus(h) == CONNECTION_OK;
+    }
+    return true;
+}
+
+void DbConnection::Close()
+{
+    if (db_.isValid() && db_.isOpen())
+        db_.close();
+    opened_ = false;
+}
+
+void DbConnection::Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected)
+{
+    if (!opened_)
+        throw DbError(DbError::Kind::Other, DbError::kConnectionClosed,
+                      QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
+    if (!IsOpen()) // it was open and the server went away
+        throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection,
+                      QStringLiteral("서버와의 연결이 끊어졌습니다."));
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& p : params)
+                q.addBindValue(p);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError e = q.lastError();
+        const QString state = e.nativeErrorCode();
+        PGconn* h = driver_ == Driver::Postgres ? pgHandle(db_) : nullptr;
+        const bool lost = lostState(state) || e.type() == QSqlError::ConnectionError
+                          || (driver_ == Driver::Postgres && (!h || PQstatus(h) != CONNECTION_OK));
+        QString text = e.databaseText().trimmed();
+        if (text.isEmpty())
+            text = e.text().trimmed();
+        if (lost)
+            throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection, text);
+        throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : state, text);
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    if (into) {
+        QStringList names;
+        QVector<QVector<QVariant>> rows;
+        if (q.isSelect()) {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                names << rec.fieldName(i);
+            while (q.next()) {
+                QVector<QVariant> row(rec.count());
+                for (int i = 0; i < rec.count(); ++i)
+                    row[i] = q.value(i);
+                rows.push_back(std::move(row));
+            }
+        }
+        into->Assign(std::move(names), std::move(rows));
+    }
+}
+
+void Recordset::Close()
+{
+    open_ = false;
+    names_.clear();
+    rows_.clear();
+    pos_ = 0;
+}
+
+void Recordset::Assign(QStringList names, QVector<QVector<QVariant>> rows)
+{
+    names_ = std::move(names);
+    rows_ = std::move(rows);
+    pos_ = 0;
+    open_ = true;
+}
+
+int Recordset::indexOf(const QString& name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::Value(int index) const
+{
+    if (!open_)
+        throw DbError(DbError::Kind::Skip, DbError::kObjectClosed, QStringLiteral("개체가 닫혀 있습니다."));
+    if (index < 0 || index >= names_.size())
+        throw DbError(DbError::Kind::Skip, DbError::kFieldNotFound,
+                      QStringLiteral("요청한 이름이나 서수에 해당하는 항목이 컬렉션에 없습니다."));
+    if (Eof())
+        throw DbError(DbError::Kind::Skip, DbError::kFieldNotFound, QStringLiteral("현재 레코드가 없습니다."));
+    return rows_[pos_][index];
+}
+
+QVariant Recordset::Value(const QString& name) const
+{
+    try {
+        if (!open_)
+            return Value(0);
+        int i = indexOf(name);
+        if (i < 0)
+            throw DbError(DbError::Kind::Skip, DbError::kFieldNotFound,
+                          QStringLiteral("요청한 이름이나 서수에 해당하는 항목이 컬렉션에 없습니다: %1").arg(name));
+        return Value(i);
+    } catch (const DbError&) {
+        if (modMain::gNoErrorTrap == -1)
+            throw;
+        return {};
+    }
+}
+
+QString Recordset::Text(const QString& name) const
+{
+    QVariant v = Value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double Recordset::Number(const QString& name) const
+{
+    QVariant v = Value(name);
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+DataTrap::DataTrap(Reopen reopen, bool always)
+    : armed_(always || modMain::gNoErrorTrap != -1)
+    , reopen_(reopen)
+{
+}
+
+template <class F> bool DataTrap::run(DbConnectionPtr& conn, F&& statement)
+{
+    for (int round = 0;; ++round) {
+        try {
+            if (!conn)
+                throw DbError(DbError::Kind::Other, DbError::kConnectionClosed,
+                              QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
+            statement();
+            return true;
+        } catch (const DbError& e) {
+            if (!armed_)
+                throw;
+            lastCode_ = e.code();
+            switch (e.kind()) {
+            case DbError::Kind::Skip:
+                return true;
+            case DbError::Kind::LostConnection:
+                if (round < kMaxReopenRounds) {
+                    short counter = 0;
+                    if (reopen_ == Reopen::All)
+                        modMain::OpenCentralDatabases(counter);
+                    counter = 0;
+                    modMain::OpenCompanyDatabase(counter, QString());
+                    if (modMain::gCompanyDbReady != -1)
+                        return false;
+                    continue;
+                }
+                ShowDataError(e.code(), e.description());
+                return false;
+            case DbError::Kind::Other:
+                ShowDataError(e.code(), e.description());
+                return false;
+            }
+        }
+    }
+}
+
+bool DataTrap::Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
+{
+    return run(conn, [&] {
+        if (!rs)
+            rs = std::make_shared<Recordset>();
+        rs->Close();
+        conn->Query(sql, params, rs.get());
+    });
+}
+
+bool DataTrap::Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, int* rowsAffected)
+{
+    return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); });
+}
+
+void ShowDataError(const QString& code, const QString& description)
+{
+    modMain::MsgBox(QStringLiteral("에러번호 : ") + code + "\n" + QStringLiteral("에러내용 : ") + description,
+                    MsgIcon::Question, MsgButtons::Ok);
+}

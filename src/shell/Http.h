@@ -1,0 +1,18 @@
+#pragma once
+// Blocking HTTP over libcurl with a time-out (http/timeout in velquen.conf, default 30 seconds).
+#include <QByteArray>
+#include <QString>
+
+namespace Http {
+
+struct Reply {
+    bool ok = false;    // a reply arrived (any status)
+    long status = 0;    // HTTP status
+    QByteArray body;
+    int errorCode = 0;  // libcurl's code when !ok
+    QString errorText;
+};
+
+Reply Get(const QString& url, int timeoutSeconds = 0);
+
+} // namespace Http

@@ -1,0 +1,143 @@
+#include "shell/Seams.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+
+#include <sodium.h>
+
+#include <cstdlib>
+
+namespace {
+std::unique_ptr<Seams>& installed()
+{
+    static std::unique_ptr<Seams> s = std::make_unique<RealSeams>();
+    return s;
+}
+} // namespace
+
+Seams& seams() { return *installed(); }
+
+void InstallSeams(std::unique_ptr<Seams> s)
+{
+    installed() = s ? std::move(s) : std::make_unique<RealSeams>();
+}
+
+MsgResult RealSeams::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
+{
+    QMessageBox box;
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    }
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MsgButtons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    }
+}
+
+QString RealSeams::InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok)
+{
+    bool accepted = false;
+    QString s = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &accepted);
+    if (ok)
+        *ok = accepted;
+    return accepted ? s : QString();
+}
+
+int RealSeams::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+
+QString RealSeams::OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString RealSeams::SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+void RealSeams::EndProgram(int code)
+{
+    QCoreApplication::processEvents();
+    std::exit(code);
+}
+
+bool RealSeams::StartProcess(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+bool RealSeams::OpenUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+void RealSeams::SetClipboardText(const QString& text)
+{
+    if (auto* c = QGuiApplication::clipboard())
+        c->setText(text);
+}
+
+QString RealSeams::ClipboardText()
+{
+    auto* c = QGuiApplication::clipboard();
+    return c ? c->text() : QString();
+}
+
+QDateTime RealSeams::Now() { return QDateTime::currentDateTime(); }
+
+quint32 RealSeams::TickCount()
+{
+    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    return static_cast<quint32>(t.elapsed());
+}
+
+void RealSeams::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+void RealSeams::DoEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+double RealSeams::Random()
+{
+    if (sodium_init() < 0)
+        return 0;
+    // 53 random bits into [0, 1)
+    uint64_t v = 0;
+    randombytes_buf(&v, sizeof v);
+    return static_cast<double>(v >> 11) / 9007199254740992.0;
+}
+
+QByteArray RealSeams::RandomBytes(int count)
+{
+    QByteArray b(count, '\0');
+    if (sodium_init() >= 0)
+        randombytes_buf(b.data(), static_cast<size_t>(count));
+    return b;
+}

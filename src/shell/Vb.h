@@ -1,0 +1,50 @@
+#pragma once
+// The value rules of the old program that the business logic leans on, in one place.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace Vb {
+
+// Leading-number parse: blanks are skipped, reading stops at the first character that cannot
+// continue a number ("12ab" = 12, "1,500" = 1, "" = 0, "&H1F" = 31, "1e3" = 1000).
+double Val(const QString& text);
+// Amount typed or shown with digit-group commas: "1,500" = 1500, "-2,000.5" = -2000.5;
+// otherwise like Val. Use this where a shown amount is read back.
+double ValAmount(const QString& text);
+// Whole-number conversions: round half to even, like the old conversions (2.5 -> 2, 3.5 -> 4).
+int64_t CLng(double value);
+int32_t CInt(double value);
+// Half away from zero, as display formatting rounds (2.5 -> 3, -2.5 -> -3).
+double RoundHalfAway(double value, int decimals = 0);
+// True when the whole text is a number (blanks around allowed, group commas allowed).
+bool IsNumeric(const QString& text);
+
+// Number patterns: "#,##0", "#,###", "0", "000", "#,##0.00", "0.0", "#,##0.###" ... A "#" digit
+// shows nothing when it would be a leading zero ("#,###" of 0 is empty). Negative values get "-".
+QString FormatNumber(double value, const QString& pattern);
+// Date patterns with yyyy yy mm m dd d hh h nn n ss s and literals ("yyyy-mm-dd", "yyyymmdd",
+// "yyyy-mm", "hh:nn:ss", "mm/dd"). "mm" right after an hour field means minutes, as in the old runtime.
+QString FormatDate(const QDateTime& value, const QString& pattern);
+QString FormatDate(const QDate& value, const QString& pattern);
+
+// Calendar difference d2 - d1 counted in the interval: "yyyy" years, "m" months, "d" days,
+// "ww" weeks, "h" hours, "n" minutes, "s" seconds (boundaries crossed, as the old DateDiff counts).
+int64_t DateDiff(const QString& interval, const QDateTime& d1, const QDateTime& d2);
+int64_t DateDiff(const QString& interval, const QDate& d1, const QDate& d2);
+// Add months the old way: a day the new month lacks becomes its last day.
+QDate AddMonths(const QDate& date, int months);
+// Parses "yyyy-mm-dd", "yyyymmdd", "yyyy/mm/dd", "yyyy.mm.dd"; invalid gives a null date.
+QDate ParseDate(const QString& text);
+
+// Byte length of a text in code page 949 (LenB of the ANSI form).
+int LenB(const QString& text);
+// A database value as text: NULL is empty text.
+QString Str(const QVariant& value);
+// A database value as a number: NULL or non-numeric is 0.
+double Num(const QVariant& value);
+
+} // namespace Vb

@@ -1,0 +1,65 @@
+#include "shell/modFTP.h"
+
+#include "shell/Config.h"
+#include "shell/Cp949.h"
+#include "shell/Http.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace Http {
+
+namespace {
+size_t collect(char* data, size_t size, size_t n, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * n));
+    return size * n;
+}
+} // namespace
+
+Reply Get(const QString& url, int timeoutSeconds)
+{
+    static std::once_flag init;
+    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Reply r;
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.errorCode = CURLE_FAILED_INIT;
+        r.errorText = QStringLiteral("인터넷 연결을 열 수 없습니다.");
+        return r;
+    }
+    const QByteArray u = url.toUtf8();
+    const long timeout = timeoutSeconds > 0 ? timeoutSeconds : Config::IntValue("http/timeout", 30);
+    curl_easy_setopt(c, CURLOPT_URL, u.constData());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Velquen");
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK) {
+        r.ok = true;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    } else {
+        r.errorCode = code;
+        r.errorText = QString::fromUtf8(curl_easy_strerror(code));
+    }
+    curl_easy_cleanup(c);
+    return r;
+}
+
+} // namespace Http
+
+namespace modFTP {
+
+QString HttpGetText(const QString& url)
+{
+    Http::Reply r = Http::Get(url);
+    return Cp949::Decode(r.body);
+}
+
+} // namespace modFTP

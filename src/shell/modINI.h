@@ -1,0 +1,17 @@
+#pragma once
+// Private-profile files (Setting.ini, dm.ini): code page 949 on disk, sections and keys matched
+// without regard to case, values of at most 1023 bytes, missing = empty text. A write changes one line
+// (or adds the key at the end of its section, or the section at the end of the file) and leaves every
+// other line as it was.
+#include <QString>
+
+namespace modINI {
+
+QString ReadIniValue(const QString& section, const QString& key, const QString& path);
+// False when the file cannot be written (callers of the old program ignore it).
+bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& path);
+
+// Most bytes a value read back can have.
+constexpr int kMaxValueBytes = 1023;
+
+} // namespace modINI

@@ -1,0 +1,400 @@
+#include "shell/modMain.h"
+
+#include "shell/Config.h"
+#include "shell/modINI.h"
+#include "shell/modRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace modMain {
+
+DbConnectionPtr gCentralDb, gVacsDb, gCompanyDb, gPostcodeDb, gAuxDb1, gAuxDb2;
+RecordsetPtr gRs1, gRs2, gRs3, gRs4, gRs5;
+QString gSqlText;
+
+short gNoErrorTrap = 0, gDbConnected = 0, gCompanyDbReady = 0, gCopyCompanyMaster = 0;
+QString gCompanyDbServer, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword;
+
+QString gCompanyId, gAuthNo, gLoginId, gUserName, gUserContact, gCompanyName;
+QString gVirtualAccount, gBankName, gAccountNo, gAccountHolder, gCompanyMobile;
+QString gUserTradeName, gBusinessNo, gOrderBusinessNo, gUserEmail;
+QString gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword;
+
+QString gSettingIniPath, gMachineGuid, gScratchTable, gScratchTable2;
+short gDialogConfirmed = 0, gNewUserRegistered = 0, gSuppressResize = 0;
+int32_t gRowHeight = 18;
+
+short gCidOn = 0;
+QString gCidStateText, gMyLineNumber, gTelApiKey, gTelApiFlag;
+
+QString gMailTo, gMailFrom, gMailFromName, gMailTitle;
+uint8_t gFtpTransferState = 0;
+quint32 gFtpStartTick = 0;
+
+void ResetGlobals()
+{
+    gCentralDb.reset(); gVacsDb.reset(); gCompanyDb.reset(); gPostcodeDb.reset(); gAuxDb1.reset(); gAuxDb2.reset();
+    gRs1.reset(); gRs2.reset(); gRs3.reset(); gRs4.reset(); gRs5.reset();
+    gSqlText.clear();
+    gNoErrorTrap = gDbConnected = gCompanyDbReady = gCopyCompanyMaster = 0;
+    for (QString* s : {&gCompanyDbServer, &gCompanyDbCatalog, &gCompanyDbLogin, &gCompanyDbPassword, &gCompanyId,
+                       &gAuthNo, &gLoginId, &gUserName, &gUserContact, &gCompanyName, &gVirtualAccount, &gBankName,
+                       &gAccountNo, &gAccountHolder, &gCompanyMobile, &gUserTradeName, &gBusinessNo,
+                       &gOrderBusinessNo, &gUserEmail, &gTaxInvoiceCorpNo, &gTaxInvoiceUserId,
+                       &gTaxInvoicePassword, &gSettingIniPath, &gMachineGuid, &gScratchTable, &gScratchTable2,
+                       &gCidStateText, &gMyLineNumber, &gTelApiKey, &gTelApiFlag, &gMailTo, &gMailFrom,
+                       &gMailFromName, &gMailTitle})
+        s->clear();
+    gDialogConfirmed = gNewUserRegistered = gSuppressResize = gCidOn = 0;
+    gRowHeight = 18;
+    gFtpTransferState = 0;
+    gFtpStartTick = 0;
+}
+
+QString ProgramFolder()
+{
+    const QString home = qEnvironmentVariable("VELQUEN_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
+}
+
+QDateTime Now() { return seams().Now(); }
+QDate Today() { return seams().Now().date(); }
+quint32 TickCount() { return seams().TickCount(); }
+void DoEvents() { seams().DoEvents(); }
+void EndProgram(int code) { seams().EndProgram(code); }
+
+MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons)
+{
+    return seams().MessageBox(text, icon, buttons, QStringLiteral("Velquen"));
+}
+
+void ShowInfoMessage(const QString& text) { MsgBox(text, MsgIcon::Information, MsgButtons::Ok); }
+
+// ---------------------------------------------------------------- openers
+
+void SplitServer(const QString& server, QString& host, int& port)
+{
+    const QString s = server.trimmed();
+    const qsizetype comma = s.lastIndexOf(',');
+    if (comma < 0) {
+        host = s;
+        port = 0;
+        return;
+    }
+    host = s.left(comma).trimmed();
+    port = s.mid(comma + 1).trimmed().toInt();
+}
+
+namespace {
+
+int timeoutSeconds() { return Config::IntValue("db/connect_timeout", 5); }
+
+DbConnectionPtr openCentralOne(const QString& database, const QString& login, const QString& password)
+{
+    auto c = std::make_shared<DbConnection>();
+    c->Open(Config::Value("central/host", "127.0.0.1"), Config::IntValue("central/port", 65290), database, login,
+            password, timeoutSeconds());
+    return c;
+}
+
+// One attempt of the central opener; throws DbError when a step fails.
+void centralAttempt()
+{
+    gVacsDb.reset();
+    gCentralDb.reset();
+    gRs1 = std::make_shared<Recordset>();
+    gRs2 = std::make_shared<Recordset>();
+    gRs3 = std::make_shared<Recordset>();
+    gRs4 = std::make_shared<Recordset>();
+    gRs5 = std::make_shared<Recordset>();
+    gCentralDb = openCentralOne(Config::Value("central/database", "Z_IVERIDIZOV"),
+                                Config::Value("central/login", "ttsadmin"), Config::Value("central/password"));
+    gVacsDb = openCentralOne(Config::Value("vacs/database", "VACS"), Config::Value("vacs/login", "vacs_user"),
+                             Config::Value("vacs/password"));
+
+    Recordset rs;
+    gCentralDb->Query(QStringLiteral("select 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
+                                     "where 회사아이디 = ? and 인증번호 = ?"),
+                      {gCompanyId, gAuthNo}, &rs);
+    if (!rs.Eof()) {
+        gCompanyDbServer = rs.Text("디비주소").trimmed();
+        gCompanyDbCatalog = QStringLiteral("E_COMP_") + rs.Text("디비명").trimmed();
+        gCompanyDbLogin = rs.Text("디비아이디").trimmed();
+        gCompanyDbPassword = rs.Text("디비비밀번호");
+        gDbConnected = -1;
+        gCompanyDbReady = -1;
+    } else {
+        gCompanyDbServer.clear();
+        gCompanyDbCatalog.clear();
+        gCompanyDbLogin.clear();
+        gCompanyDbPassword.clear();
+        gDbConnected = 0;
+        gCompanyDbReady = 0;
+    }
+    gCentralDb->Query(QStringLiteral("select * from 올레인증키 where 사용여부 = 1"), {}, &rs);
+    if (!rs.Eof()) {
+        gTelApiKey = rs.Text("인증키");
+        gTelApiFlag = rs.Text("플래그");
+    }
+}
+
+// The company record's columns copied into the first profile, in statement order.
+const char* const kCopyColumns[][2] = {
+    {"사용자상호", "거래처명"}, {"전화번호", "전화번호"}, {"팩스번호", "팩스번호"}, {"휴대폰번호", "휴대폰번호"},
+    {"법인번호", "법인번호"}, {"사업자번호", "사업자번호"}, {"사업자명", "사업자명"}, {"대표자명", "대표자명"},
+    {"업태", "업태"}, {"종목", "종목"}, {"사업장우편번호", "사업장우편번호"}, {"주소1", "주소1"},
+    {"이메일주소", "이메일주소"}, {"우편물우편번호", "우편물우편번호"}, {"주소동", "주소동"},
+    {"기본사용자", nullptr}, {"우편번호", "우편물우편번호"}, {"주소2", "주소2"}, {"주소번", "주소번"},
+    {"담당자", "담당자명"}, {"은행", "은행"}, {"계좌번호", "계좌번호"}, {"예금주", "예금주"},
+    {"가상계좌은행", "가상계좌은행"}, {"가상계좌", "가상계좌"}, {"설치일자", "설치일자"},
+};
+
+void copyCompanyRecord()
+{
+    Recordset rs;
+    gCentralDb->Query(QStringLiteral("select * from 거래처 where 회사아이디 = ?"), {gCompanyId}, &rs);
+    if (rs.Eof())
+        return;
+    QStringList columns, marks;
+    QVariantList values;
+    for (const auto& c : kCopyColumns) {
+        columns << QString::fromUtf8(c[0]);
+        marks << "?";
+        values << (c[1] ? QVariant(rs.Text(QString::fromUtf8(c[1]))) : QVariant(1));
+    }
+    gCompanyDb->Query(QStringLiteral("insert into 주선사정보 (%1) values (%2)").arg(columns.join(", "), marks.join(", ")),
+                      values, nullptr);
+    gCopyCompanyMaster = 0;
+}
+
+// One attempt of the company opener. False: the record's database fields are incomplete (no retry).
+bool companyAttempt()
+{
+    gAuxDb1 = std::make_shared<DbConnection>();
+    gAuxDb2 = std::make_shared<DbConnection>();
+    gCompanyDb = std::make_shared<DbConnection>();
+    if (gCompanyDbServer.isEmpty() || gCompanyDbCatalog.isEmpty() || gCompanyDbLogin.isEmpty()
+        || gCompanyDbPassword.isEmpty()) {
+        gDbConnected = 0;
+        gCompanyDbReady = 0;
+        return false;
+    }
+    QString host;
+    int port = 0;
+    SplitServer(gCompanyDbServer, host, port);
+    gCompanyDb->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, timeoutSeconds());
+    gDbConnected = -1;
+    gCompanyDbReady = -1;
+
+    Recordset rs;
+    gCompanyDb->Query(QStringLiteral("select * from 주선사정보 where 기본사용자 = 1"), {}, &rs);
+    if (!rs.Eof()) {
+        gBusinessNo = rs.Text("사업자번호").trimmed().remove('-');
+        gOrderBusinessNo = gBusinessNo;
+    }
+    if (gCopyCompanyMaster == -1)
+        copyCompanyRecord();
+    return true;
+}
+
+template <class F> void withAttempts(short& counter, F&& attempt)
+{
+    for (;;) {
+        try {
+            attempt();
+            DoEvents();
+            return;
+        } catch (const DbError&) {
+            gDbConnected = 0;
+            ++counter;
+            if (counter > 2)
+                return;
+        }
+    }
+}
+
+} // namespace
+
+void OpenCentralDatabases(short& counter)
+{
+    withAttempts(counter, [] { centralAttempt(); });
+}
+
+void OpenCompanyDatabase(short& counter, const QString&)
+{
+    withAttempts(counter, [] { companyAttempt(); });
+}
+
+void OpenLocalAccessDatabase()
+{
+    if (gCompanyDb)
+        gCompanyDb->Close();
+    gCompanyDb.reset();
+    auto resolve = [](QString p) {
+        p.replace('\\', '/');
+        if (p.startsWith('.'))
+            p = ProgramFolder() + p.mid(1);
+        return p;
+    };
+    const QString dataPath = resolve(modINI::ReadIniValue("데이타", "파일위치", gSettingIniPath));
+    const QString postPath = resolve(modINI::ReadIniValue("데이타", "우편번호", gSettingIniPath));
+    gCompanyDb = std::make_shared<DbConnection>(DbConnection::Driver::Sqlite);
+    gPostcodeDb = std::make_shared<DbConnection>(DbConnection::Driver::Sqlite);
+    gRs1 = std::make_shared<Recordset>();
+    gRs2 = std::make_shared<Recordset>();
+    gRs5 = std::make_shared<Recordset>();
+
+    QString error;
+    for (const QString& p : {dataPath, postPath})
+        if (p.isEmpty() || !QFileInfo(p).isFile())
+            error = QStringLiteral("데이터 파일을 찾을 수 없습니다: %1").arg(p);
+    if (error.isEmpty() && !gCompanyDb->OpenFile(dataPath))
+        error = gCompanyDb->LastErrorText();
+    if (error.isEmpty() && !gPostcodeDb->OpenFile(postPath))
+        error = gPostcodeDb->LastErrorText();
+    if (!error.isEmpty()) {
+        gCompanyDb->Close();
+        MsgBox(error, MsgIcon::None, MsgButtons::Ok);
+        gDbConnected = 0;
+        MsgBox(QStringLiteral("DB접속 실패입니다."), MsgIcon::Question, MsgButtons::Ok);
+        return;
+    }
+    gDbConnected = -1;
+}
+
+// ---------------------------------------------------------------- identities
+
+QString GuidText(const QByteArray& bytes16)
+{
+    QString hex = QString::fromLatin1(bytes16.toHex().toUpper());
+    return hex.left(8) + '-' + hex.mid(8, 4) + '-' + hex.mid(12, 4) + '-' + hex.mid(16, 4) + '-' + hex.mid(20, 12);
+}
+
+namespace {
+// A random (version 4) GUID as it lies in memory; empty when the source failed.
+QByteArray newGuidBytes()
+{
+    QByteArray b = seams().RandomBytes(16);
+    if (b.size() != 16)
+        return {};
+    b[7] = static_cast<char>((static_cast<unsigned char>(b[7]) & 0x0F) | 0x40); // Data3's high byte
+    b[8] = static_cast<char>((static_cast<unsigned char>(b[8]) & 0x3F) | 0x80);
+    return b;
+}
+} // namespace
+
+QString MakeMachineGuid()
+{
+    QByteArray b = newGuidBytes();
+    if (b.isEmpty()) {
+        MsgBox(QStringLiteral("Error while creating GUID!"));
+        return {};
+    }
+    return GuidText(b);
+}
+
+QString MakeScratchGuid()
+{
+    QByteArray b = newGuidBytes();
+    if (b.isEmpty()) {
+        MsgBox(QStringLiteral("고유번호생성에 실패했습니다.\n프로그램을 종료합니다."));
+        EndProgram(0);
+        return {};
+    }
+    return GuidText(b);
+}
+
+const char* const kTempDbKey = "HKCU\\Software\\BRENMOOR\\TempDB";
+const char* const kMachineGuidKey = "HKCU\\Software\\BRENMOOR\\MachineGuid";
+
+namespace {
+QString cutOrPad(const QString& s, int width) { return s.left(width).leftJustified(width, ' '); }
+} // namespace
+
+void LoadScratchTableNames()
+{
+    const QString key = QString::fromLatin1(kTempDbKey);
+    if (modRegistry::RegistryRead(key).isEmpty()) {
+        const QString guid = MakeScratchGuid();
+        if (guid.isEmpty())
+            return;
+        modRegistry::RegistryWrite(key, "TMP" + QString(guid).remove('-'));
+    }
+    gScratchTable = cutOrPad(modRegistry::RegistryRead(key), 35);
+    gScratchTable2 = gScratchTable + "2";
+}
+
+void LoadMachineGuid()
+{
+    const QString key = QString::fromLatin1(kMachineGuidKey);
+    if (modRegistry::RegistryRead(key).isEmpty())
+        modRegistry::RegistryWrite(key, MakeMachineGuid());
+    gMachineGuid = cutOrPad(modRegistry::RegistryRead(key), 36);
+}
+
+void CreateDefaultSettings(const QString& path)
+{
+    const char* const defaults[][3] = {
+        {"서버", "회사아이디", ""},       {"서버", "인증번호", ""},         {"로그인", "아이디", ""},
+        {"로그인", "정보저장", "아니오"}, {"옵션", "표높이설정", "18"},     {"출력폼", "운송현황출력폼", ""},
+        {"출력폼", "명세서출력폼", ""},
+    };
+    for (const auto& d : defaults)
+        modINI::WriteIniValue(QString::fromUtf8(d[0]), QString::fromUtf8(d[1]), QString::fromUtf8(d[2]), path);
+}
+
+// ---------------------------------------------------------------- small procedures
+
+void EnterKeyToTab(short& keyCode)
+{
+    if (keyCode != 13)
+        return;
+    keyCode = 0;
+    if (QWidget* w = QApplication::focusWidget()) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w, &tab);
+    }
+}
+
+QStringList MonthList(const QDate& first, const QDate& last)
+{
+    QStringList out;
+    QDate d = first;
+    do {
+        out << d.toString("yyyy-MM");
+        d = d.addMonths(1);
+    } while (d <= last);
+    return out;
+}
+
+void FillMonthList(QComboBox& list, const QDate& first, const QDate& last)
+{
+    list.clear();
+    list.addItems(MonthList(first, last));
+}
+
+QString RandomAlnum(const short& count)
+{
+    static const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString out;
+    for (short i = 0; i < count; ++i) {
+        int k = static_cast<int>(seams().Random() * 36);
+        out += alphabet[qBound(0, k, 35)];
+    }
+    return out;
+}
+
+void OnLedgerEntryDeleted(double) {}
+void OnLedgerEntryWritten(const QString&, const QString&, double) {}
+
+} // namespace modMain

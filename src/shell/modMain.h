@@ -1,0 +1,105 @@
+#pragma once
+// The shell's main module: the shared globals, the database openers, the message service and the
+// small shared procedures. Flags are 16-bit integers holding -1 for yes and 0 for no.
+#include "shell/Db.h"
+#include "shell/Seams.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class QComboBox;
+
+namespace modMain {
+
+// ---- connections and shared recordsets (only the openers create and replace them) ----
+extern DbConnectionPtr gCentralDb;  // Z_IVERIDIZOV
+extern DbConnectionPtr gVacsDb;     // VACS
+extern DbConnectionPtr gCompanyDb;  // E_COMP_<name>, or the local file after OpenLocalAccessDatabase
+extern DbConnectionPtr gPostcodeDb; // the local postcode file
+extern DbConnectionPtr gAuxDb1, gAuxDb2;
+extern RecordsetPtr gRs1, gRs2, gRs3, gRs4, gRs5;
+extern QString gSqlText; // the shared statement text
+
+// ---- connection state ----
+extern short gNoErrorTrap;     // -1: errors are not trapped (launcher start, Shift at login)
+extern short gDbConnected;
+extern short gCompanyDbReady;  // the data-error pattern retries only while -1
+extern short gCopyCompanyMaster;
+extern QString gCompanyDbServer, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword;
+
+// ---- company and user ----
+extern QString gCompanyId, gAuthNo, gLoginId, gUserName, gUserContact, gCompanyName;
+extern QString gVirtualAccount, gBankName, gAccountNo, gAccountHolder, gCompanyMobile;
+extern QString gUserTradeName, gBusinessNo, gOrderBusinessNo, gUserEmail;
+extern QString gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword;
+
+// ---- identities and settings ----
+extern QString gSettingIniPath;
+extern QString gMachineGuid;   // 36 characters
+extern QString gScratchTable;  // 35 characters
+extern QString gScratchTable2; // 36 characters
+extern short gDialogConfirmed, gNewUserRegistered;
+extern short gSuppressResize;
+extern int32_t gRowHeight;
+
+// ---- caller-ID line ----
+extern short gCidOn;
+extern QString gCidStateText, gMyLineNumber, gTelApiKey, gTelApiFlag;
+
+// ---- mail and upload ----
+extern QString gMailTo, gMailFrom, gMailFromName, gMailTitle;
+extern uint8_t gFtpTransferState; // 0 running or done, 1 failed, 2 cancelled by the user
+extern quint32 gFtpStartTick;
+
+// Puts every global back to its state before start-up (closes nothing that others hold).
+void ResetGlobals();
+
+// ---- program folder, clock, desktop ----
+// $VELQUEN_HOME when set, else the executable's folder.
+QString ProgramFolder();
+QDateTime Now();
+QDate Today();
+quint32 TickCount();
+void DoEvents();
+void EndProgram(int code = 0);
+
+// ---- message service: title "Velquen" always ----
+MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok);
+// Information icon, OK button.
+void ShowInfoMessage(const QString& text);
+
+// ---- database openers (three attempts each; counter passed holding 0) ----
+void OpenCentralDatabases(short& counter);
+void OpenCompanyDatabase(short& counter, const QString& ignored);
+void OpenLocalAccessDatabase();
+// "host,port" of a company record split; port 0 when none is given.
+void SplitServer(const QString& server, QString& host, int& port);
+
+// ---- identities ----
+// 16 GUID bytes as they lie in memory to 8-4-4-4-12 upper-case hex.
+QString GuidText(const QByteArray& bytes16);
+QString MakeMachineGuid();
+QString MakeScratchGuid();
+// Registry paths of the two per-user identities.
+extern const char* const kTempDbKey;      // HKCU\Software\BRENMOOR\TempDB
+extern const char* const kMachineGuidKey; // HKCU\Software\BRENMOOR\MachineGuid
+// TempDB: made when empty, then read into gScratchTable (35 characters) and gScratchTable2.
+void LoadScratchTableNames();
+// The installation identifier: made when empty, then read into gMachineGuid (36 characters).
+void LoadMachineGuid();
+// Writes the seven default keys of a new Setting.ini.
+void CreateDefaultSettings(const QString& path);
+
+// ---- small shared procedures ----
+void EnterKeyToTab(short& keyCode);
+// "yyyy-mm" from the first date's month through the last date, month by month.
+QStringList MonthList(const QDate& first, const QDate& last);
+void FillMonthList(QComboBox& list, const QDate& first, const QDate& last);
+QString RandomAlnum(const short& count);
+void OnLedgerEntryDeleted(double serial);
+void OnLedgerEntryWritten(const QString& date, const QString& party, double amount);
+
+} // namespace modMain

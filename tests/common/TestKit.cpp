@@ -1,0 +1,246 @@
+#include "TestKit.h"
+
+#include "shell/Config.h"
+#include "shell/Schema.h"
+#include "shell/modMain.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QThread>
+
+#include <unistd.h>
+
+// ---------------------------------------------------------------- scripted seams
+
+MsgResult ScriptedSeams::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
+{
+    messages.push_back({text, icon, buttons, title});
+    if (!answers.empty()) {
+        MsgResult r = answers.front();
+        answers.pop_front();
+        return r;
+    }
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::RetryCancel: return MsgResult::Retry;
+    default: return MsgResult::Ok;
+    }
+}
+
+QString ScriptedSeams::InputBox(const QString& prompt, const QString& title, const QString&, bool* ok)
+{
+    messages.push_back({prompt, MsgIcon::None, MsgButtons::OkCancel, title});
+    if (inputs.empty()) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    QString s = inputs.front();
+    inputs.pop_front();
+    if (ok)
+        *ok = true;
+    return s;
+}
+
+int ScriptedSeams::ExecDialog(QDialog& dialog)
+{
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QCoreApplication::processEvents();
+    int r = onDialog ? onDialog(dialog) : QDialog::Rejected;
+    dialog.hide();
+    return r;
+}
+
+QString ScriptedSeams::OpenFileName(QWidget*, const QString&, const QString&, const QString&)
+{
+    if (fileNames.empty())
+        return {};
+    QString s = fileNames.front();
+    fileNames.pop_front();
+    return s;
+}
+
+QString ScriptedSeams::SaveFileName(QWidget* p, const QString& c, const QString& d, const QString& f)
+{
+    return OpenFileName(p, c, d, f);
+}
+
+void ScriptedSeams::EndProgram(int code)
+{
+    ended = true;
+    endCode = code;
+}
+
+bool ScriptedSeams::StartProcess(const QString& program, const QStringList& arguments)
+{
+    processes.emplace_back(program, arguments);
+    return processResult;
+}
+
+bool ScriptedSeams::OpenUrl(const QString& url)
+{
+    urls << url;
+    return urlResult;
+}
+
+void ScriptedSeams::Sleep(int ms)
+{
+    now = now.addMSecs(ms);
+    tick += static_cast<quint32>(ms);
+}
+
+void ScriptedSeams::DoEvents() { QCoreApplication::processEvents(); }
+
+double ScriptedSeams::Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+
+QByteArray ScriptedSeams::RandomBytes(int count)
+{
+    if (randomFails)
+        return {};
+    QByteArray b(count, '\0');
+    for (char& c : b)
+        c = static_cast<char>(rng() & 0xFF);
+    return b;
+}
+
+QStringList ScriptedSeams::Texts() const
+{
+    QStringList out;
+    for (const auto& m : messages)
+        out << m.text;
+    return out;
+}
+
+// ---------------------------------------------------------------- cluster
+
+QString TestCluster::Host() { return qEnvironmentVariable("VELQUEN_TEST_PGHOST"); }
+int TestCluster::Port() { return qEnvironmentVariableIntValue("VELQUEN_TEST_PGPORT"); }
+QString TestCluster::User() { return qEnvironmentVariable("VELQUEN_TEST_PGUSER"); }
+
+DbConnectionPtr TestCluster::Connect(const QString& database)
+{
+    auto c = std::make_shared<DbConnection>();
+    if (Host().isEmpty()) {
+        ADD_FAILURE() << "no test cluster: run the tests through scripts/test or scripts/test-env";
+        return c;
+    }
+    if (!c->Open(Host(), Port(), database, User(), QString(), 10))
+        ADD_FAILURE() << "cannot connect to " << database.toStdString() << ": " << c->LastErrorText().toStdString();
+    return c;
+}
+
+QString TestCluster::CreateFromTemplate(const QString& kind, const QString& name)
+{
+    static int counter = 0;
+    const QString db = name.isEmpty() ? QStringLiteral("t%1_%2_%3").arg(getpid()).arg(++counter).arg(kind) : name;
+    auto admin = Connect("postgres");
+    Schema::CreateDatabase(*admin, db, "velquen_tpl_" + kind);
+    return db;
+}
+
+void TestCluster::Drop(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    auto admin = Connect("postgres");
+    try {
+        Schema::DropDatabase(*admin, name);
+    } catch (const DbError& e) {
+        ADD_FAILURE() << "drop " << name.toStdString() << ": " << e.description().toStdString();
+    }
+}
+
+void TestCluster::KillSessions(const QString& database)
+{
+    auto admin = Connect("postgres");
+    admin->Query("select pg_terminate_backend(pid) from pg_stat_activity where datname = ? and pid <> pg_backend_pid()",
+                 {database}, nullptr);
+    // wait until the sessions are gone so the next statement meets a dead socket
+    for (int i = 0; i < 200; ++i) {
+        Recordset rs;
+        admin->Query("select count(*) from pg_stat_activity where datname = ? and pid <> pg_backend_pid()", {database},
+                     &rs);
+        if (rs.Number("count") == 0)
+            return;
+        QThread::msleep(10);
+    }
+}
+
+// ---------------------------------------------------------------- fixtures
+
+void VelquenTest::SetUp()
+{
+    ASSERT_TRUE(home_.isValid());
+    modMain::ResetGlobals();
+    Config::ClearOverrides();
+    qputenv("VELQUEN_HOME", home_.path().toUtf8());
+    qputenv("VELQUEN_REGISTRY_DIR", (home_.path() + "/registry").toUtf8());
+    auto s = std::make_unique<ScriptedSeams>();
+    ui_ = s.get();
+    InstallSeams(std::move(s));
+    modMain::gSettingIniPath = SettingIni();
+}
+
+void VelquenTest::TearDown()
+{
+    modMain::ResetGlobals();
+    Config::ClearOverrides();
+    InstallSeams(nullptr);
+    ui_ = nullptr;
+}
+
+void DbTest::SetUp()
+{
+    VelquenTest::SetUp();
+    centralDb = TestCluster::CreateFromTemplate("central");
+    vacsDb = TestCluster::CreateFromTemplate("vacs");
+    static int n = 0;
+    companyDb = TestCluster::CreateFromTemplate("company", QStringLiteral("E_COMP_t%1_%2").arg(getpid()).arg(++n));
+    Config::SetOverride("central/host", TestCluster::Host());
+    Config::SetOverride("central/port", QString::number(TestCluster::Port()));
+    Config::SetOverride("central/login", TestCluster::User());
+    Config::SetOverride("vacs/login", TestCluster::User());
+    Config::SetOverride("central/database", centralDb);
+    Config::SetOverride("vacs/database", vacsDb);
+    Config::SetOverride("db/connect_timeout", "2");
+    Query(centralDb,
+          "insert into 거래처 (회사아이디, 인증번호, 거래처명, 디비주소, 디비명, 디비아이디, 디비비밀번호) "
+          "values (?, ?, ?, ?, ?, ?, ?)",
+          {companyId, authNo, QStringLiteral("테스트운수"),
+           TestCluster::Host() + "," + QString::number(TestCluster::Port()), companyDb.mid(7), TestCluster::User(),
+           "unused"});
+    modMain::gCompanyId = companyId;
+    modMain::gAuthNo = authNo;
+}
+
+void DbTest::TearDown()
+{
+    VelquenTest::TearDown();
+    for (const QString& db : {centralDb, vacsDb, companyDb})
+        TestCluster::Drop(db);
+}
+
+void DbTest::OpenAll()
+{
+    short counter = 0;
+    modMain::OpenCentralDatabases(counter);
+    ASSERT_EQ(modMain::gDbConnected, -1) << "central databases did not open";
+    counter = 0;
+    modMain::OpenCompanyDatabase(counter, QString());
+    ASSERT_EQ(modMain::gDbConnected, -1) << "company database did not open";
+    ASSERT_TRUE(modMain::gCompanyDb->IsOpen());
+}
+
+Recordset DbTest::Query(const QString& database, const QString& sql, const QVariantList& params)
+{
+    Recordset rs;
+    auto c = TestCluster::Connect(database);
+    try {
+        c->Query(sql, params, &rs);
+    } catch (const DbError& e) {
+        ADD_FAILURE() << "query failed: " << e.description().toStdString();
+    }
+    return rs;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The shared test kit: scripted seams (answers for the user, a fixed clock, a repeatable random
+// source), fresh databases copied from the templates of the test cluster, and fixtures.
+#include "shell/Db.h"
+#include "shell/Seams.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+struct ShownMessage {
+    QString text;
+    MsgIcon icon;
+    MsgButtons buttons;
+    QString title;
+};
+
+class ScriptedSeams : public Seams {
+public:
+    // What was shown, in order.
+    std::vector<ShownMessage> messages;
+    // Answers for message boxes, taken in order; when none is queued the first button answers.
+    std::deque<MsgResult> answers;
+    // Answers for input boxes; when none is queued the box is cancelled.
+    std::deque<QString> inputs;
+    // Modal dialogs: the handler works the dialog (it is shown) and returns its result;
+    // without a handler the dialog is rejected.
+    std::function<int(QDialog&)> onDialog;
+    std::deque<QString> fileNames; // open/save dialogs; empty = cancelled
+    bool ended = false;
+    int endCode = 0;
+    std::vector<std::pair<QString, QStringList>> processes;
+    bool processResult = true;
+    QStringList urls;
+    bool urlResult = true;
+    QString clipboard;
+    QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0));
+    quint32 tick = 1000;
+    std::mt19937_64 rng{12345};
+    bool randomFails = false;
+
+    MsgResult MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+    int ExecDialog(QDialog& dialog) override;
+    QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
+    void EndProgram(int code) override;
+    bool StartProcess(const QString& program, const QStringList& arguments) override;
+    bool OpenUrl(const QString& url) override;
+    void SetClipboardText(const QString& text) override { clipboard = text; }
+    QString ClipboardText() override { return clipboard; }
+    QDateTime Now() override { return now; }
+    quint32 TickCount() override { return tick++; }
+    void Sleep(int ms) override;
+    void DoEvents() override;
+    double Random() override;
+    QByteArray RandomBytes(int count) override;
+
+    // The texts shown, in order.
+    QStringList Texts() const;
+};
+
+// Connection details of the test cluster (set by scripts/test-env).
+struct TestCluster {
+    static QString Host();
+    static int Port();
+    static QString User();
+    // Opens a connection to a database of the cluster; fails the test when it cannot.
+    static DbConnectionPtr Connect(const QString& database);
+    // A fresh copy of velquen_tpl_<kind>, dropped by DropAll or at exit.
+    static QString CreateFromTemplate(const QString& kind, const QString& name = {});
+    static void Drop(const QString& name);
+    // Terminates the server sessions of a database (a lost connection, seen from the program).
+    static void KillSessions(const QString& database);
+};
+
+// Globals reset, scripted seams installed, a private program folder and registry.
+class VelquenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ScriptedSeams& ui() { return *ui_; }
+    QString home() const { return home_.path(); }
+    QString SettingIni() const { return home_.path() + "/Setting.ini"; }
+
+private:
+    ScriptedSeams* ui_ = nullptr;
+    QTemporaryDir home_;
+};
+
+// Adds fresh central, relay and company databases with one company row (회사아이디 "TEST",
+// 인증번호 "1234") pointing at the company database, and the configuration to reach them.
+class DbTest : public VelquenTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs the openers as start-up does; fails the test unless everything opened.
+    void OpenAll();
+    // Runs a statement on one of the test databases outside the program's connections.
+    Recordset Query(const QString& database, const QString& sql, const QVariantList& params = {});
+    QString centralDb, vacsDb, companyDb;
+    const QString companyId = "TEST", authNo = "1234";
+};

@@ -1,0 +1,233 @@
+#include "TestKit.h"
+
+#include "shell/Config.h"
+#include "shell/Func.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace modMain;
+
+class DataLayerTest : public DbTest {};
+
+TEST_F(DataLayerTest, OpenersFillTheGlobals)
+{
+    Query(centralDb, "insert into 올레인증키 (인증키, 플래그, 사용여부) values ('K0', 'F0', 0), ('K1', 'F1', 1)");
+    Query(companyDb, "insert into 주선사정보 (사업자번호, 기본사용자) values (' 123-45-67890 ', 1)");
+    OpenAll();
+    EXPECT_EQ(gCompanyDbCatalog, companyDb);
+    EXPECT_EQ(gCompanyDbReady, -1);
+    EXPECT_EQ(gTelApiKey, "K1");
+    EXPECT_EQ(gTelApiFlag, "F1");
+    EXPECT_EQ(gBusinessNo, "1234567890");
+    EXPECT_EQ(gOrderBusinessNo, "1234567890");
+    EXPECT_TRUE(gVacsDb->IsOpen());
+    ASSERT_TRUE(gRs1 && gRs5);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DataLayerTest, CompanyIdComparesWithoutCase)
+{
+    gCompanyId = "test";
+    OpenAll();
+    EXPECT_EQ(gCompanyDbCatalog, companyDb);
+}
+
+TEST_F(DataLayerTest, UnknownCompanyClearsTheFlagsSilently)
+{
+    gAuthNo = "9999";
+    short counter = 0;
+    OpenCentralDatabases(counter);
+    EXPECT_EQ(gDbConnected, 0);
+    EXPECT_EQ(gCompanyDbReady, 0);
+    EXPECT_EQ(gCompanyDbServer, "");
+    counter = 0;
+    OpenCompanyDatabase(counter, QString());
+    EXPECT_EQ(gDbConnected, 0);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DataLayerTest, CompanyRowWithMissingDatabaseFields)
+{
+    Query(centralDb, "update 거래처 set 디비아이디 = ''");
+    short counter = 0;
+    OpenCentralDatabases(counter);
+    counter = 0;
+    OpenCompanyDatabase(counter, QString());
+    EXPECT_EQ(gDbConnected, 0);
+    EXPECT_EQ(gCompanyDbReady, 0);
+    EXPECT_EQ(counter, 0); // incomplete fields: no further attempts
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DataLayerTest, RefusedLoginEndsAfterThreeAttempts)
+{
+    Query(centralDb, "update 거래처 set 디비아이디 = 'nobody_here'");
+    short counter = 0;
+    OpenCentralDatabases(counter);
+    counter = 0;
+    OpenCompanyDatabase(counter, QString());
+    EXPECT_EQ(gDbConnected, 0);
+    EXPECT_EQ(counter, 3);
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DataLayerTest, LostConnectionIsReopenedAndTheStatementRunsAgain)
+{
+    OpenAll();
+    Query(companyDb, "insert into 로그인 (아이디, 사용자명) values ('kim', '김')");
+    DbConnection* before = gCompanyDb.get();
+    TestCluster::KillSessions(companyDb);
+    TestCluster::KillSessions(centralDb);
+
+    DataTrap trap;
+    gSqlText = "select 사용자명 from 로그인 where 아이디 = ?";
+    ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, gSqlText, {"KIM"}));
+    EXPECT_NE(gCompanyDb.get(), before);
+    ASSERT_FALSE(gRs1->Eof());
+    EXPECT_EQ(gRs1->Text("사용자명"), QStringLiteral("김"));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(gCentralDb->IsOpen());
+}
+
+TEST_F(DataLayerTest, ServerThatStaysDownEndsWithTheMessage)
+{
+    OpenAll();
+    Config::SetOverride("central/port", "1"); // nothing listens there
+    gCompanyDbServer = TestCluster::Host() + ",1";
+    TestCluster::KillSessions(companyDb);
+
+    DataTrap trap;
+    EXPECT_FALSE(trap.Execute(gCompanyDb, "update 로그인 set 비고 = 'x'"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text.section('\n', 0, 0), QStringLiteral("에러번호 : 3709"));
+    EXPECT_TRUE(ui().messages[0].text.section('\n', 1).startsWith(QStringLiteral("에러내용 : ")));
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(gDbConnected, 0);
+}
+
+TEST_F(DataLayerTest, RetriesOfOneStatementAreBounded)
+{
+    OpenAll();
+    // a statement that loses its connection every time, however often it is reopened
+    DataTrap trap;
+    EXPECT_FALSE(trap.Execute(gCompanyDb, "select pg_terminate_backend(pg_backend_pid()), pg_sleep(5)"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : -2147467259\n에러내용 : ")));
+    // and the connections were reopened and work
+    EXPECT_TRUE(trap.Execute(gCompanyDb, "select 1"));
+}
+
+TEST_F(DataLayerTest, SkipClassGoesOnAndOtherErrorsLeaveWithTheMessage)
+{
+    OpenAll();
+    Query(companyDb, "insert into 로그인 (아이디, 사용자명) values ('kim', '김')");
+    DataTrap trap;
+    ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select 아이디 from 로그인"));
+    EXPECT_EQ(gRs1->Text("없는필드"), ""); // skipped: empty, no message
+    EXPECT_EQ(gRs1->Text("아이디"), "kim");
+    EXPECT_TRUE(ui().messages.empty());
+
+    EXPECT_FALSE(trap.Execute(gCompanyDb, "insert into 로그인 (아이디) values (?)", {"KIM"}));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const ShownMessage& m = ui().messages[0];
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("에러번호 : 23505\n에러내용 : "))) << m.text.toStdString();
+    EXPECT_EQ(m.title, "Velquen");
+    EXPECT_EQ(m.buttons, MsgButtons::Ok);
+}
+
+TEST_F(DataLayerTest, UntrappedErrorsAreThrownAsTheyAre)
+{
+    OpenAll();
+    gNoErrorTrap = -1;
+    DataTrap trap;
+    EXPECT_FALSE(trap.Armed());
+    ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select 1 as a"));
+    EXPECT_THROW(gRs1->Text("없는필드"), DbError);
+    EXPECT_THROW(trap.Execute(gCompanyDb, "select * from 없는표"), DbError);
+
+    DbConnection* before = gCompanyDb.get();
+    TestCluster::KillSessions(companyDb);
+    try {
+        trap.Execute(gCompanyDb, "select 1");
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::LostConnection);
+    }
+    EXPECT_EQ(gCompanyDb.get(), before); // no reopen
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DataLayerTest, FirstRunCopyHappensOnceEvenAfterAReopen)
+{
+    Query(centralDb, "update 거래처 set 사업자번호 = '111-22-33333', 담당자명 = '박', 우편물우편번호 = '06236', "
+                     "은행 = '국민', 설치일자 = '2026-01-02'");
+    gCopyCompanyMaster = -1;
+    OpenAll();
+    EXPECT_EQ(gCopyCompanyMaster, 0);
+    TestCluster::KillSessions(companyDb);
+    DataTrap trap;
+    ASSERT_TRUE(trap.Execute(gCompanyDb, "select 1"));
+    Recordset rs = Query(companyDb, "select * from 주선사정보");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Text("사용자상호"), QStringLiteral("테스트운수"));
+    EXPECT_EQ(rs.Text("사업자번호"), "111-22-33333");
+    EXPECT_EQ(rs.Text("담당자"), QStringLiteral("박"));
+    EXPECT_EQ(rs.Text("우편번호"), "06236");
+    EXPECT_EQ(rs.Text("우편물우편번호"), "06236");
+    EXPECT_EQ(rs.Number("기본사용자"), 1);
+    EXPECT_EQ(rs.Text("설치일자"), "2026-01-02");
+}
+
+TEST_F(DataLayerTest, LocalFilesOpenBelowTheProgramFolder)
+{
+    for (const char* name : {"data.db", "post.db"}) {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(home() + "/" + name);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("create table t (v text)");
+        QSqlQuery(db).exec(QStringLiteral("insert into t values ('%1')").arg(name));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    modINI::WriteIniValue("데이타", "파일위치", ".\\data.db", SettingIni());
+    modINI::WriteIniValue("데이타", "우편번호", home() + "/post.db", SettingIni());
+    OpenLocalAccessDatabase();
+    EXPECT_EQ(gDbConnected, -1);
+    DataTrap trap;
+    ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select v from t"));
+    EXPECT_EQ(gRs1->Text("v"), "data.db");
+    ASSERT_TRUE(trap.Open(gRs2, gPostcodeDb, "select v from t"));
+    EXPECT_EQ(gRs2->Text("v"), "post.db");
+
+    modINI::WriteIniValue("데이타", "파일위치", ".\\missing.db", SettingIni());
+    OpenLocalAccessDatabase();
+    EXPECT_EQ(gDbConnected, 0);
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::None);
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("DB접속 실패입니다."));
+    EXPECT_FALSE(QFile::exists(home() + "/missing.db"));
+}
+
+TEST_F(DataLayerTest, CompanyTitleAndClientBalance)
+{
+    OpenAll();
+    Query(companyDb, "insert into 주선사타이틀 (T3) values ('세번째')");
+    EXPECT_EQ(Func::GetCompanyTitle(" 3 "), QStringLiteral("세번째"));
+    EXPECT_EQ(Func::GetCompanyTitle("4"), "");      // NULL
+    EXPECT_EQ(Func::GetCompanyTitle("99"), "");     // no such column
+    EXPECT_EQ(Func::GetCompanyTitle("3;drop"), ""); // not a number: no query
+    EXPECT_FALSE(gRs1->IsOpen());
+
+    // today is 2026-12-16 on the scripted clock
+    Query(companyDb, "insert into 거래처원장 (날짜, 거래처명, 차변, 대변) values "
+                     "('1900-01-01', '갑', 1000, 0), ('2008-12-31', '갑', 50, 0), ('2009-01-01', '갑', 300, 100), "
+                     "('2026-12-15', '갑', 0, 25), ('2026-12-16', '갑', 7, 0), ('2027-01-01', '갑', 9, 0), "
+                     "('2026-01-01', '을', 500, 0)");
+    EXPECT_DOUBLE_EQ(Func::GetClientBalance(QStringLiteral("갑")), 1175);
+    EXPECT_DOUBLE_EQ(Func::GetClientBalance(QStringLiteral("없음")), 0);
+    EXPECT_TRUE(ui().messages.empty());
+}
