@@ -13,6 +13,7 @@ struct Reply {
     QString errorText;
 };
 
-Reply Get(const QString& url, int timeoutSeconds = 0);
+// followRedirects false keeps the request on the address given.
+Reply Get(const QString& url, int timeoutSeconds = 0, bool followRedirects = true);
 
 } // namespace Http
