@@ -71,6 +71,15 @@ QString RealSeams::InputBox(const QString& prompt, const QString& title, const Q
     return accepted ? s : QString();
 }
 
+QString RealSeams::PasswordInput(const QString& prompt, const QString& title, bool* ok)
+{
+    bool accepted = false;
+    QString s = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Password, QString(), &accepted);
+    if (ok)
+        *ok = accepted;
+    return accepted ? s : QString();
+}
+
 int RealSeams::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
 QString RealSeams::OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)

@@ -23,6 +23,8 @@ public:
     virtual MsgResult MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) = 0;
     // Input box; *ok false when cancelled.
     virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) = 0;
+    // Input box whose entry masks what is typed; *ok false when cancelled.
+    virtual QString PasswordInput(const QString& prompt, const QString& title, bool* ok) = 0;
     // Shows a dialog modally and returns its result code (QDialog::Accepted / Rejected or done()'s value).
     virtual int ExecDialog(QDialog& dialog) = 0;
     // File dialogs; empty text when cancelled.
@@ -52,6 +54,7 @@ class RealSeams : public Seams {
 public:
     MsgResult MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+    QString PasswordInput(const QString& prompt, const QString& title, bool* ok) override;
     int ExecDialog(QDialog& dialog) override;
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override;

@@ -49,6 +49,10 @@ public:
 
     MsgResult MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
+    QString PasswordInput(const QString& prompt, const QString& title, bool* ok) override
+    {
+        return InputBox(prompt, title, QString(), ok);
+    }
     int ExecDialog(QDialog& dialog) override;
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override;
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override;
