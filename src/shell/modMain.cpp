@@ -321,17 +321,18 @@ namespace {
 QString cutOrPad(const QString& s, int width) { return s.left(width).leftJustified(width, ' '); }
 } // namespace
 
-void LoadScratchTableNames()
+bool LoadScratchTableNames()
 {
     const QString key = QString::fromLatin1(kTempDbKey);
     if (modRegistry::RegistryRead(key).isEmpty()) {
         const QString guid = MakeScratchGuid();
         if (guid.isEmpty())
-            return;
+            return false;
         modRegistry::RegistryWrite(key, "TMP" + QString(guid).remove('-'));
     }
     gScratchTable = cutOrPad(modRegistry::RegistryRead(key), 35);
     gScratchTable2 = gScratchTable + "2";
+    return true;
 }
 
 void LoadMachineGuid()

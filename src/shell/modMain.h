@@ -87,7 +87,8 @@ QString MakeScratchGuid();
 extern const char* const kTempDbKey;      // HKCU\Software\BRENMOOR\TempDB
 extern const char* const kMachineGuidKey; // HKCU\Software\BRENMOOR\MachineGuid
 // TempDB: made when empty, then read into gScratchTable (35 characters) and gScratchTable2.
-void LoadScratchTableNames();
+// False when the name could not be made (the program has ended).
+bool LoadScratchTableNames();
 // The installation identifier: made when empty, then read into gMachineGuid (36 characters).
 void LoadMachineGuid();
 // Writes the seven default keys of a new Setting.ini.

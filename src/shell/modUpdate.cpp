@@ -65,10 +65,9 @@ bool ReadUpdateVersion()
     return true;
 }
 
-void CheckForUpdate()
+bool CheckForUpdate()
 {
-    if (ReadUpdateVersion() && IsNewerVersion(gServerVersion))
-        RunInstallSteps();
+    return ReadUpdateVersion() && IsNewerVersion(gServerVersion) && RunInstallSteps();
 }
 
 bool IsSafeUpdateFileName(const QString& name)

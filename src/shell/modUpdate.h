@@ -21,8 +21,9 @@ bool IsNewerVersion(const QString& serverVersion, int major = kVersionMajor, int
                     int revision = kVersionRevision);
 // Reads the version page into the three globals; false when the reply is not usable.
 bool ReadUpdateVersion();
-// Normal start: check and, when the server is newer, install (the program ends).
-void CheckForUpdate();
+// Normal start: check and, when the server is newer, install. True when the updater was started
+// and the program has ended.
+bool CheckForUpdate();
 // Downloads and starts the updater, then ends the program; false (and nothing started) on failure.
 bool RunInstallSteps();
 // A plain file name that cannot leave the update folder.

@@ -1,0 +1,51 @@
+#include "shell/ui/Dialogs.h"
+
+#include "shell/modMain.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ShellUi {
+
+QLineEdit* AddField(QGridLayout* grid, const QString& caption, int maxChars, bool password)
+{
+    const int row = grid->rowCount();
+    auto* label = new QLabel(caption);
+    auto* edit = new QLineEdit;
+    edit->setMaxLength(maxChars);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+QVector<QPushButton*> AddButtons(QWidget* parent, QGridLayout* grid, const QStringList& captions,
+                                 std::function<void(int)> onClick)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    QVector<QPushButton*> buttons;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QPushButton(captions[i], parent);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, parent, [onClick, i] { onClick(i); });
+        row->addWidget(b);
+        buttons << b;
+    }
+    grid->addLayout(row, grid->rowCount(), 0, 1, 2);
+    return buttons;
+}
+
+void Refuse(const QString& message, QWidget* focus)
+{
+    modMain::MsgBox(message, MsgIcon::Question, MsgButtons::Ok);
+    if (focus)
+        focus->setFocus();
+}
+
+} // namespace ShellUi

@@ -1,0 +1,89 @@
+#pragma once
+// The program's one frame window: menu bar built from the user's rights, a tab workspace that hosts
+// every task window filling the client area, and the status bar with the message and caller-ID panes.
+//
+// Task windows plug in through RegisterTaskWindow with their form name; the menu command table maps
+// ids to those names. An entry whose window is not registered opens nothing.
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+// A task window re-lays itself out when the frame's size changed.
+class TaskWindow {
+public:
+    virtual ~TaskWindow() = default;
+    virtual void Form_Resize() {}
+};
+
+class frmMain : public QMainWindow {
+public:
+    using Factory = std::function<QWidget*()>;
+
+    // The default instance, created (and loaded) on first use.
+    static frmMain& instance();
+    static bool exists();
+    // Destroys the default instance (tests).
+    static void reset();
+
+    // Single task windows and the owned pop-up (1103) by form name; the transport history window
+    // (several instances) by its own factory, which reads gTransportHistoryMode while it loads.
+    static void RegisterTaskWindow(const QString& formName, Factory factory);
+    static void RegisterOwnedPopup(const QString& formName, Factory factory);
+    static void RegisterTransportHistory(Factory factory);
+    static bool IsRegistered(const QString& formName);
+
+    // Builds the menu bar, workspace and status bar from the user's rights; may end the program.
+    // False when the program ends or the build was ended by a data error.
+    bool 메뉴설정신형();
+    void HandleMenuCommand(int id);
+    void HandleFrameResize();
+    void RunUpdate();
+
+    // Opens (or brings to the front) the single task window of that form name; nullptr when the
+    // window is not built into this program.
+    QWidget* ShowTaskWindow(const QString& formName);
+    QMdiArea* workspace() const { return workspace_; }
+    QList<QWidget*> taskWindows() const;
+
+    // Ids on the menu bar in order: each group's id followed by its entries, then 1801 and 999.
+    QList<int> MenuIds() const;
+    QLabel* MessagePane() const { return messagePane_; }
+    QLabel* CidPane() const { return cidPane_; }
+
+    // Stops the telephony line when the program ends (set by the caller-ID part).
+    std::function<void()> StopTelephony;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    frmMain();
+    void MDIForm_Load();
+    void MDIForm_Activate();
+    void placeTask(QWidget* w);
+    void openTransportHistory(int id);
+    void endProgram();
+
+    QMdiArea* workspace_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* cidPane_ = nullptr;
+    QList<int> menuIds_;
+    bool activatedOnce_ = false;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::map<QString, QPointer<QWidget>> singles_;
+};
+
+namespace modMain {
+// The kind name that a new transport history window reads while it loads, and the open windows.
+extern QString gTransportHistoryMode;
+extern QPointer<QWidget> gTransportHistoryAll, gTransportHistoryClient, gTransportHistoryForwarder,
+    gTransportHistoryVehicle, gTransportHistoryOtherVehicle;
+} // namespace modMain

@@ -1,0 +1,20 @@
+#pragma once
+// First-user registration of a company database without users: the user with every right on
+// every menu of the catalogue.
+#include <QDialog>
+#include <QVector>
+
+class QLineEdit;
+class QPushButton;
+
+class pop새로운사용자등록 : public QDialog {
+public:
+    explicit pop새로운사용자등록(QWidget* parent = nullptr);
+    QLineEdit* 아이디;
+    QLineEdit* 비밀번호;
+    QLineEdit* 비밀번호확인;
+    QLineEdit* 사용자명;
+    QVector<QPushButton*> 버튼배열; // 0 "닫 기", 1 "등록하기"
+    void 버튼배열_Click(int index);
+    void RegisterFirstUser();
+};

@@ -1,0 +1,18 @@
+#pragma once
+// First-run sign-in of the installation to its company: 회사아이디 and 인증번호 checked against the
+// central 거래처 row, then written to Setting.ini [서버].
+#include <QDialog>
+#include <QVector>
+
+class QLineEdit;
+class QPushButton;
+
+class pop회사정보입력 : public QDialog {
+public:
+    explicit pop회사정보입력(QWidget* parent = nullptr);
+    QLineEdit* 회사아이디;
+    QLineEdit* 인증번호;
+    QVector<QPushButton*> 버튼배열; // 0 "닫 기", 1 "적용하기"
+    void 버튼배열_Click(int index);
+    void VerifyCompanyAccount();
+};
