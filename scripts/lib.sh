@@ -43,6 +43,9 @@ pg_start() {
     pg_as_owner "$PG_BIN/initdb" -D "$data" -U velquen_admin -E UTF8 --locale=C.UTF-8 \
       --auth-local=trust --auth-host=reject >/dev/null
   fi
+  if pg_as_owner "$PG_BIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+    return 0 # already running
+  fi
   local opts="-c listen_addresses='' -c unix_socket_directories='$sock' -c port=$port -c unix_socket_permissions=0700"
   if [ -n "$fast" ]; then
     opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
@@ -51,5 +54,5 @@ pg_start() {
 }
 
 pg_stop() {
-  pg_as_owner "$PG_BIN/pg_ctl" -D "$1" -m immediate -w stop >/dev/null 2>&1 || true
+  pg_as_owner "$PG_BIN/pg_ctl" -D "$1" -m fast -w stop >/dev/null 2>&1 || true
 }

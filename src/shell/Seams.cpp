@@ -1,5 +1,7 @@
 #include "shell/Seams.h"
 
+#include "shell/modMain.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 
 #include <sodium.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -94,8 +97,11 @@ QString RealSeams::SaveFileName(QWidget* parent, const QString& caption, const Q
 
 void RealSeams::EndProgram(int code)
 {
-    QCoreApplication::processEvents();
-    std::exit(code);
+    // Ends at once, as the old program did: close the connections, flush, and leave without
+    // running the destructors of windows that are still on the call stack.
+    modMain::ResetGlobals();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 bool RealSeams::StartProcess(const QString& program, const QStringList& arguments)

@@ -106,6 +106,8 @@ void frmLogin::ShowCentered()
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
     }
     show();
+    raise();
+    activateWindow();
 }
 
 void frmLogin::showEvent(QShowEvent* e)
@@ -128,6 +130,8 @@ void frmLogin::Form_Activate()
     }
     if (!txtID->text().trimmed().isEmpty())
         txtpass->setFocus();
+    else
+        txtID->setFocus();
 }
 
 bool frmLogin::Form_KeyDown(QKeyEvent* e)
