@@ -1,0 +1,38 @@
+#pragma once
+// The remote-support window (caption "원격지원요청"): the central server's support page
+// /support_ruv/default.html filling the main window's client area, with a close button floating
+// over its top right. The page gets no context menu and no text selection.
+//
+// Settings: web/central, the base address of the central web server (shell/Config.h).
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QFrame;
+class QPushButton;
+class QWebEngineView;
+
+class frmWebBrowser : public QWidget {
+public:
+    explicit frmWebBrowser(QWidget* parent = nullptr);
+
+    // The address the window shows.
+    static QString SupportPageUrl();
+
+    // Sizes the window to the main window's client area and lays the page and button out again;
+    // the main window calls it whenever its own size changes.
+    void Form_Resize();
+
+    // Size of the main window's client area; unset, the parent's size (or the window's own).
+    std::function<QSize()> MainClientSize;
+
+    std::array<QPushButton*, 4> cmdArr{}; // only cmdArr[3], "  닫기"
+    QFrame* SSPanel1 = nullptr;
+    QWebEngineView* WB = nullptr;
+
+private:
+    void Form_Load();
+    void WB_DocumentComplete(bool ok);
+    QSize clientSize() const;
+};
