@@ -1,5 +1,7 @@
 // velquen: the program.
 #include "shell/ui/Startup.h"
+#include "shell/ui/frmMain.h"
+#include "util/frmWebBrowser.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,7 +14,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false); // the program ends through its exit paths
     app.setFont(QFont("NanumGothic", 9));
 
-    // Task windows register themselves with the main window here as their folders land.
+    // Task windows of the main window's menu, by form name.
+    frmMain::RegisterTaskWindow("frmWebBrowser", [] { return new frmWebBrowser; });
 
     if (!modMain::Main(app.arguments().mid(1)))
         return 0;

@@ -4,6 +4,8 @@
 // over its top right. The page gets no context menu and no text selection.
 //
 // Settings: web/central, the base address of the central web server (shell/Config.h).
+#include "shell/TaskWindow.h"
+
 #include <QWidget>
 
 #include <array>
@@ -13,7 +15,7 @@ class QFrame;
 class QPushButton;
 class QWebEngineView;
 
-class frmWebBrowser : public QWidget {
+class frmWebBrowser : public QWidget, public TaskWindow {
 public:
     explicit frmWebBrowser(QWidget* parent = nullptr);
 
@@ -22,7 +24,7 @@ public:
 
     // Sizes the window to the main window's client area and lays the page and button out again;
     // the main window calls it whenever its own size changes.
-    void Form_Resize();
+    void Form_Resize() override;
 
     // Size of the main window's client area; unset, the parent's size (or the window's own).
     std::function<QSize()> MainClientSize;

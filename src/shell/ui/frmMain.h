@@ -4,6 +4,8 @@
 //
 // Task windows plug in through RegisterTaskWindow with their form name; the menu command table maps
 // ids to those names. An entry whose window is not registered opens nothing.
+#include "shell/TaskWindow.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -14,12 +16,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 
-// A task window re-lays itself out when the frame's size changed.
-class TaskWindow {
-public:
-    virtual ~TaskWindow() = default;
-    virtual void Form_Resize() {}
-};
 
 class frmMain : public QMainWindow {
 public:
