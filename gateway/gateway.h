@@ -48,7 +48,8 @@ class Link {
   bool socket_open() const { return socket_open_.load(); }
   void set_down() { link_up_ = false; }
 
-  // SendAll on the link's socket, serialised with closing and replacing it.
+  // SendAll on the link's socket, one frame at a time. Closing or replacing the socket
+  // meanwhile makes the send fail; the socket itself lives until the send has returned.
   long Send(const Bytes& frame);
   // Closes the socket and clears both flags.
   void CloseSocket();
@@ -68,7 +69,8 @@ class Link {
 
  private:
   LinkKind kind_;
-  std::mutex mu_;
+  std::mutex mu_;       // the socket and the flags
+  std::mutex send_mu_;  // one frame at a time on the wire
   SocketPtr sock_;
   std::atomic<bool> socket_open_{false};
   std::atomic<bool> link_up_{false};

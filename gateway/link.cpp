@@ -60,8 +60,15 @@ const char* Link::sock_tag() const {
 }
 
 long Link::Send(const Bytes& frame) {
-  std::lock_guard<std::mutex> lock(mu_);
-  return SendAll(sock_.get(), frame.data(), frame.size());
+  SocketPtr sock;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    sock = sock_;
+  }
+  // Only senders wait for each other: the reader must go on reading while a send waits
+  // for the service to take bytes, or both sides could wait for ever.
+  std::lock_guard<std::mutex> lock(send_mu_);
+  return SendAll(sock.get(), frame.data(), frame.size());
 }
 
 void Link::CloseSocket() {
@@ -168,6 +175,7 @@ void ConnectorMain(Link& link) {
       int accepted = 0;
       if (ConnectWithRetry(sock, ip.c_str(), port, cfg.connect_pause_ms,
                            cfg.connect_timeout_ms)) {
+        SetSendTimeout(*sock, cfg.response_ms);
         link.Install(sock);
         accepted = LoginExchange(link, sock, b, cfg) == 1;
       }
@@ -182,7 +190,8 @@ void ConnectorMain(Link& link) {
     }
     SleepMs(cfg.connector_pause_ms);
   }
-  if (link.socket_open()) link.CloseSocket();
+  // Also a connection whose login was refused: nothing else would close it now.
+  link.CloseSocket();
   LogEvent(kTrace, "%s THREAD TERMINATED\n", link.thread_tag());
 }
 
@@ -254,9 +263,15 @@ void JoinAllThreads() {
     G().run = false;
   }
   for (Link& link : G().links) link.CloseSocket();
+  // A host that ends the process from inside a callback runs this on the reader thread.
+  auto finish = [](std::thread& t) {
+    if (!t.joinable()) return;
+    if (t.get_id() == std::this_thread::get_id()) t.detach();
+    else t.join();
+  };
   for (Link& link : G().links) {
-    if (link.connector.joinable()) link.connector.join();
-    if (link.reader.joinable()) link.reader.join();
+    finish(link.connector);
+    finish(link.reader);
     link.connector_alive = link.reader_alive = false;
   }
 }

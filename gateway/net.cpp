@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,26 +53,35 @@ bool ConnectOnce(int fd, const sockaddr_in& addr, int timeout_ms) {
 
 }  // namespace
 
+bool ConnectFd(int fd, const char* ip, int port, int timeout_ms) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  if (!ip || inet_pton(AF_INET, ip, &addr.sin_addr) != 1 || port <= 0 || port > 65535)
+    return false;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  return ConnectOnce(fd, addr, timeout_ms);
+}
+
+SocketPtr ConnectTo(const char* ip, int port, int timeout_ms) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  auto sock = std::make_shared<Socket>(fd);
+  if (!ConnectFd(fd, ip, port, timeout_ms)) return nullptr;
+  return sock;
+}
+
 int ConnectWithRetry(SocketPtr& sock, const char* ip, int port, int pause_ms,
                      int timeout_ms) {
   if (sock) {
     sock->Shutdown();
     sock.reset();
   }
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  bool valid = ip && inet_pton(AF_INET, ip, &addr.sin_addr) == 1 && port > 0 && port < 65536;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0) {
-      auto candidate = std::make_shared<Socket>(fd);
-      if (valid && ConnectOnce(fd, addr, timeout_ms)) {
-        linger lg{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
-        sock = std::move(candidate);
-        return 1;
-      }
+    if (SocketPtr fresh = ConnectTo(ip, port, timeout_ms)) {
+      linger lg{1, 0};
+      setsockopt(fresh->fd(), SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+      sock = std::move(fresh);
+      return 1;
     }
     SleepMs(pause_ms);
     if (Unloading()) break;
@@ -120,6 +130,12 @@ long ReceiveExact(Socket& sock, uint8_t* buf, size_t count, int budget) {
     return -1;
   }
   return static_cast<long>(count);
+}
+
+void SetSendTimeout(Socket& sock, int ms) {
+  if (ms <= 0) return;
+  timeval tv{ms / 1000, (ms % 1000) * 1000};
+  setsockopt(sock.fd(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
 int WaitReadable(Socket& sock, int ms) {

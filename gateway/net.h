@@ -28,6 +28,11 @@ class Socket {
 };
 using SocketPtr = std::shared_ptr<Socket>;
 
+// Connects fd to a dotted IPv4 address within timeout_ms.
+bool ConnectFd(int fd, const char* ip, int port, int timeout_ms);
+// One connect of a fresh socket to a dotted IPv4 address, within timeout_ms; none on
+// failure.
+SocketPtr ConnectTo(const char* ip, int port, int timeout_ms);
 // Up to three attempts, pause_ms apart (also after the last failure). Closes the socket
 // held in sock first. 1: connected, sock holds the new socket (linger 0); 0: failed.
 int ConnectWithRetry(SocketPtr& sock, const char* ip, int port, int pause_ms,
@@ -38,6 +43,8 @@ long SendAll(Socket* sock, const uint8_t* data, size_t count);
 // Clears the buffer, then takes bytes in at most 10 x budget passes of peek-and-take, each
 // pass ending with a 10 ms pause. Returns count, or -1 (the socket is then closed).
 long ReceiveExact(Socket& sock, uint8_t* buf, size_t count, int budget);
+// A send that cannot go on for ms fails (the service stopped reading).
+void SetSendTimeout(Socket& sock, int ms);
 // 1 when readable, 0 on time-out, negative on error.
 int WaitReadable(Socket& sock, int ms);
 

@@ -34,10 +34,6 @@ Table& T() {
 
 bool Valid(int slot) { return slot >= 0 && slot < kSlots && T().slots[slot].stream; }
 
-bool StartsWith(const char* line, const char* prefix) {
-  return strncmp(line, prefix, strlen(prefix)) == 0;
-}
-
 bool IsHeader(const char* line, const char* section) {
   if (line[0] != '[') return false;
   size_t n = strlen(section);
@@ -99,11 +95,11 @@ int FindValue(int slot, const char* section, const char* key, std::string& value
   char line[kLine];
   while (fgets(line, kLine, f)) {
     if (IsComment(line)) continue;
-    if (EndsSection(line)) return kProfileNoKey;
     if (IsKeyLine(line, key)) {
       value = ValueOf(line);
       return kProfileDone;
     }
+    if (EndsSection(line)) return kProfileNoKey;
   }
   if (ferror(f)) return ReadError(slot, stderr);
   return kProfileNoKey;
@@ -116,10 +112,18 @@ void Pack(std::string& out, const std::string& item) {
   out.push_back('\0');
 }
 
-void PackDefault(std::string& out, int& out_len, const char* def) {
-  out.assign(def ? def : "");
-  out.push_back('\0');
+// The result of a list operation: the packed items and their number, or the default text
+// and 0 when there are none.
+int PackedResult(const std::string& packed, int count, const char* def, std::string& out,
+                 int& out_len) {
+  if (count == 0) {
+    out.assign(def ? def : "");
+    out.push_back('\0');
+  } else {
+    out = packed;
+  }
   out_len = static_cast<int>(out.size());
+  return count;
 }
 
 // The writers' temporary file: the path with its last character replaced by "~".
@@ -248,13 +252,7 @@ int list_profile_sections(int slot, const char* def, std::string& out, int& out_
     ++count;
   }
   if (ferror(f)) return ReadError(slot, stderr);
-  if (count == 0) {
-    PackDefault(out, out_len, def);
-    return 0;
-  }
-  out = packed;
-  out_len = static_cast<int>(packed.size());
-  return count;
+  return PackedResult(packed, count, def, out, out_len);
 }
 
 namespace {
@@ -289,13 +287,7 @@ int list_profile_keys(int slot, const char* section, const char* def, std::strin
   int count = 0;
   int r = SectionKeys(slot, section, packed, count);
   if (r == kProfileReadError) return r;
-  if (count == 0) {
-    PackDefault(out, out_len, def);
-    return 0;
-  }
-  out = packed;
-  out_len = static_cast<int>(packed.size());
-  return count;
+  return PackedResult(packed, count, def, out, out_len);
 }
 
 int read_profile_section(int slot, const char* section, const char* def, std::string& out,
@@ -320,13 +312,7 @@ int read_profile_section(int slot, const char* section, const char* def, std::st
     Pack(packed, value);
     ++found;
   }
-  if (found == 0) {
-    PackDefault(out, out_len, def);
-    return 0;
-  }
-  out = packed;
-  out_len = static_cast<int>(packed.size());
-  return found;
+  return PackedResult(packed, found, def, out, out_len);
 }
 
 namespace {
@@ -362,8 +348,11 @@ int SetString(int slot, const char* section, const char* key, const char* value)
       last = '\n';
       continue;
     }
+    if (in_section && IsKeyLine(line, key)) {
+      in_section = !EndsSection(line);
+      continue;
+    }
     if (EndsSection(line)) in_section = false;
-    if (in_section && IsKeyLine(line, key)) continue;
     fputs(line, tmp);
     if (size_t n = strlen(line)) last = line[n - 1];
   }
@@ -435,12 +424,13 @@ int delete_profile_key(int slot, const char* section, const char* key, bool comm
       fputs(line, tmp);
       continue;
     }
-    if (EndsSection(line)) in_section = false;
     if (in_section && !key_seen && IsKeyLine(line, key)) {
       key_seen = true;
       if (comment_out) fprintf(tmp, ";%s", line);
+      in_section = !EndsSection(line);
       continue;
     }
+    if (EndsSection(line)) in_section = false;
     fputs(line, tmp);
   }
   if (ferror(f)) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace duvessa {
@@ -48,15 +49,20 @@ struct tm LocalTime(time_t t) {
 
 char* TimeOfDayText(char* out) {
   struct tm t = LocalTime(Now());
-  snprintf(out, 9, "%02d:%02d:%02d", t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+  char text[32];
+  snprintf(text, sizeof text, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  memcpy(out, text, 9);
+  out[8] = '\0';
   return out;
 }
 
 char* NowStampText(char* out) {
   struct tm t = LocalTime(Now());
-  snprintf(out, 15, "%04d%02d%02d%02d%02d%02d", (t.tm_year + 1900) % 10000,
-           (t.tm_mon + 1) % 100, t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100,
-           t.tm_sec % 100);
+  char text[64];
+  snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1,
+           t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  memcpy(out, text, 15);
+  out[14] = '\0';
   return out;
 }
 
@@ -84,7 +90,8 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
-// One converter per thread and direction; iconv descriptors are not shared between threads.
+// One converter per conversion: iconv descriptors are not shared between threads, and a
+// thread-local one would keep the library from being unloaded.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -145,14 +152,14 @@ class Converter {
 
 std::string ToWire(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
-  thread_local Converter conv("CP949", "UTF-8");
+  Converter conv("CP949", "UTF-8");
   conv.set_from_utf8(true);
   return conv.Run(utf8);
 }
 
 std::string FromWire(std::string_view cp949) {
   if (IsAscii(cp949)) return std::string(cp949);
-  thread_local Converter conv("UTF-8", "CP949");
+  Converter conv("UTF-8", "CP949");
   return conv.Run(cp949);
 }
 
