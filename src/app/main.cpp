@@ -1,4 +1,5 @@
 // velquen: the program.
+#include "controls/VbCompat.h"
 #include "shell/ui/Startup.h"
 #include "shell/ui/frmMain.h"
 #include "util/frmWebBrowser.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     app.setApplicationName("Velquen");
     app.setQuitOnLastWindowClosed(false); // the program ends through its exit paths
     app.setFont(QFont("NanumGothic", 9));
+    Vbc::InstallFontSubstitutes(); // 굴림, 돋움, 바탕, 궁서 by their Nanum stand-ins
 
     // Task windows of the main window's menu, by form name.
     frmMain::RegisterTaskWindow("frmWebBrowser", [] { return new frmWebBrowser; });

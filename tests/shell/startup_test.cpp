@@ -1,5 +1,6 @@
 #include "TestKit.h"
 
+#include "controls/MyText.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/MenuRights.h"
@@ -65,8 +66,8 @@ protected:
     void login(const QString& id, const QString& pass)
     {
         frmLogin& w = frmLogin::instance();
-        w.txtID->setText(id);
-        w.txtpass->setText(pass);
+        w.txtID->SetText(id);
+        w.txtpass->SetText(pass);
         QTest::mouseClick(w.chameleonButton1, Qt::LeftButton);
     }
 };
@@ -95,26 +96,26 @@ TEST_F(StartupTest, SignInRefusalsThenFirstUserThenLogin)
         ++dialogs;
         if (auto* s = dynamic_cast<pop회사정보입력*>(&d)) {
             QTest::mouseClick(s->버튼배열[1], Qt::LeftButton); // both empty
-            s->회사아이디->setText("nobody");
-            s->인증번호->setText("1234");
+            s->회사아이디->SetText("nobody");
+            s->인증번호->SetText("1234");
             QTest::mouseClick(s->버튼배열[1], Qt::LeftButton);
-            s->회사아이디->setText("test"); // the id matches without case
-            s->인증번호->setText("12345");
+            s->회사아이디->SetText("test"); // the id matches without case
+            s->인증번호->SetText("12345");
             QTest::mouseClick(s->버튼배열[1], Qt::LeftButton);
             EXPECT_EQ(QApplication::focusWidget(), s->인증번호);
-            s->인증번호->setText("1234");
+            s->인증번호->SetText("1234");
             QTest::mouseClick(s->버튼배열[1], Qt::LeftButton);
             return d.result();
         }
         auto* f = dynamic_cast<pop새로운사용자등록*>(&d);
         EXPECT_NE(f, nullptr);
-        f->아이디->setText("boss");
-        f->비밀번호->setText("pw12");
-        f->비밀번호확인->setText("PW12");
+        f->아이디->SetText("boss");
+        f->비밀번호->SetText("pw12");
+        f->비밀번호확인->SetText("PW12");
         QTest::mouseClick(f->버튼배열[1], Qt::LeftButton);
-        f->비밀번호확인->setText("pw12");
+        f->비밀번호확인->SetText("pw12");
         QTest::mouseClick(f->버튼배열[1], Qt::LeftButton); // no name yet
-        f->사용자명->setText(QStringLiteral("사장"));
+        f->사용자명->SetText(QStringLiteral("사장"));
         ui().answers.push_back(MsgResult::No);
         QTest::mouseClick(f->버튼배열[1], Qt::LeftButton); // No: nothing written
         QTest::mouseClick(f->버튼배열[1], Qt::LeftButton);
@@ -271,8 +272,8 @@ TEST_F(StartupTest, FirstPasswordAndShift)
     grantAll("new");
     ASSERT_TRUE(Main({}));
     frmLogin& w = frmLogin::instance();
-    w.txtID->setText("new");
-    w.txtpass->setText("typed");
+    w.txtID->SetText("new");
+    w.txtpass->SetText("typed");
     QKeyEvent shiftAlone(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
     QApplication::sendEvent(w.txtpass, &shiftAlone);
     EXPECT_TRUE(w.ShiftFlag());

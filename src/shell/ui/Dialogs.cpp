@@ -1,5 +1,6 @@
 #include "shell/ui/Dialogs.h"
 
+#include "controls/MyText.h"
 #include "shell/modMain.h"
 
 #include <QGridLayout>
@@ -10,14 +11,16 @@
 
 namespace ShellUi {
 
-QLineEdit* AddField(QGridLayout* grid, const QString& caption, int maxChars, bool password)
+MyText* AddField(QGridLayout* grid, const QString& caption, int maxChars, int imeMode, bool password)
 {
     const int row = grid->rowCount();
     auto* label = new QLabel(caption);
-    auto* edit = new QLineEdit;
+    auto* edit = new MyText;
     edit->setMaxLength(maxChars);
+    edit->SetIMEMode(imeMode);
+    edit->SetAutoMove(0);
     if (password)
-        edit->setEchoMode(QLineEdit::Password);
+        edit->SetPasswordChar("*");
     label->setBuddy(edit);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);

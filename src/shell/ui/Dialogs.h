@@ -5,14 +5,15 @@
 
 class QDialog;
 class QGridLayout;
-class QLineEdit;
+class MyText;
 class QPushButton;
 class QWidget;
 
 namespace ShellUi {
 
-// A labelled field in the next row of the grid; at most maxChars characters.
-QLineEdit* AddField(QGridLayout* grid, const QString& caption, int maxChars, bool password = false);
+// A labelled edit field in the next row of the grid: at most maxChars characters, the input mode
+// hint (10 Hangul, 8 Latin, 3 off), masked with "*" when password is set.
+MyText* AddField(QGridLayout* grid, const QString& caption, int maxChars, int imeMode, bool password = false);
 // The indexed button row at the bottom; each click calls onClick(index).
 QVector<QPushButton*> AddButtons(QWidget* parent, QGridLayout* grid, const QStringList& captions,
                                  std::function<void(int)> onClick);

@@ -1,5 +1,6 @@
 #include "shell/ui/frmLogin.h"
 
+#include "controls/MyText.h"
 #include "shell/Password.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -72,9 +73,13 @@ frmLogin::frmLogin()
     brand->setAlignment(Qt::AlignCenter);
     top->addWidget(brand);
     auto* grid = new QGridLayout;
-    txtID = new QLineEdit(this);
-    txtpass = new QLineEdit(this);
-    txtpass->setEchoMode(QLineEdit::Password);
+    txtID = new MyText(this);
+    txtID->SetIMEMode(10);
+    txtID->SetAutoMove(0);
+    txtpass = new MyText(this);
+    txtpass->SetIMEMode(3);
+    txtpass->SetAutoMove(1);
+    txtpass->SetPasswordChar("*");
     Check1 = new QCheckBox(QStringLiteral("아이디 저장"), this);
     Check2 = new QCheckBox(QStringLiteral("비밀번호 저장"), this);
     chameleonButton1 = new QPushButton(QStringLiteral("로그인"), this);
@@ -91,9 +96,14 @@ frmLogin::frmLogin()
     setFixedSize(360, 200);
 
     gDialogConfirmed = 0;
-    txtpass->clear();
+    txtpass->SetText(QString());
     connect(chameleonButton1, &QPushButton::clicked, this, [this] { CheckLogin(); });
-    connect(txtpass, &QLineEdit::returnPressed, this, [this] { CheckLogin(); });
+    txtpass->KeyDown = [this](short& keyCode, short&) {
+        if (keyCode == 13) {
+            keyCode = 0;
+            CheckLogin();
+        }
+    };
     // Every key reaches the window before the focused field.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -121,14 +131,14 @@ void frmLogin::Form_Activate()
     const QString id = modINI::ReadIniValue("로그인", "아이디", gSettingIniPath);
     if (!id.isEmpty()) {
         Check1->setChecked(true);
-        txtID->setText(id);
+        txtID->SetText(id);
     }
     const QString pass = Password::UnprotectForUser(modINI::ReadIniValue("로그인", "비밀번호", gSettingIniPath));
     if (!pass.isEmpty()) {
         Check2->setChecked(true);
-        txtpass->setText(pass);
+        txtpass->SetText(pass);
     }
-    if (!txtID->text().trimmed().isEmpty())
+    if (!txtID->Text().trimmed().isEmpty())
         txtpass->setFocus();
     else
         txtID->setFocus();
@@ -169,15 +179,15 @@ void frmLogin::CheckLogin()
         MsgBox(text, MsgIcon::Question, MsgButtons::Ok);
         focus->setFocus();
     };
-    if (txtID->text().isEmpty())
+    if (txtID->Text().isEmpty())
         return refuse(QStringLiteral("아이디를 입력하세요."), txtID);
-    if (txtpass->text().isEmpty())
+    if (txtpass->Text().isEmpty())
         return refuse(QStringLiteral("비밀번호를 입력하세요."), txtpass);
 
     gSqlText = "select 비밀번호, 사용자명, 연락처 from 로그인 where 아이디 = ?";
     if (!gRs1)
         gRs1 = std::make_shared<Recordset>();
-    if (!query(gCompanyDb, gSqlText, {txtID->text()}, gRs1.get()))
+    if (!query(gCompanyDb, gSqlText, {txtID->Text()}, gRs1.get()))
         return;
     if (gRs1->Eof()) {
         gRs1->Close();
@@ -189,11 +199,11 @@ void frmLogin::CheckLogin()
     gRs1->Close();
 
     if (!stored.isEmpty()) {
-        if (!Password::Matches(txtpass->text(), stored))
+        if (!Password::Matches(txtpass->Text(), stored))
             return refuse(QStringLiteral("비밀번호가 일치하지 않습니다."), txtpass);
         if (!Password::IsHash(stored)) // a plain password of an older row: keep it hashed from now on
             query(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
-                  {Password::Hash(stored), txtID->text()}, nullptr);
+                  {Password::Hash(stored), txtID->Text()}, nullptr);
     } else {
         bool ok = false;
         const QString fresh = seams().PasswordInput(
@@ -205,7 +215,7 @@ void frmLogin::CheckLogin()
             return;
         }
         if (!query(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
-                   {Password::Hash(fresh), txtID->text()}, nullptr))
+                   {Password::Hash(fresh), txtID->Text()}, nullptr))
             return;
     }
 
@@ -220,10 +230,10 @@ void frmLogin::CheckLogin()
 
 bool frmLogin::LoadLoginData()
 {
-    gLoginId = txtID->text();
+    gLoginId = txtID->Text();
     const bool keepId = Check1->isChecked(), keepPass = Check2->isChecked();
-    modINI::WriteIniValue("로그인", "아이디", keepId ? txtID->text() : QString(), gSettingIniPath);
-    modINI::WriteIniValue("로그인", "비밀번호", keepPass ? Password::ProtectForUser(txtpass->text()) : QString(),
+    modINI::WriteIniValue("로그인", "아이디", keepId ? txtID->Text() : QString(), gSettingIniPath);
+    modINI::WriteIniValue("로그인", "비밀번호", keepPass ? Password::ProtectForUser(txtpass->Text()) : QString(),
                           gSettingIniPath);
     modINI::WriteIniValue("로그인", "정보저장", keepId || keepPass ? QStringLiteral("예") : QStringLiteral("아니오"),
                           gSettingIniPath);

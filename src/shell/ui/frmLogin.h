@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
-class QLineEdit;
+class MyText;
 class QPushButton;
 
 class frmLogin : public QWidget {
@@ -13,8 +13,8 @@ public:
     static frmLogin& instance();
     static void reset();
 
-    QLineEdit* txtID;
-    QLineEdit* txtpass;
+    MyText* txtID;
+    MyText* txtpass;
     QCheckBox* Check1; // remember the id
     QCheckBox* Check2; // remember the password
     QPushButton* chameleonButton1;

@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 
+#include "controls/VbCompat.h"
 #include "shell/Config.h"
 #include "shell/Vb.h"
 #include "shell/Func.h"
@@ -199,6 +200,7 @@ void frmMain::placeTask(QWidget* w)
         if (s->widget() == w)
             sub = s;
     if (!sub) {
+        Vbc::MarkAsForm(w); // floating name lists place themselves inside the task window
         sub = workspace_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->setAttribute(Qt::WA_DeleteOnClose);

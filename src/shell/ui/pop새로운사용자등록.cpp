@@ -1,5 +1,6 @@
 #include "shell/ui/pop새로운사용자등록.h"
 
+#include "controls/MyText.h"
 #include "shell/Password.h"
 #include "shell/modMain.h"
 #include "shell/ui/Dialogs.h"
@@ -15,10 +16,10 @@ pop새로운사용자등록::pop새로운사용자등록(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("새로운 사용자 등록"));
     auto* grid = new QGridLayout(this);
-    아이디 = ShellUi::AddField(grid, QStringLiteral("아이디"), 20);
-    비밀번호 = ShellUi::AddField(grid, QStringLiteral("비밀번호"), 20, true);
-    비밀번호확인 = ShellUi::AddField(grid, QStringLiteral("비밀번호확인"), 20, true);
-    사용자명 = ShellUi::AddField(grid, QStringLiteral("사용자이름"), 20);
+    아이디 = ShellUi::AddField(grid, QStringLiteral("아이디"), 20, 8);
+    비밀번호 = ShellUi::AddField(grid, QStringLiteral("비밀번호"), 20, 3, true);
+    비밀번호확인 = ShellUi::AddField(grid, QStringLiteral("비밀번호확인"), 20, 3, true);
+    사용자명 = ShellUi::AddField(grid, QStringLiteral("사용자이름"), 20, 10);
     버튼배열 = ShellUi::AddButtons(this, grid, {QStringLiteral("닫 기"), QStringLiteral("등록하기")},
                                    [this](int i) { 버튼배열_Click(i); });
 }
@@ -33,26 +34,26 @@ void pop새로운사용자등록::버튼배열_Click(int index)
 
 void pop새로운사용자등록::RegisterFirstUser()
 {
-    if (아이디->text().isEmpty())
+    if (아이디->Text().isEmpty())
         return ShellUi::Refuse(QStringLiteral("아이디를 입력하세요."), 아이디);
-    if (비밀번호->text().isEmpty())
+    if (비밀번호->Text().isEmpty())
         return ShellUi::Refuse(QStringLiteral("비밀번호를 입력하세요."), 비밀번호);
-    if (비밀번호확인->text().isEmpty())
+    if (비밀번호확인->Text().isEmpty())
         return ShellUi::Refuse(QStringLiteral("비밀번호를 한번 더 입력하세요."), 비밀번호확인);
-    if (비밀번호->text() != 비밀번호확인->text())
+    if (비밀번호->Text() != 비밀번호확인->Text())
         return ShellUi::Refuse(QStringLiteral("비밀번호와 비밀번호확인이 서로 일치하지 않습니다."), 비밀번호확인);
-    if (사용자명->text().isEmpty())
+    if (사용자명->Text().isEmpty())
         return ShellUi::Refuse(QStringLiteral("사용자이름을 입력하세요."), 사용자명);
     if (MsgBox(QStringLiteral("새로운 사용자를 등록하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
 
     // The user and all its rights as one unit: on a failure nothing stays written.
-    const QString id = 아이디->text().trimmed();
+    const QString id = 아이디->Text().trimmed();
     try {
         gCompanyDb->Query("begin", {}, nullptr);
         try {
             gCompanyDb->Query("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, ?, ?)",
-                              {id, Password::Hash(비밀번호->text()), 사용자명->text().trimmed(), QString(),
+                              {id, Password::Hash(비밀번호->Text()), 사용자명->Text().trimmed(), QString(),
                                QStringLiteral("초기등록 사용자")},
                               nullptr);
             Recordset menus;

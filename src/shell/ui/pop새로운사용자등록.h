@@ -4,16 +4,16 @@
 #include <QDialog>
 #include <QVector>
 
-class QLineEdit;
+class MyText;
 class QPushButton;
 
 class pop새로운사용자등록 : public QDialog {
 public:
     explicit pop새로운사용자등록(QWidget* parent = nullptr);
-    QLineEdit* 아이디;
-    QLineEdit* 비밀번호;
-    QLineEdit* 비밀번호확인;
-    QLineEdit* 사용자명;
+    MyText* 아이디;
+    MyText* 비밀번호;
+    MyText* 비밀번호확인;
+    MyText* 사용자명;
     QVector<QPushButton*> 버튼배열; // 0 "닫 기", 1 "등록하기"
     void 버튼배열_Click(int index);
     void RegisterFirstUser();

@@ -1,5 +1,6 @@
 #include "shell/ui/pop회사정보입력.h"
 
+#include "controls/MyText.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shell/ui/Dialogs.h"
@@ -27,11 +28,10 @@ pop회사정보입력::pop회사정보입력(QWidget* parent)
     top->addWidget(note);
     auto* grid = new QGridLayout;
     top->addLayout(grid);
-    회사아이디 = ShellUi::AddField(grid, QStringLiteral("회사아이디"), 20);
-    인증번호 = ShellUi::AddField(grid, QStringLiteral("인증번호"), 20);
+    회사아이디 = ShellUi::AddField(grid, QStringLiteral("회사아이디"), 20, 10);
+    인증번호 = ShellUi::AddField(grid, QStringLiteral("인증번호"), 20, 10);
     버튼배열 = ShellUi::AddButtons(this, grid, {QStringLiteral("닫 기"), QStringLiteral("적용하기")},
                                    [this](int i) { 버튼배열_Click(i); });
-    connect(인증번호, &QLineEdit::returnPressed, this, [this] { VerifyCompanyAccount(); });
 }
 
 void pop회사정보입력::버튼배열_Click(int index)
@@ -44,7 +44,7 @@ void pop회사정보입력::버튼배열_Click(int index)
 
 void pop회사정보입력::VerifyCompanyAccount()
 {
-    const QString id = 회사아이디->text(), no = 인증번호->text();
+    const QString id = 회사아이디->Text(), no = 인증번호->Text();
     if (id.isEmpty())
         return ShellUi::Refuse(QStringLiteral("회사아이디를 입력하세요."), 회사아이디);
     if (no.isEmpty())

@@ -4,14 +4,14 @@
 #include <QDialog>
 #include <QVector>
 
-class QLineEdit;
+class MyText;
 class QPushButton;
 
 class pop회사정보입력 : public QDialog {
 public:
     explicit pop회사정보입력(QWidget* parent = nullptr);
-    QLineEdit* 회사아이디;
-    QLineEdit* 인증번호;
+    MyText* 회사아이디;
+    MyText* 인증번호;
     QVector<QPushButton*> 버튼배열; // 0 "닫 기", 1 "적용하기"
     void 버튼배열_Click(int index);
     void VerifyCompanyAccount();

@@ -1,0 +1,571 @@
+#include "controls/SpreadData.h"
+
+#include "controls/VbCompat.h"
+#include "shell/Vb.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+
+bool IsNumberType(CellType t) { return t == CellType::Number || t == CellType::Float || t == CellType::Integer; }
+
+// ---- CellStyle ----
+
+void CellStyle::Apply(const CellStyle& o)
+{
+    const quint32 s = o.set;
+    if (s & Type) v.type = o.v.type;
+    if (s & HAlignF) v.hAlign = o.v.hAlign;
+    if (s & VAlignF) v.vAlign = o.v.vAlign;
+    if (s & Back) v.backColor = o.v.backColor;
+    if (s & Fore) v.foreColor = o.v.foreColor;
+    if (s & Bold) v.bold = o.v.bold;
+    if (s & Lock) v.locked = o.v.locked;
+    if (s & FontF) v.font = o.v.font;
+    if (s & Decimals) v.decimals = o.v.decimals;
+    if (s & Separator) v.separator = o.v.separator;
+    if (s & Min) v.min = o.v.min;
+    if (s & Max) v.max = o.v.max;
+    if (s & CheckText) v.checkText = o.v.checkText;
+    if (s & ComboList) v.comboList = o.v.comboList;
+    if (s & ButtonText) v.buttonText = o.v.buttonText;
+    if (s & Mask) v.mask = o.v.mask;
+    if (s & MaxEditLen) v.maxEditLen = o.v.maxEditLen;
+    set |= s;
+}
+
+void CellStyle::ApplyTo(CellFormat& f) const
+{
+    CellStyle tmp;
+    tmp.v = f;
+    tmp.Apply(*this);
+    f = tmp.v;
+}
+
+QByteArray CellStyle::Key() const
+{
+    QByteArray out;
+    QDataStream ds(&out, QIODevice::WriteOnly);
+    ds << set;
+    if (set & Type) ds << int(v.type);
+    if (set & HAlignF) ds << int(v.hAlign);
+    if (set & VAlignF) ds << int(v.vAlign);
+    if (set & Back) ds << v.backColor.rgba();
+    if (set & Fore) ds << v.foreColor.rgba();
+    if (set & Bold) ds << v.bold;
+    if (set & Lock) ds << v.locked;
+    if (set & FontF) ds << v.font.toString();
+    if (set & Decimals) ds << v.decimals;
+    if (set & Separator) ds << v.separator;
+    if (set & Min) ds << v.min;
+    if (set & Max) ds << v.max;
+    if (set & CheckText) ds << v.checkText;
+    if (set & ComboList) ds << v.comboList;
+    if (set & ButtonText) ds << v.buttonText;
+    if (set & Mask) ds << v.mask;
+    if (set & MaxEditLen) ds << v.maxEditLen;
+    return out;
+}
+
+QString FormatCellNumber(double value, const CellFormat& f)
+{
+    const int dec = f.type == CellType::Integer ? 0 : std::max(0, f.decimals);
+    const double r = Vb::RoundHalfAway(value, dec);
+    QString s = QString::number(std::abs(r), 'f', dec);
+    if (f.separator) {
+        const qsizetype dot = s.indexOf('.');
+        qsizetype intEnd = dot < 0 ? s.size() : dot;
+        for (qsizetype i = intEnd - 3; i > 0; i -= 3)
+            s.insert(i, ',');
+    }
+    const bool negative = r < 0 && s.contains(QRegularExpression("[1-9]"));
+    return negative ? "-" + s : s;
+}
+
+// ---- SpreadData ----
+
+SpreadData::SpreadData()
+{
+    sheet_.font = Vbc::DefaultFont();
+    cols_.resize(1);
+    cols_[0].width = 4.0;
+    cols_[0].header = QStringList{QString()};
+}
+
+void SpreadData::SetRows(int n)
+{
+    rows_.resize(std::max(0, n));
+}
+
+void SpreadData::SetCols(int n)
+{
+    n = std::max(0, n);
+    const int old = Cols();
+    cols_.resize(size_t(n) + 1);
+    for (int c = old + 1; c <= n; ++c) {
+        cols_[c] = Column();
+        cols_[c].header = QStringList();
+        for (int i = 0; i < HeaderRows(); ++i)
+            cols_[c].header << QString();
+    }
+    if (n < old) {
+        for (Row& r : rows_) {
+            if (r.text.size() > n + 1)
+                r.text.resize(n + 1);
+            std::erase_if(r.tags, [n](const auto& t) { return t.first > n; });
+            std::erase_if(r.styles, [n](const auto& t) { return t.first > n; });
+        }
+    }
+}
+
+QString SpreadData::Text(int col, int row) const
+{
+    if (col < 0 || col > Cols() || row < 0 || row > Rows())
+        return {};
+    if (row == 0)
+        return cols_[col].header.isEmpty() ? QString() : cols_[col].header.last();
+    const Row& r = rows_[row - 1];
+    return col < r.text.size() ? r.text[col] : QString();
+}
+
+void SpreadData::SetText(int col, int row, const QString& text)
+{
+    if (col < 0 || col > Cols() || row < 0 || row > Rows())
+        return;
+    if (row == 0) {
+        SetHeaderText(col, HeaderRows() - 1, text);
+        return;
+    }
+    Row& r = rows_[row - 1];
+    if (r.text.size() <= col) {
+        if (text.isEmpty())
+            return;
+        r.text.resize(col + 1);
+    }
+    r.text[col] = text;
+}
+
+QString SpreadData::Display(int col, int row) const
+{
+    const QString raw = Text(col, row);
+    if (row <= 0 || col <= 0 || raw.isEmpty())
+        return raw;
+    const CellFormat f = Format(col, row);
+    if (IsNumberType(f.type)) {
+        if (raw.trimmed().isEmpty())
+            return QString();
+        if (Vb::IsNumeric(raw))
+            return FormatCellNumber(Vb::ValAmount(raw), f);
+    }
+    return raw;
+}
+
+QString SpreadData::Tag(int col, int row) const
+{
+    if (col < 0 || col > Cols() || row < 0 || row > Rows())
+        return {};
+    if (row == 0)
+        return cols_[col].tag;
+    for (const auto& [c, t] : rows_[row - 1].tags)
+        if (c == col)
+            return t;
+    return {};
+}
+
+void SpreadData::SetTag(int col, int row, const QString& tag)
+{
+    if (col < 0 || col > Cols() || row < 0 || row > Rows())
+        return;
+    if (row == 0) {
+        cols_[col].tag = tag;
+        return;
+    }
+    auto& tags = rows_[row - 1].tags;
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+        if (it->first == col) {
+            if (tag.isEmpty())
+                tags.erase(it);
+            else
+                it->second = tag;
+            return;
+        }
+    }
+    if (!tag.isEmpty())
+        tags.emplace_back(col, tag);
+}
+
+bool SpreadData::RowHasData(int row) const
+{
+    if (row < 1 || row > Rows())
+        return false;
+    const Row& r = rows_[row - 1];
+    for (qsizetype c = 1; c < r.text.size(); ++c)
+        if (!r.text[c].isEmpty())
+            return true;
+    return false;
+}
+
+// ---- formats ----
+
+int SpreadData::cellStyle(const Row& r, int col) const
+{
+    for (const auto& [c, s] : r.styles)
+        if (c == col)
+            return s;
+    return -1;
+}
+
+CellFormat SpreadData::Format(int col, int row) const
+{
+    CellFormat f = sheet_;
+    if (row == 0 || col == 0) {
+        f.hAlign = HAlign::Center;
+        f.locked = true;
+        f.type = CellType::StaticText;
+        return f;
+    }
+    if (col < 0 || col > Cols())
+        return f;
+    CellStyle all;
+    all.set = sheetSet_;
+    all.v = sheet_;
+    if (cols_[col].style >= 0)
+        all.Apply(styles_[size_t(cols_[col].style)]);
+    if (row >= 1 && row <= Rows()) {
+        const Row& r = rows_[row - 1];
+        if (r.style >= 0)
+            all.Apply(styles_[size_t(r.style)]);
+        const int cs = cellStyle(r, col);
+        if (cs >= 0)
+            all.Apply(styles_[size_t(cs)]);
+    }
+    f = all.v;
+    if (!(all.set & CellStyle::HAlignF) && IsNumberType(f.type))
+        f.hAlign = HAlign::Right;
+    return f;
+}
+
+int SpreadData::Intern(const CellStyle& s)
+{
+    if (s.set == 0)
+        return -1;
+    const QByteArray key = s.Key();
+    auto it = styleIndex_.constFind(key);
+    if (it != styleIndex_.constEnd())
+        return *it;
+    styles_.push_back(s);
+    const int index = int(styles_.size()) - 1;
+    styleIndex_.insert(key, index);
+    return index;
+}
+
+int SpreadData::merged(int base, const CellStyle& over)
+{
+    CellStyle s = base >= 0 ? styles_[size_t(base)] : CellStyle();
+    s.Apply(over);
+    return Intern(s);
+}
+
+int SpreadData::without(int index, quint32 fields)
+{
+    if (index < 0)
+        return -1;
+    CellStyle s = styles_[size_t(index)];
+    if (!(s.set & fields))
+        return index;
+    s.set &= ~fields;
+    return Intern(s);
+}
+
+void SpreadData::clearCellFields(int col1, int col2, int row1, int row2, quint32 fields, bool rowStylesToo)
+{
+    for (int r = row1; r <= row2; ++r) {
+        Row& row = rows_[r - 1];
+        if (rowStylesToo)
+            row.style = without(row.style, fields);
+        for (auto it = row.styles.begin(); it != row.styles.end();) {
+            if (it->first >= col1 && it->first <= col2) {
+                it->second = without(it->second, fields);
+                if (it->second < 0) {
+                    it = row.styles.erase(it);
+                    continue;
+                }
+            }
+            ++it;
+        }
+    }
+}
+
+void SpreadData::SetStyle(int col, int row, int col2, int row2, const CellStyle& style)
+{
+    if (style.set == 0)
+        return;
+    const bool allCols = col < 0, allRows = row < 0;
+    int c1 = allCols ? 1 : std::max(1, col), c2 = allCols ? Cols() : std::min(Cols(), std::max(col, col2));
+    int r1 = allRows ? 1 : std::max(1, row), r2 = allRows ? Rows() : std::min(Rows(), std::max(row, row2));
+    if (allCols && allRows) {
+        style.ApplyTo(sheet_);
+        sheetSet_ |= style.set;
+        for (int c = 1; c <= Cols(); ++c)
+            cols_[c].style = without(cols_[c].style, style.set);
+        clearCellFields(1, Cols(), 1, Rows(), style.set, true);
+        return;
+    }
+    if (allRows) {
+        for (int c = c1; c <= c2; ++c)
+            cols_[c].style = merged(cols_[c].style, style);
+        clearCellFields(c1, c2, 1, Rows(), style.set, false);
+        return;
+    }
+    if (allCols) {
+        for (int r = r1; r <= r2; ++r)
+            rows_[r - 1].style = merged(rows_[r - 1].style, style);
+        clearCellFields(1, Cols(), r1, r2, style.set, false);
+        return;
+    }
+    for (int r = r1; r <= r2; ++r) {
+        Row& rowData = rows_[r - 1];
+        for (int c = c1; c <= c2; ++c) {
+            auto it = std::find_if(rowData.styles.begin(), rowData.styles.end(),
+                                   [c](const auto& p) { return p.first == c; });
+            if (it == rowData.styles.end())
+                rowData.styles.emplace_back(c, merged(-1, style));
+            else
+                it->second = merged(it->second, style);
+        }
+    }
+}
+
+// ---- rows and header ----
+
+double SpreadData::RowHeight(int row) const
+{
+    if (row == 0)
+        return headerHeights_.last();
+    if (row < 1 || row > Rows())
+        return defaultRowHeight_;
+    const double h = rows_[row - 1].height;
+    return h < 0 ? defaultRowHeight_ : h;
+}
+
+double SpreadData::HeaderHeight() const
+{
+    return std::accumulate(headerHeights_.begin(), headerHeights_.end(), 0.0);
+}
+
+void SpreadData::SetHeaderRows(int n)
+{
+    n = std::max(1, n);
+    const int old = HeaderRows();
+    while (headerHeights_.size() < n)
+        headerHeights_.prepend(headerHeights_.first());
+    while (headerHeights_.size() > n)
+        headerHeights_.removeFirst();
+    for (Column& c : cols_) {
+        while (c.header.size() < n)
+            c.header.prepend(QString());
+        while (c.header.size() > n)
+            c.header.removeFirst();
+    }
+    const int shift = n - old;
+    for (SpanRect& s : headerSpans_)
+        s.row += shift;
+    headerSpans_.removeIf([n](const SpanRect& s) { return s.row < 0 || s.row >= n; });
+}
+
+void SpreadData::SetHeaderRowHeight(int headerRow, double points)
+{
+    if (headerRow >= 0 && headerRow < HeaderRows())
+        headerHeights_[headerRow] = points;
+}
+
+QString SpreadData::HeaderText(int col, int headerRow) const
+{
+    if (col < 0 || col > Cols())
+        return {};
+    return cols_[col].header.value(headerRow);
+}
+
+void SpreadData::SetHeaderText(int col, int headerRow, const QString& text)
+{
+    if (col < 0 || col > Cols() || headerRow < 0 || headerRow >= HeaderRows())
+        return;
+    Column& c = cols_[col];
+    while (c.header.size() < HeaderRows())
+        c.header.prepend(QString());
+    c.header[headerRow] = text;
+}
+
+const SpanRect* SpreadData::SpanAt(int col, int row) const
+{
+    for (const SpanRect& s : spans_)
+        if (col >= s.col && col < s.col + s.cols && row >= s.row && row < s.row + s.rows)
+            return &s;
+    return nullptr;
+}
+
+// ---- structure ----
+
+void SpreadData::InsertRows(int row, int count)
+{
+    if (count <= 0 || row < 1 || row > Rows())
+        return;
+    count = std::min(count, Rows() - row + 1);
+    const int n = Rows();
+    for (int i = 0; i < count; ++i)
+        rows_.insert(row - 1, Row());
+    rows_.resize(n);
+    for (SpanRect& s : spans_)
+        if (s.row >= row)
+            s.row += count;
+}
+
+void SpreadData::DeleteRows(int row, int count)
+{
+    if (count <= 0 || row < 1 || row > Rows())
+        return;
+    count = std::min(count, Rows() - row + 1);
+    rows_.remove(row - 1, count);
+    for (int i = 0; i < count; ++i)
+        rows_.append(Row());
+    for (SpanRect& s : spans_)
+        if (s.row > row)
+            s.row = std::max(row, s.row - count);
+}
+
+void SpreadData::DeleteCols(int col, int count)
+{
+    if (count <= 0 || col < 1 || col > Cols())
+        return;
+    count = std::min(count, Cols() - col + 1);
+    const int n = Cols();
+    auto remap = [col, count](int k) { return k >= col + count ? k - count : k; };
+    auto gone = [col, count](int k) { return k >= col && k < col + count; };
+    cols_.erase(cols_.begin() + col, cols_.begin() + col + count);
+    for (int i = 0; i < count; ++i) {
+        Column blank;
+        for (int h = 0; h < HeaderRows(); ++h)
+            blank.header << QString();
+        cols_.push_back(blank);
+    }
+    for (Row& r : rows_) {
+        if (r.text.size() > col)
+            r.text.remove(col, std::min<qsizetype>(count, r.text.size() - col));
+        std::erase_if(r.tags, [&](const auto& t) { return gone(t.first); });
+        std::erase_if(r.styles, [&](const auto& t) { return gone(t.first); });
+        for (auto& t : r.tags)
+            t.first = remap(t.first);
+        for (auto& t : r.styles)
+            t.first = remap(t.first);
+    }
+    spans_.removeIf([&](const SpanRect& s) { return gone(s.col); });
+    headerSpans_.removeIf([&](const SpanRect& s) { return gone(s.col); });
+    for (SpanRect& s : spans_)
+        s.col = remap(s.col);
+    for (SpanRect& s : headerSpans_)
+        s.col = remap(s.col);
+    Q_ASSERT(Cols() == n);
+}
+
+void SpreadData::MoveColumn(int from, int to)
+{
+    if (from < 1 || to < 1 || from > Cols() || to > Cols() || from == to)
+        return;
+    auto remap = [from, to](int k) {
+        if (k == from)
+            return to;
+        if (from < to && k > from && k <= to)
+            return k - 1;
+        if (to < from && k >= to && k < from)
+            return k + 1;
+        return k;
+    };
+    Column moved = cols_[size_t(from)];
+    cols_.erase(cols_.begin() + from);
+    cols_.insert(cols_.begin() + to, moved);
+    const int need = std::max(from, to) + 1;
+    for (Row& r : rows_) {
+        if (r.text.size() < need && r.text.size() > std::min(from, to))
+            r.text.resize(need);
+        if (r.text.size() >= need)
+            r.text.move(from, to);
+        for (auto& t : r.tags)
+            t.first = remap(t.first);
+        for (auto& s : r.styles)
+            s.first = remap(s.first);
+    }
+    for (SpanRect& s : spans_)
+        s.col = remap(s.col);
+    for (SpanRect& s : headerSpans_)
+        s.col = remap(s.col);
+}
+
+void SpreadData::SortRows(int row1, int row2, const std::vector<std::pair<int, bool>>& keys)
+{
+    row1 = std::max(1, row1);
+    row2 = std::min(Rows(), row2 < 0 ? Rows() : row2);
+    if (row2 <= row1 || keys.empty())
+        return;
+    struct Key {
+        bool empty;
+        double number;
+        QString text;
+    };
+    const int n = row2 - row1 + 1;
+    std::vector<std::vector<Key>> values(keys.size(), std::vector<Key>(size_t(n)));
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const int col = keys[k].first;
+        for (int i = 0; i < n; ++i) {
+            const int r = row1 + i;
+            const QString raw = Text(col, r);
+            Key& key = values[k][size_t(i)];
+            key.empty = raw.trimmed().isEmpty();
+            if (IsNumberType(Format(col, r).type))
+                key.number = Vb::ValAmount(raw);
+            else
+                key.text = Display(col, r);
+        }
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const Key& x = values[k][size_t(a)];
+            const Key& y = values[k][size_t(b)];
+            int c = 0;
+            if (x.empty != y.empty)
+                c = x.empty ? -1 : 1; // blanks first in ascending order
+            else if (!x.text.isNull() || !y.text.isNull())
+                c = x.text.compare(y.text);
+            else
+                c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            if (c != 0)
+                return keys[k].second ? c < 0 : c > 0;
+        }
+        return false;
+    });
+    QList<Row> sorted;
+    sorted.reserve(n);
+    for (int i : order)
+        sorted.append(std::move(rows_[row1 - 1 + i]));
+    for (int i = 0; i < n; ++i)
+        rows_[row1 - 1 + i] = std::move(sorted[i]);
+}
+
+void SpreadData::ClearRange(int col, int row, int col2, int row2, bool dataOnly)
+{
+    const int c1 = col < 0 ? 1 : std::max(1, col), c2 = col < 0 ? Cols() : std::min(Cols(), std::max(col, col2));
+    const int r1 = row < 0 ? 1 : std::max(1, row), r2 = row < 0 ? Rows() : std::min(Rows(), std::max(row, row2));
+    for (int r = r1; r <= r2; ++r) {
+        Row& rowData = rows_[r - 1];
+        for (int c = c1; c <= c2 && c < rowData.text.size(); ++c)
+            rowData.text[c].clear();
+        if (!dataOnly) {
+            std::erase_if(rowData.tags, [c1, c2](const auto& t) { return t.first >= c1 && t.first <= c2; });
+            std::erase_if(rowData.styles, [c1, c2](const auto& t) { return t.first >= c1 && t.first <= c2; });
+        }
+    }
+}

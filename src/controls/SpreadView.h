@@ -1,0 +1,76 @@
+#pragma once
+// The parts of the grid's view: the model over SpreadData, the column header with several header rows
+// and spans, and the cell painter/editor. Used by Spread.cpp only.
+#include "controls/Spread.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class SpreadModel : public QAbstractTableModel {
+public:
+    explicit SpreadModel(Spread* s) : QAbstractTableModel(s), s_(s) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : viewRows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : viewCols; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // The view learns about changes through these (the counts it knows are viewRows/viewCols).
+    void SyncRows();
+    void Reset();
+    // Texts moved between cells; rowsOnly: only rows moved (the column header need not look).
+    void Layout(bool rowsOnly = false);
+    void Cells(int col, int row, int col2, int row2);
+    void HeaderTexts(Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); }
+
+    int viewRows = 0;
+    int viewCols = 0;
+
+private:
+    Spread* s_;
+};
+
+class SpreadHeader : public QHeaderView {
+public:
+    explicit SpreadHeader(Spread* s);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void paintCell(QPainter& p, const QRect& r, const QString& text) const;
+    Spread* s_;
+    bool resized_ = false;
+    bool mouseDown_ = false;
+    int resizedCol_ = 0;
+    int pressCol_ = -1;
+    std::pair<int, int> moved_{-1, -1};
+};
+
+class SpreadDelegate : public QStyledItemDelegate {
+public:
+    explicit SpreadDelegate(Spread* s) : QStyledItemDelegate(s), s_(s) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    static QString EditorText(QWidget* editor);
+
+    mutable QPointer<QWidget> current;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    Spread* s_;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// modSpdSearch: the floating type-ahead name list under a search box; modIME: Hangul input mode.
+//
+// The calling window owns one ListBox per search box (created with new, hidden) and builds the
+// query of the box: one text column named vName, the typed text passed as a bound value, never
+// inside the statement:
+//
+//   modSpdSearch::NameQuery q{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\' "
+//                             "order by 거래처명", {modSpdSearch::LikeContains(매입처->Text())}};
+//   modSpdSearch::ShowNameList(매입처->Text(), *매입처, *lst매입처, panel->Left(),
+//                              panel->Top() + 매입처->Height(), 매입처->Width(), q);
+//
+// The window's handlers around the list (Change -> ShowNameList; MouseDown on an empty box ->
+// ShowNameList with "ALLCOMP" and the unfiltered query; KeyDown -> NameListKeyDown; LostFocus ->
+// HideNameList; the list's MouseMove -> NameListMouseMove; the list's MouseDown -> take
+// gNameListHoverIndex and pick) follow the pattern the windows share.
+//
+// Placing: the list opens at the form's client origin + (box Left + left, box Top + top), twips
+// (the form: the nearest widget marked with Vbc::MarkAsForm, else the top-level window), as a
+// frameless top-level window that never takes the focus, so it is not clipped by the task window.
+// From its first showing on the list is a window of its own; it is deleted with its form.
+#include "controls/ListBox.h"
+
+#include <QVariantList>
+
+namespace modSpdSearch {
+
+// -1 while a list shown by ShowNameList is up, 0 after HideNameList; one flag for all lists.
+extern short gNameListOpen;
+// The item under the mouse, kept by the windows' MouseMove handlers (NameListMouseMove).
+extern short gNameListHoverIndex;
+
+struct NameQuery {
+    QString sql;           // one column vName
+    QVariantList params;   // bound values ("?")
+};
+
+// A LIKE pattern that finds the typed text anywhere: "%" + text + "%", with "\", "%" and "_" of the
+// text escaped by "\" (write `like ? escape '\'` in the statement).
+QString LikeContains(const QString& typed);
+
+// Fills, places and shows the list: empty text hides it; a first character ㄱ..ㅣ (a lone jamo)
+// changes nothing; otherwise the query runs on gRs2 over gCompanyDb under the data-error pattern,
+// its vName values become the items in row order, no row hides the list, else the list opens
+// (7 rows of 210 twips at most; more scroll) with no item selected. left, top, width in twips.
+void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left, double top, double width,
+                  const NameQuery& query);
+// Hides the list and sets gNameListOpen to 0 (items, selection and place stay).
+void HideNameList(ListBox& list);
+// The item under y (twips from the list's top, as its mouse events give it), never past the last
+// one; -1 on an empty list.
+short NameListIndexAtY(ListBox& list, float y);
+// The smaller of two values (a when equal).
+short MinInt(short a, short b);
+
+// The key part of the pattern, for a box's KeyDown while the list is up: Down/Up move the selection
+// (KeyCode becomes 0); Enter takes the selected item (the first when none is selected) into
+// `picked`, hides the list, sets KeyCode 0 and returns true; Esc hides the list (KeyCode 0).
+// Returns false and leaves the key alone while the list is not up.
+bool NameListKeyDown(ListBox& list, short& keyCode, QString& picked);
+// The list's MouseMove: selects the item under y and keeps it in gNameListHoverIndex.
+void NameListMouseMove(ListBox& list, float y);
+
+} // namespace modSpdSearch
+
+namespace modIME {
+// Asks for the native (Hangul) input mode on the control; errors are ignored.
+void SetImeHangul(QWidget* control);
+} // namespace modIME

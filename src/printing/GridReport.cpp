@@ -1,0 +1,244 @@
+#include "printing/GridReport.h"
+
+#include "printing/PrintFonts.h"
+#include "printing/PrintSurface.h"
+#include "printing/modPrint.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+PrintMarkup::Font MarkupFont(const ReportFont& f) { return PrintMarkup::Font{f.name, f.size, f.bold}; }
+
+// One cell: fill, ruling, check box and its text clipped to the cell.
+struct CellPainter {
+    QPainter& p;
+    double k;     // pixels per twip
+    double scale; // report scale
+    bool lines;
+    QPen gridPen;
+    QString lastKey;
+    QFont font;
+
+    void operator()(double xTw, double yTw, double wTw, double hTw, const ReportCell* cell, const ReportFont& f,
+                    short align, const QColor& defaultFill)
+    {
+        const QRectF r(xTw * k, yTw * k, wTw * k, hTw * k);
+        const QColor fill = cell && cell->back.isValid() ? cell->back : defaultFill;
+        if (fill.isValid() && fill != QColor(Qt::white))
+            p.fillRect(r, fill);
+        if (lines) {
+            p.setPen(gridPen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+        }
+        if (!cell || (cell->text.isEmpty() && !cell->checkBox))
+            return;
+        const QString key = f.name + QString::number(f.size) + (f.bold ? "b" : "");
+        if (key != lastKey) {
+            font = PrintFonts::Font(f.name, f.size * scale, f.bold);
+            lastKey = key;
+        }
+        const QColor ink = cell->fore.isValid() ? cell->fore : QColor(Qt::black);
+        const double pad = 40 * scale * k;
+        QRectF inner = r.adjusted(pad, 0, -pad, 0);
+        const QFontMetricsF fm(font, p.device());
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        if (cell->checkBox) {
+            const double side = fm.ascent() * 0.8;
+            const QRectF box(inner.left(), r.center().y() - side / 2, side, side);
+            p.setPen(QPen(ink, std::max(1.0, 10 * k)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box);
+            if (cell->checked) {
+                p.drawLine(box.topLeft(), box.bottomRight());
+                p.drawLine(box.topRight(), box.bottomLeft());
+            }
+            inner.setLeft(box.right() + pad);
+        }
+        p.setPen(ink);
+        const double w = PrintFonts::Advance(font, p.device(), cell->text);
+        const double x = align == 1 ? inner.right() - w : align == 2 ? inner.left() + (inner.width() - w) / 2 : inner.left();
+        const double top = cell->vAlign == 0   ? r.top()
+                           : cell->vAlign == 1 ? r.bottom() - fm.height()
+                                               : r.top() + (r.height() - fm.height()) / 2;
+        PrintFonts::DrawRun(p, QPointF(x, top + fm.ascent()), cell->text, font);
+        p.restore();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PrintGrid
+
+QSizeF PrintGrid::PrintableTwips(const PrintSurface& surface) const
+{
+    QSizeF s = surface.PrintableSizeTwips();
+    if (PrintOrientation == 1 || PrintOrientation == 2) {
+        const auto want = PrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        if (want != surface.Orientation())
+            s.transpose();
+    }
+    return s;
+}
+
+int PrintGrid::PrintPageCount() const
+{
+    return GridReportLayout(*this, PrintableTwips(modPrint::Printer())).PageCount();
+}
+
+bool PrintGrid::PrintSheet() const { return PrintSheet(modPrint::Printer()); }
+
+bool PrintGrid::PrintSheet(PrintSurface& surface) const
+{
+    if (PrintOrientation == 1 || PrintOrientation == 2)
+        surface.SetOrientation(PrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const GridReportLayout layout(*this, surface.PrintableSizeTwips());
+    int first = 1, last = layout.PageCount();
+    if (PrintType == 3) {
+        first = std::max(first, PrintPageStart);
+        last = std::min(last, PrintPageEnd);
+    }
+    bool any = false;
+    for (int page = first; page <= last; ++page) {
+        if (any)
+            surface.NewPage();
+        QPainter* p = surface.Painter();
+        if (!p)
+            break;
+        layout.Paint(*p, page, surface.Dpi() / 1440.0);
+        any = true;
+    }
+    return surface.EndDoc();
+}
+
+// ---------------------------------------------------------------------------------------------
+// GridReportLayout
+
+GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printableTwips)
+    : grid_(grid)
+    , page_(printableTwips)
+{
+    const ReportTable& t = grid.Sheet;
+    const int lastCol = grid.PrintUseDataMax ? t.DataColCount() : t.MaxCols();
+    rowCount_ = grid.PrintUseDataMax ? t.DataRowCount() : t.MaxRows();
+    double width = t.RowHeaderWidthTwips();
+    for (int c = 1; c <= lastCol; ++c)
+        if (!t.ColHidden(c) && t.ColWidthTwips(c) > 0) {
+            cols_.push_back(c);
+            width += t.ColWidthTwips(c);
+        }
+    const double avail = page_.width() - grid.PrintMarginLeft - grid.PrintMarginRight;
+    scale_ = width > avail && avail > 0 ? avail / width : 1.0;
+    left_ = grid.PrintMarginLeft;
+    if (grid.PrintScalingMethod == 3)
+        left_ += std::max(0.0, (avail - width * scale_) / 2);
+
+    const PrintMarkup::Font start = MarkupFont(t.DefaultFont());
+    header_ = PrintMarkup::Parse(grid.PrintHeader, start);
+    footer_ = PrintMarkup::Parse(grid.PrintFooter, start);
+    bodyTop_ = grid.PrintMarginTop + PrintMarkup::HeightTwips(header_);
+    footerTop_ = page_.height() - grid.PrintMarginBottom - PrintMarkup::HeightTwips(footer_);
+
+    double headRows = 0;
+    if (grid.PrintColHeaders)
+        for (int hr = 0; hr < t.ColHeaderRows(); ++hr)
+            headRows += t.HeaderRowHeightTwips(hr) * scale_;
+    const double top = bodyTop_ + headRows;
+    int r = 1;
+    while (r <= rowCount_) {
+        const int first = r;
+        double y = top;
+        while (r <= rowCount_) {
+            const double h = t.RowHeightTwips(r) * scale_;
+            if (r != first && y + h > footerTop_)
+                break;
+            y += h;
+            ++r;
+        }
+        pages_.emplace_back(first, r - 1);
+    }
+    if (pages_.empty())
+        pages_.emplace_back(1, 0);
+}
+
+std::pair<int, int> GridReportLayout::RowsOfPage(int page) const
+{
+    if (page < 1 || page > PageCount())
+        return {1, 0};
+    return pages_[static_cast<size_t>(page - 1)];
+}
+
+void GridReportLayout::Paint(QPainter& p, int page, double k) const
+{
+    const ReportTable& t = grid_.Sheet;
+    const int count = PageCount();
+    const double textWidth = page_.width() - grid_.PrintMarginLeft - grid_.PrintMarginRight;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    PrintMarkup::Paint(p, header_, grid_.PrintMarginLeft, grid_.PrintMarginTop, textWidth, k, page, count);
+
+    QPen gridPen(t.GridColor());
+    gridPen.setWidthF(std::max(1.0, 10 * k));
+    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, {}};
+    const QColor headerFill(0xF0, 0xF0, 0xF0);
+    const double rowHeader = t.RowHeaderWidthTwips() * scale_;
+    // Left edges of the printed columns, and the width of a span of printed columns.
+    std::vector<double> lefts;
+    double x = left_ + rowHeader;
+    for (int c : cols_) {
+        lefts.push_back(x);
+        x += t.ColWidthTwips(c) * scale_;
+    }
+    auto spanWidth = [&](size_t i, int span) {
+        double w = 0;
+        for (size_t j = i; j < cols_.size() && j < i + static_cast<size_t>(std::max(span, 1)); ++j)
+            w += t.ColWidthTwips(cols_[j]) * scale_;
+        return w;
+    };
+
+    double y = bodyTop_;
+    if (grid_.PrintColHeaders) {
+        for (int hr = 0; hr < t.ColHeaderRows(); ++hr) {
+            const double h = t.HeaderRowHeightTwips(hr) * scale_;
+            if (rowHeader > 0)
+                cell(left_, y, rowHeader, h, nullptr, t.DefaultFont(), 2, headerFill);
+            for (size_t i = 0; i < cols_.size(); ++i) {
+                const ReportCell* hc = t.Header(hr, cols_[i]);
+                if (hc && hc->covered)
+                    continue;
+                const ReportFont f = hc && hc->font ? *hc->font : t.DefaultFont();
+                cell(lefts[i], y, spanWidth(i, hc ? hc->colSpan : 1), h, hc, f, hc && hc->hAlign >= 0 ? hc->hAlign : 2,
+                     headerFill);
+            }
+            y += h;
+        }
+    }
+    const auto [first, last] = RowsOfPage(page);
+    for (int r = first; r <= last; ++r) {
+        const double h = t.RowHeightTwips(r) * scale_;
+        if (rowHeader > 0) {
+            ReportCell rh;
+            rh.text = t.RowHeaderText(r);
+            cell(left_, y, rowHeader, h, &rh, t.DefaultFont(), 2, headerFill);
+        }
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            const int c = cols_[i];
+            const ReportCell* dc = t.Cell(c, r);
+            if (dc && dc->covered)
+                continue;
+            double spanH = h;
+            for (int below = r + 1; dc && below < r + dc->rowSpan && below <= last; ++below)
+                spanH += t.RowHeightTwips(below) * scale_;
+            cell(lefts[i], y, spanWidth(i, dc ? dc->colSpan : 1), spanH, dc, t.CellFont(c, r), t.CellHAlign(c, r), QColor());
+        }
+        y += h;
+    }
+    PrintMarkup::Paint(p, footer_, grid_.PrintMarginLeft, footerTop_, textWidth, k, page, count);
+    p.restore();
+}

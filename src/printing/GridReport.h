@@ -1,0 +1,70 @@
+#pragma once
+// The grid report engine: a table with its print settings (the hidden print grid of the main window,
+// modPrint::spp()), paged onto the printable area and drawn on any surface.
+//
+// Page layout, in twips from the printable area's corner:
+//   top margin, the header (PrintMarkup), the column-header rows (repeated on every page), as many data
+//   rows as fit, and the footer just above the bottom margin. Columns wider than the space between
+//   the left and right margins are shrunk to it (fonts, widths and row heights alike). Every page holds
+//   at least one row.
+// Settings (named as on the grid):
+//   PrintScalingMethod  the page set-up code: 1 shrink to the page width, left at the margin;
+//                       3 the same, with the table centred across the page
+//   PrintOrientation    0 the printer's own, 1 portrait, 2 landscape (the card and easy payment
+//                       windows set 2; it stays until a report sets another)
+//   PrintUseDataMax     true: only rows and columns up to the last cell holding data; false: all
+//   PrintType           0 all pages, 3 the pages PrintPageStart..PrintPageEnd
+#include "printing/PrintMarkup.h"
+#include "printing/ReportTable.h"
+
+#include <QSizeF>
+
+#include <vector>
+
+class PrintSurface;
+class QPainter;
+
+class PrintGrid {
+public:
+    ReportTable Sheet;
+    QString PrintHeader;
+    QString PrintFooter;
+    double PrintMarginLeft = 0, PrintMarginRight = 0, PrintMarginTop = 0, PrintMarginBottom = 0; // twips
+    bool PrintUseDataMax = true;
+    short PrintScalingMethod = 1;
+    short PrintOrientation = 0;
+    short PrintType = 0;
+    int PrintPageStart = 1, PrintPageEnd = 1;
+    bool PrintGridLines = true;
+    bool PrintColHeaders = true;
+
+    // Pages on the program's current printer (modPrint::Printer()).
+    int PrintPageCount() const;
+    // Prints on the program's current printer; false when the job failed or was not saved.
+    bool PrintSheet() const;
+    // Prints onto a surface, then ends its document.
+    bool PrintSheet(PrintSurface& surface) const;
+    // The printable area in twips that a surface offers in this grid's orientation.
+    QSizeF PrintableTwips(const PrintSurface& surface) const;
+};
+
+class GridReportLayout {
+public:
+    GridReportLayout(const PrintGrid& grid, const QSizeF& printableTwips);
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    // First and last data row printed on a page (first > last for a page without rows).
+    std::pair<int, int> RowsOfPage(int page) const;
+    double Scale() const { return scale_; }
+    QSizeF PageTwips() const { return page_; }
+    // Draws one page (1-based); pxPerTwip maps twips onto the painter's device.
+    void Paint(QPainter& painter, int page, double pxPerTwip) const;
+
+private:
+    const PrintGrid& grid_;
+    QSizeF page_;
+    std::vector<int> cols_;
+    int rowCount_ = 0;
+    double scale_ = 1, left_ = 0, bodyTop_ = 0, footerTop_ = 0;
+    std::vector<PrintMarkup::Line> header_, footer_;
+    std::vector<std::pair<int, int>> pages_;
+};

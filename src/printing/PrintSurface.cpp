@@ -1,0 +1,566 @@
+#include "printing/PrintSurface.h"
+
+#include "printing/PrintFonts.h"
+#include "shell/modMain.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+// A printer, or with an output file the printer's own PDF output.
+class PrinterPageDevice : public PageDevice {
+public:
+    PrinterPageDevice(const QString& name, const QString& outputPdf)
+        : printer_(QPrinter::HighResolution)
+    {
+        if (!outputPdf.isEmpty()) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(outputPdf);
+        } else if (!name.isEmpty()) {
+            printer_.setPrinterName(name);
+        }
+        printer_.setFullPage(false);
+        printer_.setCreator(QStringLiteral("Velquen"));
+    }
+    QPaintDevice* paintDevice() override { return &printer_; }
+    bool newPage() override { return printer_.newPage(); }
+    bool finish() override { return printer_.printerState() != QPrinter::Error; }
+    void setLayout(const QPageSize& size, QPageLayout::Orientation orientation) override
+    {
+        printer_.setPageSize(size);
+        printer_.setPageOrientation(orientation);
+    }
+    QSizeF printableSize() const override { return printer_.pageRect(QPrinter::DevicePixel).size(); }
+    double dpi() const override { return printer_.resolution(); }
+
+private:
+    QPrinter printer_;
+};
+
+class PdfPageDevice : public PageDevice {
+public:
+    PdfPageDevice(const QString& path, double dpi)
+        : path_(path)
+        , writer_(path)
+    {
+        writer_.setResolution(static_cast<int>(dpi));
+        writer_.setCreator(QStringLiteral("Velquen"));
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+    QPaintDevice* paintDevice() override { return &writer_; }
+    bool newPage() override { return writer_.newPage(); }
+    bool finish() override
+    {
+        QFileInfo f(path_);
+        return f.exists() && f.size() > 0;
+    }
+    void setLayout(const QPageSize& size, QPageLayout::Orientation orientation) override
+    {
+        writer_.setPageSize(size);
+        writer_.setPageOrientation(orientation);
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+    QSizeF printableSize() const override
+    {
+        return writer_.pageLayout().paintRectPixels(writer_.resolution()).size();
+    }
+    double dpi() const override { return writer_.resolution(); }
+
+private:
+    QString path_;
+    QPdfWriter writer_;
+};
+
+// Image pages (or, without a page list, nothing but metrics: the recording surface).
+class ImagePageDevice : public PageDevice {
+public:
+    ImagePageDevice(std::vector<QImage>* pages, QSize fixedPixels, double dpi)
+        : pages_(pages)
+        , fixed_(fixedPixels)
+        , dpi_(dpi)
+        , metric_(1, 1, QImage::Format_RGB32)
+    {
+        const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+        metric_.setDotsPerMeterX(dpm);
+        metric_.setDotsPerMeterY(dpm);
+        metric_.fill(Qt::white);
+    }
+    QPaintDevice* paintDevice() override { return &metric_; }
+    bool begin(QPainter& painter) override
+    {
+        if (!pages_)
+            return painter.begin(&metric_);
+        if (pages_->empty())
+            append();
+        return painter.begin(&pages_->back());
+    }
+    bool newPage() override { return true; }
+    // Image pages switch the painter over to a fresh image.
+    bool newImagePage(QPainter& painter)
+    {
+        if (!pages_)
+            return true;
+        painter.end();
+        append();
+        return painter.begin(&pages_->back());
+    }
+    bool finish() override { return true; }
+    void setLayout(const QPageSize& size, QPageLayout::Orientation orientation) override
+    {
+        if (fixed_.isValid() && !fromPaper_)
+            return;
+        fromPaper_ = true;
+        QSize px = size.sizePixels(static_cast<int>(dpi_));
+        if (orientation == QPageLayout::Landscape)
+            px.transpose();
+        fixed_ = px;
+    }
+    void usePaper() { fromPaper_ = true; }
+    QSizeF printableSize() const override { return QSizeF(fixed_); }
+    double dpi() const override { return dpi_; }
+
+private:
+    void append()
+    {
+        QImage img(fixed_, QImage::Format_RGB32);
+        img.setDotsPerMeterX(metric_.dotsPerMeterX());
+        img.setDotsPerMeterY(metric_.dotsPerMeterY());
+        img.fill(Qt::white);
+        pages_->push_back(std::move(img));
+    }
+    std::vector<QImage>* pages_;
+    QSize fixed_;
+    double dpi_;
+    QImage metric_;
+    bool fromPaper_ = false;
+};
+
+Qt::PenStyle PenStyleOf(short drawStyle)
+{
+    switch (drawStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 5: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// PrintSurface
+
+PrintSurface::PrintSurface(DeviceFactory factory)
+    : factory_(std::move(factory))
+{
+}
+
+PrintSurface::~PrintSurface()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+PageDevice& PrintSurface::device() const
+{
+    if (!device_) {
+        device_ = factory_();
+        device_->setLayout(pageSize_, orientation_);
+    }
+    return *device_;
+}
+
+void PrintSurface::SetScaleMode(short mode)
+{
+    scaleMode_ = mode;
+}
+
+void PrintSurface::SetUserScale(double width, double height)
+{
+    userWidth_ = width;
+    userHeight_ = height;
+    scaleMode_ = Prn::kUser;
+}
+
+double PrintSurface::Dpi() const { return device().dpi(); }
+
+double PrintSurface::PixelsPerUnitX(short mode) const
+{
+    const double dpi = Dpi();
+    switch (mode) {
+    case Prn::kTwips: return dpi / 1440.0;
+    case Prn::kPoints: return dpi / 72.0;
+    case Prn::kPixels: return 1.0;
+    case Prn::kMillimetres: return dpi / 25.4;
+    case Prn::kCentimetres: return dpi / 2.54;
+    case Prn::kUser: return userWidth_ > 0 ? PrintableSize().width() / userWidth_ : dpi / 1440.0;
+    default: return dpi / 1440.0;
+    }
+}
+
+double PrintSurface::PixelsPerUnitY(short mode) const
+{
+    if (mode == Prn::kUser)
+        return userHeight_ > 0 ? PrintableSize().height() / userHeight_ : Dpi() / 1440.0;
+    return PixelsPerUnitX(mode);
+}
+
+double PrintSurface::ScaleWidth() const { return PrintableSize().width() / PixelsPerUnitX(scaleMode_); }
+double PrintSurface::ScaleHeight() const { return PrintableSize().height() / PixelsPerUnitY(scaleMode_); }
+
+double PrintSurface::ScaleX(double value, short from, short to) const
+{
+    return value * PixelsPerUnitX(from) / PixelsPerUnitX(to);
+}
+
+double PrintSurface::ScaleY(double value, short from, short to) const
+{
+    return value * PixelsPerUnitY(from) / PixelsPerUnitY(to);
+}
+
+double PrintSurface::CurrentX() const { return xPx_ / PixelsPerUnitX(scaleMode_); }
+double PrintSurface::CurrentY() const { return yPx_ / PixelsPerUnitY(scaleMode_); }
+void PrintSurface::SetCurrentX(double x) { xPx_ = x * PixelsPerUnitX(scaleMode_); }
+void PrintSurface::SetCurrentY(double y) { yPx_ = y * PixelsPerUnitY(scaleMode_); }
+
+QFont PrintSurface::CurrentFont() const { return PrintFonts::Font(fontName_, fontSize_, fontBold_); }
+
+double PrintSurface::TextWidth(const QString& text) const
+{
+    return PrintFonts::Advance(CurrentFont(), device().paintDevice(), text) / PixelsPerUnitX(scaleMode_);
+}
+
+double PrintSurface::TextHeight(const QString&) const
+{
+    QFontMetricsF fm(CurrentFont(), device().paintDevice());
+    return fm.height() / PixelsPerUnitY(scaleMode_);
+}
+
+QPen PrintSurface::pen() const
+{
+    QPen p(foreColor_);
+    p.setWidth(drawWidth_);
+    const Qt::PenStyle style = PenStyleOf(drawStyle_);
+    p.setStyle(style);
+    if (style == Qt::SolidLine) {
+        p.setCapStyle(Qt::RoundCap);
+    } else if (style != Qt::NoPen) {
+        // Dashes of about 2 mm with 1 mm gaps whatever the resolution (the pattern counts in pen widths).
+        const double mm = Dpi() / 25.4 / drawWidth_;
+        p.setCapStyle(Qt::FlatCap);
+        switch (style) {
+        case Qt::DashLine: p.setDashPattern({2 * mm, 1 * mm}); break;
+        case Qt::DotLine: p.setDashPattern({0.3 * mm, 0.7 * mm}); break;
+        case Qt::DashDotLine: p.setDashPattern({2 * mm, 0.7 * mm, 0.3 * mm, 0.7 * mm}); break;
+        default: p.setDashPattern({2 * mm, 0.7 * mm, 0.3 * mm, 0.7 * mm, 0.3 * mm, 0.7 * mm}); break;
+        }
+    }
+    return p;
+}
+
+bool PrintSurface::ensurePage()
+{
+    if (failed_)
+        return false;
+    if (!active_) {
+        if (!device().begin(painter_)) {
+            failed_ = true;
+            return false;
+        }
+        active_ = true;
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    if (pendingPage_) {
+        pendingPage_ = false;
+        auto* images = dynamic_cast<ImagePageDevice*>(device_.get());
+        const bool ok = images ? images->newImagePage(painter_) : device_->newPage();
+        if (!ok) {
+            failed_ = true;
+            return false;
+        }
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        pageBroken();
+    }
+    drewSomething_ = true;
+    return true;
+}
+
+QPainter* PrintSurface::Painter()
+{
+    return ensurePage() ? &painter_ : nullptr;
+}
+
+void PrintSurface::Print(const QString& text, bool lineEnd)
+{
+    const QFont f = CurrentFont();
+    QFontMetricsF fm(f, device().paintDevice());
+    if (!text.isEmpty() && ensurePage())
+        paintText(QPointF(xPx_, yPx_), text, f);
+    if (lineEnd) {
+        xPx_ = 0;
+        yPx_ += fm.height();
+    } else {
+        xPx_ += PrintFonts::Advance(f, device().paintDevice(), text);
+    }
+}
+
+void PrintSurface::Line(double x1, double y1, double x2, double y2)
+{
+    const double kx = PixelsPerUnitX(scaleMode_), ky = PixelsPerUnitY(scaleMode_);
+    const QPointF a(x1 * kx, y1 * ky), b(x2 * kx, y2 * ky);
+    if (ensurePage())
+        paintLine(a, b, pen());
+    xPx_ = b.x();
+    yPx_ = b.y();
+}
+
+void PrintSurface::Circle(double x, double y, double radius)
+{
+    const double kx = PixelsPerUnitX(scaleMode_), ky = PixelsPerUnitY(scaleMode_);
+    const QPointF c(x * kx, y * ky);
+    if (ensurePage())
+        paintCircle(c, radius * kx, pen());
+    xPx_ = c.x();
+    yPx_ = c.y();
+}
+
+QRect PrintSurface::DrawText(const QString& text, const QRect& box, unsigned flags)
+{
+    int qt = Qt::AlignTop;
+    if (flags & Prn::kDtWordBreak)
+        qt |= Qt::TextWordWrap;
+    if (flags & Prn::kDtRight)
+        qt |= Qt::AlignRight;
+    else if (flags & Prn::kDtCenter)
+        qt |= Qt::AlignHCenter;
+    else
+        qt |= Qt::AlignLeft;
+    const QFont f = CurrentFont();
+    if (flags & Prn::kDtCalcRect) {
+        double height = 0;
+        double widest = box.width();
+        const auto lines = PrintFonts::Wrap(text.isEmpty() ? QStringLiteral(" ") : text, f, device().paintDevice(),
+                                            box.width(), qt, height);
+        for (const auto& l : lines)
+            widest = std::max(widest, l.width);
+        return QRect(box.left(), box.top(), static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(height)));
+    }
+    if (ensurePage())
+        paintBoxText(QRectF(box), qt, flags, text, f);
+    return box;
+}
+
+void PrintSurface::NewPage()
+{
+    if (!active_ && !failed_)
+        ensurePage();
+    ++page_;
+    pendingPage_ = true;
+}
+
+bool PrintSurface::EndDoc()
+{
+    const bool hadJob = active_ || failed_;
+    bool ok = !failed_;
+    if (active_) {
+        painter_.end();
+        active_ = false;
+        ok = device().finish() && ok;
+    }
+    device_.reset();
+    pendingPage_ = false;
+    drewSomething_ = false;
+    failed_ = false;
+    page_ = 1;
+    xPx_ = yPx_ = 0;
+    if (!hadJob)
+        return true;
+    if (!ok)
+        modMain::MsgBox(QStringLiteral("인쇄하지 못했습니다. 프린터를 확인해 주세요."), MsgIcon::Question);
+    return jobEnded(ok);
+}
+
+void PrintSurface::SetPageLayout(const QPageSize& size, QPageLayout::Orientation orientation)
+{
+    pageSize_ = size;
+    orientation_ = orientation;
+    if (device_)
+        device_->setLayout(size, orientation);
+}
+
+void PrintSurface::SetOrientation(QPageLayout::Orientation orientation)
+{
+    SetPageLayout(pageSize_, orientation);
+}
+
+void PrintSurface::ReleaseDevice()
+{
+    if (!active_ && !failed_)
+        device_.reset();
+}
+
+QSizeF PrintSurface::PrintableSize() const { return device().printableSize(); }
+
+QSizeF PrintSurface::PrintableSizeTwips() const
+{
+    const double k = 1440.0 / Dpi();
+    const QSizeF s = PrintableSize();
+    return QSizeF(s.width() * k, s.height() * k);
+}
+
+void PrintSurface::paintLine(const QPointF& a, const QPointF& b, const QPen& p)
+{
+    painter_.setPen(p);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawLine(a, b);
+}
+
+void PrintSurface::paintCircle(const QPointF& centre, double radius, const QPen& p)
+{
+    painter_.setPen(p);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawEllipse(centre, radius, radius);
+}
+
+void PrintSurface::paintText(const QPointF& topLeft, const QString& text, const QFont& font)
+{
+    painter_.setPen(foreColor_);
+    QFontMetricsF fm(font, painter_.device());
+    PrintFonts::DrawRun(painter_, QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text, font);
+}
+
+void PrintSurface::paintBoxText(const QRectF& rect, int qtFlags, unsigned, const QString& text, const QFont& font)
+{
+    painter_.save();
+    painter_.setPen(foreColor_);
+    PrintFonts::DrawWrapped(painter_, rect, qtFlags, text, font);
+    painter_.restore();
+}
+
+bool PrintSurface::jobEnded(bool ok) { return ok; }
+
+// ---------------------------------------------------------------------------------------------
+// Backends
+
+std::unique_ptr<PageDevice> PrinterSurface::Device(const QString& printerName, const QString& outputPdf)
+{
+    return std::make_unique<PrinterPageDevice>(printerName, outputPdf);
+}
+
+PrinterSurface::PrinterSurface(const QString& printerName, const QString& outputPdf)
+    : PrintSurface([printerName, outputPdf] { return Device(printerName, outputPdf); })
+{
+}
+
+std::unique_ptr<PageDevice> PdfSurface::Device(const QString& path, double dpi)
+{
+    return std::make_unique<PdfPageDevice>(path, dpi);
+}
+
+PdfSurface::PdfSurface(const QString& path, double dpi)
+    : PrintSurface([path, dpi] { return Device(path, dpi); })
+    , path_(path)
+{
+}
+
+ImageSurface::ImageSurface(const QPageSize& size, QPageLayout::Orientation orientation, double dpi)
+    : PrintSurface([this] {
+        auto d = std::make_unique<ImagePageDevice>(&pages_, QSize(), dpi_);
+        d->usePaper();
+        return d;
+    })
+    , dpi_(dpi)
+{
+    SetPageLayout(size, orientation);
+}
+
+ImageSurface::ImageSurface(const QSize& pixels, double dpi)
+    : PrintSurface([this] { return std::make_unique<ImagePageDevice>(&pages_, fixedPixels_, dpi_); })
+    , fixedPixels_(pixels)
+    , dpi_(dpi)
+{
+}
+
+ImageSurface::~ImageSurface() { EndDoc(); }
+
+void ImageSurface::Cls()
+{
+    EndDoc();
+    pages_.clear();
+    SetCurrentX(0);
+    SetCurrentY(0);
+}
+
+RecordingSurface::RecordingSurface(double dpi)
+    : PrintSurface([dpi] {
+        auto d = std::make_unique<ImagePageDevice>(nullptr, QSize(), dpi);
+        d->usePaper();
+        return d;
+    })
+{
+}
+
+DrawOp RecordingSurface::base(DrawOp::Kind kind) const
+{
+    DrawOp op;
+    op.kind = kind;
+    op.page = Page();
+    op.fontName = FontName();
+    op.fontSize = FontSize();
+    op.bold = FontBold();
+    op.penWidth = DrawWidth();
+    op.penStyle = DrawStyle();
+    return op;
+}
+
+void RecordingSurface::paintLine(const QPointF& a, const QPointF& b, const QPen&)
+{
+    DrawOp op = base(DrawOp::Line);
+    op.p1 = a;
+    op.p2 = b;
+    ops.push_back(op);
+}
+
+void RecordingSurface::paintCircle(const QPointF& centre, double radius, const QPen&)
+{
+    DrawOp op = base(DrawOp::Circle);
+    op.p1 = centre;
+    op.radius = radius;
+    ops.push_back(op);
+}
+
+void RecordingSurface::paintText(const QPointF& topLeft, const QString& text, const QFont&)
+{
+    DrawOp op = base(DrawOp::Text);
+    op.p1 = topLeft;
+    op.text = text;
+    ops.push_back(op);
+}
+
+void RecordingSurface::paintBoxText(const QRectF& rect, int, unsigned dtFlags, const QString& text, const QFont&)
+{
+    DrawOp op = base(DrawOp::BoxText);
+    op.rect = rect;
+    op.p1 = rect.topLeft();
+    op.flags = dtFlags;
+    op.text = text;
+    ops.push_back(op);
+}
+
+void RecordingSurface::pageBroken() { ops.push_back(base(DrawOp::NewPage)); }
+
+bool RecordingSurface::jobEnded(bool ok)
+{
+    ++jobs_;
+    return ok;
+}

@@ -1,0 +1,276 @@
+#pragma once
+// One drawing surface for everything the program prints or draws as a page: it stands in for the
+// old printer object and picture boxes. Four backends:
+//   PrinterSurface  a QPrinter (real printers through CUPS; or a PDF file when given an output file)
+//   PdfSurface      a PDF file written with QPdfWriter
+//   ImageSurface    QImage pages (previews, page images for mail and fax)
+//   RecordingSurface  draws nothing and records every operation (geometry checks)
+//
+// Usage, as the forms draw:
+//   surface.SetScaleMode(Prn::kMillimetres);
+//   surface.SetFontName("돋움체"); surface.SetFontSize(9); surface.SetFontBold(false);
+//   surface.SetCurrentX(30 + 6.5); surface.SetCurrentY(20 + 17.5); surface.Print("등록번호");
+//   surface.SetDrawWidth(8); surface.Line(30, 20, 183, 20);
+//   surface.NewPage(); ...; surface.EndDoc();
+//
+// Rules:
+//   - Positions are in the current scale unit from the top-left corner of the printable area. The
+//     current position is kept in device pixels, so a change of scale keeps it where it is.
+//   - Print(text) puts the text's top-left corner at the current position; with a line end the
+//     position goes to the left edge one text height lower, without it to the right of the text.
+//   - Line and Circle leave the current position at the segment's end / the circle's centre.
+//   - DrawWidth is in device pixels (printer dots); DrawStyle 0 solid, 1 dash, 2 dot, 3 dash-dot,
+//     4 dash-dot-dot, 5 invisible, 6 solid.
+//   - Font names are the old names (PrintFonts maps them); sizes are points, fractions allowed.
+//   - The job starts with the first thing drawn. NewPage takes effect when something is drawn on the
+//     new page, so a NewPage right before EndDoc leaves no blank page. EndDoc without anything drawn
+//     produces nothing.
+//   - A job that cannot start (printer gone, file not writable) draws nothing; EndDoc then tells the
+//     user "인쇄하지 못했습니다. 프린터를 확인해 주세요." and returns false.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPaintDevice;
+class QPrinter;
+
+namespace Prn {
+// Scale modes, numbered as the old ScaleMode.
+constexpr short kUser = 0;
+constexpr short kTwips = 1;
+constexpr short kPoints = 2;
+constexpr short kPixels = 3;
+constexpr short kMillimetres = 6;
+constexpr short kCentimetres = 7;
+constexpr double kTwipsPerCm = 567.0;
+
+// Text-drawing flags, valued as the old DrawText flags.
+constexpr unsigned kDtCenter = 0x1;
+constexpr unsigned kDtRight = 0x2;
+constexpr unsigned kDtVCenter = 0x4;
+constexpr unsigned kDtWordBreak = 0x10;
+constexpr unsigned kDtCalcRect = 0x400;
+} // namespace Prn
+
+// The page-producing device behind a surface. Created when the surface first needs it, dropped
+// after EndDoc.
+class PageDevice {
+public:
+    virtual ~PageDevice() = default;
+    virtual QPaintDevice* paintDevice() = 0;
+    // Begins the next page while the painter is active.
+    virtual bool newPage() = 0;
+    // After the painter has ended; false when the output failed.
+    virtual bool finish() = 0;
+    virtual void setLayout(const QPageSize& size, QPageLayout::Orientation orientation) = 0;
+    // The printable area in device pixels.
+    virtual QSizeF printableSize() const = 0;
+    virtual double dpi() const = 0;
+    // Begins painting the current (first) page.
+    virtual bool begin(QPainter& painter) { return painter.begin(paintDevice()); }
+};
+
+// One drawing operation as a RecordingSurface keeps it; positions in device pixels.
+struct DrawOp {
+    enum Kind { Line, Circle, Text, BoxText, NewPage } kind = Line;
+    int page = 1;
+    QPointF p1, p2;    // line ends; circle centre and text top-left in p1
+    double radius = 0; // circle
+    QRectF rect;       // box text
+    unsigned flags = 0;
+    QString text;
+    QString fontName; // the old name
+    double fontSize = 0;
+    bool bold = false;
+    int penWidth = 1;
+    short penStyle = 0;
+};
+
+class PrintSurface {
+public:
+    using DeviceFactory = std::function<std::unique_ptr<PageDevice>()>;
+    explicit PrintSurface(DeviceFactory factory);
+    virtual ~PrintSurface();
+    PrintSurface(const PrintSurface&) = delete;
+    PrintSurface& operator=(const PrintSurface&) = delete;
+
+    // ---- scale ----
+    short ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(short mode);
+    // A scale of our own: the printable area's width and height measure so many units (mode 0).
+    void SetUserScale(double width, double height);
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    // Converts a horizontal / vertical length between scale modes (kUser is the user scale).
+    double ScaleX(double value, short from, short to) const;
+    double ScaleY(double value, short from, short to) const;
+    double Dpi() const;
+    // Device pixels per unit of a scale mode, horizontally and vertically.
+    double PixelsPerUnitX(short mode) const;
+    double PixelsPerUnitY(short mode) const;
+
+    // ---- current position, pen, colour ----
+    double CurrentX() const;
+    double CurrentY() const;
+    void SetCurrentX(double x);
+    void SetCurrentY(double y);
+    int DrawWidth() const { return drawWidth_; }
+    void SetDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
+    short DrawStyle() const { return drawStyle_; }
+    void SetDrawStyle(short style) { drawStyle_ = style; }
+    QColor ForeColor() const { return foreColor_; }
+    void SetForeColor(const QColor& c) { foreColor_ = c; }
+
+    // ---- font ----
+    QString FontName() const { return fontName_; }
+    void SetFontName(const QString& name) { fontName_ = name; }
+    double FontSize() const { return fontSize_; }
+    void SetFontSize(double points) { fontSize_ = points > 0 ? points : 1.0; }
+    bool FontBold() const { return fontBold_; }
+    void SetFontBold(bool bold) { fontBold_ = bold; }
+    // The mapped face at the current size.
+    QFont CurrentFont() const;
+
+    // ---- text and lines ----
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text = QStringLiteral("1")) const;
+    void Print(const QString& text, bool lineEnd = true);
+    void Line(double x1, double y1, double x2, double y2);
+    void Circle(double x, double y, double radius);
+    // The old DrawText on the device: box in device pixels, flags Prn::kDt*. With kDtCalcRect nothing
+    // is drawn and the box comes back with its bottom where the wrapped text ends.
+    QRect DrawText(const QString& text, const QRect& box, unsigned flags);
+
+    // ---- pages ----
+    void NewPage();
+    // Ends the job; false when it failed (the user has been told) or its output was not kept.
+    bool EndDoc();
+    // The page being drawn (1 for the first page of a job).
+    int Page() const { return page_; }
+    bool Failed() const { return failed_; }
+    // Paper and orientation for the next job (or the next page of an image surface).
+    void SetPageLayout(const QPageSize& size, QPageLayout::Orientation orientation);
+    void SetOrientation(QPageLayout::Orientation orientation);
+    QPageLayout::Orientation Orientation() const { return orientation_; }
+    QPageSize PageSize() const { return pageSize_; }
+    // The printable area in device pixels and in twips.
+    QSizeF PrintableSize() const;
+    QSizeF PrintableSizeTwips() const;
+
+    // The painter on the current page for engines that draw themselves (the grid report); begins the
+    // job when needed. nullptr when the job could not start.
+    QPainter* Painter();
+    // True while a job is open (something was drawn and EndDoc has not come yet).
+    bool JobOpen() const { return active_; }
+    // Drops the device when no job is open, so that the next use builds it anew (another printer).
+    void ReleaseDevice();
+
+protected:
+    // Drawing primitives in device pixels; RecordingSurface overrides them.
+    virtual void paintLine(const QPointF& a, const QPointF& b, const QPen& pen);
+    virtual void paintCircle(const QPointF& centre, double radius, const QPen& pen);
+    virtual void paintText(const QPointF& topLeft, const QString& text, const QFont& font);
+    virtual void paintBoxText(const QRectF& rect, int qtFlags, unsigned dtFlags, const QString& text,
+                              const QFont& font);
+    // After EndDoc finished a job: ok false when the output failed. Returns whether the output was kept.
+    virtual bool jobEnded(bool ok);
+    // Recording hooks for subclasses.
+    virtual void pageBroken() {}
+
+    PageDevice& device() const;
+    QPen pen() const;
+    QPainter& painter() { return painter_; }
+    bool ensurePage(); // job started and the pending page break taken
+
+private:
+    DeviceFactory factory_;
+    mutable std::unique_ptr<PageDevice> device_;
+    QPainter painter_;
+    bool active_ = false;
+    bool drewSomething_ = false;
+    bool pendingPage_ = false;
+    bool failed_ = false;
+    int page_ = 1;
+
+    short scaleMode_ = Prn::kTwips;
+    double userWidth_ = 0, userHeight_ = 0;
+    double xPx_ = 0, yPx_ = 0;
+    int drawWidth_ = 1;
+    short drawStyle_ = 0;
+    QColor foreColor_ = Qt::black;
+    QString fontName_ = QStringLiteral("굴림");
+    double fontSize_ = 9.0;
+    bool fontBold_ = false;
+    QPageSize pageSize_{QPageSize::A4};
+    QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
+};
+
+// A QPrinter. With an output file name the printer writes that PDF file instead of printing.
+class PrinterSurface : public PrintSurface {
+public:
+    explicit PrinterSurface(const QString& printerName, const QString& outputPdf = QString());
+    static std::unique_ptr<PageDevice> Device(const QString& printerName, const QString& outputPdf = QString());
+};
+
+// A PDF file; the whole page is printable. 600 dots per inch unless told otherwise.
+class PdfSurface : public PrintSurface {
+public:
+    explicit PdfSurface(const QString& path, double dpi = 600);
+    QString Path() const { return path_; }
+    static std::unique_ptr<PageDevice> Device(const QString& path, double dpi = 600);
+
+private:
+    QString path_;
+};
+
+// Pages as images on white, like a picture box (one page until NewPage adds another). Drawing goes on
+// on the last page after EndDoc; Cls starts over with one blank page.
+class ImageSurface : public PrintSurface {
+public:
+    // A page of the given paper at dpi dots per inch.
+    ImageSurface(const QPageSize& size, QPageLayout::Orientation orientation, double dpi);
+    // A picture of so many pixels at dpi (font sizes in points are resolved with it).
+    ImageSurface(const QSize& pixels, double dpi);
+    ~ImageSurface() override;
+    const std::vector<QImage>& Pages() const { return pages_; }
+    void Cls();
+
+private:
+    friend class ImagePageDevice;
+    std::vector<QImage> pages_;
+    QSize fixedPixels_;
+    double dpi_;
+};
+
+// Draws nothing; keeps every operation with its page, positions in device pixels at dpi.
+class RecordingSurface : public PrintSurface {
+public:
+    explicit RecordingSurface(double dpi = 600);
+    std::vector<DrawOp> ops;
+    int Jobs() const { return jobs_; }
+    // Device pixels to millimetres / twips at this surface's resolution.
+    double Mm(double px) const { return px * 25.4 / Dpi(); }
+    double Twips(double px) const { return px * 1440.0 / Dpi(); }
+
+protected:
+    void paintLine(const QPointF& a, const QPointF& b, const QPen& pen) override;
+    void paintCircle(const QPointF& centre, double radius, const QPen& pen) override;
+    void paintText(const QPointF& topLeft, const QString& text, const QFont& font) override;
+    void paintBoxText(const QRectF& rect, int qtFlags, unsigned dtFlags, const QString& text,
+                      const QFont& font) override;
+    void pageBroken() override;
+    bool jobEnded(bool ok) override;
+
+private:
+    DrawOp base(DrawOp::Kind kind) const;
+    int jobs_ = 0;
+};

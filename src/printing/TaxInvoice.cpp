@@ -1,0 +1,316 @@
+// The paper tax invoice (세금계산서): the empty form, two copies on one A4 portrait page in
+// millimetres, and its filling from a stored invoice. Copy origins (30, 20) and (30, 160).
+#include "printing/modPrint.h"
+#include "printing/FormText.h"
+#include "printing/PrintFonts.h"
+#include "shell/Db.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
+
+#include <array>
+#include <cmath>
+
+using namespace modMain;
+using FormText::Mid;
+
+namespace modPrint {
+
+namespace {
+
+constexpr double kX0 = 30, kCopyY0[] = {20, 160};
+
+using Copy = FormText::Origin;
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+const std::vector<Segment>& ThickSegments()
+{
+    static const std::vector<Segment> s = [] {
+        std::vector<Segment> v = {
+            {0, 0, 153, 0},      {153, 0, 153, 118.5}, {153, 111, 0, 111}, {153, 118.5, 0, 118.5}, {0, 118.5, 0, 0},
+            {5, 15, 76, 15},     {76, 15, 76, 31},     {76, 31, 5, 31},    {5, 31, 5, 15},          {153, 15, 81, 15},
+            {81, 15, 81, 23},    {81, 23, 153, 23},    {111, 0, 111, 15},  {0, 47, 133, 47},        {133, 47, 133, 66},
+            {133, 66, 0, 66},
+        };
+        for (double x : {37, 52, 67, 88, 103, 118})
+            v.push_back({x, 52, x, 66});
+        return v;
+    }();
+    return s;
+}
+
+const std::vector<Segment>& ThinSegments()
+{
+    static const std::vector<Segment> s = [] {
+        std::vector<Segment> v = {
+            {111, 9, 153, 9}, {129, 0, 129, 9},  {0, 15, 5, 15},     {5, 23, 76, 23},   {5, 39, 76, 39},
+            {5, 31, 5, 47},   {20, 15, 20, 66},  {45, 23, 45, 31},   {54, 23, 54, 31},  {41, 39, 41, 47},
+            {46, 39, 46, 47}, {76, 31, 76, 47},  {76, 15, 81, 15},   {81, 31, 153, 31}, {81, 39, 153, 39},
+            {133, 47, 153, 47}, {81, 23, 81, 47}, {96, 15, 96, 47},  {124, 23, 124, 31}, {133, 23, 133, 31},
+            {118, 39, 118, 47}, {123, 39, 123, 47}, {0, 52, 153, 52}, {0, 56, 133, 56}, {133, 66, 153, 66},
+            {7, 52, 7, 66},   {13, 52, 13, 66},
+        };
+        for (int x = 27; x <= 77; x += 5)
+            v.push_back({double(x), 52, double(x), 66});
+        v.push_back({82, 47, 82, 66});
+        v.push_back({83, 47, 83, 66});
+        for (int x = 88; x <= 128; x += 5)
+            v.push_back({double(x), 52, double(x), 66});
+        for (double y : {71.0, 78.5, 86.0, 93.5, 101.0})
+            v.push_back({0, y, 153, y});
+        v.push_back({0, 105, 115, 105});
+        v.push_back({5, 71, 5, 101});
+        for (double x : {10, 45, 58, 73, 90, 120, 140})
+            v.push_back({x, 66, x, 101});
+        for (double x : {26, 48, 71, 93, 115})
+            v.push_back({x, 101, x, 111});
+        v.push_back({10, 111, 10, 118.5});
+        return v;
+    }();
+    return s;
+}
+
+struct Caption {
+    const char* text;
+    double x, y;
+};
+
+// The 9-point captions of table C, in drawing order.
+const std::vector<Caption>& NinePointCaptions()
+{
+    static const std::vector<Caption> c = [] {
+        std::vector<Caption> v = {
+            {"책 번 호", 95, 3}, {"일련번호", 95, 10}, {"권", 125, 3}, {"호", 149, 3},
+            {"공", 1, 20},       {"급", 1, 29},        {"자", 1, 39},  {"등록번호", 6.5, 17.5},
+            {"상    호", 6.5, 23.5}, {"(법인명)", 6.5, 27}, {"사 업 장", 6.5, 32}, {"주    소", 6.5, 35.5},
+            {"업    태", 6.5, 41},   {"종", 42, 40},         {"목", 42, 43.5},      {"성명", 46.5, 24},
+            {"공", 77, 20},      {"급", 77, 25},       {"받", 77, 30}, {"는", 77, 35}, {"자", 77, 40},
+            {"등록번호", 82.5, 17.5}, {"상    호", 82.5, 23.5}, {"(법인명)", 82.5, 27}, {"사 업 장", 82.5, 32},
+            {"주    소", 82.5, 35.5}, {"업    태", 82.5, 41},   {"종", 119, 40},        {"목", 119, 43.5},
+            {"성명", 125.5, 24}, {"작   성", 5, 48},  {"공      급      가      액", 30, 48},
+            {"세            액", 97, 48}, {"년", 2, 52.5}, {"월", 8.5, 52.5}, {"일", 15, 52.5},
+        };
+        static const char* supply[] = {"백", "십", "억", "천", "백", "십", "만", "천", "백", "십", "일"};
+        for (int k = 0; k <= 10; ++k)
+            v.push_back({supply[k], 28.0 + 5 * k, 52.5});
+        static const char* tax[] = {"십", "억", "천", "백", "십", "만", "천", "백", "십", "일"};
+        for (int k = 0; k <= 9; ++k)
+            v.push_back({tax[k], 84.0 + 5 * k, 52.5});
+        const std::vector<Caption> rest = {
+            {"월 일", 1, 67.5},   {"품             목", 15, 67.5}, {"규 격", 48, 67.5},   {"수  량", 61, 67.5},
+            {"단   가", 76, 67.5}, {"공  급  가  액", 93, 67.5},  {"세    액", 123, 67.5}, {"비 고", 142, 67.5},
+            {"합 계 금 액", 3, 101.5}, {"현   금", 30, 101.5}, {"수   표", 53, 101.5}, {"어   음", 75, 101.5},
+            {"외상미수금", 96, 101.5}, {"이 금액을      함.", 119, 104}, {"비고", 2, 113},
+        };
+        v.insert(v.end(), rest.begin(), rest.end());
+        return v;
+    }();
+    return c;
+}
+
+} // namespace
+
+void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth)
+{
+    for (int copy = 1; copy <= 2; ++copy) {
+        Copy c{target, kX0, kCopyY0[copy - 1]};
+        target.SetDrawStyle(0);
+        target.SetDrawWidth(2 * lineWidth);
+        for (const Segment& s : ThickSegments())
+            c.line(s.x1, s.y1, s.x2, s.y2);
+        target.SetDrawWidth(lineWidth);
+        for (const Segment& s : ThinSegments())
+            c.line(s.x1, s.y1, s.x2, s.y2);
+
+        c.font("명조체", 20 * fontScale, true);
+        c.text(15, 4, QStringLiteral("세금계산서"));
+        c.font("돋움체", 10 * fontScale);
+        c.text(54, 6, copy == 1 ? QStringLiteral("(공급받는자보관용)") : QStringLiteral("(공급자 보관용)"));
+        c.font("돋움체", 8 * fontScale);
+        for (const auto& [cx, tx] : {std::pair{72.5, 71.0}, std::pair{149.5, 148.0}}) {
+            target.Circle(c.x0 + cx, c.y0 + 26.1, 1.7 * fontScale);
+            c.text(tx, 25, QStringLiteral("인"));
+        }
+        c.font("돋움체", 5 * fontScale);
+        c.text(46, 28, QStringLiteral("(대표자)"));
+        c.text(125, 28, QStringLiteral("(대표자)"));
+        c.text(20.5, 53, QStringLiteral("공란수"));
+        c.font("돋움체", 9 * fontScale);
+        for (const Caption& cap : NinePointCaptions())
+            c.text(cap.x, cap.y, QString::fromUtf8(cap.text));
+
+        if (copy == 1) {
+            target.SetDrawStyle(1);
+            target.SetDrawWidth(1);
+            c.line(-10, 130, 160, 130);
+        }
+    }
+}
+
+QString SupplierNumberText(const QString& number)
+{
+    const QString s = QString(number).remove('-');
+    return s.left(3) + "-" + Mid(s, 4, 2) + "-" + s.right(5);
+}
+
+QString BuyerNumberText(const QString& number)
+{
+    // The pattern "###-##-#####" fills digit texts from the right; the digits are kept as typed, so a
+    // leading zero stays. Extra digits go in front. Anything else prints as stored.
+    const QString t = number.trimmed();
+    if (t.isEmpty())
+        return number;
+    for (QChar ch : t)
+        if (!ch.isDigit())
+            return number;
+    const QString last5 = t.right(5);
+    const QString mid2 = t.size() > 5 ? t.mid(std::max<qsizetype>(0, t.size() - 7), std::min<qsizetype>(2, t.size() - 5)) : QString();
+    const QString head = t.size() > 7 ? t.left(t.size() - 7) : QString();
+    return head + "-" + mid2 + "-" + last5;
+}
+
+namespace {
+
+struct Invoice {
+    QString eday;
+    std::array<QString, 6> left, right;
+    std::array<QString, 4> day, item;
+    std::array<double, 4> money{}, vat{};
+    QString remarks;
+};
+
+QString RightAligned(const QString& s, int n) { return s.size() >= n ? s.left(n) : s.rightJustified(n, ' '); }
+
+// Name rule: one line up to 7 characters, else 7 over the next 16.
+void PrintName(Copy& c, double x, const QString& name)
+{
+    if (name.size() <= 7) {
+        c.text(x, 25.5, name);
+    } else {
+        c.text(x, 23.5, name.left(7).trimmed());
+        c.text(x, 27.5, Mid(name, 8, 16).trimmed());
+    }
+}
+
+// Address rule: one line up to 19 characters after trimming, else 18 over the next 40.
+void PrintAddress(Copy& c, double x, const QString& address)
+{
+    if (address.trimmed().size() <= 19) {
+        c.text(x, 33.5, address.trimmed());
+    } else {
+        c.text(x, 31.5, address.left(18).trimmed());
+        c.text(x, 35.5, Mid(address, 19, 40).trimmed());
+    }
+}
+
+} // namespace
+
+void FillTaxInvoice(int32_t id, double)
+{
+    PrintSurface& pr = Printer();
+    Invoice inv;
+    {
+        DataTrap trap(DataTrap::Reopen::CompanyOnly, true);
+        gSqlText = QStringLiteral("select * from 세금계산서 where ID = ?");
+        if (!trap.Open(gRs1, gCompanyDb, gSqlText, {id}))
+            return;
+        if (gRs1 && !gRs1->Eof()) {
+            static const char* sides[] = {"Number", "Compname", "Username", "Addr", "Uptae", "Jongmok"};
+            inv.eday = gRs1->Text("eday");
+            for (int i = 0; i < 6; ++i) {
+                inv.left[static_cast<size_t>(i)] = gRs1->Text(QStringLiteral("left") + sides[i]);
+                inv.right[static_cast<size_t>(i)] = gRs1->Text(QStringLiteral("right") + sides[i]);
+            }
+            for (int i = 0; i < 4; ++i) {
+                const QString n = QString::number(i + 1);
+                inv.day[static_cast<size_t>(i)] = gRs1->Text("day" + n).trimmed();
+                inv.item[static_cast<size_t>(i)] = gRs1->Text("item" + n).trimmed();
+                inv.money[static_cast<size_t>(i)] = gRs1->Number("money" + n);
+                inv.vat[static_cast<size_t>(i)] = gRs1->Number("vat" + n);
+            }
+            inv.remarks = gRs1->Text(QStringLiteral("비고")).trimmed();
+        }
+        if (gRs1)
+            gRs1->Close();
+    }
+
+    // Each line's stored supply amount and tax are printed as they are (a line without tax prints 0 tax).
+    std::array<qint64, 4> lineSupply{}, lineTax{}, lineTotal{};
+    qint64 total = 0, supply = 0, tax = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        lineSupply[i] = Vb::CLng(inv.money[i]);
+        lineTax[i] = Vb::CLng(inv.vat[i]);
+        lineTotal[i] = lineSupply[i] + lineTax[i];
+        total += lineTotal[i];
+        supply += lineSupply[i];
+        tax += lineTax[i];
+    }
+    if (total == 0) {
+        pr.EndDoc();
+        return;
+    }
+    const QString s = QString::number(supply), v = QString::number(tax);
+    if (s.size() > 11 || v.size() > 10) {
+        MsgBox(QStringLiteral("금액이 세금계산서의 자릿수를 넘어 인쇄할 수 없습니다."), MsgIcon::Question);
+        return;
+    }
+    const int blanks = 11 - static_cast<int>(s.size());
+
+    pr.SetScaleMode(Prn::kMillimetres);
+    pr.SetFontName(QStringLiteral("바탕체"));
+    pr.SetFontSize(11);
+    pr.SetFontBold(false);
+    for (double y0 : kCopyY0) {
+        Copy c{pr, kX0, y0};
+        auto size = [&](double points, bool bold = false) {
+            pr.SetFontSize(points);
+            pr.SetFontBold(bold);
+        };
+        size(14, true);
+        c.text(22, 16.5, SupplierNumberText(inv.left[0]));
+        c.text(98, 16.5, BuyerNumberText(inv.right[0]));
+        size(10);
+        PrintName(c, 22, inv.left[1]);
+        c.text(55, 25.5, inv.left[2]);
+        PrintName(c, 98, inv.right[1]);
+        c.text(134, 25.5, inv.right[2]);
+        PrintAddress(c, 22, inv.left[3]);
+        PrintAddress(c, 98, inv.right[3]);
+        size(8);
+        DrawTextInBoxOn(pr, inv.left[4], static_cast<float>(kX0 + 22), static_cast<float>(y0 + 39), 22, 8, 0);
+        DrawTextInBoxOn(pr, inv.left[5], static_cast<float>(kX0 + 47), static_cast<float>(y0 + 39), 32, 8, 0);
+        DrawTextInBoxOn(pr, inv.right[4], static_cast<float>(kX0 + 98), static_cast<float>(y0 + 39), 22, 8, 0);
+        DrawTextInBoxOn(pr, inv.right[5], static_cast<float>(kX0 + 124), static_cast<float>(y0 + 39), 32, 8, 0);
+        size(10);
+        DrawTextInBoxOn(pr, inv.remarks, static_cast<float>(kX0 + 11), static_cast<float>(y0 + 111), 143, 8, 0);
+        size(11);
+        c.text(1.5, 59, inv.eday.left(2));
+        c.text(8, 59, Mid(inv.eday, 3, 2));
+        c.text(15, 59, inv.eday.right(2));
+        c.text(21, 59, (blanks >= 0 ? QStringLiteral(" ") : QString()) + QString::number(blanks));
+        for (int k = blanks; k <= 10; ++k)
+            c.text(28.5 + 5 * k, 59, s.mid(k - blanks, 1));
+        const int firstTax = 10 - static_cast<int>(v.size());
+        for (int k = firstTax; k <= 9; ++k)
+            c.text(84.5 + 5 * k, 59, v.mid(k - firstTax, 1));
+        for (size_t i = 0; i < 4; ++i) {
+            if (lineTotal[i] == 0)
+                continue;
+            const double y = 73 + 7.5 * static_cast<double>(i);
+            const QString& d = inv.day[i];
+            const QString m = d.left(2) + "-" + d.right(2);
+            c.text(0.5, y, m.left(2));
+            c.text(5.8, y, m.right(2));
+            c.text(11.5, y, inv.item[i]);
+            c.text(92, y, RightAligned(Vb::FormatNumber(static_cast<double>(lineSupply[i]), "#,##0"), 14));
+            c.text(118, y, RightAligned(Vb::FormatNumber(static_cast<double>(lineTax[i]), "#,##0"), 11));
+        }
+        c.text(-1.5, 106, RightAligned(PrintFonts::WonSign() + Vb::FormatNumber(static_cast<double>(total), "#,##0"), 14));
+    }
+    pr.NewPage();
+    pr.EndDoc();
+}
+
+} // namespace modPrint

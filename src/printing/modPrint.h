@@ -1,0 +1,163 @@
+#pragma once
+// modPrint: the program's printing. The program's current printer, the grid reports through the
+// hidden print grid and the preview, boxed text, and the drawn forms (transaction statement, paper tax
+// invoice, deposit receipt).
+//
+// The program's current printer is the program's own choice: the system's default printer at start
+// (the PDF file target when the system has none), then the printer picked last in the print dialog
+// (pop출력범위설정). Picking one never changes the system's default printer. The PDF file target
+// ("PDF 파일") is always offered; it asks for a file name when a job ends (SetPdfOutputPath fixes one).
+//
+// Grid report, as every list window prints:
+//   if (!Func::CheckMenuRight(menuId, "출력", silent)) return;
+//   if (sp->MaxRows() == 0) { modMain::MsgBox("인쇄할 자료가 없습니다.", MsgIcon::Question); return; }
+//   modPrint::CopyGridForPrint(*sp, modPrint::spp(), spb);     // spb: the totals bar, or nullptr
+//   modPrint::spp().PrintHeader = modPrint::ReportHeader("운 송 현 황", 28, from, to, modPrint::PrintDateLine());
+//   modPrint::PreviewSpreadPrint("");            // modal preview; prints from there
+//   sp->setFocus();
+//
+// Drawn forms draw on a PrintSurface: modPrint::Printer() for the printer, an ImageSurface for pictures.
+//   Paper tax invoice (the print command of frm세금계산서):
+//     PrintSurface& pr = modPrint::Printer();
+//     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+//     pr.SetScaleMode(Prn::kMillimetres);
+//     modPrint::DrawTaxInvoiceForm(pr, 1, 4);
+//     modPrint::FillTaxInvoice(id, 0);
+//     pr.EndDoc();
+//   Statement preview picture: an ImageSurface of 0.4 of a 210 x 295 mm page at the screen's dots per
+//   inch, SetUserScale(11907, 16726.5), boxes.txtScale "0.4":
+//     modPrint::PrintTransactionStatement(picture, page, form, *sp, supply, weight, "", 0, false, &boxes);
+//   Deposit receipt: A4 portrait in millimetres; per page DrawDepositReceiptForm(pr, 1, 4, lastAndOdd),
+//   FillDepositReceipt(pr, 1, ...), FillDepositReceipt(pr, 0, ...), pr.NewPage(); pr.EndDoc() at the end.
+#include "printing/GridReport.h"
+#include "printing/PrintSurface.h"
+#include "printing/ReportTable.h"
+#include "printing/SpreadReport.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class Spread;
+
+namespace modMain {
+// Print dialog result (written by pop출력범위설정 when it closes).
+extern short gPrintRangeCancelled; // 1: cancelled, or no printer could be listed; 0 after OK
+extern short gPrintAllPages;       // 1: the whole document
+extern short gPrintFromPage;       // the range; 0 with the whole document
+extern short gPrintToPage;
+// The grid that the print preview shows and prints.
+extern PrintGrid* gPreviewGrid;
+// 0 at the start of a statement drawing, -1 once a row was drawn (read by the statement preview).
+extern short gStatementPageReached;
+} // namespace modMain
+
+namespace modPrint {
+
+// ---- the program's current printer ----
+extern const QString kPdfPrinterName; // "PDF 파일"
+// The system's printers in its own order, and its default printer; tests replace them.
+extern std::function<QStringList()> ListSystemPrinters;
+extern std::function<QString()> SystemDefaultPrinter;
+// The system's printers, then the PDF file target.
+QStringList InstalledPrinterNames();
+QString CurrentPrinterName();
+// Makes an installed printer the program's current printer (applies from the next job); false and no
+// change when no installed printer has that name.
+bool SetCurrentPrinter(const QString& name);
+// The surface of the program's current printer.
+PrintSurface& Printer();
+// Puts another surface in the printer's place (page images for fax, tests); nullptr restores it.
+void InstallPrinter(std::unique_ptr<PrintSurface> surface);
+// The file that the PDF file target writes; empty: ask for a file name when a job ends.
+void SetPdfOutputPath(const QString& path);
+// Print globals, print grid and printer back to their start (tests).
+void ResetPrinting();
+
+// ---- grid reports ----
+// The hidden print grid of the main window (frmMain.spp, modSpread::SharedPrintGrid).
+Spread& spp();
+// What the print grid itself does not keep: the margins, print type and page range that the preview
+// sets, and the content and settings last taken from spp() for the preview and the printer.
+PrintGrid& sppPages();
+// Copies the list into the print grid (its previous content is gone); with a totals bar, one more row
+// carries the totals texts of its row 1, its first cell "합  계", centred. The print grid's print
+// settings stay as the last report set them.
+void CopyGridForPrint(Spread& source, Spread& printGrid, Spread* totals);
+// Footer "/c/p // /pc", page set-up code 1 (Mode3: 3), data-area switch on unless the flag reads
+// "FALSE" in any case; gPreviewGrid = the print grid's pages; then the modal preview.
+void PreviewSpreadPrint(const QString& dataAreaFlag);
+void PreviewSpreadPrintMode3(const QString& dataAreaFlag);
+// Prints every page of a grid at once on the program's current printer, without the preview
+// (the transport history's fax output); the caller has set its header and page set-up code.
+bool PrintSpreadSheet(Spread& grid);
+// The standard report header: 굴림체 20 with five empty lines, the title centred, 12 points, a rule
+// of ruleLength "=" signs, the period "(yyyy-mm-dd - yyyy-mm-dd)", an empty line and the closing line
+// (left-aligned; it may carry "/r").
+QString ReportHeader(const QString& title, int ruleLength, const QDate& first, const QDate& last,
+                     const QString& closingLine);
+// Closing lines: the print date "yyyy.mm.dd" and four blanks; right-aligned; after a client's name.
+QString PrintDateLine();
+QString PrintDateLineRight();
+QString ClientDateLine(const QString& clientName);
+
+// ---- boxed text (positions in centimetres on the printer, millimetres on DrawTextInBoxOn) ----
+// Alignment 0 left, 1 centred, 2 right; other codes draw nothing.
+void PrintTextInBox(const QString& text, float left, float top, float width, float height, short alignment);
+void PrintTextInBoxEx(const QString& text, float left, float top, float width, float height, short alignment);
+void DrawTextInBoxOn(PrintSurface& target, const QString& text, float left, float top, float width, float height,
+                     short alignment);
+void PrintCircledNumber(const QString& number);
+
+// ---- transaction statement ----
+// What the drawing reads of the statement window frm거래명세서.
+struct StatementWindow {
+    QString compname;         // client name box (TextVal)
+    QString username;         // own trade name box (TextVal)
+    bool vatIncluded = true;  // optpart(0) "부가세포함"
+    // Width in twips of a text in the window's own font; cell texts are aligned by it.
+    std::function<double(const QString&)> TextWidth;
+    QWidget* window = nullptr; // its updates are held while drawing
+};
+// The boxes of the statement preview pop명세서미리보기 that the drawing reads and writes.
+struct StatementPreviewBoxes {
+    QString txtScale = QStringLiteral("1");
+    QString txtPage = QStringLiteral("1");
+    QString txtAllPage;
+};
+// Draws the statement of the grid (row 0 captions, rows 1.. items) on the printer (every page in the
+// chosen range, one job) or one page on a picture. preview: the preview's boxes when the picture is
+// the interactive preview (font scale from txtScale, page count into txtAllPage); null otherwise.
+void PrintTransactionStatement(PrintSurface& target, float requestedPage, const StatementWindow& form,
+                               const ReportTable& grid, int32_t supplyTotal, const QString& weightText,
+                               const QString& quietMode, short noSubtotal, bool renderMode,
+                               StatementPreviewBoxes* preview = nullptr);
+// The same from the statement window's grid sp: its redrawing is held meanwhile; afterwards every
+// row gets the standard height gRowHeight and the header row its own height back.
+void PrintTransactionStatement(PrintSurface& target, float requestedPage, const StatementWindow& form,
+                               Spread& grid, int32_t supplyTotal, const QString& weightText,
+                               const QString& quietMode, short noSubtotal, bool renderMode,
+                               StatementPreviewBoxes* preview = nullptr);
+// Pages of a statement of n rows: 27 on page 1, 35 on each further page.
+int StatementPageCount(int rows);
+
+// ---- paper tax invoice (A4 portrait, millimetres; two copies at (30, 20) and (30, 160)) ----
+void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth);
+// Writes the stored invoice into both copies on the printer and ends the document.
+void FillTaxInvoice(int32_t id, double unused = 0);
+// The registration number rules of the filling.
+QString SupplierNumberText(const QString& number);
+QString BuyerNumberText(const QString& number);
+
+// ---- deposit receipt (A4 portrait, millimetres) ----
+void DrawDepositReceiptForm(PrintSurface& target, float fontScale, short lineWidth, bool upperRowOnly);
+// position 1: upper row, anything else the lower row.
+void FillDepositReceipt(PrintSurface& target, short position, const QString& clientName, const QString& date,
+                        double amount, double tax, const QString& content);
+
+} // namespace modPrint

@@ -1,0 +1,225 @@
+// The floating type-ahead name list over a real company database.
+#include "FormFixture.h"
+
+#include "controls/modSpdSearch.h"
+#include "controls/rTextBox.h"
+#include "shell/modMain.h"
+
+namespace {
+
+using modSpdSearch::gNameListOpen;
+
+class NameListTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        OpenAll();
+        Query(companyDb, "create table 목록시험 (이름 text)");
+        form = std::make_unique<QWidget>();
+        form->setGeometry(100, 100, 600, 400);
+        Vbc::MarkAsForm(form.get());
+        panel = new QWidget(form.get());
+        panel->setGeometry(30, 20, 500, 300);
+        box = new rTextBox(panel);
+        box->Move(600, 300, 2265, 345);
+        list = new ListBox(form.get());
+        list->hide();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        modSpdSearch::gNameListOpen = 0;
+        modSpdSearch::gNameListHoverIndex = 0;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QApplication::processEvents();
+        DbTest::TearDown();
+    }
+    void Names(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names)
+            Query(companyDb, "insert into 목록시험 (이름) values (?)", {QString::fromUtf8(n)});
+    }
+    modSpdSearch::NameQuery Like(const QString& typed)
+    {
+        return {"select 이름 as vName from 목록시험 where 이름 like ? escape '\\' order by 이름",
+                {modSpdSearch::LikeContains(typed)}};
+    }
+    modSpdSearch::NameQuery All() { return {"select 이름 as vName from 목록시험 order by 이름", {}}; }
+    void Show(const QString& text, const modSpdSearch::NameQuery& q)
+    {
+        modSpdSearch::ShowNameList(text, *box, *list, Vbc::Twips(panel->x()), Vbc::Twips(panel->y()) + box->Height(),
+                                   box->Width(), q);
+    }
+    QStringList Items()
+    {
+        QStringList out;
+        for (int i = 0; i < list->ListCount(); ++i)
+            out << list->List(i);
+        return out;
+    }
+    std::unique_ptr<QWidget> form;
+    QWidget* panel = nullptr;
+    rTextBox* box = nullptr;
+    ListBox* list = nullptr;
+};
+
+TEST_F(NameListTest, TypedTextFindsNamesAndTheListOpensRightUnderTheBox)
+{
+    Names({"한국운수", "대한물류", "한국통운", "서울상사"});
+    Show("한국", Like("한국"));
+    EXPECT_EQ(Items(), (QStringList{"한국운수", "한국통운"}));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->isWindow());
+    EXPECT_EQ(gNameListOpen, -1);
+    EXPECT_EQ(list->ListIndex(), -1);
+    const QPoint boxBottomLeft = box->mapToGlobal(QPoint(0, box->height()));
+    EXPECT_LE(std::abs(list->x() - boxBottomLeft.x()), 1);
+    EXPECT_LE(std::abs(list->y() - boxBottomLeft.y()), 1);
+    EXPECT_EQ(list->width(), box->width());
+    EXPECT_EQ(list->height(), Vbc::Px(2 * 210));
+    EXPECT_EQ(list->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(NameListTest, EmptyTextHidesAndAllcompShowsEveryName)
+{
+    Names({"가", "나", "다"});
+    Show("ALLCOMP", All());
+    EXPECT_EQ(Items(), (QStringList{"가", "나", "다"}));
+    Show("", All());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(gNameListOpen, 0);
+    EXPECT_EQ(Items().size(), 3); // hiding keeps the items
+}
+
+TEST_F(NameListTest, ALeadingLoneJamoChangesNothing)
+{
+    Names({"한국운수", "강남상사"});
+    Show("한", Like("한"));
+    ASSERT_TRUE(list->isVisible());
+    Show("ㄱ", Like("ㄱ"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(Items(), QStringList{"한국운수"});
+    modSpdSearch::HideNameList(*list);
+    Show("ㅎ", Like("ㅎ"));
+    EXPECT_FALSE(list->isVisible());
+    // only the first character is tested
+    Show("강ㄴ", Like("강"));
+    EXPECT_TRUE(list->isVisible());
+}
+
+TEST_F(NameListTest, HeightCountsRowsUpToSeven)
+{
+    struct Case {
+        int rows;
+        double twips;
+    };
+    for (const Case& c : {Case{1, 210}, Case{7, 1470}, Case{9, 1470}}) {
+        Query(companyDb, "delete from 목록시험");
+        for (int i = 0; i < c.rows; ++i)
+            Query(companyDb, "insert into 목록시험 (이름) values (?)", {QString("이름%1").arg(i)});
+        Show("ALLCOMP", All());
+        EXPECT_EQ(list->height(), Vbc::Px(c.twips)) << c.rows;
+        EXPECT_EQ(list->ListCount(), c.rows);
+    }
+    Show("없는이름", Like("없는이름"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(gNameListOpen, 0);
+}
+
+TEST_F(NameListTest, PercentAndUnderscoreOfTheTypedTextMatchThemselves)
+{
+    Names({"10%할인", "100할인", "a_b", "axb", "c\\d"});
+    Show("%", Like("%"));
+    EXPECT_EQ(Items(), QStringList{"10%할인"});
+    Show("_", Like("_"));
+    EXPECT_EQ(Items(), QStringList{"a_b"});
+    Show("\\", Like("\\"));
+    EXPECT_EQ(Items(), QStringList{"c\\d"});
+    // a quote typed into the box is only a value
+    Show("'; drop table 목록시험; --", Like("'; drop table 목록시험; --"));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 목록시험").Number("n"), 5);
+}
+
+TEST_F(NameListTest, KeysWalkTheListAndEnterPicks)
+{
+    Names({"가", "나", "다"});
+    Show("ALLCOMP", All());
+    QString picked;
+    short k = 40;
+    EXPECT_FALSE(modSpdSearch::NameListKeyDown(*list, k, picked));
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(list->ListIndex(), 0);
+    k = 40;
+    modSpdSearch::NameListKeyDown(*list, k, picked);
+    k = 40;
+    modSpdSearch::NameListKeyDown(*list, k, picked);
+    k = 40;
+    modSpdSearch::NameListKeyDown(*list, k, picked); // already on the last item
+    EXPECT_EQ(list->ListIndex(), 2);
+    k = 38;
+    modSpdSearch::NameListKeyDown(*list, k, picked);
+    EXPECT_EQ(list->ListIndex(), 1);
+    k = 13;
+    EXPECT_TRUE(modSpdSearch::NameListKeyDown(*list, k, picked));
+    EXPECT_EQ(picked, "나");
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(gNameListOpen, 0);
+    // not up: keys are left alone
+    k = 13;
+    EXPECT_FALSE(modSpdSearch::NameListKeyDown(*list, k, picked));
+    EXPECT_EQ(k, 13);
+    // Enter with nothing selected takes the first item; Esc hides
+    Show("ALLCOMP", All());
+    k = 13;
+    modSpdSearch::NameListKeyDown(*list, k, picked);
+    EXPECT_EQ(picked, "가");
+    Show("ALLCOMP", All());
+    k = 27;
+    modSpdSearch::NameListKeyDown(*list, k, picked);
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(NameListTest, TheIndexUnderTheMouseNeverPassesTheLastItem)
+{
+    Names({"가", "나", "다"});
+    Show("ALLCOMP", All());
+    EXPECT_EQ(modSpdSearch::NameListIndexAtY(*list, 0), list->TopIndex());
+    EXPECT_EQ(modSpdSearch::NameListIndexAtY(*list, 14 * 15 + 1), 1);
+    EXPECT_EQ(modSpdSearch::NameListIndexAtY(*list, 5000), 2);
+    modSpdSearch::NameListMouseMove(*list, 30 * 15);
+    EXPECT_EQ(list->ListIndex(), 2);
+    EXPECT_EQ(modSpdSearch::gNameListHoverIndex, 2);
+    list->Clear();
+    EXPECT_EQ(modSpdSearch::NameListIndexAtY(*list, 0), -1);
+    EXPECT_EQ(modSpdSearch::MinInt(5, 5), 5);
+    EXPECT_EQ(modSpdSearch::MinInt(-1, 3), -1);
+    EXPECT_EQ(modSpdSearch::MinInt(4, 2), 2);
+}
+
+TEST_F(NameListTest, AFailingQueryShowsTheDataErrorAndLeavesTheListCleared)
+{
+    Names({"가"});
+    Show("ALLCOMP", All());
+    ASSERT_TRUE(list->isVisible());
+    Show("x", {"select 없는열 as vName from 목록시험", {}});
+    EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_TRUE(ui().messages.back().text.startsWith("에러번호 : "));
+}
+
+TEST_F(NameListTest, TheFloatingListGoesWithItsForm)
+{
+    Names({"가"});
+    Show("ALLCOMP", All());
+    QPointer<ListBox> guard(list);
+    form.reset();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// Boxed text and circled numbers, on a recording surface in the printer's place.
+#include "PrintTestKit.h"
+
+#include "shell/Vb.h"
+
+class BoxTextTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        auto r = std::make_unique<RecordingSurface>(600);
+        rec = r.get();
+        modPrint::InstallPrinter(std::move(r));
+    }
+    std::vector<DrawOp> Ops(DrawOp::Kind kind) const
+    {
+        std::vector<DrawOp> out;
+        for (const DrawOp& op : rec->ops)
+            if (op.kind == kind)
+                out.push_back(op);
+        return out;
+    }
+    static double Cm(double px) { return px / 600 * 2.54; }
+    // Height in pixels of a text wrapped into a box, as the box procedures measure it.
+    int Measure(const QString& text, int widthPx)
+    {
+        return rec->DrawText(text, QRect(0, 0, widthPx, 10), Prn::kDtCalcRect | Prn::kDtWordBreak).height();
+    }
+    RecordingSurface* rec = nullptr;
+};
+
+TEST_F(BoxTextTest, PaddingMovesTheBoxByTheAlignment)
+{
+    const struct {
+        bool padded;
+        short align;
+        double left, right;
+        unsigned flags;
+    } cases[] = {
+        {true, 0, 1.2, 4.2, 16}, {true, 1, 1.0, 4.0, 17}, {true, 2, 1.0, 3.8, 18},
+        {false, 0, 1.0, 4.0, 16}, {false, 1, 1.0, 4.0, 17}, {false, 2, 1.0, 4.0, 18},
+    };
+    for (const auto& c : cases) {
+        rec->ops.clear();
+        (c.padded ? modPrint::PrintTextInBox : modPrint::PrintTextInBoxEx)("상호", 1, 2, 3, 0.8f, c.align);
+        const auto boxes = Ops(DrawOp::BoxText);
+        ASSERT_EQ(boxes.size(), 1u) << c.padded << c.align;
+        EXPECT_NEAR(Cm(boxes[0].rect.left()), c.left, 0.01) << c.padded << c.align;
+        EXPECT_NEAR(Cm(boxes[0].rect.right()), c.right, 0.01) << c.padded << c.align;
+        EXPECT_EQ(boxes[0].flags, c.flags);
+        EXPECT_EQ(boxes[0].text, "상호");
+        EXPECT_EQ(rec->ScaleMode(), Prn::kTwips);
+    }
+}
+
+TEST_F(BoxTextTest, UnknownAlignmentDrawsNothingButTheBlankLine)
+{
+    rec->SetScaleMode(Prn::kTwips);
+    rec->SetCurrentY(1000);
+    const double line = rec->TextHeight();
+    modPrint::PrintTextInBox("x", 1, 1, 3, 1, 3);
+    EXPECT_NEAR(rec->CurrentY(), 1000 + line, 0.01);
+    modPrint::PrintTextInBoxEx("x", 1, 1, 3, 1, 3);
+    EXPECT_NEAR(rec->CurrentY(), 1000 + 2 * line, 0.01);
+    RecordingSurface pic(600);
+    modPrint::DrawTextInBoxOn(pic, "x", 1, 1, 30, 10, 3);
+    EXPECT_TRUE(Ops(DrawOp::BoxText).empty());
+    EXPECT_EQ(Ops(DrawOp::Text).size(), 2u); // the two blanks
+    EXPECT_TRUE(pic.ops.empty());
+    EXPECT_EQ(pic.ScaleMode(), Prn::kMillimetres);
+}
+
+TEST_F(BoxTextTest, VerticalPlacementOfShortAndTallTexts)
+{
+    // A font whose one-line text is between 34 and 49 pixels high.
+    int tH = 0;
+    for (double size = 2; size < 8 && !(tH >= 34 && tH < 50); size += 0.25) {
+        rec->SetFontSize(size);
+        tH = Measure("가나", 2000);
+    }
+    ASSERT_TRUE(tH >= 34 && tH < 50) << tH;
+    const double size = rec->FontSize();
+    const int top = 600;
+    const struct {
+        int boxH;
+        int boxStart, drawStart; // PrintTextInBox, DrawTextInBoxOn
+    } cases[] = {
+        {2 * tH, top + int(Vb::CLng(tH / 2.0)), top + int(Vb::CLng(tH / 2.0))},
+        {3 * tH, top + int(Vb::CLng(tH / 2.0)), top + tH},
+        {tH - 2, top + int(Vb::CLng(tH / 2.0)), top}, // a box lower than the text: no centring room
+    };
+    for (const auto& c : cases) {
+        rec->ops.clear();
+        rec->SetFontSize(size);
+        modPrint::PrintTextInBox("가나", 1, float(top * 2.54 / 600), 5, float(c.boxH * 2.54 / 600), 1);
+        auto boxes = Ops(DrawOp::BoxText);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NEAR(boxes[0].rect.top(), c.boxStart, 1) << c.boxH;
+        EXPECT_NEAR(boxes[0].rect.bottom(), top + c.boxH, 1) << c.boxH; // the bottom stays
+
+        RecordingSurface pic(600);
+        pic.SetFontSize(size);
+        modPrint::DrawTextInBoxOn(pic, "가나", 10, float(top * 25.4 / 600), 50, float(c.boxH * 25.4 / 600), 0);
+        ASSERT_EQ(pic.ops.size(), 1u);
+        EXPECT_NEAR(pic.ops[0].rect.top(), c.drawStart, 1) << c.boxH;
+    }
+    // A text of 50 pixels or more in a box under 100 starts at the top.
+    rec->ops.clear();
+    rec->SetFontSize(size * 1.5);
+    const int tall = Measure("가나", 2000);
+    ASSERT_GE(tall, 50);
+    modPrint::PrintTextInBox("가나", 1, float(top * 2.54 / 600), 5, float(95 * 2.54 / 600), 1);
+    EXPECT_NEAR(Ops(DrawOp::BoxText)[0].rect.top(), top, 1);
+}
+
+TEST_F(BoxTextTest, DrawTextInBoxOnShrinksAWrappingTextInALowBox)
+{
+    const QString text = "운송업 및 화물자동차 운송주선업 관련 부대사업 일체";
+    RecordingSurface pic(600);
+    pic.SetScaleMode(Prn::kMillimetres);
+    pic.SetFontSize(10);
+    const int lineH = pic.DrawText("1", QRect(0, 0, 100, 10), Prn::kDtCalcRect | Prn::kDtWordBreak).height();
+    const double lineMm = lineH * 25.4 / 600;
+    for (const auto& c : {std::tuple{1.5, 10.0, 8.0}, std::tuple{2.0, 10.0, 10.0}, std::tuple{2.5, 9.75, 9.75}}) {
+        const auto [lines, start, drawn] = c;
+        pic.ops.clear();
+        pic.SetFontSize(start);
+        modPrint::DrawTextInBoxOn(pic, text, 10, 10, 30, float(lines * lineMm), 0);
+        ASSERT_EQ(pic.ops.size(), 1u);
+        EXPECT_DOUBLE_EQ(pic.ops[0].fontSize, drawn) << lines;
+        EXPECT_DOUBLE_EQ(pic.FontSize(), std::round(start)) << lines; // whole number afterwards
+    }
+}
+
+TEST_F(BoxTextTest, CircledNumberLeavesThePositionRightOfTheCircle)
+{
+    for (const QString number : {"7", "16"}) {
+        rec->ops.clear();
+        rec->SetScaleMode(Prn::kTwips);
+        rec->SetFontName("바탕체");
+        rec->SetFontSize(10);
+        rec->SetCurrentX(2000);
+        rec->SetCurrentY(3000);
+        rec->SetFontSize(9);
+        const double wGa = rec->TextWidth("가"), hGa = rec->TextHeight("가");
+        rec->SetFontSize(number.size() == 1 ? 9 : 8.5);
+        const double wGaAfter = rec->TextWidth("가"); // measured with the size in force at the end
+        rec->SetFontSize(10);
+
+        modPrint::PrintCircledNumber(number);
+
+        const auto circles = Ops(DrawOp::Circle);
+        ASSERT_EQ(circles.size(), 1u);
+        EXPECT_NEAR(rec->Twips(circles[0].p1.x()), 2000 + wGa / 2, 0.5);
+        EXPECT_NEAR(rec->Twips(circles[0].p1.y()), 3000 + hGa / 2, 0.5);
+        EXPECT_NEAR(rec->Twips(circles[0].radius), 9 * 11.5, 0.5);
+        EXPECT_EQ(circles[0].penWidth, 2);
+        const auto texts = Ops(DrawOp::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, number);
+        EXPECT_DOUBLE_EQ(texts[0].fontSize, number.size() == 1 ? 7.5 : 7.0);
+
+        EXPECT_EQ(rec->ScaleMode(), Prn::kMillimetres);
+        EXPECT_EQ(rec->FontSize(), 10);
+        EXPECT_NEAR(rec->CurrentX(), (2000 + 1.2 * wGaAfter + 13) * 25.4 / 1440, 0.01);
+        EXPECT_NEAR(rec->CurrentY(), 3000 * 25.4 / 1440, 0.01);
+    }
+}

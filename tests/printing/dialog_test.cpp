@@ -1,0 +1,252 @@
+// The print dialog: page range checks, the shared result variables, printer picks, keys.
+#include "PrintTestKit.h"
+
+#include "printing/pop출력범위설정.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace modMain;
+
+class PrintDialogTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        modPrint::ListSystemPrinters = [] { return QStringList{"Alpha", "Beta"}; };
+        modPrint::SystemDefaultPrinter = [] { return QStringLiteral("Alpha"); };
+        // Values a cancel must leave alone.
+        gPrintAllPages = 7;
+        gPrintFromPage = 8;
+        gPrintToPage = 9;
+        gPrintRangeCancelled = 5;
+    }
+    // Shows the dialog through the seams; `work` types into it as a user would.
+    int Show(const std::function<void(pop출력범위설정&)>& work)
+    {
+        ui().onDialog = [&](QDialog& d) {
+            auto& dlg = dynamic_cast<pop출력범위설정&>(d);
+            work(dlg);
+            return d.result();
+        };
+        pop출력범위설정 dlg;
+        return seams().ExecDialog(dlg);
+    }
+    static void Range(pop출력범위설정& d, const QString& from, const QString& to)
+    {
+        QTest::mouseClick(d.SomePage, Qt::LeftButton);
+        d.FromP->setText(from);
+        d.ToPP->setText(to);
+    }
+};
+
+TEST_F(PrintDialogTest, PageRangesAreCheckedBeforeTheDialogCloses)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message; // empty: accepted
+        short first, last;
+    } cases[] = {
+        {"3", "3", "", 3, 3},
+        {"2.5", "3.5", "", 2, 4}, // halves go to the even neighbour
+        {" 1 ", "12", "", 1, 12},
+        {"5", "2", "출력범위설정이 잘못되었습니다", 0, 0},
+        {"2", "", "출력범위를 선택해 주세요", 0, 0},
+        {"", "4", "출력범위를 선택해 주세요", 0, 0},
+        {"abc", "4", "출력범위설정이 잘못되었습니다", 0, 0}, // letters are refused, not read as page 0
+        {"2", "4쪽", "출력범위설정이 잘못되었습니다", 0, 0},
+        {"0", "4", "출력범위설정이 잘못되었습니다", 0, 0},
+        {"1", "40000", "출력범위설정이 잘못되었습니다", 0, 0},
+    };
+    for (const auto& c : cases) {
+        ui().messages.clear();
+        bool emptied = false, cursorInFrom = false, stillOpen = false;
+        const int result = Show([&](pop출력범위설정& d) {
+            Range(d, QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            stillOpen = d.isVisible();
+            emptied = d.FromP->text().isEmpty() && d.ToPP->text().isEmpty();
+            cursorInFrom = d.focusWidget() == d.FromP;
+            if (stillOpen)
+                QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        if (QString(c.message).isEmpty()) {
+            EXPECT_EQ(result, QDialog::Accepted) << c.from << "/" << c.to;
+            EXPECT_TRUE(ui().messages.empty()) << c.from;
+            EXPECT_EQ(gPrintFromPage, c.first) << c.from;
+            EXPECT_EQ(gPrintToPage, c.last) << c.from;
+            EXPECT_EQ(gPrintAllPages, 0);
+            EXPECT_EQ(gPrintRangeCancelled, 0);
+        } else {
+            EXPECT_TRUE(stillOpen) << c.from << "/" << c.to;
+            ASSERT_EQ(ui().messages.size(), 1u) << c.from << "/" << c.to;
+            EXPECT_EQ(ui().messages[0].text, QString::fromUtf8(c.message)) << c.from << "/" << c.to;
+            EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question);
+            EXPECT_TRUE(emptied) << c.from;
+            EXPECT_TRUE(cursorInFrom) << c.from;
+        }
+    }
+}
+
+TEST_F(PrintDialogTest, WholeDocumentCancelAndEnter)
+{
+    EXPECT_EQ(Show([](pop출력범위설정& d) { QTest::mouseClick(d.cmdOK, Qt::LeftButton); }), QDialog::Accepted);
+    EXPECT_EQ(gPrintAllPages, 1);
+    EXPECT_EQ(gPrintFromPage, 0);
+    EXPECT_EQ(gPrintToPage, 0);
+    EXPECT_EQ(gPrintRangeCancelled, 0);
+
+    gPrintAllPages = 7;
+    gPrintFromPage = 8;
+    EXPECT_EQ(Show([](pop출력범위설정& d) {
+                  Range(d, "2", "3");
+                  QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+              }),
+              QDialog::Rejected);
+    EXPECT_EQ(gPrintRangeCancelled, 1);
+    EXPECT_EQ(gPrintAllPages, 7);
+    EXPECT_EQ(gPrintFromPage, 8);
+
+    // Enter in a page box acts as OK; Esc does nothing.
+    bool openAfterEsc = false;
+    EXPECT_EQ(Show([&](pop출력범위설정& d) {
+                  Range(d, "4", "6");
+                  QTest::keyClick(d.FromP, Qt::Key_Escape);
+                  QTest::keyClick(&d, Qt::Key_Escape);
+                  openAfterEsc = d.isVisible();
+                  QTest::keyClick(d.ToPP, Qt::Key_Return);
+              }),
+              QDialog::Accepted);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(gPrintFromPage, 4);
+    EXPECT_EQ(gPrintToPage, 6);
+}
+
+TEST_F(PrintDialogTest, ClickIntoAPageBoxChoosesTheRangeAndWholeDocumentEmptiesIt)
+{
+    Show([](pop출력범위설정& d) {
+        EXPECT_TRUE(d.AllPage->isChecked());
+        QTest::mouseClick(d.ToPP, Qt::LeftButton);
+        EXPECT_TRUE(d.SomePage->isChecked());
+        EXPECT_EQ(d.focusWidget(), d.FromP);
+        d.FromP->setText("1");
+        d.ToPP->setText("2");
+        QTest::mouseClick(d.AllPage, Qt::LeftButton);
+        EXPECT_TRUE(d.FromP->text().isEmpty());
+        EXPECT_TRUE(d.ToPP->text().isEmpty());
+        EXPECT_TRUE(d.ToPP->isEnabled());
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(gPrintAllPages, 1);
+}
+
+TEST_F(PrintDialogTest, RangeControlsDisabledByTheOpenerYieldTheWholeDocument)
+{
+    Show([](pop출력범위설정& d) {
+        d.SomePage->setEnabled(false);
+        d.FromP->setEnabled(false);
+        d.ToPP->setEnabled(false);
+        QTest::mouseClick(d.ToPP, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Enter);
+    });
+    EXPECT_EQ(gPrintAllPages, 1);
+    EXPECT_EQ(gPrintRangeCancelled, 0);
+}
+
+TEST_F(PrintDialogTest, PickingAPrinterMakesItTheProgramsOwn)
+{
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Alpha");
+    Show([](pop출력범위설정& d) {
+        EXPECT_EQ(d.cbxPrinters->count(), 3);
+        EXPECT_EQ(d.cbxPrinters->itemText(2), modPrint::kPdfPrinterName);
+        EXPECT_EQ(d.cbxPrinters->currentText(), "Alpha");
+        EXPECT_EQ(d.initialPrinterName, "Alpha");
+        EXPECT_EQ(d.lblStatus->text(), "기본프린터; 준비됨");
+        const struct {
+            int index;
+            const char* status;
+            const char* port;
+        } picks[] = {{1, "준비됨", ""}, {2, "준비됨", "FILE:"}, {0, "기본프린터; 준비됨", ""}, {1, "준비됨", ""}};
+        for (const auto& p : picks) {
+            d.cbxPrinters->setCurrentIndex(p.index);
+            d.cbxPrinters_Click();
+            EXPECT_EQ(d.lblStatus->text(), QString::fromUtf8(p.status));
+            EXPECT_EQ(d.lblPort->text(), p.port);
+            EXPECT_EQ(modPrint::CurrentPrinterName(), d.cbxPrinters->itemText(p.index));
+        }
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    // Cancel keeps the pick; the system's default printer is not the program's business.
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
+    EXPECT_EQ(modPrint::SystemDefaultPrinter(), "Alpha");
+    EXPECT_FALSE(modPrint::SetCurrentPrinter("Gamma"));
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
+}
+
+TEST_F(PrintDialogTest, ACurrentPrinterNoLongerInstalledIsReportedAndOkClearsTheCancel)
+{
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Alpha");
+    modPrint::ListSystemPrinters = [] { return QStringList{"Beta"}; };
+    int result = Show([](pop출력범위설정& d) {
+        EXPECT_EQ(gPrintRangeCancelled, 1);
+        EXPECT_EQ(gPrintAllPages, 0);
+        EXPECT_EQ(gPrintFromPage, 0);
+        d.cbxPrinters->setCurrentIndex(0);
+        d.cbxPrinters_Click();
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "현재 설정된 프린터가 없습니다");
+    EXPECT_EQ(gPrintRangeCancelled, 0);
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
+}
+
+TEST_F(PrintDialogTest, WithoutSystemPrintersThePdfTargetIsCurrent)
+{
+    modPrint::ResetPrinting();
+    modPrint::ListSystemPrinters = [] { return QStringList(); };
+    modPrint::SystemDefaultPrinter = [] { return QString(); };
+    EXPECT_EQ(modPrint::CurrentPrinterName(), modPrint::kPdfPrinterName);
+    Show([](pop출력범위설정& d) {
+        EXPECT_EQ(d.cbxPrinters->count(), 1);
+        EXPECT_EQ(d.lblPort->text(), "FILE:");
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(PrintDialogTest, PropertiesOpenThePageSetupOfTheCurrentPrinter)
+{
+    // A printer the system cannot open.
+    Show([](pop출력범위설정& d) {
+        d.Prt_Property_Click();
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "프린터 등록정보를 여는데 실패했습니다.");
+
+    // The PDF file target: its page set-up is shown, and what the user chose stays with the printer.
+    modPrint::SetCurrentPrinter(modPrint::kPdfPrinterName);
+    int setups = 0;
+    ui().onDialog = [&](QDialog& d) {
+        if (auto* dlg = dynamic_cast<pop출력범위설정*>(&d)) {
+            dlg->Prt_Property_Click();
+            QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+        } else {
+            ++setups;
+            d.accept();
+        }
+        return d.result();
+    };
+    pop출력범위설정 dlg;
+    seams().ExecDialog(dlg);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(modPrint::Printer().PageSize().id(), QPageSize::A4);
+}

@@ -1,0 +1,284 @@
+// Grid reports: the copy of a list grid into the print grid with its totals row, the preview
+// procedures' settings, the grid's hand-over, paging and the printed PDF.
+#include "PrintTestKit.h"
+
+#include "printing/pop인쇄미리보기.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace modMain;
+
+class GridReportTest : public PrintTest {
+protected:
+    // A list of `rows` rows and its totals bar (a one-row grid: a number in column 1, the amount sum).
+    void Report(int rows, int cols = 5)
+    {
+        FillList(list, rows, cols);
+        totals.SetMaxCols(cols);
+        totals.SetMaxRows(1);
+        totals.SetText(1, 1, "999");
+        totals.SetText(cols, 1, QString::number(100LL * rows * (rows + 1) / 2));
+        modPrint::CopyGridForPrint(list, modPrint::spp(), &totals);
+        modPrint::spp().PrintHeader =
+            modPrint::ReportHeader("운 송 현 황", 28, QDate(2026, 12, 1), QDate(2026, 12, 16), modPrint::PrintDateLine());
+    }
+    // Runs a preview procedure, closing the preview at once.
+    void Preview(const QString& flag, bool mode3 = false)
+    {
+        ui().onDialog = [this](QDialog& d) {
+            previewsShown += dynamic_cast<pop인쇄미리보기*>(&d) != nullptr;
+            d.accept();
+            return int(QDialog::Accepted);
+        };
+        mode3 ? modPrint::PreviewSpreadPrintMode3(flag) : modPrint::PreviewSpreadPrint(flag);
+    }
+    Spread list, totals;
+    int previewsShown = 0;
+};
+
+TEST_F(GridReportTest, CopyWithoutTotalsIsAnExactCopyAndKeepsThePrintSettings)
+{
+    FillList(modPrint::spp(), 50, 2); // an earlier report
+    modPrint::spp().PrintHeader = "earlier";
+    modPrint::spp().PrintPageSetupValue2 = 2;
+    FillList(list, 3, 5);
+    list.PrintHeader = "the list's own";
+    modPrint::CopyGridForPrint(list, modPrint::spp(), nullptr);
+    const Spread& t = modPrint::spp();
+    ASSERT_EQ(t.MaxRows(), 3);
+    ASSERT_EQ(t.MaxCols(), 5);
+    for (int r = 0; r <= 3; ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(t.GetText(c, r), list.GetText(c, r));
+    EXPECT_EQ(t.PrintHeader, "earlier"); // print settings stay until a report sets them
+    EXPECT_EQ(t.PrintPageSetupValue2, 2);
+}
+
+TEST_F(GridReportTest, TotalsBarBecomesTheClosingRow)
+{
+    Report(3, 5);
+    totals.SetText(3, 1, "7");
+    modPrint::CopyGridForPrint(list, modPrint::spp(), &totals);
+    const Spread& t = modPrint::spp();
+    ASSERT_EQ(t.MaxRows(), 4);
+    EXPECT_EQ(t.GetText(1, 4), "합  계"); // the total of column 1 gives way to the caption
+    EXPECT_EQ(t.Format(1, 4).hAlign, HAlign::Center);
+    EXPECT_EQ(t.GetText(2, 4), "");
+    EXPECT_EQ(t.GetText(3, 4), "7");
+    EXPECT_EQ(t.GetText(5, 4), "600");
+    EXPECT_EQ(t.Format(5, 4).hAlign, HAlign::Right); // the column's own alignment
+    EXPECT_EQ(t.GetText(1, 3), "R003-1");
+    EXPECT_EQ(t.ActiveCol(), 1);
+    EXPECT_EQ(t.ActiveRow(), 4);
+    EXPECT_EQ(totals.ActiveCol(), 5);
+    EXPECT_EQ(totals.ActiveRow(), 1);
+}
+
+TEST_F(GridReportTest, PreviewProceduresSetFooterCodeAndDataArea)
+{
+    Report(3);
+    const struct {
+        const char* flag;
+        bool dataArea;
+    } cases[] = {{"", true}, {"false", false}, {"False", false}, {"FALSE", false}, {"no", true}, {"TRUE", true}};
+    for (const auto& c : cases) {
+        modPrint::spp().PrintUseDataMax = !c.dataArea;
+        Preview(c.flag);
+        EXPECT_EQ(modPrint::spp().PrintUseDataMax, c.dataArea) << c.flag;
+    }
+    EXPECT_EQ(previewsShown, 6);
+    EXPECT_EQ(modPrint::spp().PrintFooter, "/c/p // /pc");
+    EXPECT_EQ(modPrint::spp().PrintPageSetupCode, 1);
+    EXPECT_EQ(gPreviewGrid, &modPrint::sppPages());
+    EXPECT_EQ(gPreviewGrid->PrintFooter, "/c/p // /pc");
+    EXPECT_EQ(gPreviewGrid->Sheet.Text(1, 4), "합  계");
+    // The preview set the margins: left, right and bottom 0.3 inch; the top as it was.
+    EXPECT_EQ(gPreviewGrid->PrintMarginLeft, 432);
+    EXPECT_EQ(gPreviewGrid->PrintMarginRight, 432);
+    EXPECT_EQ(gPreviewGrid->PrintMarginBottom, 432);
+    EXPECT_EQ(gPreviewGrid->PrintMarginTop, 0);
+    EXPECT_EQ(gPreviewGrid->PrintOrientation, 0);
+
+    // The card payment lists: code 3 and the second value 2 (landscape), which a later report keeps.
+    modPrint::spp().PrintPageSetupValue2 = 2;
+    Preview("", true);
+    EXPECT_EQ(modPrint::spp().PrintPageSetupCode, 3);
+    EXPECT_EQ(gPreviewGrid->PrintOrientation, 2);
+    Report(3);
+    Preview("");
+    EXPECT_EQ(modPrint::spp().PrintPageSetupCode, 1);
+    EXPECT_EQ(gPreviewGrid->PrintOrientation, 2);
+}
+
+TEST_F(GridReportTest, HundredRowReportPrintsHeaderFooterAndTotalsOnTheRightPages)
+{
+    Report(100);
+    modPrint::spp().PrintFooter = "/c/p // /pc";
+    PrintGrid& pages = modPrint::sppPages();
+    pages.PrintMarginLeft = pages.PrintMarginRight = pages.PrintMarginBottom = 432;
+    ASSERT_TRUE(modPrint::PrintSpreadSheet(modPrint::spp()));
+    const int count = pages.PrintPageCount();
+    ASSERT_GE(count, 2);
+
+    KeepSample(pdfPath(), "grid-report.pdf");
+    const QStringList text = PdfPages(pdfPath());
+    ASSERT_EQ(text.size(), count);
+    int next = 1;
+    for (int p = 0; p < count; ++p) {
+        const QString& page = text[p];
+        EXPECT_TRUE(page.contains("운 송 현 황")) << p;
+        EXPECT_TRUE(page.contains("(2026-12-01 - 2026-12-16)")) << p;
+        EXPECT_TRUE(page.contains("2026.12.16")) << p;
+        EXPECT_TRUE(page.contains("항목1")) << p; // column captions on every page
+        EXPECT_TRUE(Footer(page, p + 1, count)) << "page " << p + 1 << "\n" << page.right(200).toStdString();
+        // The rows follow each other in order, each once.
+        const QRegularExpression row("R(\\d{3})-1");
+        for (auto it = row.globalMatch(page); it.hasNext();) {
+            EXPECT_EQ(it.next().captured(1).toInt(), next);
+            ++next;
+        }
+        const bool totalsHere = QRegularExpression("합\\s+계").match(page).hasMatch();
+        EXPECT_EQ(totalsHere, p == count - 1) << p;
+    }
+    EXPECT_EQ(next, 101);
+    EXPECT_TRUE(text.last().contains("505000"));
+    EXPECT_FALSE(text.join("").contains("999")); // the totals' first cell gave way to the caption
+    // Header lines come before the captions, the captions before the first row.
+    EXPECT_LT(text[0].indexOf("운 송 현 황"), text[0].indexOf("항목1"));
+    EXPECT_LT(text[0].indexOf("항목1"), text[0].indexOf("R001-1"));
+}
+
+TEST_F(GridReportTest, PageRangePrintsExactlyThosePages)
+{
+    Report(200);
+    modPrint::spp().PrintFooter = "/c/p // /pc";
+    PrintGrid& pages = modPrint::sppPages();
+    LoadPrintGrid(pages, modPrint::spp());
+    const int count = pages.PrintPageCount();
+    ASSERT_GE(count, 4);
+    pages.PrintType = 3;
+    pages.PrintPageStart = 2;
+    pages.PrintPageEnd = 3;
+    ASSERT_TRUE(pages.PrintSheet());
+    const QStringList text = PdfPages(pdfPath());
+    ASSERT_EQ(text.size(), 2);
+    EXPECT_TRUE(Footer(text[0], 2, count));
+    EXPECT_TRUE(Footer(text[1], 3, count));
+
+    // A range past the last page prints nothing.
+    QFile::remove(pdfPath());
+    pages.PrintPageStart = count + 1;
+    pages.PrintPageEnd = count + 5;
+    EXPECT_TRUE(pages.PrintSheet());
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
+TEST_F(GridReportTest, DataAreaSwitchAndHiddenColumns)
+{
+    FillList(list, 60, 4);
+    list.SetMaxRows(400); // rows without data behind the list
+    list.SetMaxCols(6);
+    list.SetColHidden(2, true);
+    modPrint::CopyGridForPrint(list, modPrint::spp(), nullptr);
+    PrintGrid& pages = modPrint::sppPages();
+    modPrint::spp().PrintUseDataMax = true;
+    LoadPrintGrid(pages, modPrint::spp());
+    const GridReportLayout dataOnly(pages, QSizeF(11906, 16838));
+    EXPECT_EQ(dataOnly.RowsOfPage(dataOnly.PageCount()).second, 60);
+    EXPECT_EQ(pages.Sheet.MaxCols(), 3); // columns 1, 3, 4: hidden and empty ones left out
+    modPrint::spp().PrintUseDataMax = false;
+    LoadPrintGrid(pages, modPrint::spp());
+    const GridReportLayout all(pages, QSizeF(11906, 16838));
+    EXPECT_EQ(all.RowsOfPage(all.PageCount()).second, 400);
+    EXPECT_GT(all.PageCount(), dataOnly.PageCount());
+    EXPECT_EQ(pages.Sheet.MaxCols(), 5);
+
+    modPrint::spp().PrintUseDataMax = true;
+    ASSERT_TRUE(modPrint::PrintSpreadSheet(modPrint::spp()));
+    const QString first = PdfPages(pdfPath()).value(0);
+    EXPECT_TRUE(first.contains("R001-1"));
+    EXPECT_FALSE(first.contains("R001-2")); // hidden column
+    EXPECT_TRUE(first.contains("R001-3"));
+}
+
+TEST_F(GridReportTest, TheGridsLookCarriesOverToThePage)
+{
+    Spread& g = list;
+    g.SetMaxCols(4);
+    g.SetMaxRows(2);
+    g.SetColHeaderRows(2);
+    g.SetHeaderText(1, 0, "운송");
+    g.AddHeaderSpan(1, 0, 2);
+    g.SetHeaderText(1, 1, "출발지");
+    g.SetHeaderText(2, 1, "도착지");
+    g.SetHeaderText(3, 1, "운임");
+    g.SetHeaderText(4, 1, "확인");
+    g.Column(3).SetType(CellType::Number).SetNumber(0, true);
+    g.Column(4).SetType(CellType::CheckBox).SetCheckText("완료");
+    g.Cell(1, 2).SetBold(true).SetForeColor(Qt::red);
+    g.SetText(1, 1, "인천");
+    g.SetText(2, 1, "부산");
+    g.SetText(3, 1, "1234567");
+    g.SetText(4, 1, "1");
+    g.SetText(1, 2, "평택");
+    g.SetText(3, 2, "500");
+    g.SetText(4, 2, "0");
+    modPrint::CopyGridForPrint(g, modPrint::spp(), nullptr);
+    LoadPrintGrid(modPrint::sppPages(), modPrint::spp());
+    const ReportTable& t = modPrint::sppPages().Sheet;
+    ASSERT_EQ(t.ColHeaderRows(), 2);
+    EXPECT_EQ(t.Header(0, 1)->text, "운송");
+    EXPECT_EQ(t.Header(0, 1)->colSpan, 2);
+    EXPECT_TRUE(t.Header(0, 2)->covered);
+    EXPECT_EQ(t.Header(1, 2)->text, "도착지");
+    EXPECT_EQ(t.Text(3, 1), "1,234,567");
+    EXPECT_EQ(t.CellHAlign(3, 1), 1);
+    EXPECT_TRUE(t.Cell(4, 1)->checkBox);
+    EXPECT_TRUE(t.Cell(4, 1)->checked);
+    EXPECT_FALSE(t.Cell(4, 2)->checked);
+    EXPECT_EQ(t.Text(4, 2), "완료");
+    EXPECT_TRUE(t.CellFont(1, 2).bold);
+    EXPECT_EQ(t.Cell(1, 2)->fore, QColor(Qt::red));
+
+    ASSERT_TRUE(modPrint::PrintSpreadSheet(modPrint::spp()));
+    const QString page = PdfPages(pdfPath()).value(0);
+    for (const char* s : {"운송", "출발지", "도착지", "운임", "1,234,567", "완료", "평택"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(GridReportTest, WideColumnsShrinkToThePageWidthAndTheSecondValueTurnsThePage)
+{
+    PrintGrid g;
+    g.Sheet = MakeList(10, 12); // 12 x 1500 twips, wider than A4 portrait
+    g.PrintMarginLeft = g.PrintMarginRight = 432;
+    const GridReportLayout fit(g, QSizeF(11906, 16838));
+    EXPECT_NEAR(fit.Scale(), (11906 - 864) / 18000.0, 1e-6);
+    g.Sheet = MakeList(10, 3);
+    const GridReportLayout narrow(g, QSizeF(11906, 16838));
+    EXPECT_EQ(narrow.Scale(), 1.0);
+
+    FillList(list, 10, 12);
+    modPrint::CopyGridForPrint(list, modPrint::spp(), nullptr);
+    modPrint::spp().PrintPageSetupValue2 = 2;
+    LoadPrintGrid(modPrint::sppPages(), modPrint::spp());
+    const QSizeF land = modPrint::sppPages().PrintableTwips(modPrint::Printer());
+    EXPECT_GT(land.width(), land.height());
+    ASSERT_TRUE(modPrint::PrintSpreadSheet(modPrint::spp()));
+    ASSERT_EQ(PdfPageCount(pdfPath()), 1);
+    // Landscape: the R001 row carries all twelve columns on one line.
+    EXPECT_TRUE(QRegularExpression("R001-1.*R001-11").match(PdfPages(pdfPath()).value(0)).hasMatch());
+}
+
+TEST_F(GridReportTest, PdfTargetAsksForTheFileNameAndCancelKeepsNothing)
+{
+    Report(5);
+    modPrint::SetPdfOutputPath(QString());
+    const QString chosen = home() + "/보고서";
+    ui().fileNames = {chosen, ""};
+    EXPECT_TRUE(modPrint::PrintSpreadSheet(modPrint::spp()));
+    EXPECT_TRUE(QFile::exists(chosen + ".pdf"));
+    EXPECT_FALSE(modPrint::PrintSpreadSheet(modPrint::spp())); // save dialog cancelled
+    EXPECT_TRUE(QDir(home() + "/temp").entryList(QDir::Files).isEmpty());
+}

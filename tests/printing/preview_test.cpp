@@ -1,0 +1,157 @@
+// The print preview: paging, the page text, printing a range through the print dialog.
+#include "PrintTestKit.h"
+
+#include "printing/pop인쇄미리보기.h"
+#include "printing/pop출력범위설정.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace modMain;
+
+class PreviewTest : public PrintTest {
+protected:
+    // Fills the print grid with a report of about `pages` pages and runs the preview procedure;
+    // `work` drives the preview, `range` the print dialog when it comes.
+    void Run(int rows, const std::function<void(pop인쇄미리보기&)>& work,
+             const std::function<void(pop출력범위설정&)>& range = {})
+    {
+        Spread list;
+        FillList(list, rows, 4);
+        modPrint::CopyGridForPrint(list, modPrint::spp(), nullptr);
+        modPrint::spp().PrintHeader = "/c/fz\"14\"미리보기 시험/n";
+        ui().onDialog = [&](QDialog& d) {
+            if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
+                work(*p);
+            } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
+                ++dialogs;
+                if (range)
+                    range(*r);
+                else
+                    QTest::mouseClick(r->cmdCancel, Qt::LeftButton);
+            }
+            return d.result();
+        };
+        modPrint::PreviewSpreadPrint("");
+    }
+    static QString PageText(int page, int count)
+    {
+        return QStringLiteral("페이지 : (현재) %1페이지 / (전체) %2페이지").arg(page).arg(count);
+    }
+    int dialogs = 0;
+};
+
+TEST_F(PreviewTest, PagingUpdatesTheTextAndTheButtons)
+{
+    int count = 0;
+    Run(200, [&](pop인쇄미리보기& w) {
+        count = modPrint::sppPages().PrintPageCount();
+        ASSERT_GE(count, 4);
+        EXPECT_EQ(w.windowTitle(), "인쇄 미리보기");
+        EXPECT_EQ(w.Label1->text(), PageText(1, count));
+        EXPECT_FALSE(w.SSCmd[0]->isEnabled());
+        EXPECT_TRUE(w.SSCmd[1]->isEnabled());
+        EXPECT_EQ(w.SSCmd[3], nullptr);
+
+        QTest::mouseClick(w.SSCmd[1], Qt::LeftButton);
+        EXPECT_EQ(w.Label1->text(), PageText(2, count));
+        EXPECT_TRUE(w.SSCmd[0]->isEnabled());
+        QTest::keyClick(w.미리보기, Qt::Key_PageDown);
+        EXPECT_EQ(w.Label1->text(), PageText(3, count));
+        QTest::keyClick(w.미리보기, Qt::Key_PageUp);
+        EXPECT_EQ(w.미리보기->CurrentPage(), 2);
+        EXPECT_EQ(w.Label1->text(), PageText(2, count));
+        QTest::keyClick(w.미리보기, Qt::Key_End);
+        EXPECT_EQ(w.Label1->text(), PageText(count, count));
+        EXPECT_FALSE(w.SSCmd[1]->isEnabled());
+        QTest::mouseClick(w.SSCmd[0], Qt::LeftButton);
+        EXPECT_TRUE(w.SSCmd[1]->isEnabled());
+
+        // The page is drawn: something dark on white.
+        const QImage img = w.미리보기->PageImage();
+        ASSERT_FALSE(img.isNull());
+        int dark = 0;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2)
+                dark += qGray(img.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 100);
+
+        QTest::keyClick(&w, Qt::Key_Escape); // Esc does nothing
+        EXPECT_TRUE(w.isVisible());
+        QTest::mouseClick(w.SSCmd[5], Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_GE(count, 4);
+}
+
+TEST_F(PreviewTest, OnePageReportDisablesBothButtons)
+{
+    Run(3, [](pop인쇄미리보기& w) {
+        EXPECT_EQ(w.Label1->text(), PageText(1, 1));
+        EXPECT_FALSE(w.SSCmd[0]->isEnabled());
+        EXPECT_FALSE(w.SSCmd[1]->isEnabled());
+        w.SSCmd_Click(5);
+    });
+}
+
+TEST_F(PreviewTest, PrintingARangePrintsExactlyThosePagesAndGoesBackToAll)
+{
+    int count = 0;
+    Run(
+        200,
+        [&](pop인쇄미리보기& w) {
+            count = w.미리보기->PageCount();
+            QTest::mouseClick(w.SSCmd[1], Qt::LeftButton);
+            QTest::mouseClick(w.SSCmd[2], Qt::LeftButton);
+            EXPECT_EQ(modPrint::sppPages().PrintType, 0);
+            EXPECT_EQ(w.Label1->text(), PageText(2, count));
+            EXPECT_TRUE(w.isVisible()); // the preview stays open
+            w.SSCmd_Click(5);
+        },
+        [](pop출력범위설정& r) {
+            QTest::mouseClick(r.SomePage, Qt::LeftButton);
+            r.FromP->setText("2");
+            r.ToPP->setText("3");
+            QTest::mouseClick(r.cmdOK, Qt::LeftButton);
+        });
+    EXPECT_EQ(dialogs, 1);
+    const QStringList pages = PdfPages(pdfPath());
+    ASSERT_EQ(pages.size(), 2);
+    // The footer of the preview procedure numbers them 2 and 3 of the whole report.
+    EXPECT_TRUE(Footer(pages[0], 2, count));
+    EXPECT_TRUE(Footer(pages[1], 3, count));
+    EXPECT_TRUE(pages[0].contains("미리보기 시험"));
+}
+
+TEST_F(PreviewTest, CancelledPrintPrintsNothing)
+{
+    Run(100, [](pop인쇄미리보기& w) {
+        w.SSCmd_Click(2);
+        EXPECT_EQ(w.Label1->text(), PageText(1, w.미리보기->PageCount()));
+        w.SSCmd_Click(5);
+    });
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
+TEST_F(PreviewTest, LiesOverTheMainWindowWhateverItIsResizedTo)
+{
+    QMainWindow main;
+    main.setGeometry(40, 30, 900, 640);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Run(10, [&](pop인쇄미리보기& w) {
+        EXPECT_EQ(w.geometry(), main.geometry());
+        w.resize(300, 200);
+        EXPECT_EQ(w.geometry(), main.geometry());
+        EXPECT_EQ(w.SSCmd[5]->x(), w.width() - 90); // 1350 twips from the right edge
+        EXPECT_EQ(w.미리보기->width(), w.width() - 25);
+        EXPECT_EQ(w.미리보기->height(), w.height() - 108);
+        w.SSCmd_Click(5);
+    });
+}
