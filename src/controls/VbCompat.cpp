@@ -3,6 +3,7 @@
 #include "shell/Cp949.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
@@ -132,18 +133,37 @@ QString KeyAsciiText(short keyAscii)
     return Cp949::Decode(b);
 }
 
+namespace {
+const QHash<QString, QString>& fontFaces()
+{
+    static const QHash<QString, QString> faces = [] {
+        QHash<QString, QString> m;
+        for (const char* n : {"굴림", "돋움", "휴먼고딕", "Gulim", "Dotum"})
+            m.insert(QString::fromUtf8(n), QStringLiteral("NanumGothic"));
+        for (const char* n : {"바탕", "명조체", "궁서", "Batang", "Gungsuh"})
+            m.insert(QString::fromUtf8(n), QStringLiteral("NanumMyeongjo"));
+        for (const char* n : {"굴림체", "돋움체", "바탕체", "궁서체", "GulimChe", "DotumChe", "BatangChe", "GungsuhChe"})
+            m.insert(QString::fromUtf8(n), QStringLiteral("NanumGothicCoding"));
+        return m;
+    }();
+    return faces;
+}
+} // namespace
+
+QString FontFace(const QString& oldName)
+{
+    const QString key = oldName.trimmed();
+    return fontFaces().value(key, key);
+}
+
 void InstallFontSubstitutes()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    for (const char* name : {"굴림", "돋움", "Gulim", "Dotum"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), {"NanumGothic", "Nanum Gothic"});
-    for (const char* name : {"굴림체", "돋움체", "GulimChe", "DotumChe"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), {"NanumGothicCoding", "NanumGothic"});
-    for (const char* name : {"바탕", "바탕체", "궁서", "궁서체", "Batang", "Gungsuh"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), {"NanumMyeongjo", "Nanum Myeongjo"});
+    for (auto it = fontFaces().cbegin(); it != fontFaces().cend(); ++it)
+        QFont::insertSubstitutions(it.key(), {it.value(), "NanumGothic"});
 }
 
 QFont Font(const QString& name, double points, bool bold)

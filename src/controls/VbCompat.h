@@ -53,8 +53,13 @@ short KeyAscii(const QString& text);
 QString KeyAsciiText(short keyAscii);
 
 // ---- fonts ----
-// Maps 굴림, 굴림체, 돋움, 돋움체 to NanumGothic (체 forms to NanumGothicCoding) and 바탕, 바탕체,
-// 궁서, 궁서체 to NanumMyeongjo, once per program. Every own control calls it when it is created.
+// The face that stands in for an old font name: 굴림, 돋움, 휴먼고딕 -> NanumGothic; 바탕, 명조체, 궁서
+// -> NanumMyeongjo; the fixed-pitch 굴림체, 돋움체, 바탕체, 궁서체 -> NanumGothicCoding (padded amounts
+// line up only in a fixed-pitch face). Latin spellings (Gulim, BatangChe, ...) too; any other name
+// is returned as given. Screen and print use this one table.
+QString FontFace(const QString& oldName);
+// Registers FontFace's table as font substitutions, once per program. Every own control calls it
+// when it is created.
 void InstallFontSubstitutes();
 // A font by its old name and size in points.
 QFont Font(const QString& name, double points, bool bold = false);

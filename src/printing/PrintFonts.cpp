@@ -1,5 +1,7 @@
 #include "printing/PrintFonts.h"
 
+#include "controls/VbCompat.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -7,21 +9,7 @@
 
 namespace PrintFonts {
 
-QString Face(const QString& name)
-{
-    static const QHash<QString, QString> faces = [] {
-        QHash<QString, QString> m;
-        for (const char* n : {"굴림", "돋움", "휴먼고딕", "Gulim", "Dotum"})
-            m.insert(QString::fromUtf8(n), QStringLiteral("NanumGothic"));
-        for (const char* n : {"바탕", "명조체", "궁서", "Batang", "Gungsuh"})
-            m.insert(QString::fromUtf8(n), QStringLiteral("NanumMyeongjo"));
-        for (const char* n : {"굴림체", "돋움체", "바탕체", "궁서체", "GulimChe", "DotumChe", "BatangChe", "GungsuhChe"})
-            m.insert(QString::fromUtf8(n), QStringLiteral("NanumGothicCoding"));
-        return m;
-    }();
-    const QString key = name.trimmed();
-    return faces.value(key, key);
-}
+QString Face(const QString& name) { return Vbc::FontFace(name); }
 
 QFont Font(const QString& name, double points, bool bold)
 {
