@@ -139,14 +139,3 @@ BENCHMARK(BM_StandardItemModelFill)->Unit(benchmark::kMillisecond)->Iterations(3
 // column 1: names (text), column 2: amounts (number cells in the grid, texts in the plain model)
 BENCHMARK(BM_SpreadSort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StandardItemModelSort)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
