@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,6 +173,13 @@ void frmLogin::keyPressEvent(QKeyEvent* e)
 {
     if (!Form_KeyDown(e))
         QWidget::keyPressEvent(e);
+}
+
+void frmLogin::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(e);
 }
 
 void frmLogin::CheckLogin()

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +24,7 @@ pop공지사항::pop공지사항(QWidget* owner)
     auto* top = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("공지사항"), this);
+    label->installEventFilter(this); // the title drags the window
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -57,6 +60,14 @@ pop공지사항::pop공지사항(QWidget* owner)
 
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     connect(menuButton, &QPushButton::clicked, this, [this] { menuButton_Click(); });
+}
+
+bool pop공지사항::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && windowHandle())
+        windowHandle()->startSystemMove();
+    return QWidget::eventFilter(watched, event);
 }
 
 void pop공지사항::menuButton_Click()
