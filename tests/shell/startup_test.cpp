@@ -365,10 +365,10 @@ TEST_F(StartupTest, UnreadNoticesAndTheReadMark)
     ASSERT_EQ(pops.size(), 2);
     pop공지사항* first = nullptr;
     for (pop공지사항* p : pops)
-        if (p->공지제목->text() == QStringLiteral("첫째"))
+        if (p->공지제목->Text() == QStringLiteral("첫째"))
             first = p;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->공지일자->text(), "2026-12-01");
+    EXPECT_EQ(first->공지일자->Text(), "2026-12-01");
     first->공지읽음->setChecked(true);
     QTest::mouseClick(first->menuButton, Qt::LeftButton);
     EXPECT_EQ(Query(centralDb, "select count(*) as n from NOTICE_PRIVATE_READ where PHONEID = 'test'").Number("n"), 1);

@@ -283,8 +283,8 @@ void frmLogin::ShowUnreadNotices()
         pop->vIno = gRs1->Text("INO").trimmed();
         const QString day = gRs1->Text("EDAY2");
         const QDate d = Vb::ParseDate(day);
-        pop->공지일자->setText(d.isValid() ? d.toString("yyyy-MM-dd") : day);
-        pop->공지제목->setText(gRs1->Text("TITLE"));
+        pop->공지일자->SetText(d.isValid() ? d.toString("yyyy-MM-dd") : day);
+        pop->공지제목->SetText(gRs1->Text("TITLE"));
         pop->공지내용->setPlainText(gRs1->Text("CONT"));
         pop->show();
         pop->raise();

@@ -1,5 +1,6 @@
 #include "shell/ui/pop공지사항.h"
 
+#include "controls/MyText.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -36,11 +37,11 @@ pop공지사항::pop공지사항(QWidget* owner)
     top->addLayout(title);
 
     auto* grid = new QGridLayout;
-    공지일자 = new QLineEdit(this);
-    공지제목 = new QLineEdit(this);
+    공지일자 = new MyText(this);
+    공지제목 = new MyText(this);
     공지내용 = new QPlainTextEdit(this);
-    for (QLineEdit* e : {공지일자, 공지제목})
-        e->setReadOnly(true);
+    for (MyText* e : {공지일자, 공지제목})
+        e->SetLocked(true);
     공지내용->setReadOnly(true);
     grid->addWidget(new QLabel(QStringLiteral("공지일자"), this), 0, 0);
     grid->addWidget(공지일자, 0, 1);

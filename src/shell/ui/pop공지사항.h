@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QCheckBox;
-class QLineEdit;
+class MyText;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -12,8 +12,8 @@ class pop공지사항 : public QWidget {
 public:
     explicit pop공지사항(QWidget* owner = nullptr);
     QString vIno;
-    QLineEdit* 공지일자;
-    QLineEdit* 공지제목;
+    MyText* 공지일자;
+    MyText* 공지제목;
     QPlainTextEdit* 공지내용;
     QCheckBox* 공지읽음;
     QPushButton* Command3;   // close without marking
