@@ -5,7 +5,7 @@
 //
 // Errors are raised as VbError with the number 1 and an English description ("Invalid Sampling
 // Value", "Illegal Comment Length", "Bad Quantization Table", "Bad Huffman Table", ...).
-#include "util/VbError.h"
+#include "shell/VbError.h"
 
 #include <QImage>
 #include <QString>

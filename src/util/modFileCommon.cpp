@@ -1,6 +1,6 @@
 #include "util/modFileCommon.h"
 
-#include "util/VbError.h"
+#include "shell/VbError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // The request text encoder and the file helpers.
-#include "util/VbError.h"
+#include "shell/VbError.h"
 #include "util/modEncode.h"
 #include "util/modFileCommon.h"
 

@@ -19,10 +19,8 @@
 namespace barobill {
 
 BaroServiceError::BaroServiceError(Kind kind, QString source, QString description, QString faultCode)
-    : std::runtime_error(description.toStdString())
+    : VbError(kNumber, description, source)
     , kind_(kind)
-    , source_(std::move(source))
-    , description_(std::move(description))
     , faultCode_(std::move(faultCode))
 {
 }

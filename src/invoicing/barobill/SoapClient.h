@@ -12,6 +12,7 @@
 // Requests go through the proxy of the user's environment (http_proxy, https_proxy, no_proxy);
 // loopback addresses never do. One request may take barobill/timeout seconds (default 60).
 #include "invoicing/barobill/BaroRecords.h"
+#include "shell/VbError.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@
 
 namespace barobill {
 
-class BaroServiceError : public std::runtime_error {
+class BaroServiceError : public VbError {
 public:
     enum class Kind {
         Fault,     // the service answered with a SOAP fault
@@ -36,15 +37,10 @@ public:
 
     BaroServiceError(Kind kind, QString source, QString description, QString faultCode = {});
     Kind kind() const { return kind_; }
-    int32_t number() const { return kNumber; }
-    const QString& source() const { return source_; }
-    const QString& description() const { return description_; }
     const QString& faultCode() const { return faultCode_; }
 
 private:
     Kind kind_;
-    QString source_;
-    QString description_;
     QString faultCode_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A run-time error raised to the caller the way the old runtime raised them: a number, a description
-// and the routine that raised it. The JPEG encoder and the file helpers raise these.
+// and the routine that raised it. The JPEG encoder, the file helpers and the web-service clients
+// raise these.
 #include <QString>
 
 #include <stdexcept>
