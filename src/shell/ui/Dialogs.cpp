@@ -51,4 +51,17 @@ void Refuse(const QString& message, QWidget* focus)
         focus->setFocus();
 }
 
+bool RunShown(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, Recordset* rs)
+{
+    try {
+        if (!conn)
+            throw DbError(DbError::Kind::Other, DbError::kConnectionClosed, QStringLiteral("연결이 닫혀 있습니다."));
+        conn->Query(sql, params, rs);
+        return true;
+    } catch (const DbError& e) {
+        ShowDataError(e.code(), e.description());
+        return false;
+    }
+}
+
 } // namespace ShellUi

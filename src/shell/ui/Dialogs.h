@@ -1,5 +1,7 @@
 #pragma once
 // Small layout helpers shared by the shell's pop-ups.
+#include "shell/Db.h"
+
 #include <QString>
 #include <QVector>
 
@@ -19,5 +21,8 @@ QVector<QPushButton*> AddButtons(QWidget* parent, QGridLayout* grid, const QStri
                                  std::function<void(int)> onClick);
 // Message (question icon) and focus back into the field.
 void Refuse(const QString& message, QWidget* focus);
+// Runs one statement outside the data-error pattern (the start-up windows do): a failure shows the
+// database message and gives false, and the window stays as it is.
+bool RunShown(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, Recordset* rs);
 
 } // namespace ShellUi

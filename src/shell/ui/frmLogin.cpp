@@ -5,6 +5,7 @@
 #include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
+#include "shell/ui/Dialogs.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/pop공지사항.h"
 
@@ -30,19 +31,6 @@ frmLogin*& theLogin()
     return w;
 }
 
-// A statement of the login outside the data-error pattern; a failure is shown and the login stops.
-bool query(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, Recordset* rs)
-{
-    try {
-        if (!conn)
-            throw DbError(DbError::Kind::Other, DbError::kConnectionClosed, QStringLiteral("연결이 닫혀 있습니다."));
-        conn->Query(sql, params, rs);
-        return true;
-    } catch (const DbError& e) {
-        ShowDataError(e.code(), e.description());
-        return false;
-    }
-}
 } // namespace
 
 frmLogin& frmLogin::instance()
@@ -196,7 +184,7 @@ void frmLogin::CheckLogin()
     gSqlText = "select 비밀번호, 사용자명, 연락처 from 로그인 where 아이디 = ?";
     if (!gRs1)
         gRs1 = std::make_shared<Recordset>();
-    if (!query(gCompanyDb, gSqlText, {txtID->Text()}, gRs1.get()))
+    if (!ShellUi::RunShown(gCompanyDb, gSqlText, {txtID->Text()}, gRs1.get()))
         return;
     if (gRs1->Eof()) {
         gRs1->Close();
@@ -211,7 +199,7 @@ void frmLogin::CheckLogin()
         if (!Password::Matches(txtpass->Text(), stored))
             return refuse(QStringLiteral("비밀번호가 일치하지 않습니다."), txtpass);
         if (!Password::IsHash(stored)) // a plain password of an older row: keep it hashed from now on
-            query(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
+            ShellUi::RunShown(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
                   {Password::Hash(stored), txtID->Text()}, nullptr);
     } else {
         bool ok = false;
@@ -223,7 +211,7 @@ void frmLogin::CheckLogin()
                 QStringLiteral("비밀번호의 자릿수가 너무 적습니다.\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오."));
             return;
         }
-        if (!query(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
+        if (!ShellUi::RunShown(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
                    {Password::Hash(fresh), txtID->Text()}, nullptr))
             return;
     }
@@ -231,7 +219,7 @@ void frmLogin::CheckLogin()
     if (!LoadLoginData())
         return;
     Recordset rs;
-    if (query(gCompanyDb, "select * from 환경설정", {}, &rs) && !rs.Eof())
+    if (ShellUi::RunShown(gCompanyDb, "select * from 환경설정", {}, &rs) && !rs.Eof())
         gRowHeight = static_cast<int32_t>(Vb::CLng(Vb::Val(rs.Text("표높이"))));
     frmMain::instance().show();
     hide();
@@ -249,12 +237,12 @@ bool frmLogin::LoadLoginData()
     gDialogConfirmed = -1;
 
     Recordset rs;
-    if (query(gCentralDb, "select * from 거래처 where 회사아이디 = ?", {gCompanyId}, &rs) && !rs.Eof()) {
+    if (ShellUi::RunShown(gCentralDb, "select * from 거래처 where 회사아이디 = ?", {gCompanyId}, &rs) && !rs.Eof()) {
         gTaxInvoiceCorpNo = rs.Text("바로빌사업자");
         gTaxInvoiceUserId = rs.Text("바로빌아이디");
         gTaxInvoicePassword = rs.Text("바로빌비밀번호");
     }
-    if (query(gCompanyDb, "select * from 주선사정보 where 기본사용자 = 1", {}, &rs) && !rs.Eof()) {
+    if (ShellUi::RunShown(gCompanyDb, "select * from 주선사정보 where 기본사용자 = 1", {}, &rs) && !rs.Eof()) {
         gUserTradeName = rs.Text("사용자상호").trimmed();
         gBusinessNo = rs.Text("사업자번호").trimmed().remove('-');
         gCompanyMobile = rs.Text("휴대폰번호").trimmed();
@@ -275,7 +263,7 @@ void frmLogin::ShowUnreadNotices()
                "where a.SENDERID = 'BRENMOOR' and b.INO is null order by a.INO desc";
     if (!gRs1)
         gRs1 = std::make_shared<Recordset>();
-    if (!query(gCentralDb, gSqlText, {gCompanyId}, gRs1.get()))
+    if (!ShellUi::RunShown(gCentralDb, gSqlText, {gCompanyId}, gRs1.get()))
         return;
     for (; !gRs1->Eof(); gRs1->MoveNext()) {
         auto* pop = new pop공지사항(this);

@@ -3,6 +3,7 @@
 #include "controls/MyText.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "shell/ui/Dialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -73,14 +74,9 @@ bool pop공지사항::eventFilter(QObject* watched, QEvent* event)
 
 void pop공지사항::menuButton_Click()
 {
-    if (공지읽음->isChecked()) {
-        try {
-            gCentralDb->Query("insert into NOTICE_PRIVATE_READ (PHONEID, INO) values (?, ?)",
-                              {gCompanyId, static_cast<qlonglong>(Vb::Val(vIno))}, nullptr);
-        } catch (const DbError& e) {
-            ShowDataError(e.code(), e.description()); // stays open: the mark was not kept
-            return;
-        }
-    }
+    if (공지읽음->isChecked()
+        && !ShellUi::RunShown(gCentralDb, "insert into NOTICE_PRIVATE_READ (PHONEID, INO) values (?, ?)",
+                              {gCompanyId, static_cast<qlonglong>(Vb::Val(vIno))}, nullptr))
+        return; // stays open: the mark was not kept
     close();
 }

@@ -49,23 +49,14 @@ void pop회사정보입력::VerifyCompanyAccount()
         return ShellUi::Refuse(QStringLiteral("회사아이디를 입력하세요."), 회사아이디);
     if (no.isEmpty())
         return ShellUi::Refuse(QStringLiteral("인증번호를 입력하세요."), 인증번호);
-    QString stored;
-    bool found = false;
-    try {
-        if (!gRs1)
-            gRs1 = std::make_shared<Recordset>();
-        gSqlText = "select 인증번호 from 거래처 where 회사아이디 = ? limit 1";
-        if (!gCentralDb)
-            throw DbError(DbError::Kind::Other, DbError::kConnectionClosed, QStringLiteral("연결이 닫혀 있습니다."));
-        gCentralDb->Query(gSqlText, {id}, gRs1.get());
-        found = !gRs1->Eof();
-        stored = found ? gRs1->Text("인증번호") : QString();
-        gRs1->Close();
-    } catch (const DbError& e) {
-        // the pop-up stays open for another try
-        ShowDataError(e.code(), e.description());
-        return;
-    }
+    if (!gRs1)
+        gRs1 = std::make_shared<Recordset>();
+    gSqlText = "select 인증번호 from 거래처 where 회사아이디 = ? limit 1";
+    if (!ShellUi::RunShown(gCentralDb, gSqlText, {id}, gRs1.get()))
+        return; // the pop-up stays open for another try
+    const bool found = !gRs1->Eof();
+    const QString stored = found ? gRs1->Text("인증번호") : QString();
+    gRs1->Close();
     if (!found)
         return ShellUi::Refuse(QStringLiteral("등록되지 않은 회사아이디입니다."), 회사아이디);
     if (stored != no)
