@@ -68,6 +68,22 @@ public:
 
     // Runs one statement with bound values ("?" placeholders). Throws DbError.
     void Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected = nullptr);
+    // Runs the statements of `work` as one unit: committed when it returns, rolled back when it
+    // throws (the DbError goes on to the caller).
+    template <class F> void Transaction(F&& work)
+    {
+        Query("begin", {}, nullptr);
+        try {
+            work();
+            Query("commit", {}, nullptr);
+        } catch (const DbError&) {
+            try {
+                Query("rollback", {}, nullptr);
+            } catch (const DbError&) {
+            }
+            throw;
+        }
+    }
     QSqlDatabase& database() { return db_; }
 
 private:

@@ -45,16 +45,12 @@ QStringList Apply(DbConnection& db, const QString& kind)
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::Other, "schema", QStringLiteral("읽을 수 없는 파일: %1").arg(f.fileName()));
         const QString sql = QString::fromUtf8(f.readAll());
-        db.Query("begin", {}, nullptr);
         try {
-            db.Query(sql, {}, nullptr);
-            db.Query("insert into schema_applied (file) values (?)", {name}, nullptr);
-            db.Query("commit", {}, nullptr);
+            db.Transaction([&] {
+                db.Query(sql, {}, nullptr);
+                db.Query("insert into schema_applied (file) values (?)", {name}, nullptr);
+            });
         } catch (const DbError& e) {
-            try {
-                db.Query("rollback", {}, nullptr);
-            } catch (const DbError&) {
-            }
             throw DbError(e.kind(), e.code(), name + ": " + e.description());
         }
         applied << name;

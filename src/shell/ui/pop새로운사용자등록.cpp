@@ -50,26 +50,18 @@ void pop새로운사용자등록::RegisterFirstUser()
     // The user and all its rights as one unit: on a failure nothing stays written.
     const QString id = 아이디->Text().trimmed();
     try {
-        gCompanyDb->Query("begin", {}, nullptr);
-        try {
-            gCompanyDb->Query("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, ?, ?)",
-                              {id, Password::Hash(비밀번호->Text()), 사용자명->Text().trimmed(), QString(),
-                               QStringLiteral("초기등록 사용자")},
-                              nullptr);
+        DbConnection& db = *gCompanyDb;
+        db.Transaction([&] {
+            db.Query("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, ?, ?, ?, ?)",
+                     {id, Password::Hash(비밀번호->Text()), 사용자명->Text().trimmed(), QString(),
+                      QStringLiteral("초기등록 사용자")},
+                     nullptr);
             Recordset menus;
-            gCompanyDb->Query("select 메뉴아이디 from 메뉴구성신형 order by 주메뉴번호, 부메뉴번호", {}, &menus);
+            db.Query("select 메뉴아이디 from 메뉴구성신형 order by 주메뉴번호, 부메뉴번호", {}, &menus);
             for (; !menus.Eof(); menus.MoveNext())
-                gCompanyDb->Query("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) "
-                                  "values (?, ?, 1, 1, 1, 1)",
-                                  {id, menus.Text("메뉴아이디")}, nullptr);
-            gCompanyDb->Query("commit", {}, nullptr);
-        } catch (const DbError&) {
-            try {
-                gCompanyDb->Query("rollback", {}, nullptr);
-            } catch (const DbError&) {
-            }
-            throw;
-        }
+                db.Query("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values (?, ?, 1, 1, 1, 1)",
+                         {id, menus.Text("메뉴아이디")}, nullptr);
+        });
     } catch (const DbError& e) {
         ShowDataError(e.code(), e.description());
         return;
