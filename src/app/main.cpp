@@ -1,7 +1,7 @@
 // velquen: the program.
 #include "controls/VbCompat.h"
-#include "shell/ui/Startup.h"
-#include "shell/ui/frmMain.h"
+#include "shellui/Startup.h"
+#include "shellui/frmMain.h"
 #include "util/frmWebBrowser.h"
 
 #include <QApplication>

@@ -1,7 +1,9 @@
 // velquen-db: creates the databases and applies db/<kind>/*.sql in order.
 //
 //   velquen-db apply <kind> <database>     create when missing, apply what is not yet applied
-//   velquen-db templates [prefix]          (re)create <prefix>central, <prefix>vacs, <prefix>company
+//   velquen-db seed <kind> <database>      the same, then the demo rows of db/seed/<kind>
+//   velquen-db templates [prefix]          (re)create <prefix>central, <prefix>vacs, <prefix>company,
+//                                          and <prefix><kind>_demo with the demo rows
 //
 // The server is reached through the usual PostgreSQL environment (PGHOST, PGPORT, PGUSER, PGPASSWORD).
 #include "shell/Db.h"
@@ -25,11 +27,15 @@ DbConnection* connectTo(const QString& database)
     return c;
 }
 
-void apply(DbConnection& admin, const QString& kind, const QString& database)
+void apply(DbConnection& admin, const QString& kind, const QString& database, bool seed = false,
+           const QString& templateName = {})
 {
-    Schema::CreateDatabase(admin, database);
+    Schema::CreateDatabase(admin, database, templateName);
     std::unique_ptr<DbConnection> db(connectTo(database));
-    for (const QString& f : Schema::Apply(*db, kind))
+    QStringList applied = Schema::Apply(*db, kind);
+    if (seed)
+        applied += Schema::Apply(*db, "seed/" + kind);
+    for (const QString& f : applied)
         std::printf("%s: %s\n", qPrintable(database), qPrintable(f));
 }
 
@@ -41,15 +47,18 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     try {
         std::unique_ptr<DbConnection> admin(connectTo("postgres"));
-        if (args.size() == 3 && args[0] == "apply" && Schema::Kinds().contains(args[1])) {
-            apply(*admin, args[1], args[2]);
+        if (args.size() == 3 && (args[0] == "apply" || args[0] == "seed") && Schema::Kinds().contains(args[1])) {
+            apply(*admin, args[1], args[2], args[0] == "seed");
             return 0;
         }
         if (!args.isEmpty() && args[0] == "templates" && args.size() <= 2) {
             const QString prefix = args.value(1, "velquen_tpl_");
             for (const QString& kind : Schema::Kinds()) {
+                Schema::DropDatabase(*admin, prefix + kind + "_demo");
                 Schema::DropDatabase(*admin, prefix + kind);
                 apply(*admin, kind, prefix + kind);
+                // the demo copy starts from the template just made: no schema file runs twice
+                apply(*admin, kind, prefix + kind + "_demo", true, prefix + kind);
             }
             return 0;
         }
@@ -57,6 +66,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velquen-db: %s %s\n", qPrintable(e.code()), qPrintable(e.description()));
         return 1;
     }
-    std::fprintf(stderr, "usage: velquen-db apply central|vacs|company <database> | templates [prefix]\n");
+    std::fprintf(stderr, "usage: velquen-db apply|seed central|vacs|company <database> | templates [prefix]\n");
     return 2;
 }

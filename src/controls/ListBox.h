@@ -10,6 +10,7 @@
 //   MouseDown/MouseMove/MouseUp(Button&, Shift&, x&, y&): x, y in twips from the list's top-left
 //     corner (the visible item area); MouseMove also without a button pressed.
 //   GotFocus(), LostFocus().
+#include "controls/Events.h"
 #include "controls/VbCompat.h"
 
 #include <QListWidget>
@@ -40,14 +41,14 @@ public:
     void Move(double left, double top, double width, double height);
     double HeightTwips() const { return Vbc::Twips(height()); }
 
-    std::function<void()> Click;
-    std::function<void()> DblClick;
-    std::function<void(short& keyCode, short& shift)> KeyDown;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseDown;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseMove;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseUp;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
+    Event Click;
+    Event DblClick;
+    KeyEvent KeyDown;
+    MouseEvent MouseDown;
+    MouseEvent MouseMove;
+    MouseEvent MouseUp;
+    Event GotFocus;
+    Event LostFocus;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -45,6 +45,7 @@
 //     swallows the key; a KeyAscii changed to another character types that one instead.
 //   MouseDown/MouseUp(Button, Shift, x, y): x, y in twips from the box's top-left corner.
 //   Click, DblClick, GotFocus, LostFocus.
+#include "controls/Events.h"
 #include "controls/VbCompat.h"
 
 #include <QLineEdit>
@@ -110,17 +111,17 @@ public:
     static QString Display(int textType, const QString& value, int dash = 1, int dateDevider = 0);
 
     // ---- events ----
-    std::function<void(const QString& oldText, const QString& newText, bool& cancel)> Changed;
-    std::function<void()> Change;
-    std::function<void()> Click;
-    std::function<void()> DblClick;
-    std::function<void(short& keyCode, short& shift)> KeyDown;
-    std::function<void(short& keyAscii)> KeyPress;
-    std::function<void(short& keyCode, short& shift)> KeyUp;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseDown;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseUp;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
+    ChangedEvent Changed;
+    Event Change;
+    Event Click;
+    Event DblClick;
+    KeyEvent KeyDown;
+    KeyAsciiEvent KeyPress;
+    KeyEvent KeyUp;
+    MouseEvent MouseDown;
+    MouseEvent MouseUp;
+    Event GotFocus;
+    Event LostFocus;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

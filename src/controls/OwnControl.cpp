@@ -169,7 +169,7 @@ bool OwnControl::eventFilter(QObject* watched, QEvent* event)
 
 // ---- event helpers ----
 
-void RaiseMouseEvent(const std::function<void(short&, short&, float&, float&)>& handler, QMouseEvent* e)
+void RaiseMouseEvent(const MouseEvent& handler, QMouseEvent* e)
 {
     if (!handler)
         return;
@@ -179,7 +179,7 @@ void RaiseMouseEvent(const std::function<void(short&, short&, float&, float&)>& 
     handler(b, s, x, y);
 }
 
-bool RaiseKeyDown(const std::function<void(short&, short&)>& keyDown, const std::function<void(short&)>& keyPress,
+bool RaiseKeyDown(const KeyEvent& keyDown, const KeyAsciiEvent& keyPress,
                   QKeyEvent* e)
 {
     short keyCode = Vbc::KeyCode(e->key()), shift = Vbc::ShiftState(e->modifiers());
@@ -197,7 +197,7 @@ bool RaiseKeyDown(const std::function<void(short&, short&)>& keyDown, const std:
     return false;
 }
 
-bool RaiseKeyUp(const std::function<void(short&, short&)>& keyUp, QKeyEvent* e)
+bool RaiseKeyUp(const KeyEvent& keyUp, QKeyEvent* e)
 {
     short keyCode = Vbc::KeyCode(e->key()), shift = Vbc::ShiftState(e->modifiers());
     if (keyUp && keyCode) {

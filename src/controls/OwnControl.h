@@ -17,6 +17,7 @@
 // container events GotFocus/LostFocus (raised when the focus enters or leaves the control as a whole,
 // not when it moves between the control's own parts) and PropertyChanged, which every property
 // assignment raises with the property's name.
+#include "controls/Events.h"
 #include "controls/VbCompat.h"
 
 #include <QFont>
@@ -55,12 +56,12 @@ private:
 // The key and mouse events the own controls share (arguments by reference: a handler that sets
 // KeyCode or KeyAscii to 0 swallows the key).
 struct KeyMouseEvents {
-    std::function<void(short& keyCode, short& shift)> KeyDown;
-    std::function<void(short& keyAscii)> KeyPress;
-    std::function<void(short& keyCode, short& shift)> KeyUp;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseDown;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseMove;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseUp;
+    KeyEvent KeyDown;
+    KeyAsciiEvent KeyPress;
+    KeyEvent KeyUp;
+    MouseEvent MouseDown;
+    MouseEvent MouseMove;
+    MouseEvent MouseUp;
 };
 
 class OwnControl : public QWidget {
@@ -90,8 +91,8 @@ public:
     void SetMousePointer(short pointer);
 
     // ---- container events ----
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
+    Event GotFocus;
+    Event LostFocus;
     std::function<void(const QString& propertyName)> PropertyChanged;
 
 protected:
@@ -119,12 +120,12 @@ private:
 
 // Raises one of the (Button, Shift, x, y) events of an own control from a Qt mouse event; x and y in
 // twips from the receiving widget's corner.
-void RaiseMouseEvent(const std::function<void(short&, short&, float&, float&)>& handler, QMouseEvent* e);
+void RaiseMouseEvent(const MouseEvent& handler, QMouseEvent* e);
 // Raises KeyDown (and KeyPress for a key with a character) of an own control; true when a handler
 // swallowed the key (KeyCode or KeyAscii set to 0).
-bool RaiseKeyDown(const std::function<void(short&, short&)>& keyDown, const std::function<void(short&)>& keyPress,
+bool RaiseKeyDown(const KeyEvent& keyDown, const KeyAsciiEvent& keyPress,
                   QKeyEvent* e);
-bool RaiseKeyUp(const std::function<void(short&, short&)>& keyUp, QKeyEvent* e);
+bool RaiseKeyUp(const KeyEvent& keyUp, QKeyEvent* e);
 // Sets the cursor for a MousePointer value (0 default, 1 arrow, 2 cross, 3 I-beam, 11 hourglass,
 // 99 the MouseIcon picture).
 void ApplyMousePointer(QWidget* widget, short pointer, const QPixmap& icon);

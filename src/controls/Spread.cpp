@@ -3,6 +3,7 @@
 #include "controls/OwnControl.h"
 #include "controls/SpreadView.h"
 #include "controls/VbCompat.h"
+#include "shell/DbFetch.h"
 #include "shell/Vb.h"
 
 #include <QAbstractButton>
@@ -850,6 +851,30 @@ void Spread::CopyFrom(const Spread& source, int maxRows)
     blocks_.clear();
     activeCol_ = activeRow_ = 1;
     resetView();
+}
+
+void Spread::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map)
+{
+    SetEditMode(false);
+    data_.LoadRows(result, map);
+    const int rows = data_.Rows();
+    std::erase_if(blocks_, [rows](const SelBlock& b) { return b.row > rows; });
+    structureChanged();
+    cellsChanged(1, 1, MaxCols(), MaxRows());
+    if (!formulas_.empty())
+        RecalcFormulas();
+}
+
+void Spread::LoadRows(const ColumnResult& result, const std::vector<FieldColumn>& fields)
+{
+    LoadRows(result, result.Resolve(fields));
+}
+
+void FetchInto(Spread& grid, DbConnection& conn, const QString& sql, const QVariantList& params,
+               const std::vector<FieldColumn>& fields)
+{
+    const ColumnResult result = FetchColumns(conn, sql, params);
+    grid.LoadRows(result, result.Resolve(fields));
 }
 
 // ---- user actions ----

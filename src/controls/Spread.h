@@ -79,7 +79,8 @@
 //     BackColorStyle
 //
 // Filling many rows: switch ReDraw off, set MaxRows once or grow it, SetText cell by cell, switch
-// ReDraw on (100,000 rows x 32 columns take well under a second).
+// ReDraw on (100,000 rows x 32 columns take well under a second). A list read from the database
+// goes in whole with LoadRows (or FetchInto, below), without a per-cell call.
 //
 // Events (std::function members; nothing is raised while EventEnabled is off):
 //   Click(col, row)            a mouse click (press and release on the same cell); headers give
@@ -109,6 +110,9 @@
 
 class SpreadModel;
 class SpreadHeader;
+class ColumnResult;
+class DbConnection;
+struct FieldColumn;
 
 enum class OperationMode { Normal = 0, ReadOnly = 1, RowMode = 2, SingleSelect = 3, MultiSelect = 4, ExtendedSelect = 5 };
 enum class EditEnterAction { None = 0, Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, Same = 7, NextRow = 8 };
@@ -267,6 +271,14 @@ public:
     // Layout and data of the source (rows beyond maxRows left out when maxRows >= 0).
     void CopyFrom(const Spread& source, int maxRows = -1);
 
+    // ---- rows from the database (shell/DbFetch.h) ----
+    // MaxRows becomes the result's row count and the rows hold its values: grid column
+    // map[i].second takes result column map[i].first; the other cells, row formats and tags of the
+    // old rows go. Column formats, widths and headers stay.
+    void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map);
+    // The same with field names (ColumnResult::Resolve).
+    void LoadRows(const ColumnResult& result, const std::vector<FieldColumn>& fields);
+
     // ---- files ----
     // Text file: one line per row, cells delimited by colDelim (and enclosed in cellDelim when that
     // is not empty), rowDelim after every line; UTF-8 with a byte-order mark. Flags: 1 = a first line
@@ -395,3 +407,8 @@ private:
     int editCol_ = -1, editRow_ = -1;
     QString editStartText_;
 };
+
+// A list window's load: runs the statement on the connection (bound "?" values) and loads its rows
+// into the grid, fields by name. Throws DbError (shell/DbFetch.h); the grid is untouched then.
+void FetchInto(Spread& grid, DbConnection& conn, const QString& sql, const QVariantList& params,
+               const std::vector<FieldColumn>& fields);

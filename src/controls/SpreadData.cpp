@@ -1,6 +1,7 @@
 #include "controls/SpreadData.h"
 
 #include "controls/VbCompat.h"
+#include "shell/DbFetch.h"
 #include "shell/Vb.h"
 
 #include <QDataStream>
@@ -568,4 +569,28 @@ void SpreadData::ClearRange(int col, int row, int col2, int row2, bool dataOnly)
             std::erase_if(rowData.styles, [c1, c2](const auto& t) { return t.first >= c1 && t.first <= c2; });
         }
     }
+}
+
+void SpreadData::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map)
+{
+    std::vector<std::pair<ColumnTexts, int>> use;
+    use.reserve(map.size());
+    int width = 0;
+    for (const auto& [field, col] : map) {
+        if (field >= 0 && field < result.FieldCount() && col >= 0 && col <= Cols()) {
+            use.emplace_back(ColumnTexts(result, field), col);
+            width = std::max(width, col + 1);
+        }
+    }
+    const int n = result.RowCount();
+    QList<Row> rows(n);
+    Row* out = rows.data();
+    for (int r = 0; r < n; ++r) {
+        QList<QString>& text = out[r].text;
+        text.resize(width);
+        QString* cells = text.data();
+        for (auto& [texts, col] : use)
+            cells[col] = texts.At(r);
+    }
+    rows_ = std::move(rows);
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class ColumnResult;
+
 // Cell kinds, numbered as the old grid numbered them.
 enum class CellType {
     Date = 0,       // text "yyyy-mm-dd", edited with a date picker
@@ -155,6 +157,10 @@ public:
     void SortRows(int row1, int row2, const std::vector<std::pair<int, bool>>& keys);
     // Empties texts (and with !dataOnly tags and cell formats) of the block; -1 = all.
     void ClearRange(int col, int row, int col2, int row2, bool dataOnly);
+    // The data rows become the rows of a result (shell/DbFetch.h): one row per result row, without
+    // row formats, tags or heights of their own; grid column map[i].second takes result column
+    // map[i].first (columns beyond Cols() are left out), every other cell is empty.
+    void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map);
 
     // Style table (shared by all cells).
     int Intern(const CellStyle& s);

@@ -35,8 +35,6 @@ quint32 ToVbColor(const QColor& color)
     return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
 }
 
-int Px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-double Twips(int pixels) { return pixels * kTwipsPerPixel; }
 
 namespace {
 

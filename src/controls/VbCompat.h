@@ -3,7 +3,7 @@
 // values, lengths in twips, key codes and shift states as the old events gave them, and the fonts
 // that stand in for 굴림, 돋움, 바탕 and 궁서.
 //
-// Colours: the Parts give colours as &HBBGGRR& values (blue in the high byte). VbColor(0xD5FFFF) is
+// Colours: the windows name colours as &HBBGGRR& values (blue in the high byte). VbColor(0xD5FFFF) is
 // RGB 255, 255, 213. A value with the high bit set is a system colour (0x80000000 + index); the
 // indexes in use map onto the application palette (5 window, 8 window text, 9 caption text,
 // 15 button face, 18 button text).
@@ -14,6 +14,8 @@
 // 46 Delete, 37-40 arrows left/up/right/down, 33/34 page up/down, 35 End, 36 Home, 45 Insert,
 // 112-123 F1-F12, 65-90 letters, 48-57 digits, 96-105 keypad digits, 16/17/18 Shift/Ctrl/Alt);
 // Shift is 1 Shift + 2 Ctrl + 4 Alt; a mouse Button is 1 left, 2 right, 4 middle.
+#include "shell/Vb.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -32,12 +34,11 @@ QColor VbColor(quint32 value);
 // QColor back to &HBBGGRR& (alpha dropped).
 quint32 ToVbColor(const QColor& color);
 
-// ---- lengths ----
-constexpr double kTwipsPerPixel = 15.0;
-constexpr double kTwipsPerPoint = 20.0;
-// Twips to whole pixels (rounded to the nearest).
-int Px(double twips);
-double Twips(int pixels);
+// ---- lengths (kept in the shell) ----
+using Vb::kTwipsPerPixel;
+using Vb::kTwipsPerPoint;
+using Vb::Px;
+using Vb::Twips;
 
 // ---- keys and mouse ----
 // The old key code of a Qt key (0 when it has none).
@@ -73,8 +74,8 @@ void DrawRoundedShape(QPainter& painter, const QRectF& rect, const QColor& fill,
                       int borderStyle = 1);
 
 // ---- forms ----
-// Marks a widget as a form (task window or pop-up): positions that the Parts give relative to "the
-// form" (the floating name list) are taken relative to the nearest marked ancestor, or to the
+// Marks a widget as a form (task window or pop-up): positions given relative to "the form" (the
+// floating name list) are taken relative to the nearest marked ancestor, or to the
 // top-level window when none is marked.
 void MarkAsForm(QWidget* widget);
 QWidget* FormOf(QWidget* widget);

@@ -2,6 +2,7 @@
 
 #include "controls/MyText.h"
 #include "controls/OwnControl.h"
+#include "controls/rTextFrame.h"
 #include "controls/VbCompat.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -10,6 +11,10 @@ namespace modSpdSearch {
 
 short gNameListOpen = 0;
 short gNameListHoverIndex = 0;
+
+namespace {
+const bool kReset = modMain::AtReset([] { gNameListOpen = gNameListHoverIndex = 0; });
+} // namespace
 
 namespace {
 constexpr double kRowTwips = 210;
@@ -57,7 +62,7 @@ void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left,
 
     list.Clear();
     {
-        DataTrap trap;
+        Runner trap;
         modMain::gSqlText = query.sql;
         if (!trap.Open(modMain::gRs2, modMain::gCompanyDb, modMain::gSqlText, query.params))
             return;
@@ -140,6 +145,80 @@ void NameListMouseMove(ListBox& list, float y)
 {
     list.SetListIndex(NameListIndexAtY(list, y));
     gNameListHoverIndex = short(list.ListIndex());
+}
+
+void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
+{
+    struct State {
+        TypeAhead o;
+        bool writing = false; // the pick's own write: no list refresh
+    };
+    auto st = std::make_shared<State>(State{std::move(options)});
+    rTextFrame* b = &box;
+    ListBox* l = &list;
+    auto loading = [st] { return st->o.loading && st->o.loading(); };
+    // Directly under the box: the offset of the box's container inside the form, plus its height.
+    auto show = [b, l](const QString& text, const NameQuery& q) {
+        QWidget* form = Vbc::FormOf(b);
+        QWidget* parent = b->parentWidget();
+        const QPoint at = form && parent && parent != form ? parent->mapTo(form, QPoint(0, 0)) : QPoint();
+        ShowNameList(text, *b, *l, Vbc::Twips(at.x()), Vbc::Twips(at.y()) + b->Height(), b->Width(), q);
+    };
+
+    box.Change = [st, b, loading, show] {
+        if (st->writing || loading())
+            return;
+        const QString value = b->TextVal();
+        if (st->o.changing)
+            st->o.changing(value);
+        if (value.isEmpty() && st->o.keepListWhenEmpty)
+            return;
+        show(value, st->o.query(value, false));
+    };
+    box.KeyDown = [st, b, l](short& keyCode, short&) {
+        const bool open = st->o.ownListOnly ? l->isVisible() : gNameListOpen != 0;
+        if (!open) {
+            if (keyCode == 13) {
+                if (st->o.enter)
+                    st->o.enter(keyCode);
+                else
+                    modMain::EnterKeyToTab(keyCode);
+            }
+            return;
+        }
+        QString picked;
+        if (keyCode == 13 && l->ListIndex() < 0 && !st->o.firstRowWhenNone) {
+            picked = b->TextVal();
+            HideNameList(*l);
+            keyCode = 0;
+        } else if (!NameListKeyDown(*l, keyCode, picked)) {
+            return;
+        } else {
+            st->writing = true;
+            b->SetText(picked);
+            st->writing = false;
+        }
+        if (st->o.picked) {
+            st->o.picked(b->TextVal());
+        } else {
+            short tab = 13;
+            modMain::EnterKeyToTab(tab);
+        }
+    };
+    box.MouseDown = [st, b, loading, show](short& button, short&, float&, float&) {
+        if (!st->o.wholeListOnClick || button != 1 || !b->TextVal().isEmpty() || loading())
+            return;
+        show(QStringLiteral("ALLCOMP"), st->o.query(QString(), true));
+    };
+    box.LostFocus = [l] { HideNameList(*l); };
+    list.MouseMove = [l](short&, short&, float&, float& y) { NameListMouseMove(*l, y); };
+    list.MouseDown = [b, l](short&, short&, float&, float&) {
+        l->SetListIndex(gNameListHoverIndex);
+        short keyCode = 13, shift = 0;
+        if (b->KeyDown)
+            b->KeyDown(keyCode, shift);
+        HideNameList(*l);
+    };
 }
 
 } // namespace modSpdSearch

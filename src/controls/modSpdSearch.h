@@ -10,10 +10,10 @@
 //   modSpdSearch::ShowNameList(매입처->Text(), *매입처, *lst매입처, panel->Left(),
 //                              panel->Top() + 매입처->Height(), 매입처->Width(), q);
 //
-// The window's handlers around the list (Change -> ShowNameList; MouseDown on an empty box ->
-// ShowNameList with "ALLCOMP" and the unfiltered query; KeyDown -> NameListKeyDown; LostFocus ->
-// HideNameList; the list's MouseMove -> NameListMouseMove; the list's MouseDown -> take
-// gNameListHoverIndex and pick) follow the pattern the windows share.
+// Windows wire a search box with one call, BindTypeAhead (below), which installs the six handlers
+// around the list: the box's Change -> ShowNameList; MouseDown on an empty box -> the whole list;
+// KeyDown -> NameListKeyDown and the pick; LostFocus -> HideNameList; the list's MouseMove ->
+// NameListMouseMove; the list's MouseDown -> the hovered row is picked as Enter would.
 //
 // Placing: the list opens at the form's client origin + (box Left + left, box Top + top), twips
 // (the form: the nearest widget marked with Vbc::MarkAsForm, else the top-level window), as a
@@ -22,6 +22,10 @@
 #include "controls/ListBox.h"
 
 #include <QVariantList>
+
+#include <functional>
+
+class rTextFrame;
 
 namespace modSpdSearch {
 
@@ -60,6 +64,32 @@ short MinInt(short a, short b);
 bool NameListKeyDown(ListBox& list, short& keyCode, QString& picked);
 // The list's MouseMove: selects the item under y and keeps it in gNameListHoverIndex.
 void NameListMouseMove(ListBox& list, float y);
+
+// What a bound search box does. Only `query` is required.
+struct TypeAhead {
+    // The list query for a value; `all` asks for every row (a click into the empty box).
+    std::function<NameQuery(const QString& value, bool all)> query;
+    // After a pick: the box holds the picked text (or what was typed) and the list is hidden. The
+    // default moves the focus on (Enter to Tab).
+    std::function<void(const QString& picked)> picked;
+    // Enter while the list is not open. The default moves the focus on.
+    std::function<void(short& keyCode)> enter;
+    // Runs first on every change that is not held back by `loading` (side effects on other boxes).
+    std::function<void(const QString& value)> changing;
+    // While it answers true, changes and clicks do nothing (the window is filling its fields).
+    std::function<bool()> loading;
+    // An empty value leaves the list as it is (else it hides it).
+    bool keepListWhenEmpty = false;
+    // A left click into the empty box opens the whole list.
+    bool wholeListOnClick = false;
+    // The keys act only while this box's own list is visible (else while any list is up).
+    bool ownListOnly = false;
+    // Enter with no row highlighted takes the first row (else the typed text stays).
+    bool firstRowWhenNone = true;
+};
+
+// Wires the box and its list (placed directly under the box, as wide as it) as the options say.
+void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options);
 
 } // namespace modSpdSearch
 

@@ -10,6 +10,10 @@ namespace modSpread {
 
 int32_t gSpreadCol = 0;
 
+namespace {
+const bool kReset = modMain::AtReset([] { gSpreadCol = 0; });
+} // namespace
+
 QColor SubtotalColor() { return Vbc::VbColor(0xC0F0FF); }
 
 void SetTextNextCol(Spread& grid, int32_t& column, int32_t row, const QString& text)

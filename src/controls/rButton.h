@@ -29,6 +29,7 @@
 // Index: the button's position in its window's button array (-1 when it stands alone).
 // Events (by reference): Click, KeyDown, KeyPress, KeyUp, MouseDown, MouseMove, MouseOver,
 // MouseOut (the inner button); MouseUp (the rim only); DblClick is never raised.
+#include "controls/Events.h"
 #include "controls/OwnControl.h"
 
 #include <QPixmap>
@@ -73,10 +74,10 @@ public:
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 
-    std::function<void()> DblClick;
-    std::function<void()> Click;
-    std::function<void()> MouseOver;
-    std::function<void()> MouseOut;
+    Event DblClick;
+    Event Click;
+    Event MouseOver;
+    Event MouseOut;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

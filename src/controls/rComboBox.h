@@ -30,6 +30,7 @@
 //
 // Events, in the order of the control's event table: Click (list selection changes), Changed,
 // DblClick, KeyDown, KeyPress, KeyUp, MouseDown, MouseMove, MouseUp, Change, GetFocus.
+#include "controls/Events.h"
 #include "controls/ListBox.h"
 #include "controls/rTextFrame.h"
 
@@ -65,8 +66,8 @@ public:
     QToolButton& Arrow() { return *cmdArrow; }
     QLineEdit& FocusTarget() { return *Text1; }
 
-    std::function<void()> Click;
-    std::function<void()> GetFocus;
+    Event Click;
+    Event GetFocus;
 
 protected:
     QRect stripRect() const override;

@@ -19,6 +19,7 @@
 // height/2 - label height/2 (LabelTop gives it in twips, unrounded).
 // Events (by reference): Click (Label1 clicked); DblClick, MouseDown, MouseMove, MouseUp (the surface
 // outside Label1); KeyDown, KeyPress, KeyUp (the control has the focus).
+#include "controls/Events.h"
 #include "controls/OwnControl.h"
 
 
@@ -55,8 +56,8 @@ public:
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 
-    std::function<void()> Click;
-    std::function<void()> DblClick;
+    Event Click;
+    Event DblClick;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

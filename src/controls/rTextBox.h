@@ -25,6 +25,7 @@
 // DblClick, KeyDown(KeyCode&, Shift&), KeyPress(KeyAscii&), KeyUp(KeyCode&, Shift&),
 // MouseDown/MouseMove/MouseUp(Button&, Shift&, x&, y&), Change; and the container's GotFocus,
 // LostFocus (controls/OwnControl.h).
+#include "controls/Events.h"
 #include "controls/rTextFrame.h"
 
 class rTextBox : public rTextFrame {
@@ -49,7 +50,7 @@ public:
     // Every key with its current value (values equal to their default are left out).
     void WriteProperties(PropertyBag& bag) const;
 
-    std::function<void()> Click;
+    Event Click;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -10,6 +10,7 @@
 // Frame colour: set to the edit's BackColor at every layout (resize), to EditColor when the edit gains
 // the focus, to the normal back colour (the stored "BackColor") when it loses it; a BackColor set at
 // run time goes to the edit at once and reaches the frame only at the next layout or focus change.
+#include "controls/Events.h"
 #include "controls/MyText.h"
 #include "controls/OwnControl.h"
 
@@ -63,9 +64,9 @@ public:
 
     // ---- events (raised from the edit; KeyDown ... MouseUp of KeyMouseEvents too, MouseMove from
     // the frame margin only) ----
-    std::function<void(const QString& oldText, const QString& newText, bool& cancel)> Changed;
-    std::function<void()> DblClick;
-    std::function<void()> Change;
+    ChangedEvent Changed;
+    Event DblClick;
+    Event Change;
 
 protected:
     explicit rTextFrame(QWidget* parent);

@@ -148,7 +148,7 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
     const QString totalText = FormText::NumberText(amount + tax);
     for (double x0 : {5.0, 102.0}) {
         Block b{{target, x0, y0}};
-        DataTrap trap;
+        Runner trap;
         gSqlText = QStringLiteral("select * from 주선사정보 where 기본사용자 = 1");
         if (!trap.Open(gRs2, gCompanyDb, gSqlText))
             return;

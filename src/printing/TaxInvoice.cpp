@@ -212,7 +212,7 @@ void FillTaxInvoice(int32_t id, double)
     PrintSurface& pr = Printer();
     Invoice inv;
     {
-        DataTrap trap(DataTrap::Reopen::CompanyOnly, true);
+        Runner trap(Runner::Reopen::CompanyOnly, true);
         gSqlText = QStringLiteral("select * from 세금계산서 where ID = ?");
         if (!trap.Open(gRs1, gCompanyDb, gSqlText, {id}))
             return;

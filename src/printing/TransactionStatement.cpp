@@ -39,7 +39,7 @@ bool LoadParty(const QString& sql, const QString& key, const QStringList& column
 {
     party = {};
     RecordsetPtr rs;
-    DataTrap trap;
+    Runner trap;
     gSqlText = sql;
     if (!trap.Open(rs, gCompanyDb, gSqlText, {key}))
         return false;

@@ -21,6 +21,10 @@ PrintGrid* gPreviewGrid = nullptr;
 short gStatementPageReached = 0;
 } // namespace modMain
 
+namespace {
+const bool kReset = modMain::AtReset(&modPrint::ResetPrinting);
+} // namespace
+
 using namespace modMain;
 
 namespace modPrint {

@@ -1,6 +1,6 @@
 #include "shell/Db.h"
 
-#include "shell/modMain.h"
+#include "shell/Seams.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -34,6 +34,12 @@ PGconn* pgHandle(QSqlDatabase& db)
     if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn**>(v.data());
     return nullptr;
+}
+
+DbError closedConnection()
+{
+    return DbError(DbError::Kind::Other, DbError::kConnectionClosed,
+                   QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
 }
 
 bool lostState(const QString& sqlState)
@@ -96,6 +102,11 @@ bool DbConnection::IsOpen() const
     return true;
 }
 
+PGconn* DbConnection::NativeHandle()
+{
+    return opened_ && driver_ == Driver::Postgres ? pgHandle(db_) : nullptr;
+}
+
 void DbConnection::Close()
 {
     if (db_.isValid() && db_.isOpen())
@@ -106,8 +117,7 @@ void DbConnection::Close()
 void DbConnection::Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected)
 {
     if (!opened_)
-        throw DbError(DbError::Kind::Other, DbError::kConnectionClosed,
-                      QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
+        throw closedConnection();
     if (!IsOpen()) // it was open and the server went away
         throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection,
                       QStringLiteral("서버와의 연결이 끊어졌습니다."));
@@ -204,7 +214,7 @@ QVariant Recordset::Value(const QString& name) const
                           QStringLiteral("요청한 이름이나 서수에 해당하는 항목이 컬렉션에 없습니다: %1").arg(name));
         return Value(i);
     } catch (const DbError&) {
-        if (modMain::gNoErrorTrap == -1)
+        if (!Runner::ErrorsTrapped())
             throw;
         return {};
     }
@@ -224,51 +234,64 @@ double Recordset::Number(const QString& name) const
     return ok ? d : 0.0;
 }
 
-DataTrap::DataTrap(Reopen reopen, bool always)
-    : armed_(always || modMain::gNoErrorTrap != -1)
+namespace {
+
+Runner::ReopenStep& reopenStep()
+{
+    static Runner::ReopenStep step;
+    return step;
+}
+
+std::function<bool()>& trapFlag()
+{
+    static std::function<bool()> flag;
+    return flag;
+}
+
+} // namespace
+
+void Runner::InstallReopenStep(ReopenStep step) { reopenStep() = std::move(step); }
+void Runner::InstallTrapFlag(std::function<bool()> trapped) { trapFlag() = std::move(trapped); }
+bool Runner::ErrorsTrapped() { return !trapFlag() || trapFlag()(); }
+
+Runner::Runner(Policy policy, Reopen reopen, bool always)
+    : policy_(policy)
     , reopen_(reopen)
+    , armed_(policy == Policy::ShowAndStay || (policy == Policy::Pattern && (always || ErrorsTrapped())))
 {
 }
 
-template <class F> bool DataTrap::run(DbConnectionPtr& conn, F&& statement)
+// Runs `statement` under the policy; after a reopen it runs again whole.
+template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement)
 {
     for (int round = 0;; ++round) {
         try {
             if (!conn)
-                throw DbError(DbError::Kind::Other, DbError::kConnectionClosed,
-                              QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
+                throw closedConnection();
             statement();
             return true;
         } catch (const DbError& e) {
             if (!armed_)
                 throw;
             lastCode_ = e.code();
-            switch (e.kind()) {
-            case DbError::Kind::Skip:
-                return true;
-            case DbError::Kind::LostConnection:
-                if (round < kMaxReopenRounds) {
-                    short counter = 0;
-                    if (reopen_ == Reopen::All)
-                        modMain::OpenCentralDatabases(counter);
-                    counter = 0;
-                    modMain::OpenCompanyDatabase(counter, QString());
-                    if (modMain::gCompanyDbReady != -1)
+            if (policy_ == Policy::Pattern) {
+                if (e.kind() == DbError::Kind::Skip)
+                    return true;
+                if (e.kind() == DbError::Kind::LostConnection && round < kMaxReopenRounds) {
+                    if (!reopenStep() || !reopenStep()(reopen_))
                         return false;
                     continue;
                 }
-                ShowDataError(e.code(), e.description());
-                return false;
-            case DbError::Kind::Other:
-                ShowDataError(e.code(), e.description());
-                return false;
             }
+            ShowDataError(e.code(), e.description());
+            return false;
         }
     }
 }
 
-bool DataTrap::Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
+bool Runner::Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
 {
+    // The openers replace the shared recordsets: take the one that holds after each reopen.
     return run(conn, [&] {
         if (!rs)
             rs = std::make_shared<Recordset>();
@@ -277,13 +300,58 @@ bool DataTrap::Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql,
     });
 }
 
-bool DataTrap::Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, int* rowsAffected)
+bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
+{
+    return run(conn, [&] {
+        rs.Close();
+        conn->Query(sql, params, &rs);
+    });
+}
+
+bool Runner::Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, int* rowsAffected)
 {
     return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); });
 }
 
+bool Runner::Run(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& statement)
+{
+    return run(conn, [&] { statement(*conn); });
+}
+
+bool Runner::Transaction(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& work)
+{
+    bool committing = false;
+    auto once = [&] {
+        DbConnection& db = *conn;
+        db.Query(QStringLiteral("begin"), {}, nullptr);
+        try {
+            try {
+                work(db);
+            } catch (const DbError& e) {
+                // A skipped statement would leave the work half done: it rolls back like any other.
+                if (e.kind() == DbError::Kind::Skip)
+                    throw DbError(DbError::Kind::Other, e.code(), e.description());
+                throw;
+            }
+            committing = true;
+            db.Query(QStringLiteral("commit"), {}, nullptr);
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::LostConnection) {
+                try {
+                    db.Query(QStringLiteral("rollback"), {}, nullptr);
+                } catch (const DbError&) {
+                }
+            }
+            if (committing && e.kind() == DbError::Kind::LostConnection) // the outcome is unknown
+                throw DbError(DbError::Kind::Other, e.code(), e.description());
+            throw;
+        }
+    };
+    return run(conn, once);
+}
+
 void ShowDataError(const QString& code, const QString& description)
 {
-    modMain::MsgBox(QStringLiteral("에러번호 : ") + code + "\n" + QStringLiteral("에러내용 : ") + description,
-                    MsgIcon::Question, MsgButtons::Ok);
+    seams().MessageBox(QStringLiteral("에러번호 : ") + code + "\n" + QStringLiteral("에러내용 : ") + description,
+                       MsgIcon::Question, MsgButtons::Ok, kMessageTitle);
 }

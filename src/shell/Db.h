@@ -1,22 +1,13 @@
 #pragma once
 // A small ADO-like layer over Qt Sql: connections, fully read recordsets, statements with bound
-// values, and DataTrap, the one data-error pattern that every data procedure runs its statements through.
-//
-//   DataTrap trap;                                   // armed unless gNoErrorTrap is -1
-//   gSqlText = "select 이름 from 거래처정보 where 거래처명 = ?";
-//   if (!trap.Open(gRs1, gCompanyDb, gSqlText, {name})) return;   // message shown, or db not ready
-//   for (; !gRs1->Eof(); gRs1->MoveNext()) use(gRs1->Text("이름"));
-//
-// A lost connection reopens the connections (modMain openers) and runs the failed statement again with
-// its own text and values, at most three rounds; the skip class goes on; anything else shows
-// "에러번호 : <code>" / "에러내용 : <description>" and the procedure leaves. With gNoErrorTrap -1 the
-// trap is not armed and every failure is thrown as DbError.
+// values, and Runner, the one statement runner with the data-error pattern.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -48,6 +39,8 @@ class Recordset;
 
 // One database connection. A new object replaces the old one in the globals; the old one closes
 // when its last holder lets go.
+typedef struct pg_conn PGconn;
+
 class DbConnection {
 public:
     enum class Driver { Postgres, Sqlite };
@@ -68,23 +61,10 @@ public:
 
     // Runs one statement with bound values ("?" placeholders). Throws DbError.
     void Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected = nullptr);
-    // Runs the statements of `work` as one unit: committed when it returns, rolled back when it
-    // throws (the DbError goes on to the caller).
-    template <class F> void Transaction(F&& work)
-    {
-        Query("begin", {}, nullptr);
-        try {
-            work();
-            Query("commit", {}, nullptr);
-        } catch (const DbError&) {
-            try {
-                Query("rollback", {}, nullptr);
-            } catch (const DbError&) {
-            }
-            throw;
-        }
-    }
     QSqlDatabase& database() { return db_; }
+    // The libpq connection while opened (PostgreSQL), for readers that go to libpq directly
+    // (shell/DbFetch.h); nullptr when never opened, closed, or SQLite.
+    PGconn* NativeHandle();
 
 private:
     Driver driver_;
@@ -130,30 +110,68 @@ private:
 };
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
-// The data-error pattern, one object per data procedure.
-class DataTrap {
+// The one statement runner: every statement of the program runs through it, under one of three
+// policies.
+//
+//   Pattern      the data-error pattern. A lost connection reopens the connections (the step that
+//                modMain installs) and runs the failed statement, or the whole transaction, again, at
+//                most kMaxReopenRounds times; the skip class goes on; anything else shows
+//                "에러번호 : <code>" / "에러내용 : <description>" once and gives false. While errors
+//                are untrapped (gNoErrorTrap -1) every failure is thrown instead, unless the runner
+//                was made with `always`.
+//   ShowAndStay  any failure shows the same message and gives false, without reopening: the caller's
+//                window stays as it is for another try (start-up windows).
+//   Throw        every failure is thrown as DbError (tools, and steps that end the program).
+//
+//   Runner run;
+//   gSqlText = "select 이름 from 거래처정보 where 거래처명 = ?";
+//   if (!run.Open(gRs1, gCompanyDb, gSqlText, {name})) return;   // message shown, or db not ready
+//   run.Transaction(gCompanyDb, [&](DbConnection& db) { db.Query(...); db.Query(...); });
+class Runner {
 public:
+    enum class Policy { Pattern, ShowAndStay, Throw };
     enum class Reopen { All, CompanyOnly };
-    // Armed unless gNoErrorTrap is -1; `always` arms it regardless of the flag.
-    explicit DataTrap(Reopen reopen = Reopen::All, bool always = false);
+    explicit Runner(Policy policy = Policy::Pattern, Reopen reopen = Reopen::All, bool always = false);
+    explicit Runner(Reopen reopen, bool always = false) : Runner(Policy::Pattern, reopen, always) {}
 
     // Opens rows into the recordset. True: done, or skipped (the recordset is then closed);
     // false: the procedure must leave now (message shown, or the database was not ready).
     bool Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {});
+    bool Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {});
     // Runs a statement without rows.
     bool Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {},
                  int* rowsAffected = nullptr);
+    // Runs one statement of another kind (a whole list fetched for a grid) on the connection it is
+    // given, under the policy; after a reopen it runs again.
+    bool Run(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& statement);
+    // Runs `work` in one transaction on the connection it is given: committed when it returns, rolled
+    // back when a statement fails. A connection lost before the commit is reopened and the whole
+    // work runs again (work must therefore only read and write through its argument and may run
+    // more than once); any other failure, the skip class included, rolls back and is handled by
+    // the policy. A failing commit is never rerun.
+    bool Transaction(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& work);
+
     bool Armed() const { return armed_; }
-    // The code of the last error the trap handled (empty when none).
+    Policy policy() const { return policy_; }
+    // The code of the last error the runner handled (empty when none).
     const QString& LastCode() const { return lastCode_; }
 
     // Reopen rounds allowed for one statement before the pattern gives up with its message.
     static constexpr int kMaxReopenRounds = 3;
 
+    // Installed by the shell's main module. The reopen step reopens the connections after a lost
+    // one and says whether the company database is ready again; the trap flag says whether errors
+    // are trapped (false for launcher starts and Shift at login).
+    using ReopenStep = std::function<bool(Reopen)>;
+    static void InstallReopenStep(ReopenStep step);
+    static void InstallTrapFlag(std::function<bool()> trapped);
+    static bool ErrorsTrapped();
+
 private:
     template <class F> bool run(DbConnectionPtr& conn, F&& statement);
-    bool armed_;
+    Policy policy_;
     Reopen reopen_;
+    bool armed_;
     QString lastCode_;
 };
 

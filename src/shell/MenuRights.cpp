@@ -9,6 +9,13 @@ short gMenuRightCount = 0;
 short gMenuBuilding = 0;
 short gRightsTableEmpty = 0;
 
+namespace {
+const bool kReset = AtReset([] {
+    gMenuRights.clear();
+    gMenuRightCount = gMenuBuilding = gRightsTableEmpty = 0;
+});
+} // namespace
+
 const QVector<MenuGroup>& MenuTree()
 {
     static const QVector<MenuGroup> tree = {
@@ -51,7 +58,7 @@ const QVector<MenuGroup>& MenuTree()
 
 bool LoadMenuRights()
 {
-    DataTrap trap;
+    Runner trap;
     gRightsTableEmpty = 0;
     gSqlText = "select 조회,저장,삭제,출력 from 메뉴권한설정 limit 1";
     if (!trap.Open(gRs4, gCompanyDb, gSqlText))
@@ -135,7 +142,7 @@ bool CheckMenuRight(const QString& menuId, const QString& right, bool silent)
     }
 
     // Outside a build: the database answers; a right that cannot be read is not held.
-    DataTrap trap(DataTrap::Reopen::CompanyOnly, true);
+    Runner trap(Runner::Reopen::CompanyOnly, true);
     gSqlText = "select 조회,저장,삭제,출력 from 메뉴권한설정 limit 1";
     if (!trap.Open(gRs4, gCompanyDb, gSqlText))
         return false;

@@ -35,25 +35,30 @@ QStringList Apply(DbConnection& db, const QString& kind)
     for (; !rs.Eof(); rs.MoveNext())
         done << rs.Text("file");
 
+    // Seed files are recorded under their folder's prefix, apart from the schema files.
+    const QString prefix = kind.startsWith("seed/") ? QStringLiteral("seed/") : QString();
+    DbConnectionPtr conn(&db, [](DbConnection*) {});
+    Runner run(Runner::Policy::Throw);
     QDir dir(DbFolder() + "/" + kind);
     const QStringList files = dir.entryList({"*.sql"}, QDir::Files, QDir::Name);
     QStringList applied;
     for (const QString& name : files) {
-        if (done.contains(name))
+        const QString recorded = prefix + name;
+        if (done.contains(recorded))
             continue;
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             throw DbError(DbError::Kind::Other, "schema", QStringLiteral("읽을 수 없는 파일: %1").arg(f.fileName()));
         const QString sql = QString::fromUtf8(f.readAll());
         try {
-            db.Transaction([&] {
-                db.Query(sql, {}, nullptr);
-                db.Query("insert into schema_applied (file) values (?)", {name}, nullptr);
+            run.Transaction(conn, [&](DbConnection& c) {
+                c.Query(sql, {}, nullptr);
+                c.Query("insert into schema_applied (file) values (?)", {recorded}, nullptr);
             });
         } catch (const DbError& e) {
             throw DbError(e.kind(), e.code(), name + ": " + e.description());
         }
-        applied << name;
+        applied << recorded;
     }
     return applied;
 }

@@ -16,6 +16,9 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 // Values as the old message box answers numbered them.
 enum class MsgResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
+// The title of every message and input box.
+inline const QString kMessageTitle = QStringLiteral("Velquen");
+
 class Seams {
 public:
     virtual ~Seams() = default;

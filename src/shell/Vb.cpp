@@ -281,4 +281,7 @@ double Num(const QVariant& value)
     return ok ? d : Val(value.toString());
 }
 
+int Px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+double Twips(int pixels) { return pixels * kTwipsPerPixel; }
+
 } // namespace Vb

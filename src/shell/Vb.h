@@ -47,4 +47,11 @@ QString Str(const QVariant& value);
 // A database value as a number: NULL or non-numeric is 0.
 double Num(const QVariant& value);
 
+// ---- lengths: forms are laid out in twips ----
+constexpr double kTwipsPerPixel = 15.0;
+constexpr double kTwipsPerPoint = 20.0;
+// Twips to whole pixels (rounded to the nearest), and back.
+int Px(double twips);
+double Twips(int pixels);
+
 } // namespace Vb

@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace modMain {
 
 DbConnectionPtr gCentralDb, gVacsDb, gCompanyDb, gPostcodeDb, gAuxDb1, gAuxDb2;
@@ -37,6 +40,39 @@ QString gMailTo, gMailFrom, gMailFromName, gMailTitle;
 uint8_t gFtpTransferState = 0;
 quint32 gFtpStartTick = 0;
 
+namespace {
+
+// The data layer knows nothing of these globals: its runner asks through the steps installed here.
+const bool kRunnerHooks = [] {
+    Runner::InstallTrapFlag([] { return gNoErrorTrap != -1; });
+    Runner::InstallReopenStep([](Runner::Reopen reopen) {
+        short counter = 0;
+        if (reopen == Runner::Reopen::All)
+            OpenCentralDatabases(counter);
+        counter = 0;
+        OpenCompanyDatabase(counter, QString());
+        return gCompanyDbReady == -1;
+    });
+    return true;
+}();
+
+} // namespace
+
+namespace {
+std::vector<void (*)()>& resets()
+{
+    static std::vector<void (*)()> r;
+    return r;
+}
+} // namespace
+
+bool AtReset(void (*reset)())
+{
+    if (std::find(resets().begin(), resets().end(), reset) == resets().end())
+        resets().push_back(reset);
+    return true;
+}
+
 void ResetGlobals()
 {
     gCentralDb.reset(); gVacsDb.reset(); gCompanyDb.reset(); gPostcodeDb.reset(); gAuxDb1.reset(); gAuxDb2.reset();
@@ -57,6 +93,13 @@ void ResetGlobals()
     gFtpStartTick = 0;
 }
 
+void ResetAllGlobals()
+{
+    ResetGlobals();
+    for (auto reset : resets())
+        reset();
+}
+
 QString ProgramFolder()
 {
     const QString home = qEnvironmentVariable("VELQUEN_HOME");
@@ -75,7 +118,7 @@ void EndProgram(int code) { seams().EndProgram(code); }
 
 MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
-    return seams().MessageBox(text, icon, buttons, QStringLiteral("Velquen"));
+    return seams().MessageBox(text, icon, buttons, kMessageTitle);
 }
 
 void ShowInfoMessage(const QString& text) { MsgBox(text, MsgIcon::Information, MsgButtons::Ok); }
@@ -196,12 +239,8 @@ bool companyAttempt()
     gDbConnected = -1;
     gCompanyDbReady = -1;
 
-    Recordset rs;
-    gCompanyDb->Query(QStringLiteral("select * from 주선사정보 where 기본사용자 = 1"), {}, &rs);
-    if (!rs.Eof()) {
-        gBusinessNo = rs.Text("사업자번호").trimmed().remove('-');
-        gOrderBusinessNo = gBusinessNo;
-    }
+    Runner run(Runner::Policy::Throw);
+    LoadDefaultProfile(run);
     if (gCopyCompanyMaster == -1)
         copyCompanyRecord();
     return true;
@@ -270,6 +309,43 @@ void OpenLocalAccessDatabase()
         return;
     }
     gDbConnected = -1;
+}
+
+// ---------------------------------------------------------------- company profile
+
+bool LoadCompanyRecord(Runner& run)
+{
+    Recordset rs;
+    if (!run.Open(rs, gCentralDb, QStringLiteral("select * from 거래처 where 회사아이디 = ?"), {gCompanyId}))
+        return false;
+    if (rs.Eof())
+        return true;
+    gCompanyName = rs.Text("거래처명").trimmed();
+    gVirtualAccount = rs.Text("가상계좌").trimmed();
+    gCompanyMobile = rs.Text("휴대폰번호").trimmed();
+    gAccountNo = rs.Text("계좌번호").trimmed();
+    const QStringList bank = rs.Text("은행").trimmed().split('/');
+    gBankName = bank.size() == 2 ? bank[0] : QString();
+    gAccountHolder = bank.size() == 2 ? bank[1] : QString();
+    gTaxInvoiceCorpNo = rs.Text("바로빌사업자");
+    gTaxInvoiceUserId = rs.Text("바로빌아이디");
+    gTaxInvoicePassword = rs.Text("바로빌비밀번호");
+    return true;
+}
+
+bool LoadDefaultProfile(Runner& run)
+{
+    Recordset rs;
+    if (!run.Open(rs, gCompanyDb, QStringLiteral("select * from 주선사정보 where 기본사용자 = 1")))
+        return false;
+    if (rs.Eof())
+        return true;
+    gUserTradeName = rs.Text("사용자상호").trimmed();
+    gBusinessNo = rs.Text("사업자번호").trimmed().remove('-');
+    gOrderBusinessNo = gBusinessNo;
+    gCompanyMobile = rs.Text("휴대폰번호").trimmed();
+    gUserEmail = rs.Text("이메일주소").trimmed();
+    return true;
 }
 
 // ---------------------------------------------------------------- identities

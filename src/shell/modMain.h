@@ -1,6 +1,24 @@
 #pragma once
 // The shell's main module: the shared globals, the database openers, the message service and the
 // small shared procedures. Flags are 16-bit integers holding -1 for yes and 0 for no.
+//
+// Where each old module lives (the old main module is spread over several headers, each beside
+// the code it needs):
+//   modMain  shell/modMain.h            globals, openers, message service, small procedures, resets
+//            shell/MenuRights.h         menu tree and the user's rights cache
+//            shell/modUpdate.h          version and update check
+//            shellui/Startup.h          Main, FinishStartup, launcher fields
+//            shellui/frmMain.h          transport-history window slots
+//            controls/GridExport.h      grid export to CSV and Excel
+//            printing/modPrint.h        print range and page globals
+//            invoicing/TaxInvoiceSms.h  SMS through the tax-invoice service
+//   Func     shell/Func.h, shell/MenuRights.h (CheckMenuRight)
+//   modINI shell/modINI.h · modRegistry shell/modRegistry.h · modFTP shell/modFTP.h ·
+//   modGPS shell/modGPS.h · modPush shell/modPush.h · terminateProcess shell/modUpdate.h ·
+//   modSpread controls/modSpread.h · modSpdSearch, modIME controls/modSpdSearch.h ·
+//   modPrint printing/modPrint.h · modTab, modIMEForce, modWin8_1_TextBox_Err_Check shellui/Startup.h ·
+//   modEncode, modFileCommon, modLoadPNG, modRotate util/<name>.h
+// The data layer (DbConnection, Recordset, Runner) is shell/Db.h; the VB value rules shell/Vb.h.
 #include "shell/Db.h"
 #include "shell/Seams.h"
 
@@ -54,8 +72,14 @@ extern QString gMailTo, gMailFrom, gMailFromName, gMailTitle;
 extern uint8_t gFtpTransferState; // 0 running or done, 1 failed, 2 cancelled by the user
 extern quint32 gFtpStartTick;
 
-// Puts every global back to its state before start-up (closes nothing that others hold).
+// Puts every global of this module back to its state before start-up (closes nothing that others hold).
 void ResetGlobals();
+// ResetGlobals, then the reset of every library that registered one (their globals, caches and
+// windows): what the test fixtures call between tests.
+void ResetAllGlobals();
+// Registers a library's reset, from the file that holds its globals (so it is there whenever they
+// are). Returns true so that it can initialise a file-level constant.
+bool AtReset(void (*reset)());
 
 // ---- program folder, clock, desktop ----
 // $VELQUEN_HOME when set, else the executable's folder.
@@ -77,6 +101,12 @@ void OpenCompanyDatabase(short& counter, const QString& ignored);
 void OpenLocalAccessDatabase();
 // "host,port" of a company record split; port 0 when none is given.
 void SplitServer(const QString& server, QString& host, int& port);
+
+// ---- company profile: the central company record and the default business profile ----
+// Each reads its row through the runner into the globals (name, accounts, tax-invoice account;
+// trade name, business number, mobile, e-mail). False when the runner gave up.
+bool LoadCompanyRecord(Runner& run);
+bool LoadDefaultProfile(Runner& run);
 
 // ---- identities ----
 // 16 GUID bytes as they lie in memory to 8-4-4-4-12 upper-case hex.

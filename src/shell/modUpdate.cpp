@@ -19,6 +19,14 @@ namespace modMain {
 QString gServerVersion, gUpdaterFile, gUpdatePackageFile;
 
 namespace {
+const bool kReset = AtReset([] {
+    gServerVersion.clear();
+    gUpdaterFile.clear();
+    gUpdatePackageFile.clear();
+});
+} // namespace
+
+namespace {
 QString updateFolderUrl() { return Config::Value("web/central") + "/autoup/E_VORNAX/"; }
 
 QString fieldValue(const QString& field)

@@ -22,8 +22,9 @@ frmProg*& instance()
 // The speed of the last event that could measure one, in KB per second; it is held from one event
 // to the next like the main window's own variable.
 double gHeldSpeed = 0;
+const bool kReset = modMain::AtReset([] { gHeldSpeed = 0; });
 
-int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+using Vb::Px;
 
 // "### ###": whole number, a blank before the last three digits, nothing for 0.
 QString spacedWhole(double value)
@@ -40,7 +41,7 @@ QString spacedWhole(double value)
 QLabel* caption(QWidget* parent, const QString& text, int left, int top)
 {
     auto* l = new QLabel(text, parent);
-    l->move(px(left), px(top));
+    l->move(Px(left), Px(top));
     l->adjustSize();
     return l;
 }
@@ -49,7 +50,7 @@ QLabel* caption(QWidget* parent, const QString& text, int left, int top)
 QLabel* value(QWidget* parent, int left, int right, int top)
 {
     auto* l = new QLabel(parent);
-    l->setGeometry(px(left), px(top), px(right - left), px(240));
+    l->setGeometry(Px(left), Px(top), Px(right - left), Px(240));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -62,7 +63,7 @@ QLabel* value(QWidget* parent, int left, int right, int top)
 frmProg::frmProg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral(" 데이타 전송"));
-    setFixedSize(px(5550), px(2175));
+    setFixedSize(Px(5550), Px(2175));
     caption(this, QStringLiteral("총 용량(KB) :"), 240, 120);
     caption(this, QStringLiteral("보낸용량 :"), 240, 360);
     caption(this, QStringLiteral("남은용량 :"), 240, 600);
@@ -76,14 +77,14 @@ frmProg::frmProg() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt:
     lbTimeLeft = value(this, 4200, 5400, 360);
     lbSpeed = value(this, 4200, 5400, 600);
     Label1 = new QLabel(QStringLiteral("전송파일 :"), this);
-    Label1->setGeometry(px(240), px(855), px(5055), px(240));
+    Label1->setGeometry(Px(240), Px(855), Px(5055), Px(240));
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(px(240), px(1200), px(5055), px(255));
+    ProgressBar1->setGeometry(Px(240), Px(1200), Px(5055), Px(255));
     ProgressBar1->setTextVisible(false);
     Command3 = new QPushButton(QStringLiteral("자료전송"), this);
-    Command3->setGeometry(px(1395), px(1620), px(1215), px(375));
+    Command3->setGeometry(Px(1395), Px(1620), Px(1215), Px(375));
     Command1 = new QPushButton(QStringLiteral("취  소"), this);
-    Command1->setGeometry(px(2955), px(1620), px(1215), px(375));
+    Command1->setGeometry(Px(2955), Px(1620), Px(1215), Px(375));
     Command1->setAutoDefault(false);
     Command3->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

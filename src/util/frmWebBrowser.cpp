@@ -1,4 +1,5 @@
 #include "util/frmWebBrowser.h"
+#include "shell/Vb.h"
 
 #include "shell/Config.h"
 #include "shell/modMain.h"
@@ -11,7 +12,7 @@
 #include <cmath>
 
 namespace {
-int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+using Vb::Px;
 
 // The page's own handlers: no context menu, no selection.
 const char* const kQuietPage = "document.oncontextmenu = function () { return false; };"
@@ -22,14 +23,14 @@ frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent, Qt::FramelessWin
 {
     setWindowTitle(QStringLiteral("원격지원요청"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setGeometry(0, 0, px(9990), px(5655));
+    setGeometry(0, 0, Px(9990), Px(5655));
     SSPanel1 = new QFrame(this);
-    SSPanel1->setGeometry(px(1860), px(1440), px(3195), px(1395));
+    SSPanel1->setGeometry(Px(1860), Px(1440), Px(3195), Px(1395));
     WB = new QWebEngineView(SSPanel1);
-    WB->setGeometry(px(300), px(120), px(2115), px(975));
+    WB->setGeometry(Px(300), Px(120), Px(2115), Px(975));
     WB->setContextMenuPolicy(Qt::NoContextMenu);
     cmdArr[3] = new QPushButton(QStringLiteral("  닫기"), this);
-    cmdArr[3]->setGeometry(0, px(480), px(1095), px(375));
+    cmdArr[3]->setGeometry(0, Px(480), Px(1095), Px(375));
     cmdArr[3]->raise();
     connect(cmdArr[3], &QPushButton::clicked, this, [this] { close(); });
     connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) { WB_DocumentComplete(ok); });
@@ -71,9 +72,9 @@ void frmWebBrowser::Form_Resize()
     if (client.isValid())
         resize(client);
     SSPanel1->setGeometry(SSPanel1->x(), SSPanel1->y(), width(), height());
-    WB->setGeometry(px(-30), px(-30), SSPanel1->width() + px(60), SSPanel1->height() + px(60));
+    WB->setGeometry(Px(-30), Px(-30), SSPanel1->width() + Px(60), SSPanel1->height() + Px(60));
     QPushButton* close = cmdArr[3];
-    close->move(SSPanel1->width() - (close->width() + px(400)), px(160));
+    close->move(SSPanel1->width() - (close->width() + Px(400)), Px(160));
     close->raise();
 }
 

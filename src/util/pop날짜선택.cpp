@@ -11,7 +11,7 @@
 #include <cmath>
 
 namespace {
-int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+using Vb::Px;
 } // namespace
 
 pop날짜선택::pop날짜선택(QString& selectedDate, QWidget* parent)
@@ -21,13 +21,13 @@ pop날짜선택::pop날짜선택(QString& selectedDate, QWidget* parent)
     Eday = new QCalendarWidget(this);
     Eday->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // The calendar needs more room than the old control: the window grows around it.
-    const QSize calendar = Eday->sizeHint().expandedTo(QSize(px(2250), px(2160)));
-    Eday->setGeometry(px(120), px(120), calendar.width(), calendar.height());
+    const QSize calendar = Eday->sizeHint().expandedTo(QSize(Px(2250), Px(2160)));
+    Eday->setGeometry(Px(120), Px(120), calendar.width(), calendar.height());
     Command2 = new QPushButton(QStringLiteral("닫 기"), this);
     Command2->setAutoDefault(false);
-    const int buttonTop = px(120) + calendar.height() + px(120);
-    Command2->setGeometry(px(120) + calendar.width() - px(1095), buttonTop, px(1095), px(375));
-    setFixedSize(px(120) * 2 + calendar.width(), buttonTop + px(375) + px(105));
+    const int buttonTop = Px(120) + calendar.height() + Px(120);
+    Command2->setGeometry(Px(120) + calendar.width() - Px(1095), buttonTop, Px(1095), Px(375));
+    setFixedSize(Px(120) * 2 + calendar.width(), buttonTop + Px(375) + Px(105));
     connect(Eday, &QCalendarWidget::clicked, this, [this](QDate d) { Eday_DateClick(d); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     if (QScreen* screen = QGuiApplication::primaryScreen())

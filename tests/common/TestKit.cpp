@@ -173,7 +173,7 @@ void TestCluster::KillSessions(const QString& database)
 void VelquenTest::SetUp()
 {
     ASSERT_TRUE(home_.isValid());
-    modMain::ResetGlobals();
+    modMain::ResetAllGlobals();
     Config::ClearOverrides();
     qputenv("VELQUEN_HOME", home_.path().toUtf8());
     qputenv("VELQUEN_REGISTRY_DIR", (home_.path() + "/registry").toUtf8());
@@ -185,7 +185,7 @@ void VelquenTest::SetUp()
 
 void VelquenTest::TearDown()
 {
-    modMain::ResetGlobals();
+    modMain::ResetAllGlobals();
     Config::ClearOverrides();
     InstallSeams(nullptr);
     ui_ = nullptr;
@@ -194,10 +194,12 @@ void VelquenTest::TearDown()
 void DbTest::SetUp()
 {
     VelquenTest::SetUp();
-    centralDb = TestCluster::CreateFromTemplate("central");
-    vacsDb = TestCluster::CreateFromTemplate("vacs");
+    const QString suffix = templateSuffix();
+    centralDb = TestCluster::CreateFromTemplate("central" + suffix);
+    vacsDb = TestCluster::CreateFromTemplate("vacs" + suffix);
     static int n = 0;
-    companyDb = TestCluster::CreateFromTemplate("company", QStringLiteral("E_COMP_t%1_%2").arg(getpid()).arg(++n));
+    companyDb = TestCluster::CreateFromTemplate("company" + suffix,
+                                                QStringLiteral("E_COMP_t%1_%2").arg(getpid()).arg(++n));
     Config::SetOverride("central/host", TestCluster::Host());
     Config::SetOverride("central/port", QString::number(TestCluster::Port()));
     Config::SetOverride("central/login", TestCluster::User());

@@ -112,4 +112,13 @@ protected:
     Recordset Query(const QString& database, const QString& sql, const QVariantList& params = {});
     QString centralDb, vacsDb, companyDb;
     const QString companyId = "TEST", authNo = "1234";
+    // "_demo": the databases start with the demo company's rows (DemoDbTest).
+    virtual QString templateSuffix() const { return {}; }
+};
+
+// DbTest on copies of the demo databases: the demo company's profile, clients, vehicles, a week of
+// dispatches up to the day the templates were made, tax invoices, post codes and the order board.
+class DemoDbTest : public DbTest {
+protected:
+    QString templateSuffix() const override { return QStringLiteral("_demo"); }
 };

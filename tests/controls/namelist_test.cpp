@@ -222,4 +222,88 @@ TEST_F(NameListTest, TheFloatingListGoesWithItsForm)
     EXPECT_TRUE(guard.isNull());
 }
 
+// A box wired with the binder, driven with keys, focus and the mouse.
+TEST_F(NameListTest, BoundBoxTypesPicksAndClosesLikeTheWindowsDo)
+{
+    Names({"한국운수", "한국통운", "대한물류"});
+    auto* next = new rTextBox(panel);
+    next->Move(600, 900, 2265, 345);
+    QStringList picks, changes;
+    bool loading = false;
+    modSpdSearch::TypeAhead o;
+    o.query = [this](const QString& value, bool all) { return all ? All() : Like(value); };
+    o.picked = [&](const QString& name) { picks << name; };
+    o.changing = [&](const QString& value) { changes << value; };
+    o.loading = [&] { return loading; };
+    o.wholeListOnClick = true;
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+
+    edit->setFocus();
+    box->SetText(QStringLiteral("한국"));
+    EXPECT_EQ(Items(), (QStringList{"한국운수", "한국통운"}));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(changes, QStringList{"한국"});
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(box->Text(), QStringLiteral("한국통운"));
+    EXPECT_EQ(picks, QStringList{"한국통운"});
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(changes.size(), 1); // the pick's own write does not run the change
+
+    // a left click into the emptied box opens the whole list; a mouse press on a row picks it
+    box->SetText(QString());
+    EXPECT_FALSE(list->isVisible());
+    QTest::mousePress(edit, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(Items().size(), 3);
+    short button = 0, shift = 0;
+    float x = 0, y = 45; // the pointer over the first row
+    list->MouseMove(button, shift, x, y);
+    EXPECT_EQ(modSpdSearch::gNameListHoverIndex, list->TopIndex());
+    const QString underPointer = list->List(list->TopIndex());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(6, 3));
+    EXPECT_EQ(box->Text(), underPointer);
+    EXPECT_EQ(picks.last(), underPointer);
+    EXPECT_FALSE(list->isVisible());
+
+    // while the window loads, changes and clicks do nothing
+    loading = true;
+    box->SetText(QStringLiteral("한국"));
+    EXPECT_FALSE(list->isVisible());
+    loading = false;
+
+    // losing the focus hides the list
+    box->SetText(QStringLiteral("한"));
+    ASSERT_TRUE(list->isVisible());
+    next->SetFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(NameListTest, BoundBoxOptionsForTypedTextAndEmptyValues)
+{
+    Names({"한국운수", "한국통운"});
+    QStringList picks;
+    modSpdSearch::TypeAhead o;
+    o.query = [this](const QString& value, bool) { return Like(value); };
+    o.picked = [&](const QString& name) { picks << name; };
+    o.firstRowWhenNone = false;
+    o.keepListWhenEmpty = true;
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    edit->setFocus();
+    box->SetText(QStringLiteral("한국"));
+    ASSERT_TRUE(list->isVisible());
+    box->SetText(QString());
+    EXPECT_TRUE(list->isVisible()); // the last matches stay
+    box->SetText(QStringLiteral("한"));
+    QTest::keyClick(edit, Qt::Key_Return); // nothing highlighted: the typed text stays
+    EXPECT_EQ(box->Text(), QStringLiteral("한"));
+    EXPECT_EQ(picks, QStringList{"한"});
+    EXPECT_FALSE(list->isVisible());
+}
+
 } // namespace

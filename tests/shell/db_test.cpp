@@ -82,7 +82,7 @@ TEST_F(DataLayerTest, LostConnectionIsReopenedAndTheStatementRunsAgain)
     TestCluster::KillSessions(companyDb);
     TestCluster::KillSessions(centralDb);
 
-    DataTrap trap;
+    Runner trap;
     gSqlText = "select 사용자명 from 로그인 where 아이디 = ?";
     ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, gSqlText, {"KIM"}));
     EXPECT_NE(gCompanyDb.get(), before);
@@ -99,7 +99,7 @@ TEST_F(DataLayerTest, ServerThatStaysDownEndsWithTheMessage)
     gCompanyDbServer = TestCluster::Host() + ",1";
     TestCluster::KillSessions(companyDb);
 
-    DataTrap trap;
+    Runner trap;
     EXPECT_FALSE(trap.Execute(gCompanyDb, "update 로그인 set 비고 = 'x'"));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text.section('\n', 0, 0), QStringLiteral("에러번호 : 3709"));
@@ -112,7 +112,7 @@ TEST_F(DataLayerTest, RetriesOfOneStatementAreBounded)
 {
     OpenAll();
     // a statement that loses its connection every time, however often it is reopened
-    DataTrap trap;
+    Runner trap;
     EXPECT_FALSE(trap.Execute(gCompanyDb, "select pg_terminate_backend(pg_backend_pid()), pg_sleep(5)"));
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : -2147467259\n에러내용 : ")));
@@ -124,7 +124,7 @@ TEST_F(DataLayerTest, SkipClassGoesOnAndOtherErrorsLeaveWithTheMessage)
 {
     OpenAll();
     Query(companyDb, "insert into 로그인 (아이디, 사용자명) values ('kim', '김')");
-    DataTrap trap;
+    Runner trap;
     ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select 아이디 from 로그인"));
     EXPECT_EQ(gRs1->Text("없는필드"), ""); // skipped: empty, no message
     EXPECT_EQ(gRs1->Text("아이디"), "kim");
@@ -142,7 +142,7 @@ TEST_F(DataLayerTest, UntrappedErrorsAreThrownAsTheyAre)
 {
     OpenAll();
     gNoErrorTrap = -1;
-    DataTrap trap;
+    Runner trap;
     EXPECT_FALSE(trap.Armed());
     ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select 1 as a"));
     EXPECT_THROW(gRs1->Text("없는필드"), DbError);
@@ -160,6 +160,137 @@ TEST_F(DataLayerTest, UntrappedErrorsAreThrownAsTheyAre)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+// A save of two rows: the user and one right.
+void SaveUserWithRight(DbConnection& db, const QString& id, const std::function<void()>& between = {})
+{
+    db.Query("insert into 로그인 (아이디, 사용자명) values (?, ?)", {id, QStringLiteral("사용자")}, nullptr);
+    if (between)
+        between();
+    db.Query("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회) values (?, 'frm배차일보', 1)", {id}, nullptr);
+}
+
+TEST_F(DataLayerTest, TransactionKilledMidwayIsRerunWholeAfterTheReopen)
+{
+    OpenAll();
+    int runs = 0;
+    Runner run;
+    ASSERT_TRUE(run.Transaction(gCompanyDb, [&](DbConnection& db) {
+        ++runs;
+        SaveUserWithRight(db, "lee", [&] {
+            if (runs == 1)
+                TestCluster::KillSessions(companyDb); // lost between the two statements
+        });
+    }));
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(Query(companyDb, "select * from 로그인 where 아이디 = 'lee'").RecordCount(), 1);
+    EXPECT_EQ(Query(companyDb, "select * from 메뉴권한설정 where 아이디 = 'lee'").RecordCount(), 1);
+}
+
+TEST_F(DataLayerTest, TransactionThatStaysLostWritesNothing)
+{
+    OpenAll();
+    Runner run;
+    int runs = 0;
+    EXPECT_FALSE(run.Transaction(gCompanyDb, [&](DbConnection& db) {
+        ++runs;
+        SaveUserWithRight(db, "lee", [&] { TestCluster::KillSessions(companyDb); });
+    }));
+    EXPECT_EQ(runs, 1 + Runner::kMaxReopenRounds);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : -2147467259\n")));
+    EXPECT_EQ(Query(companyDb, "select * from 로그인 where 아이디 = 'lee'").RecordCount(), 0);
+}
+
+TEST_F(DataLayerTest, ConstraintErrorRollsBackTheWholeSaveWithOneMessage)
+{
+    OpenAll();
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디) values ('lee', 'frm배차일보')");
+    Runner run;
+    int runs = 0;
+    EXPECT_FALSE(run.Transaction(gCompanyDb, [&](DbConnection& db) {
+        ++runs;
+        SaveUserWithRight(db, "lee"); // the right already exists: the second statement fails
+    }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(run.LastCode(), "23505");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 23505\n에러내용 : ")));
+    EXPECT_EQ(Query(companyDb, "select * from 로그인 where 아이디 = 'lee'").RecordCount(), 0);
+    // the connection is usable again at once (not left inside an aborted transaction)
+    EXPECT_TRUE(run.Execute(gCompanyDb, "insert into 로그인 (아이디) values ('kim')"));
+    EXPECT_EQ(Query(companyDb, "select * from 로그인 where 아이디 = 'kim'").RecordCount(), 1);
+}
+
+TEST_F(DataLayerTest, SkippedFieldInsideATransactionRollsBack)
+{
+    OpenAll();
+    gNoErrorTrap = -1; // a missing field throws here, as it does for an untrapped start
+    Runner run(Runner::Policy::Pattern, Runner::Reopen::All, true);
+    EXPECT_FALSE(run.Transaction(gCompanyDb, [&](DbConnection& db) {
+        db.Query("insert into 로그인 (아이디) values ('lee')", {}, nullptr);
+        Recordset rs;
+        db.Query("select 1 as a", {}, &rs);
+        rs.Text("없는필드");
+    }));
+    EXPECT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(Query(companyDb, "select * from 로그인").RecordCount(), 0);
+}
+
+TEST_F(DataLayerTest, PoliciesOnALostConnectionAndOnAnError)
+{
+    struct Case {
+        Runner::Policy policy;
+        bool reopens, shows, throws;
+    };
+    for (const Case& c : {Case{Runner::Policy::Pattern, true, false, false},
+                          Case{Runner::Policy::ShowAndStay, false, true, false},
+                          Case{Runner::Policy::Throw, false, false, true}}) {
+        SCOPED_TRACE(int(c.policy));
+        OpenAll();
+        ui().messages.clear();
+        DbConnection* before = gCompanyDb.get();
+        TestCluster::KillSessions(companyDb);
+        Runner run(c.policy);
+        bool ok = false, thrown = false;
+        try {
+            ok = run.Execute(gCompanyDb, "select 1");
+        } catch (const DbError& e) {
+            thrown = true;
+            EXPECT_EQ(e.kind(), DbError::Kind::LostConnection);
+        }
+        EXPECT_EQ(ok, c.reopens);
+        EXPECT_EQ(gCompanyDb.get() != before, c.reopens);
+        EXPECT_EQ(ui().messages.size(), c.shows ? 1u : 0u);
+        EXPECT_EQ(thrown, c.throws);
+
+        // an ordinary error: shown by the pattern and show-and-stay, thrown by throw
+        ui().messages.clear();
+        OpenAll();
+        thrown = false;
+        try {
+            EXPECT_FALSE(run.Execute(gCompanyDb, "select * from 없는표"));
+        } catch (const DbError& e) {
+            thrown = true;
+            EXPECT_EQ(e.code(), "42P01");
+        }
+        EXPECT_EQ(thrown, c.throws);
+        EXPECT_EQ(ui().messages.size(), c.throws ? 0u : 1u);
+    }
+}
+
+TEST_F(DataLayerTest, ClosedConnectionHasOneText)
+{
+    Runner run(Runner::Policy::ShowAndStay);
+    DbConnectionPtr none;
+    EXPECT_FALSE(run.Execute(none, "select 1"));
+    auto never = std::make_shared<DbConnection>();
+    EXPECT_FALSE(run.Execute(never, "select 1"));
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[0].text, ui().messages[1].text);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n")));
+}
+
 TEST_F(DataLayerTest, FirstRunCopyHappensOnceEvenAfterAReopen)
 {
     Query(centralDb, "update 거래처 set 사업자번호 = '111-22-33333', 담당자명 = '박', 우편물우편번호 = '06236', "
@@ -168,7 +299,7 @@ TEST_F(DataLayerTest, FirstRunCopyHappensOnceEvenAfterAReopen)
     OpenAll();
     EXPECT_EQ(gCopyCompanyMaster, 0);
     TestCluster::KillSessions(companyDb);
-    DataTrap trap;
+    Runner trap;
     ASSERT_TRUE(trap.Execute(gCompanyDb, "select 1"));
     Recordset rs = Query(companyDb, "select * from 주선사정보");
     ASSERT_EQ(rs.RecordCount(), 1);
@@ -197,7 +328,7 @@ TEST_F(DataLayerTest, LocalFilesOpenBelowTheProgramFolder)
     modINI::WriteIniValue("데이타", "우편번호", home() + "/post.db", SettingIni());
     OpenLocalAccessDatabase();
     EXPECT_EQ(gDbConnected, -1);
-    DataTrap trap;
+    Runner trap;
     ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select v from t"));
     EXPECT_EQ(gRs1->Text("v"), "data.db");
     ASSERT_TRUE(trap.Open(gRs2, gPostcodeDb, "select v from t"));

@@ -2,7 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/modMain.h"
-#include "shell/ui/frmMain.h"
+#include "shellui/frmMain.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,12 +7,12 @@
 #include "shell/Password.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
-#include "shell/ui/Startup.h"
-#include "shell/ui/frmLogin.h"
-#include "shell/ui/frmMain.h"
-#include "shell/ui/pop공지사항.h"
-#include "shell/ui/pop새로운사용자등록.h"
-#include "shell/ui/pop회사정보입력.h"
+#include "shellui/Startup.h"
+#include "shellui/frmLogin.h"
+#include "shellui/frmMain.h"
+#include "shellui/pop공지사항.h"
+#include "shellui/pop새로운사용자등록.h"
+#include "shellui/pop회사정보입력.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,367 @@
+// A list window's load: one statement with a bound value, all its rows, the grid filled. Side by side
+// in one run, on the same session:
+//   Libpq          PQexecParams and every value touched (PQgetvalue/PQgetlength): the floor
+//   LibpqSingleRow the same in libpq's single-row mode
+//   Recordset      DbConnection::Query into a Recordset, then SetText cell by cell with fields by name
+//   ColumnFetch    FetchInto: FetchColumns and Spread::LoadRows with fields resolved once
+// for 100,000 rows x 32 columns and 180,000 rows x 45 columns of text, numeric, integer and date
+// columns (a table made here, in a database of its own, dropped at the end). Times are wall-clock
+// (the server works in another process); the grid is emptied outside the timing. After the runs a
+// table gives each path's time over Libpq's.
+#include "controls/Spread.h"
+#include "shell/Db.h"
+#include "shell/DbFetch.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDatabase = "velquen_bench_db";
+
+struct ColumnSpec {
+    const char* name;
+    const char* type;
+    const char* expr; // of g, the row number
+};
+
+// A year of dispatches: 500 a day.
+const ColumnSpec kColumns[] = {
+    {"번호", "bigint", "g"},
+    {"일련번호", "varchar(32)", "to_char(date '2025-01-01' + g / 500, 'YYYYMMDD') || '-' || lpad((g % 500)::text, 4, '0')"},
+    {"날짜", "text", "to_char(date '2025-01-01' + g / 500, 'YYYY-MM-DD')"},
+    {"배차일", "date", "date '2025-01-01' + g / 500"},
+    {"매출처", "text", "'거래처' || (g * 7 % 900)"},
+    {"매입처", "text", "'운수' || (g * 11 % 700)"},
+    {"차량번호", "text", "'서울' || (10 + g % 89) || '가' || lpad((g * 13 % 10000)::text, 4, '0')"},
+    {"상차지", "text", "'경기 화성시 향남읍 ' || (g * 17 % 300) || '번지'"},
+    {"하차지", "text", "'부산 강서구 ' || (g * 19 % 400) || '번지'"},
+    {"차량톤수", "text", "(1 + g % 25) || '톤'"},
+    {"차종", "text", "(array['카고', '윙바디', '탑차', '냉동탑'])[1 + g % 4]"},
+    {"품목", "text", "(array['철강', '잡화', '농산물', '가구', '기계부품', '건축자재'])[1 + g % 6]"},
+    {"중량", "text", "(g % 30) || '.5'"},
+    {"매출금액", "numeric(18,2)", "(g * 37 % 100000) * 10 + 50000"},
+    {"매입금액", "numeric(18,2)", "(g * 31 % 90000) * 10 + 40000"},
+    {"매출부가세", "numeric(18,2)", "((g * 37 % 100000) * 10 + 50000) / 10"},
+    {"매입부가세", "numeric(18,2)", "((g * 31 % 90000) * 10 + 40000) / 10"},
+    {"착불금", "numeric(18,2)", "case when g % 9 = 0 then 30000 else 0 end"},
+    {"수수료", "numeric(18,2)", "(g % 50) * 1000"},
+    {"보관료", "numeric(18,2)", "0"},
+    {"입금액", "numeric(18,2)", "case when g % 5 < 2 then null else (g * 37 % 100000) * 11 end"},
+    {"출금액", "numeric(18,2)", "case when g % 5 < 3 then null else (g * 31 % 90000) * 11 end"},
+    {"차량여부", "integer", "g % 2"},
+    {"완결여부", "integer", "g % 3 / 2"},
+    {"입금일", "text", "case when g % 5 < 2 then null else to_char(date '2025-01-05' + g / 500, 'YYYY-MM-DD') end"},
+    {"출금일", "text", "case when g % 5 < 3 then null else to_char(date '2025-01-10' + g / 500, 'YYYY-MM-DD') end"},
+    {"예금주", "text", "'예금주' || (g * 11 % 700)"},
+    {"인수증", "text", "case when g % 4 = 0 then '' else '회수' end"},
+    {"메모", "text", "case when g % 6 = 0 then '오전 상차, 도착 전 연락 바람 ' || g else null end"},
+    {"작성자", "text", "'user' || (g % 12)"},
+    {"차량연락처", "text", "'010-' || lpad((g * 7 % 10000)::text, 4, '0') || '-' || lpad((g * 3 % 10000)::text, 4, '0')"},
+    {"비고", "text", "case when g % 3 = 0 then '' else '비고 ' || (g % 1000) end"},
+    // 45-column lists add these
+    {"입금일련번호", "bigint", "case when g % 5 < 2 then null else g * 3 end"},
+    {"출금일련번호", "bigint", "case when g % 5 < 3 then null else g * 5 end"},
+    {"실적신고", "integer", "g % 2"},
+    {"수정자", "text", "'user' || (g % 7)"},
+    {"은행명", "text", "(array['국민', '신한', '우리', '하나', '농협'])[1 + g % 5]"},
+    {"계좌번호", "text", "lpad((g * 7919 % 1000000)::text, 6, '0') || '-01-' || lpad((g % 1000000)::text, 6, '0')"},
+    {"상차일자", "text", "to_char(date '2025-01-01' + g / 500, 'YYYY-MM-DD')"},
+    {"하차일자", "text", "to_char(date '2025-01-02' + g / 500, 'YYYY-MM-DD')"},
+    {"연동번호", "text", "case when g % 10 = 0 then 'API' || g else null end"},
+    {"결제일", "text", "to_char(date '2025-02-01' + g / 500, 'YYYY-MM-DD')"},
+    {"길이", "text", "case when g % 8 = 0 then '12m' else '' end"},
+    {"예금주2", "text", "null"},
+    {"입금방법", "text", "(array['현금', '계좌', '카드'])[1 + g % 3]"},
+};
+
+struct Shape {
+    int rows;
+    int cols;
+    std::string Table() const { return "list_" + std::to_string(cols); }
+    QString Sql() const
+    {
+        QStringList names;
+        for (int c = 0; c < cols; ++c)
+            names << QString::fromUtf8(kColumns[c].name);
+        return QStringLiteral("select %1 from %2 where 번호 > ?").arg(names.join(", "), QString::fromStdString(Table()));
+    }
+    std::vector<FieldColumn> Fields() const
+    {
+        std::vector<FieldColumn> out;
+        for (int c = 0; c < cols; ++c)
+            out.push_back({QString::fromUtf8(kColumns[c].name), c + 1});
+        return out;
+    }
+};
+const Shape kShapes[] = {{100000, 32}, {180000, 45}};
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_db: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void Exec(PGconn* c, const std::string& sql)
+{
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+        Fail(sql + ": " + PQerrorMessage(c));
+    PQclear(r);
+}
+
+PGconn* ConnectTo(const char* database)
+{
+    const char* keys[] = {"dbname", nullptr};
+    const char* values[] = {database, nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 1); // host, port and user from PG* variables
+    if (PQstatus(c) != CONNECTION_OK)
+        Fail(std::string("connect: ") + PQerrorMessage(c));
+    return c;
+}
+
+void MakeDatabase()
+{
+    PGconn* admin = ConnectTo("postgres");
+    Exec(admin, std::string("drop database if exists ") + kDatabase);
+    Exec(admin, std::string("create database ") + kDatabase);
+    PQfinish(admin);
+    PGconn* c = ConnectTo(kDatabase);
+    for (const Shape& s : kShapes) {
+        std::string sql = "create table " + s.Table() + " as select ";
+        for (int i = 0; i < s.cols; ++i)
+            sql += std::string(i ? ", " : "") + "(" + kColumns[i].expr + ")::" + kColumns[i].type + " as " + kColumns[i].name;
+        sql += " from generate_series(1, " + std::to_string(s.rows) + ") g";
+        Exec(c, sql);
+        Exec(c, "vacuum analyze " + s.Table());
+    }
+    PQfinish(c);
+}
+
+void DropDatabase()
+{
+    PGconn* admin = ConnectTo("postgres");
+    Exec(admin, std::string("drop database if exists ") + kDatabase + " with (force)");
+    PQfinish(admin);
+}
+
+DbConnection& Conn()
+{
+    static DbConnection* conn = [] {
+        auto* c = new DbConnection;
+        if (!c->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
+                     qEnvironmentVariable("PGUSER"), QString(), 10))
+            Fail("DbConnection: " + c->LastErrorText().toStdString());
+        return c;
+    }();
+    return *conn;
+}
+
+// The grid of the list window: columns set once; emptied before every load, outside the timing.
+std::map<int, std::unique_ptr<Spread>>& Grids()
+{
+    static std::map<int, std::unique_ptr<Spread>> grids;
+    return grids;
+}
+
+Spread& Grid(const Shape& s)
+{
+    auto& g = Grids()[s.cols];
+    if (!g) {
+        g = std::make_unique<Spread>();
+        g->SetMaxCols(s.cols);
+        for (int c = 0; c < s.cols; ++c)
+            if (QByteArray(kColumns[c].type).startsWith("numeric"))
+                g->Column(c + 1).SetType(CellType::Number).SetNumber(0, true);
+    }
+    return *g;
+}
+
+void EmptyGrid(benchmark::State& state, Spread& grid)
+{
+    state.PauseTiming();
+    grid.SetMaxRows(0);
+    state.ResumeTiming();
+}
+
+// Mean wall time per iteration of every benchmark, for the table at the end.
+std::map<std::string, double>& Seconds()
+{
+    static std::map<std::string, double> m;
+    return m;
+}
+
+class Clock {
+public:
+    void Add(std::chrono::steady_clock::duration d) { total_ += std::chrono::duration<double>(d).count(); }
+    void Report(benchmark::State& state, const std::string& name, const Shape& s)
+    {
+        Seconds()[name + "/" + std::to_string(s.rows) + "x" + std::to_string(s.cols)] = total_ / double(state.iterations());
+        state.counters["rows"] = s.rows;
+        state.counters["cols"] = s.cols;
+    }
+
+private:
+    double total_ = 0;
+};
+
+template <class F> void Timed(Clock& clock, F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    clock.Add(std::chrono::steady_clock::now() - t0);
+}
+
+void BM_Libpq(benchmark::State& state)
+{
+    const Shape& s = kShapes[state.range(0)];
+    PGconn* h = Conn().NativeHandle();
+    const QByteArray sql = NumberPlaceholders(s.Sql());
+    const char* param = "0";
+    Clock clock;
+    for (auto _ : state) {
+        Timed(clock, [&] {
+            PGresult* r = PQexecParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK)
+                Fail(PQerrorMessage(h));
+            const int rows = PQntuples(r), cols = PQnfields(r);
+            size_t touched = 0;
+            for (int i = 0; i < rows; ++i)
+                for (int c = 0; c < cols; ++c)
+                    touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
+            benchmark::DoNotOptimize(touched);
+            if (rows != s.rows)
+                Fail("rows");
+            PQclear(r);
+        });
+    }
+    clock.Report(state, "Libpq", s);
+}
+
+void BM_LibpqSingleRow(benchmark::State& state)
+{
+    const Shape& s = kShapes[state.range(0)];
+    PGconn* h = Conn().NativeHandle();
+    const QByteArray sql = NumberPlaceholders(s.Sql());
+    const char* param = "0";
+    Clock clock;
+    for (auto _ : state) {
+        Timed(clock, [&] {
+            if (!PQsendQueryParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0) || !PQsetSingleRowMode(h))
+                Fail(PQerrorMessage(h));
+            size_t touched = 0;
+            int rows = 0;
+            while (PGresult* r = PQgetResult(h)) {
+                if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                    const int cols = PQnfields(r);
+                    for (int c = 0; c < cols; ++c)
+                        touched += size_t(PQgetlength(r, 0, c)) + size_t(*PQgetvalue(r, 0, c));
+                    ++rows;
+                } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                    Fail(PQerrorMessage(h));
+                }
+                PQclear(r);
+            }
+            benchmark::DoNotOptimize(touched);
+            if (rows != s.rows)
+                Fail("rows");
+        });
+    }
+    clock.Report(state, "LibpqSingleRow", s);
+}
+
+void BM_Recordset(benchmark::State& state)
+{
+    const Shape& s = kShapes[state.range(0)];
+    Spread& grid = Grid(s);
+    const QString sql = s.Sql();
+    const std::vector<FieldColumn> fields = s.Fields();
+    Clock clock;
+    for (auto _ : state) {
+        EmptyGrid(state, grid);
+        Timed(clock, [&] {
+            Recordset rs;
+            Conn().Query(sql, {0}, &rs);
+            grid.SetReDraw(false);
+            grid.SetMaxRows(rs.RecordCount());
+            for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
+                for (const FieldColumn& f : fields)
+                    grid.SetText(f.column, row, rs.Text(f.field));
+            grid.SetReDraw(true);
+        });
+        if (grid.MaxRows() != s.rows)
+            Fail("rows");
+    }
+    clock.Report(state, "Recordset", s);
+}
+
+void BM_ColumnFetch(benchmark::State& state)
+{
+    const Shape& s = kShapes[state.range(0)];
+    Spread& grid = Grid(s);
+    const QString sql = s.Sql();
+    const std::vector<FieldColumn> fields = s.Fields();
+    Clock clock;
+    for (auto _ : state) {
+        EmptyGrid(state, grid);
+        Timed(clock, [&] { FetchInto(grid, Conn(), sql, {0}, fields); });
+        if (grid.MaxRows() != s.rows)
+            Fail("rows");
+    }
+    clock.Report(state, "ColumnFetch", s);
+}
+
+void Table()
+{
+    std::printf("\nwall time per load, and over Libpq's:\n");
+    for (const Shape& s : kShapes) {
+        const std::string shape = std::to_string(s.rows) + "x" + std::to_string(s.cols);
+        const auto base = Seconds().find("Libpq/" + shape);
+        if (base == Seconds().end())
+            continue;
+        for (const char* name : {"Libpq", "LibpqSingleRow", "Recordset", "ColumnFetch"}) {
+            const auto it = Seconds().find(std::string(name) + "/" + shape);
+            if (it != Seconds().end())
+                std::printf("  %-15s %-11s %8.1f ms  %5.2fx\n", name, shape.c_str(), it->second * 1e3,
+                            it->second / base->second);
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Libpq)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_LibpqSingleRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Recordset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ColumnFetch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("PGHOST"))
+        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    MakeDatabase();
+    for (const Shape& s : kShapes) // the tables read once: pages in the cache, hint bits set
+        FetchColumns(Conn(), s.Sql(), {0});
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Table();
+    Grids().clear();
+    delete &Conn();
+    DropDatabase();
+    return 0;
+}

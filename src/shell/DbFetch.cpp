@@ -1,0 +1,420 @@
+#include "shell/DbFetch.h"
+
+#include "shell/modMain.h"
+
+#include <QDateTime>
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Type OIDs of the server's catalogue (pg_type.dat) whose text is reshaped.
+constexpr Oid kBoolOid = 16, kByteaOid = 17, kFloat4Oid = 700, kFloat8Oid = 701, kTimeOid = 1083,
+              kTimestampOid = 1114, kTimestampTzOid = 1184, kNumericOid = 1700;
+
+bool lostState(const QByteArray& sqlState)
+{
+    return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+}
+
+[[noreturn]] void throwClosed()
+{
+    throw DbError(DbError::Kind::Other, DbError::kConnectionClosed,
+                  QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
+}
+
+[[noreturn]] void throwLost(const QString& text = QStringLiteral("서버와의 연결이 끊어졌습니다."))
+{
+    throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection, text);
+}
+
+// One bound value as libpq takes it: text, except bytes (binary bytea).
+struct Param {
+    QByteArray data;
+    bool null = false;
+    bool binary = false;
+};
+
+Param toParam(const QVariant& v)
+{
+    Param p;
+    if (!v.isValid() || v.isNull()) {
+        p.null = true;
+        return p;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        p.data = v.toBool() ? "true" : "false";
+        break;
+    case QMetaType::QDate:
+        p.data = v.toDate().toString(Qt::ISODate).toLatin1();
+        break;
+    case QMetaType::QTime:
+        p.data = v.toTime().toString(Qt::ISODateWithMs).toLatin1();
+        break;
+    case QMetaType::QDateTime:
+        p.data = v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+        break;
+    case QMetaType::QByteArray:
+        p.data = v.toByteArray();
+        p.binary = true;
+        break;
+    default: // texts and numbers (doubles in their shortest exact form)
+        p.data = v.toString().toUtf8();
+        break;
+    }
+    return p;
+}
+
+double toDouble(const char* s, bool* ok)
+{
+    char* end = nullptr;
+    const double d = std::strtod(s, &end);
+    *ok = end != s && *end == '\0';
+    return d;
+}
+
+// A float as QPSQL hands it to QVariant: strtod, with the server's words for the special values.
+QString floatText(const char* s)
+{
+    bool ok;
+    double d = toDouble(s, &ok);
+    if (!ok) {
+        if (qstricmp(s, "NaN") == 0)
+            d = qQNaN();
+        else if (qstricmp(s, "Infinity") == 0)
+            d = qInf();
+        else if (qstricmp(s, "-Infinity") == 0)
+            d = -qInf();
+        else
+            return QString();
+    }
+    return QVariant(d).toString();
+}
+
+bool identChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c.unicode() >= 0x80; }
+
+} // namespace
+
+// ---- placeholders ----
+
+QByteArray NumberPlaceholders(const QString& sql, int* count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    const qsizetype len = sql.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](qsizetype end) {
+        out.append(QStringView(sql).mid(i, end - i));
+        i = end;
+    };
+    while (i < len) {
+        const QChar c = sql[i];
+        if (c == '?') {
+            out += '$' + QString::number(++n);
+            ++i;
+        } else if (c == '\'' || c == '"') {
+            // 'text' ('' inside), E'text' (\ escapes too), "name" ("" inside)
+            const bool escapes = c == '\'' && i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e') &&
+                                 (i < 2 || !identChar(sql[i - 2]));
+            qsizetype j = i + 1;
+            while (j < len) {
+                if (escapes && sql[j] == '\\') {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == c) {
+                    if (j + 1 < len && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(std::min(j, len));
+        } else if (c == '-' && i + 1 < len && sql[i + 1] == '-') {
+            qsizetype j = sql.indexOf('\n', i);
+            copyUntil(j < 0 ? len : j);
+        } else if (c == '/' && i + 1 < len && sql[i + 1] == '*') {
+            int depth = 0;
+            qsizetype j = i;
+            while (j < len) {
+                if (sql[j] == '/' && j + 1 < len && sql[j + 1] == '*') {
+                    ++depth;
+                    j += 2;
+                } else if (sql[j] == '*' && j + 1 < len && sql[j + 1] == '/') {
+                    j += 2;
+                    if (--depth == 0)
+                        break;
+                } else {
+                    ++j;
+                }
+            }
+            copyUntil(std::min(j, len));
+        } else if (c == '$' && (i == 0 || !identChar(sql[i - 1]))) {
+            // $tag$ ... $tag$ (the tag may be empty; $1 is a parameter, not a tag)
+            qsizetype j = i + 1;
+            while (j < len && identChar(sql[j]) && !(j == i + 1 && sql[j].isDigit()))
+                ++j;
+            if (j < len && sql[j] == '$') {
+                const QString tag = sql.mid(i, j - i + 1);
+                const qsizetype close = sql.indexOf(tag, j + 1);
+                copyUntil(close < 0 ? len : close + tag.size());
+            } else {
+                copyUntil(i + 1);
+            }
+        } else if (identChar(c)) {
+            qsizetype j = i + 1;
+            while (j < len && (identChar(sql[j]) || sql[j] == '$'))
+                ++j;
+            copyUntil(j);
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (count)
+        *count = n;
+    return out.toUtf8();
+}
+
+// ---- ColumnResult ----
+
+void ColumnResult::Clear::operator()(pg_result* r) const { PQclear(r); }
+
+ColumnResult::ColumnResult() = default;
+ColumnResult::~ColumnResult() = default;
+ColumnResult::ColumnResult(ColumnResult&&) noexcept = default;
+ColumnResult& ColumnResult::operator=(ColumnResult&&) noexcept = default;
+
+QString ColumnResult::FieldName(int col) const
+{
+    return col >= 0 && col < FieldCount() ? fields_[size_t(col)].name : QString();
+}
+
+int ColumnResult::FieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+ColumnMap ColumnResult::Resolve(const std::vector<FieldColumn>& fields) const
+{
+    ColumnMap map;
+    map.reserve(fields.size());
+    for (const FieldColumn& f : fields) {
+        const int i = FieldIndex(f.field);
+        if (i >= 0) {
+            map.emplace_back(i, f.column);
+        } else if (modMain::gNoErrorTrap == -1) {
+            throw DbError(DbError::Kind::Skip, DbError::kFieldNotFound,
+                          QStringLiteral("요청한 이름이나 서수에 해당하는 항목이 컬렉션에 없습니다: %1").arg(f.field));
+        }
+    }
+    return map;
+}
+
+ColumnMap ColumnResult::ByPosition(int firstColumn) const
+{
+    ColumnMap map;
+    for (int i = 0; i < FieldCount(); ++i)
+        map.emplace_back(i, firstColumn + i);
+    return map;
+}
+
+bool ColumnResult::IsNull(int row, int col) const
+{
+    Q_ASSERT(row >= 0 && row < rows_ && col >= 0 && col < FieldCount());
+    return PQgetisnull(res_.get(), row, col);
+}
+
+QByteArrayView ColumnResult::Raw(int row, int col) const
+{
+    Q_ASSERT(row >= 0 && row < rows_ && col >= 0 && col < FieldCount());
+    return QByteArrayView(PQgetvalue(res_.get(), row, col), PQgetlength(res_.get(), row, col));
+}
+
+QString ColumnResult::Text(int row, int col) const
+{
+    Q_ASSERT(row >= 0 && row < rows_ && col >= 0 && col < FieldCount());
+    pg_result* r = res_.get();
+    const int length = PQgetlength(r, row, col);
+    if (length == 0) // NULL or empty
+        return QString();
+    return convert(PQgetvalue(r, row, col), length, fields_[size_t(col)].conv);
+}
+
+QString ColumnResult::convert(const char* v, int length, Conv conv) const
+{
+    switch (conv) {
+    case Conv::Plain:
+        break;
+    case Conv::Numeric: {
+        if (v[0] == 'N' || v[0] == 'I' || (v[0] == '-' && v[1] == 'I'))
+            return floatText(v);
+        // trailing zeros of the fraction go, and a point left alone
+        if (std::memchr(v, '.', size_t(length))) {
+            while (v[length - 1] == '0')
+                --length;
+            if (v[length - 1] == '.')
+                --length;
+        }
+        return QString::fromLatin1(v, length);
+    }
+    case Conv::Bool:
+        return v[0] == 't' ? QStringLiteral("true") : QStringLiteral("false");
+    case Conv::Float:
+        return floatText(v);
+    case Conv::Timestamp:
+    case Conv::TimestampTz: {
+        QString s = QString::fromLatin1(v, length);
+        // "+09" and "+05:30" are both offsets; Qt reads the form with minutes
+        const qsizetype sign = std::max(s.lastIndexOf('+'), s.lastIndexOf('-'));
+        if (conv == Conv::TimestampTz && sign > 10 && s.size() - sign == 3)
+            s += QStringLiteral(":00");
+        QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+        if (!dt.isValid())
+            return QString::fromLatin1(v, length); // infinity, BC dates: as the server wrote them
+        if (conv == Conv::TimestampTz)
+            dt = dt.toLocalTime();
+        return QVariant(dt).toString();
+    }
+    case Conv::Time: {
+        const QTime t = QTime::fromString(QString::fromLatin1(v, length), Qt::ISODate);
+        return QVariant(t).toString();
+    }
+    case Conv::Bytea: {
+        size_t n = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &n);
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(bytes), qsizetype(n));
+        PQfreemem(bytes);
+        return s;
+    }
+    }
+    return QString::fromUtf8(v, length);
+}
+
+double ColumnResult::Number(int row, int col) const
+{
+    if (IsNull(row, col))
+        return 0.0;
+    bool ok;
+    const double d = toDouble(PQgetvalue(res_.get(), row, col), &ok);
+    return ok ? d : 0.0;
+}
+
+// ---- ColumnTexts ----
+
+ColumnTexts::ColumnTexts(const ColumnResult& result, int col)
+    : result_(result)
+    , col_(col)
+    , slots_(size_t(1) << kSlotBits)
+{
+}
+
+QString ColumnTexts::At(int row)
+{
+    pg_result* r = result_.res_.get();
+    const int length = PQgetlength(r, row, col_);
+    if (length == 0) // NULL or empty
+        return QString();
+    const char* v = PQgetvalue(r, row, col_);
+    const ColumnResult::Conv conv = result_.fields_[size_t(col_)].conv;
+    if (!share_)
+        return result_.convert(v, length, conv);
+    // the slot of the first and last eight bytes and the length; a full compare decides
+    quint64 head = 0, tail = 0;
+    std::memcpy(&head, v, size_t(std::min(length, 8)));
+    std::memcpy(&tail, v + std::max(0, length - 8), size_t(std::min(length, 8)));
+    const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(length);
+    Slot& slot = slots_[size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - kSlotBits))];
+    ++lookups_;
+    if (slot.length == length && std::memcmp(slot.bytes, v, size_t(length)) == 0) {
+        ++hits_;
+        return slot.text;
+    }
+    QString text = result_.convert(v, length, conv);
+    if (lookups_ == kProbe && hits_ < kProbe / 4) {
+        share_ = false;
+        slots_ = {};
+    } else {
+        slot = {v, length, text};
+    }
+    return text;
+}
+
+// ---- the statement ----
+
+ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params)
+{
+    // never opened or closed: no handle; opened and the server went away: a bad status
+    PGconn* h = conn.NativeHandle();
+    if (!h)
+        throwClosed();
+    if (PQstatus(h) != CONNECTION_OK)
+        throwLost();
+
+    int placeholders = 0;
+    const QByteArray text = NumberPlaceholders(sql, &placeholders);
+    if (placeholders != params.size())
+        throw DbError(DbError::Kind::Other, QStringLiteral("-2147217900"),
+                      QStringLiteral("값 %1개가 주어졌지만 문장의 자리는 %2개입니다.").arg(params.size()).arg(placeholders));
+
+    std::vector<Param> values;
+    values.reserve(size_t(params.size()));
+    for (const QVariant& v : params)
+        values.push_back(toParam(v));
+    std::vector<const char*> data(values.size());
+    std::vector<int> lengths(values.size()), formats(values.size());
+    std::vector<Oid> types(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        data[i] = values[i].null ? nullptr : values[i].data.constData();
+        lengths[i] = int(values[i].data.size());
+        formats[i] = values[i].binary ? 1 : 0;
+        types[i] = values[i].binary ? kByteaOid : 0; // the server infers the others from the statement
+    }
+
+    ColumnResult out;
+    out.res_.reset(PQexecParams(h, text.constData(), int(values.size()), types.data(), data.data(),
+                                lengths.data(), formats.data(), 0));
+    pg_result* r = out.res_.get();
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        const QByteArray state = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
+        QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(h)).trimmed();
+        if (message.isEmpty())
+            message = QString::fromUtf8(PQerrorMessage(h)).trimmed();
+        if (lostState(state) || PQstatus(h) != CONNECTION_OK)
+            throwLost(message);
+        throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : QString::fromLatin1(state),
+                      message);
+    }
+
+    out.rows_ = PQntuples(r);
+    const int cols = PQnfields(r);
+    out.fields_.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c) {
+        ColumnResult::Conv conv = ColumnResult::Conv::Plain;
+        switch (PQftype(r, c)) {
+        case kBoolOid: conv = ColumnResult::Conv::Bool; break;
+        case kByteaOid: conv = ColumnResult::Conv::Bytea; break;
+        case kFloat4Oid:
+        case kFloat8Oid: conv = ColumnResult::Conv::Float; break;
+        case kTimeOid: conv = ColumnResult::Conv::Time; break;
+        case kTimestampOid: conv = ColumnResult::Conv::Timestamp; break;
+        case kTimestampTzOid: conv = ColumnResult::Conv::TimestampTz; break;
+        case kNumericOid: conv = ColumnResult::Conv::Numeric; break;
+        default: break;
+        }
+        out.fields_.push_back({QString::fromUtf8(PQfname(r, c)), conv});
+    }
+    return out;
+}

@@ -1,0 +1,374 @@
+#include "shellui/frmMain.h"
+
+#include "controls/VbCompat.h"
+#include "shell/Config.h"
+#include "shell/Vb.h"
+#include "shell/Func.h"
+#include "shell/MenuRights.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+#include "shell/modUpdate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include <malloc.h>
+
+namespace modMain {
+QString gTransportHistoryMode;
+QPointer<QWidget> gTransportHistoryAll, gTransportHistoryClient, gTransportHistoryForwarder, gTransportHistoryVehicle,
+    gTransportHistoryOtherVehicle;
+
+namespace {
+const bool kReset = AtReset([] {
+    frmMain::reset();
+    gTransportHistoryMode.clear();
+});
+} // namespace
+} // namespace modMain
+
+using namespace modMain;
+
+namespace {
+
+struct Registry {
+    std::map<QString, frmMain::Factory> windows, popups;
+    frmMain::Factory transportHistory;
+};
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+frmMain*& theInstance()
+{
+    static frmMain* m = nullptr;
+    return m;
+}
+
+// Command ids that open a single task window, with its form name.
+const std::map<int, QString>& singleWindows()
+{
+    static const std::map<int, QString> m = {
+        {1101, "frm주선사등록"},     {1102, "frm사용자등록"},   {1104, "frmWebBrowser"},
+        {1201, "frm화주오더등록"},   {1203, "frm차량등록"},     {1301, "frm배차일보"},
+        {1302, "frm거래처등록"},     {1501, "frm거래명세서"},   {1502, "frm세금계산서"},
+        {1503, "frm전자세금계산서"}, {1504, "frm거래관리대장"}, {1505, "frm수불현황"},
+        {1506, "frm일일재무현황"},   {1507, "frm화물운송실적보고"}, {1601, "frm간편결제처리"},
+        {1602, "frm간편결제결과"},   {1603, "frm카드결제처리"}, {1604, "frm카드결제결과"},
+        {1605, "frmRUV거래대금처리"}, {1606, "frm거래대금조회"}, {1701, "frm수수료내역"},
+    };
+    return m;
+}
+
+const QString kVersionPaneText = QStringLiteral(" Velquen 프로그램 버전 ");
+
+} // namespace
+
+frmMain& frmMain::instance()
+{
+    if (!theInstance()) {
+        theInstance() = new frmMain();
+        theInstance()->MDIForm_Load();
+    }
+    return *theInstance();
+}
+
+bool frmMain::exists() { return theInstance() != nullptr; }
+
+void frmMain::reset()
+{
+    delete theInstance();
+    theInstance() = nullptr;
+}
+
+void frmMain::RegisterTaskWindow(const QString& formName, Factory factory) { registry().windows[formName] = factory; }
+void frmMain::RegisterOwnedPopup(const QString& formName, Factory factory) { registry().popups[formName] = factory; }
+void frmMain::RegisterTransportHistory(Factory factory) { registry().transportHistory = factory; }
+bool frmMain::IsRegistered(const QString& formName)
+{
+    return registry().windows.count(formName) || registry().popups.count(formName);
+}
+
+frmMain::frmMain()
+{
+    // No close button: the program is left through the exit command.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    workspace_ = new QMdiArea(this);
+    workspace_->setViewMode(QMdiArea::TabbedView);
+    workspace_->setTabsMovable(true);
+    workspace_->setTabsClosable(false);
+    workspace_->setDocumentMode(true);
+    QLinearGradient g(0, 0, 0, 900);
+    g.setColorAt(0, QColor(0xE8, 0xEE, 0xF6));
+    g.setColorAt(1, QColor(0xC4, 0xD2, 0xE6));
+    workspace_->setBackground(QBrush(g));
+    setCentralWidget(workspace_);
+}
+
+void frmMain::MDIForm_Load()
+{
+    activatedOnce_ = false;
+    gSuppressResize = -1;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry()); // the screen less the task bar
+    setWindowTitle(QStringLiteral("Velquen  [사용자 : ") + gUserName + "]");
+    const int height = static_cast<int>(Vb::Val(modINI::ReadIniValue("옵션", "표높이설정", gSettingIniPath)));
+    gRowHeight = height > 0 ? height : 18;
+
+    Runner trap;
+    gSqlText = "select 사용자명, 연락처 from 로그인 where 아이디 = ?";
+    if (trap.Open(gRs1, gCompanyDb, gSqlText, {gLoginId})) {
+        if (!gRs1->Eof()) {
+            gUserName = gRs1->Text("사용자명");
+            gUserContact = gRs1->Text("연락처");
+        }
+        gRs1->Close();
+    }
+}
+
+bool frmMain::메뉴설정신형()
+{
+    gMenuBuilding = -1;
+    const bool loaded = LoadMenuRights();
+    if (!loaded) {
+        gMenuBuilding = 0;
+        return false;
+    }
+    const QVector<MenuGroup> groups = VisibleMenu();
+
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    menuIds_.clear();
+    for (const MenuGroup& g : groups) {
+        QMenu* menu = bar->addMenu(g.caption);
+        menuIds_ << g.id;
+        for (const MenuEntry& e : g.entries) {
+            QAction* a = menu->addAction(e.caption);
+            a->setData(e.id);
+            connect(a, &QAction::triggered, this, [this, id = e.id] { HandleMenuCommand(id); });
+            menuIds_ << e.id;
+        }
+    }
+    // Help and exit at the right end of the bar.
+    auto* corner = new QWidget(bar);
+    auto* row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 4, 0);
+    for (auto [id, text] : {std::pair{kHelpCommand, QStringLiteral(" 프로그램 도움말 ")},
+                            std::pair{kExitCommand, QStringLiteral(" 프로그램종료 ")}}) {
+        auto* b = new QPushButton(text, corner);
+        b->setFlat(true);
+        b->setObjectName(QStringLiteral("cmd%1").arg(id));
+        connect(b, &QPushButton::clicked, this, [this, id = id] { HandleMenuCommand(id); });
+        row->addWidget(b);
+        menuIds_ << id;
+    }
+    bar->setCornerWidget(corner, Qt::TopRightCorner);
+
+    if (!messagePane_) {
+        messagePane_ = new QLabel(this);
+        cidPane_ = new QLabel(QStringLiteral("CID 꺼짐"), this);
+        cidPane_->setAlignment(Qt::AlignCenter);
+        cidPane_->setStyleSheet("color: rgb(0, 0, 255);");
+        statusBar()->addWidget(messagePane_, 1);
+        statusBar()->addPermanentWidget(cidPane_);
+    }
+    messagePane_->setText(kVersionPaneText + VersionText());
+    statusBar()->setVisible(true);
+
+    if (groups.isEmpty()) {
+        MsgBox(QStringLiteral("설정된 메뉴가 없습니다.\n관리자에게 문의하세요.\n\n프로그램을 종료합니다."),
+               MsgIcon::Question, MsgButtons::Ok);
+        gMenuBuilding = 0;
+        endProgram();
+        return false;
+    }
+    gMenuBuilding = 0;
+    return true;
+}
+
+QList<int> frmMain::MenuIds() const { return menuIds_; }
+
+void frmMain::placeTask(QWidget* w)
+{
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* s : workspace_->subWindowList())
+        if (s->widget() == w)
+            sub = s;
+    if (!sub) {
+        Vbc::MarkAsForm(w); // floating name lists place themselves inside the task window
+        sub = workspace_->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    sub->setGeometry(workspace_->viewport()->rect());
+    sub->showMaximized();
+    w->show();
+    workspace_->setActiveSubWindow(sub);
+}
+
+QWidget* frmMain::ShowTaskWindow(const QString& formName)
+{
+    QPointer<QWidget>& open = singles_[formName];
+    if (!open) {
+        auto it = registry().windows.find(formName);
+        if (it == registry().windows.end())
+            return nullptr;
+        open = it->second();
+        if (!open)
+            return nullptr;
+        open->setObjectName(formName);
+    }
+    placeTask(open);
+    return open;
+}
+
+QList<QWidget*> frmMain::taskWindows() const
+{
+    QList<QWidget*> out;
+    for (QMdiSubWindow* s : workspace_->subWindowList())
+        if (s->widget())
+            out << s->widget();
+    return out;
+}
+
+void frmMain::openTransportHistory(int id)
+{
+    struct Kind { const char* name; QPointer<QWidget>* ref; bool reuse; };
+    static const std::map<int, Kind> kinds = {
+        {1401, {"전체운송내역조회", &gTransportHistoryAll, true}},
+        {1402, {"거래처운송내역", &gTransportHistoryClient, true}},
+        {1403, {"주선사운송내역", &gTransportHistoryForwarder, false}},
+        {1404, {"등록차량운송내역", &gTransportHistoryVehicle, false}},
+        {1405, {"기타차량운송내역", &gTransportHistoryOtherVehicle, false}},
+    };
+    const Kind& k = kinds.at(id);
+    if (k.reuse && *k.ref)
+        return;
+    if (!registry().transportHistory)
+        return;
+    gTransportHistoryMode = QString::fromUtf8(k.name);
+    QWidget* w = registry().transportHistory();
+    if (!w)
+        return;
+    *k.ref = w;
+    w->setWindowTitle(gTransportHistoryMode);
+    DoEvents();
+    placeTask(w);
+}
+
+void frmMain::HandleMenuCommand(int id)
+{
+    malloc_trim(0); // give memory of closed windows back before the next one is built
+    if (id == 1103) {
+        auto it = registry().popups.find("pop전자세금계산서관리");
+        if (it == registry().popups.end())
+            return;
+        QWidget* pop = it->second();
+        if (!pop)
+            return;
+        setEnabled(false);
+        pop->setParent(this, Qt::Window);
+        pop->setAttribute(Qt::WA_DeleteOnClose);
+        connect(pop, &QObject::destroyed, this, [this] { setEnabled(true); });
+        pop->show();
+        return;
+    }
+    if (id == 1105) {
+        RunUpdate();
+        return;
+    }
+    if (id >= 1401 && id <= 1405) {
+        openTransportHistory(id);
+        return;
+    }
+    if (id == kHelpCommand) {
+        Func::OpenUrl(Config::Value("web/central") + "/manual/online_manual.html");
+        return;
+    }
+    if (id == kExitCommand) {
+        if (MsgBox(QStringLiteral("프로그램을 종료하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+        DoEvents();
+        DoEvents();
+        endProgram();
+        return;
+    }
+    auto it = singleWindows().find(id);
+    if (it != singleWindows().end())
+        ShowTaskWindow(it->second);
+}
+
+void frmMain::RunUpdate()
+{
+    if (MsgBox(QStringLiteral("Velquen를 최신 버전으로 업데이트 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo)
+        != MsgResult::Yes)
+        return;
+    // Without a reply of this run (a launcher start, or no server at start-up) ask again first.
+    if ((gUpdaterFile.isEmpty() || gUpdatePackageFile.isEmpty()) && !ReadUpdateVersion()) {
+        MsgBox(QStringLiteral("업데이트 정보를 가져오지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Question);
+        return;
+    }
+    if (!RunInstallSteps())
+        MsgBox(QStringLiteral("업데이트 파일을 받지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Question);
+}
+
+void frmMain::HandleFrameResize()
+{
+    setUpdatesEnabled(false);
+    if ((width() != lastWidth_ || height() != lastHeight_) && gSuppressResize == 0) {
+        for (QWidget* w : taskWindows())
+            if (auto* t = dynamic_cast<TaskWindow*>(w))
+                t->Form_Resize();
+    }
+    setUpdatesEnabled(true);
+    lastWidth_ = width();
+    lastHeight_ = height();
+}
+
+void frmMain::MDIForm_Activate()
+{
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        ShowTaskWindow("frm카드결제처리");
+    }
+    DoEvents();
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        MDIForm_Activate();
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    // Any close request ends the program at once, asking nothing.
+    e->accept();
+    endProgram();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    HandleFrameResize();
+}
+
+void frmMain::endProgram()
+{
+    if (StopTelephony)
+        StopTelephony();
+    EndProgram(0);
+}

@@ -1,0 +1,122 @@
+// Lists loaded into the grid whole: the same cells as a fill by Recordset and SetText, old rows
+// replaced, column formats kept, the view told once, failures leaving the grid as it was.
+#include "FormFixture.h"
+
+#include "controls/Spread.h"
+#include "shell/DbFetch.h"
+
+namespace {
+
+class bulkload : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        db = TestCluster::CreateFromTemplate("company");
+        conn = TestCluster::Connect(db);
+        conn->Query("create table 배차목록 (번호 int, 날짜 date, 상호 text, 금액 numeric(18,2), 톤수 float8, "
+                    "완결 boolean, 메모 text)",
+                    {}, nullptr);
+        conn->Query("insert into 배차목록 select g, date '2026-01-01' + g % 40, "
+                    "case when g % 7 = 0 then null else '상호' || (g % 13) end, "
+                    "case when g % 5 = 0 then null else g * 1250.5 end, g / 4.0, g % 2 = 0, "
+                    "case when g % 3 = 0 then '' else 'memo ' || g end from generate_series(1, 60) g",
+                    {}, nullptr);
+        sp = new Spread(form.get());
+        sp->setGeometry(0, 0, 700, 500);
+        sp->SetMaxCols(8);
+        sp->Column(4).SetType(CellType::Number).SetNumber(0, true);
+    }
+    void TearDown() override
+    {
+        conn.reset();
+        TestCluster::Drop(db);
+        FormTest::TearDown();
+    }
+    QString db;
+    DbConnectionPtr conn;
+    Spread* sp = nullptr;
+    const QString sql = "select * from 배차목록 where 번호 >= ? order by 번호";
+    // field -> grid column, with a gap (column 7) and the row header (column 0)
+    const std::vector<FieldColumn> fields{{"날짜", 1}, {"상호", 2}, {"메모", 3}, {"금액", 4},
+                                          {"톤수", 5}, {"완결", 6}, {"번호", 8}, {"번호", 0}};
+};
+
+TEST_F(bulkload, CellsEqualAFillByRecordsetAndSetText)
+{
+    Spread old(form.get());
+    old.SetMaxCols(8);
+    old.Column(4).SetType(CellType::Number).SetNumber(0, true);
+    Recordset rs;
+    conn->Query(sql, {1}, &rs);
+    old.SetReDraw(false);
+    old.SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
+        for (const FieldColumn& f : fields)
+            old.SetText(f.column, row, rs.Text(f.field));
+    old.SetReDraw(true);
+
+    FetchInto(*sp, *conn, sql, {1}, fields);
+    ASSERT_EQ(sp->MaxRows(), 60);
+    for (int row = 1; row <= 60; ++row) {
+        for (int col = 0; col <= 8; ++col) {
+            EXPECT_EQ(sp->GetText(col, row), old.GetText(col, row)) << col << "," << row;
+            EXPECT_EQ(sp->Value(col, row), old.Value(col, row)) << col << "," << row;
+        }
+    }
+    EXPECT_EQ(sp->model()->rowCount(), 60);
+}
+
+TEST_F(bulkload, OldRowsGoAndColumnFormatsStay)
+{
+    sp->SetMaxRows(100);
+    sp->SetText(7, 3, "남은 값");
+    sp->SetCellTag(1, 3, "태그");
+    sp->Row(3).SetBackColor(Qt::yellow);
+    sp->SetRowHeight(3, 30);
+
+    const ColumnResult r = FetchColumns(*conn, sql, {51});
+    sp->LoadRows(r, r.Resolve(fields));
+    EXPECT_EQ(sp->MaxRows(), 10);
+    EXPECT_EQ(sp->model()->rowCount(), 10);
+    EXPECT_EQ(sp->GetText(7, 3), "");
+    EXPECT_EQ(sp->CellTag(1, 3), "");
+    EXPECT_EQ(sp->Format(2, 3).backColor, QColor(Qt::white));
+    EXPECT_EQ(sp->RowHeight(3), sp->RowHeight(4));
+    EXPECT_EQ(sp->Format(4, 3).type, CellType::Number);
+    EXPECT_EQ(sp->GetText(8, 1), "51");
+    EXPECT_EQ(sp->GetText(4, 2), QString("65,026")); // 52 * 1250.5, shown with the column's format
+
+    // by position, a result narrower than the grid
+    const ColumnResult two = FetchColumns(*conn, "select 상호, 번호 from 배차목록 where 번호 <= 3 order by 번호");
+    sp->LoadRows(two, two.ByPosition(7));
+    EXPECT_EQ(sp->MaxRows(), 3);
+    EXPECT_EQ(sp->GetText(7, 1), "상호1");
+    EXPECT_EQ(sp->GetText(8, 3), "3");
+    EXPECT_EQ(sp->GetText(1, 1), "");
+}
+
+TEST_F(bulkload, WithDrawingOffTheViewLearnsTheRowsWhenItIsSwitchedOn)
+{
+    sp->SetReDraw(false);
+    FetchInto(*sp, *conn, sql, {1}, fields);
+    EXPECT_EQ(sp->MaxRows(), 60);
+    sp->SetReDraw(true);
+    EXPECT_EQ(sp->model()->rowCount(), 60);
+    EXPECT_EQ(sp->model()->data(sp->model()->index(59, 7), Qt::DisplayRole).toString(), "60");
+
+    FetchInto(*sp, *conn, "select * from 배차목록 where 번호 > 100", {}, fields);
+    EXPECT_EQ(sp->MaxRows(), 0);
+    EXPECT_EQ(sp->model()->rowCount(), 0);
+}
+
+TEST_F(bulkload, AFailedStatementLeavesTheGridAsItWas)
+{
+    FetchInto(*sp, *conn, sql, {58}, fields);
+    ASSERT_EQ(sp->MaxRows(), 3);
+    EXPECT_THROW(FetchInto(*sp, *conn, "select * from 없는표 where 번호 >= ?", {1}, fields), DbError);
+    EXPECT_EQ(sp->MaxRows(), 3);
+    EXPECT_EQ(sp->GetText(8, 3), "60");
+}
+
+} // namespace
