@@ -1,5 +1,6 @@
 #include "eventlog.h"
 
+#include <fcntl.h>
 #include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,7 +90,13 @@ void CheckDailyFile(LogState& s) {
     s.file = nullptr;
   }
   Purge(s.base);
-  s.file = fopen(name, "a");
+  // The log holds message texts and phone numbers: for its owner only.
+  int fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    fchmod(fd, 0600);  // also a file an earlier run left readable
+    s.file = fdopen(fd, "a");
+    if (!s.file) close(fd);
+  }
   s.file_name = name;
 }
 
@@ -167,7 +174,7 @@ int LoadDebugSettings(const char* conf_path, const char* section) {
   }
   std::string dir = DirectoryOf(base);
   struct stat st{};
-  if (!dir.empty() && stat(dir.c_str(), &st) != 0) mkdir(dir.c_str(), 0755);
+  if (!dir.empty() && stat(dir.c_str(), &st) != 0) mkdir(dir.c_str(), 0700);
   LogEvent(kTrace, "------------------------------------------------------\n");
   LogEvent(kTrace, "Loading Sections [%s] from duvessa.conf\n", section);
   LogEvent(kTrace, "DebugFlags=%s, DebugInfoLevel=%08X\n", flags.c_str(), mask);

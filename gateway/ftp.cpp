@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -24,19 +25,30 @@ namespace duvessa {
 
 namespace {
 
-std::mutex g_message_mu;
-char g_message[kFtpMessage];
+// The last message and its lock. Never destroyed: a thread still uploading at unload
+// may write it until the threads are joined.
+struct MessageState {
+  std::mutex mu;
+  char text[kFtpMessage] = {};
+};
+
+MessageState& Last() {
+  static MessageState* state = new MessageState;
+  return *state;
+}
+
 thread_local char g_local_ip[16];
 
 // Formats into the shared message buffer (cut to its size) and returns a copy.
 std::string Message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Message(const char* format, ...) {
-  std::lock_guard<std::mutex> lock(g_message_mu);
+  MessageState& m = Last();
+  std::lock_guard<std::mutex> lock(m.mu);
   va_list args;
   va_start(args, format);
-  vsnprintf(g_message, sizeof g_message, format, args);
+  vsnprintf(m.text, sizeof m.text, format, args);
   va_end(args);
-  return g_message;
+  return m.text;
 }
 
 void LogMessage(uint32_t level, const std::string& text) {
@@ -59,8 +71,9 @@ int ReplyWait() { return Config().ftp_reply_ms; }
 }  // namespace
 
 std::string FtpMessage() {
-  std::lock_guard<std::mutex> lock(g_message_mu);
-  return g_message;
+  MessageState& m = Last();
+  std::lock_guard<std::mutex> lock(m.mu);
+  return m.text;
 }
 
 int FTP_CommandSend(int sock, const char* command) {
@@ -204,10 +217,40 @@ int FTP_ChangePermission(int sock, const char* mode, const char* remote_name) {
 
 namespace {
 
-// Accepts the server's data connection and sends the file on it.
-void FTP_DataSendThread(int listener, std::string path, int send_timeout_ms) {
+// When the data thread may send. A server may connect as soon as it gets PORT and drop a
+// data connection that delivers bytes before it has taken STOR (pyftpdlib does), so the
+// file goes out only after STOR's preliminary reply.
+class DataGate {
+ public:
+  enum State { kWaiting, kSend, kDrop };
+  // The first decision holds: a later one is ignored.
+  void Decide(State s) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (state_ == kWaiting) state_ = s;
+    }
+    cv_.notify_all();
+  }
+  State Wait() {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait(lock, [this] { return state_ != kWaiting; });
+    return state_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  State state_ = kWaiting;
+};
+
+// Accepts the server's data connection and, once the gate opens, sends the file on it.
+void FTP_DataSendThread(int listener, std::string path, int send_timeout_ms, DataGate* gate) {
   int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (conn < 0) return;  // the listening socket was closed
+  if (gate->Wait() == DataGate::kDrop) {
+    close(conn);
+    return;
+  }
   timeval tv{send_timeout_ms / 1000, (send_timeout_ms % 1000) * 1000};
   setsockopt(conn, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
   FILE* f = fopen(path.c_str(), "rb");
@@ -261,9 +304,11 @@ int FTP_FileSend(int sock, const char* local_path, const char* remote_name) {
     return -1;
   }
   std::thread sender;
+  DataGate gate;
   // Every way out after this point closes the data socket and ends the data thread.
   auto finish = [&](int result) {
-    shutdown(data, SHUT_RDWR);  // wakes an accept that is still waiting
+    gate.Decide(DataGate::kDrop);  // unless the file was let go already
+    shutdown(data, SHUT_RDWR);     // wakes an accept that is still waiting
     if (sender.joinable()) sender.join();
     close(data);
     return result;
@@ -310,7 +355,7 @@ int FTP_FileSend(int sock, const char* local_path, const char* remote_name) {
   }
   LogMessage(kError, Message("FTP_FileSend:port command success:Command=%s", buf.c_str()));
 
-  sender = std::thread(FTP_DataSendThread, data, std::string(local_path), cfg.ftp_reply_ms);
+  sender = std::thread(FTP_DataSendThread, data, std::string(local_path), cfg.ftp_reply_ms, &gate);
   SleepMs(cfg.ftp_listen_pause_ms);
 
   std::string stor = std::string("STOR ") + remote_name;
@@ -323,6 +368,7 @@ int FTP_FileSend(int sock, const char* local_path, const char* remote_name) {
     return finish(-1);
   }
   LogMessage(kError, Message("FTP_FileSend:ftp stor command success:Command=%s", buf.c_str()));
+  gate.Decide(DataGate::kSend);
 
   if (FTP_CommandReceive(sock, buf) != 0) {
     LogMessage(kError, Message("FTP_FileSend:FTP_CommandReceive error:Command=%s", buf.c_str()));

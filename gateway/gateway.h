@@ -46,7 +46,9 @@ class Link {
 
   bool up() const { return link_up_.load(); }
   bool socket_open() const { return socket_open_.load(); }
-  void set_down() { link_up_ = false; }
+  // Under the link's lock, so that no login checked against an older generation can mark
+  // the link up after it.
+  void set_down();
 
   // SendAll on the link's socket, one frame at a time. Closing or replacing the socket
   // meanwhile makes the send fail; the socket itself lives until the send has returned.
@@ -55,6 +57,9 @@ class Link {
   void CloseSocket();
   void Install(SocketPtr sock);
   void MarkUp();
+  // Marks the link up when the login was made with the current binding (generation) and
+  // the library still runs; false, with the flags cleared, otherwise.
+  bool MarkUpIf(uint64_t generation);
   // Clears both flags when s is still the link's socket.
   void DropIf(const SocketPtr& s);
   void ClearFlags();

@@ -91,6 +91,23 @@ void Link::MarkUp() {
   last_traffic_ms_ = NowMs();
 }
 
+void Link::set_down() {
+  std::lock_guard<std::mutex> lock(mu_);
+  link_up_ = false;
+}
+
+bool Link::MarkUpIf(uint64_t generation) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (generation != G().login_generation.load() || !G().run) {
+    socket_open_ = false;
+    link_up_ = false;
+    return false;
+  }
+  link_up_ = true;
+  last_traffic_ms_ = NowMs();
+  return true;
+}
+
 void Link::DropIf(const SocketPtr& s) {
   std::lock_guard<std::mutex> lock(mu_);
   if (sock_ != s) return;
@@ -180,9 +197,8 @@ void ConnectorMain(Link& link) {
         accepted = LoginExchange(link, sock, b, cfg) == 1;
       }
       // A login made with credentials that fn_x_bind replaced meanwhile does not count.
-      if (accepted && generation == G().login_generation.load() && G().run) {
+      if (accepted && link.MarkUpIf(generation)) {
         LogEvent(kTrace, "%s SERVER QUERY SUCCESS[%s:%d]\n", link.sock_tag(), ip.c_str(), port);
-        link.MarkUp();
       } else {
         LogEvent(kError, "%s SERVER QUERY FAIL[%s:%d]\n", link.sock_tag(), ip.c_str(), port);
         link.ClearFlags();

@@ -48,11 +48,13 @@ bool IsKeyLine(const char* line, const char* key) {
 bool IsComment(const char* line) { return line[0] == ';'; }
 bool EndsSection(const char* line) { return strchr(line, '[') != nullptr; }
 
-// The value of a key line: after the first "=", less the line's last character.
+// The value of a key line: after the first "=", less the line's last character and the
+// carriage return a file saved with CR LF line ends leaves before it.
 std::string ValueOf(const char* line) {
   const char* eq = strchr(line, '=');
   std::string value(eq + 1);
   if (!value.empty()) value.pop_back();
+  if (!value.empty() && value.back() == '\r') value.pop_back();
   return value;
 }
 

@@ -30,8 +30,18 @@ std::string KeepDigits(std::string_view text) {
 namespace {
 std::atomic<ClockFn> g_clock{nullptr};
 std::atomic<bool> g_unloading{false};
-std::mutex g_sleep_mu;
-std::condition_variable g_sleep_cv;
+
+// The pauses' lock and wake-up. Never destroyed: the link threads may still sleep while
+// the library's static objects are torn down at unload, until they are joined.
+struct SleepState {
+  std::mutex mu;
+  std::condition_variable cv;
+};
+
+SleepState& Sleeper() {
+  static SleepState* state = new SleepState;
+  return *state;
+}
 }  // namespace
 
 time_t Now() {
@@ -68,16 +78,18 @@ char* NowStampText(char* out) {
 
 void SleepMs(int ms) {
   if (ms <= 0) return;
-  std::unique_lock<std::mutex> lock(g_sleep_mu);
-  g_sleep_cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_unloading.load(); });
+  SleepState& s = Sleeper();
+  std::unique_lock<std::mutex> lock(s.mu);
+  s.cv.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_unloading.load(); });
 }
 
 void SetUnloading(bool unloading) {
+  SleepState& s = Sleeper();
   {
-    std::lock_guard<std::mutex> lock(g_sleep_mu);
+    std::lock_guard<std::mutex> lock(s.mu);
     g_unloading = unloading;
   }
-  g_sleep_cv.notify_all();
+  s.cv.notify_all();
 }
 
 bool Unloading() { return g_unloading.load(); }

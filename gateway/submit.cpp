@@ -58,7 +58,7 @@ bool UploadFits(const std::string& user_id, const char* file_list, size_t fixed)
   size_t names = 0;
   int n = 0;
   for (const std::string& path : FileListPaths(Str(file_list))) {
-    if (path.find('.') == std::string::npos) break;
+    if (!HasExtension(path)) break;
     names += RemoteName(prefix, n++, path).size() + 1;
   }
   return names <= kMaxFileList && fixed + names <= kSubmitBuffer;

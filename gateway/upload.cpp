@@ -35,22 +35,41 @@ std::string RemoteNamePrefix(const std::string& user_id) {
   return user_id.substr(0, 8) + "_" + NowStampText(stamp);
 }
 
-std::string RemoteName(const std::string& prefix, int n, const std::string& local_path) {
-  return prefix + "_" + std::to_string(n) + ToWire(local_path.substr(local_path.rfind('.')));
+namespace {
+
+// The file name of a path: a dot in a folder name is no extension.
+size_t NameStart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+bool HasExtension(const std::string& path) {
+  return path.find('.', NameStart(path)) != std::string::npos;
 }
 
 namespace {
 
-bool HasExtension(const std::string& path) { return path.find('.') != std::string::npos; }
-
-// A remote name must stay one token of the FTP command or the PUT request line.
+// A remote name must stay one token of the FTP command or the PUT request line and name
+// a file in the upload folder: no blank, control character or path separator.
 bool SafeRemoteName(const std::string& name) {
-  if (name.find_first_of("\r\n") == std::string::npos) return true;
-  LogEvent(kError, "    REMOTE FILE NAME WITH LINE END REFUSED\n");
-  return false;
+  for (unsigned char c : name) {
+    if (c <= ' ' || c == 0x7f || c == '/' || c == '\\') {
+      LogEvent(kError, "    REMOTE FILE NAME REFUSED\n");
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
+
+std::string RemoteName(const std::string& prefix, int n, const std::string& local_path) {
+  size_t dot = local_path.find('.', NameStart(local_path));
+  if (dot == std::string::npos) return prefix + "_" + std::to_string(n);
+  return prefix + "_" + std::to_string(n) + ToWire(local_path.substr(local_path.rfind('.')));
+}
 
 int UploadFtp(const std::string& user_id, const std::string& file_list, int32_t& count,
               std::string& list) {

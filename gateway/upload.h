@@ -11,6 +11,8 @@ namespace duvessa {
 std::vector<std::string> FileListPaths(const std::string& file_list);
 // The remote names that uploading every path would give, without a path that has no
 // extension and those after it; user_id and the names are wire texts.
+// Whether the file name of a path (not a folder of it) has a dot.
+bool HasExtension(const std::string& path);
 std::string RemoteNamePrefix(const std::string& user_id);
 std::string RemoteName(const std::string& prefix, int n, const std::string& local_path);
 

@@ -21,9 +21,11 @@ install_deps() {
   fi
 }
 
+# build [target...]: configures, then builds the named targets (every target when none is named).
 build() {
   cmake -S "$ROOT" -B "$BUILD" -G Ninja ${VELQUEN_CMAKE_ARGS:-} >/dev/null
-  cmake --build "$BUILD" -j "$(nproc)"
+  if [ $# -gt 0 ]; then set -- --target "$@"; fi
+  cmake --build "$BUILD" -j "$(nproc)" "$@"
 }
 
 PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)

@@ -1,13 +1,13 @@
 // A list window's load: one statement with a bound value, all its rows, the grid filled. Side by side
 // in one run, on the same session:
-//   Libpq          PQexecParams and every value touched (PQgetvalue/PQgetlength): the floor
-//   LibpqSingleRow the same in libpq's single-row mode
-//   Recordset      DbConnection::Query into a Recordset, then SetText cell by cell with fields by name
-//   ColumnFetch    FetchInto: FetchColumns and Spread::LoadRows with fields resolved once
+//   Libpq                  PQexecParams and every value touched (PQgetvalue/PQgetlength): the floor
+//   LibpqSingleRow         the same in libpq's single-row mode
+//   Recordset              DbConnection::Query into a Recordset, then SetText cell by cell, fields by name
+//   FetchInto              FetchColumns, then Spread::LoadRows with the fields resolved once
 // for 100,000 rows x 32 columns and 180,000 rows x 45 columns of text, numeric, integer and date
 // columns (a table made here, in a database of its own, dropped at the end). Times are wall-clock
 // (the server works in another process); the grid is emptied outside the timing. After the runs a
-// table gives each path's time over Libpq's.
+// table gives each path's median time over Libpq's; LoadRows is the grid's part of FetchInto alone.
 #include "controls/Spread.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -188,152 +190,139 @@ Spread& Grid(const Shape& s)
     return *g;
 }
 
-void EmptyGrid(benchmark::State& state, Spread& grid)
+// Wall time of one run of f, in seconds.
+template <class F> double Seconds(F&& f)
 {
-    state.PauseTiming();
-    grid.SetMaxRows(0);
-    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Mean wall time per iteration of every benchmark, for the table at the end.
-std::map<std::string, double>& Seconds()
+void Libpq(const Shape& s)
+{
+    PGconn* h = Conn().NativeHandle();
+    const QByteArray sql = NumberPlaceholders(s.Sql());
+    const char* param = "0";
+    PGresult* r = PQexecParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        Fail(PQerrorMessage(h));
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    size_t touched = 0;
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < cols; ++c)
+            touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
+    benchmark::DoNotOptimize(touched);
+    if (rows != s.rows)
+        Fail("rows");
+    PQclear(r);
+}
+
+void LibpqSingleRow(const Shape& s)
+{
+    PGconn* h = Conn().NativeHandle();
+    const QByteArray sql = NumberPlaceholders(s.Sql());
+    const char* param = "0";
+    if (!PQsendQueryParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0) || !PQsetSingleRowMode(h))
+        Fail(PQerrorMessage(h));
+    size_t touched = 0;
+    int rows = 0;
+    while (PGresult* r = PQgetResult(h)) {
+        if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+            const int cols = PQnfields(r);
+            for (int c = 0; c < cols; ++c)
+                touched += size_t(PQgetlength(r, 0, c)) + size_t(*PQgetvalue(r, 0, c));
+            ++rows;
+        } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            Fail(PQerrorMessage(h));
+        }
+        PQclear(r);
+    }
+    benchmark::DoNotOptimize(touched);
+    if (rows != s.rows)
+        Fail("rows");
+}
+
+void RecordsetByName(const Shape& s, Spread& grid)
+{
+    Recordset rs;
+    Conn().Query(s.Sql(), {0}, &rs);
+    const std::vector<FieldColumn> fields = s.Fields();
+    grid.SetReDraw(false);
+    grid.SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
+        for (const FieldColumn& f : fields)
+            grid.SetText(f.column, row, rs.Text(f.field));
+    grid.SetReDraw(true);
+}
+
+const char* const kPaths[] = {"Libpq", "LibpqSingleRow", "Recordset", "FetchInto", "LoadRows"};
+
+// Median wall time of every path and shape, for the table at the end.
+std::map<std::string, double>& Medians()
 {
     static std::map<std::string, double> m;
     return m;
 }
 
-class Clock {
-public:
-    void Add(std::chrono::steady_clock::duration d) { total_ += std::chrono::duration<double>(d).count(); }
-    void Report(benchmark::State& state, const std::string& name, const Shape& s)
-    {
-        Seconds()[name + "/" + std::to_string(s.rows) + "x" + std::to_string(s.cols)] = total_ / double(state.iterations());
-        state.counters["rows"] = s.rows;
-        state.counters["cols"] = s.cols;
-    }
-
-private:
-    double total_ = 0;
-};
-
-template <class F> void Timed(Clock& clock, F&& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    clock.Add(std::chrono::steady_clock::now() - t0);
-}
-
-void BM_Libpq(benchmark::State& state)
-{
-    const Shape& s = kShapes[state.range(0)];
-    PGconn* h = Conn().NativeHandle();
-    const QByteArray sql = NumberPlaceholders(s.Sql());
-    const char* param = "0";
-    Clock clock;
-    for (auto _ : state) {
-        Timed(clock, [&] {
-            PGresult* r = PQexecParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_TUPLES_OK)
-                Fail(PQerrorMessage(h));
-            const int rows = PQntuples(r), cols = PQnfields(r);
-            size_t touched = 0;
-            for (int i = 0; i < rows; ++i)
-                for (int c = 0; c < cols; ++c)
-                    touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
-            benchmark::DoNotOptimize(touched);
-            if (rows != s.rows)
-                Fail("rows");
-            PQclear(r);
-        });
-    }
-    clock.Report(state, "Libpq", s);
-}
-
-void BM_LibpqSingleRow(benchmark::State& state)
-{
-    const Shape& s = kShapes[state.range(0)];
-    PGconn* h = Conn().NativeHandle();
-    const QByteArray sql = NumberPlaceholders(s.Sql());
-    const char* param = "0";
-    Clock clock;
-    for (auto _ : state) {
-        Timed(clock, [&] {
-            if (!PQsendQueryParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0) || !PQsetSingleRowMode(h))
-                Fail(PQerrorMessage(h));
-            size_t touched = 0;
-            int rows = 0;
-            while (PGresult* r = PQgetResult(h)) {
-                if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
-                    const int cols = PQnfields(r);
-                    for (int c = 0; c < cols; ++c)
-                        touched += size_t(PQgetlength(r, 0, c)) + size_t(*PQgetvalue(r, 0, c));
-                    ++rows;
-                } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-                    Fail(PQerrorMessage(h));
-                }
-                PQclear(r);
-            }
-            benchmark::DoNotOptimize(touched);
-            if (rows != s.rows)
-                Fail("rows");
-        });
-    }
-    clock.Report(state, "LibpqSingleRow", s);
-}
-
-void BM_Recordset(benchmark::State& state)
+// One iteration runs every path once, one after the other, so that a machine busy with other work
+// weighs on all of them alike (the Recordset path, the slowest by far, every third iteration only).
+// The benchmark's own time is the sum; the counters give each path's median in milliseconds.
+void BM_Load(benchmark::State& state)
 {
     const Shape& s = kShapes[state.range(0)];
     Spread& grid = Grid(s);
-    const QString sql = s.Sql();
-    const std::vector<FieldColumn> fields = s.Fields();
-    Clock clock;
+    std::map<std::string, std::vector<double>> samples;
+    // the fill alone, from a result read once
+    const auto result = std::make_unique<ColumnResult>(FetchColumns(Conn(), s.Sql(), {0}));
+    const ColumnMap map = result->Resolve(s.Fields());
+    // Before every path, outside the timing: the grid emptied and the freed memory handed back, so
+    // that no path pays for the one before it (the C library gathers freed pieces on the next large
+    // request).
+    auto settle = [&] {
+        grid.SetMaxRows(0);
+        malloc_trim(0);
+    };
+    int iteration = 0;
     for (auto _ : state) {
-        EmptyGrid(state, grid);
-        Timed(clock, [&] {
-            Recordset rs;
-            Conn().Query(sql, {0}, &rs);
-            grid.SetReDraw(false);
-            grid.SetMaxRows(rs.RecordCount());
-            for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
-                for (const FieldColumn& f : fields)
-                    grid.SetText(f.column, row, rs.Text(f.field));
-            grid.SetReDraw(true);
-        });
+        settle();
+        samples["Libpq"].push_back(Seconds([&] { Libpq(s); }));
+        settle();
+        samples["LibpqSingleRow"].push_back(Seconds([&] { LibpqSingleRow(s); }));
+        settle();
+        samples["FetchInto"].push_back(Seconds([&] { FetchInto(grid, Conn(), s.Sql(), {0}, s.Fields()); }));
         if (grid.MaxRows() != s.rows)
             Fail("rows");
+        settle();
+        samples["LoadRows"].push_back(Seconds([&] { grid.LoadRows(*result, map); }));
+        if (iteration++ % 3 == 0) {
+            settle();
+            samples["Recordset"].push_back(Seconds([&] { RecordsetByName(s, grid); }));
+            if (grid.MaxRows() != s.rows)
+                Fail("rows");
+        }
     }
-    clock.Report(state, "Recordset", s);
-}
-
-void BM_ColumnFetch(benchmark::State& state)
-{
-    const Shape& s = kShapes[state.range(0)];
-    Spread& grid = Grid(s);
-    const QString sql = s.Sql();
-    const std::vector<FieldColumn> fields = s.Fields();
-    Clock clock;
-    for (auto _ : state) {
-        EmptyGrid(state, grid);
-        Timed(clock, [&] { FetchInto(grid, Conn(), sql, {0}, fields); });
-        if (grid.MaxRows() != s.rows)
-            Fail("rows");
+    settle();
+    const std::string shape = std::to_string(s.rows) + "x" + std::to_string(s.cols);
+    for (auto& [path, v] : samples) {
+        std::sort(v.begin(), v.end());
+        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        Medians()[path + "/" + shape] = median;
+        state.counters[path] = median * 1e3;
     }
-    clock.Report(state, "ColumnFetch", s);
 }
 
 void Table()
 {
-    std::printf("\nwall time per load, and over Libpq's:\n");
+    std::printf("\nmedian wall time per load, and over Libpq's:\n");
     for (const Shape& s : kShapes) {
         const std::string shape = std::to_string(s.rows) + "x" + std::to_string(s.cols);
-        const auto base = Seconds().find("Libpq/" + shape);
-        if (base == Seconds().end())
+        const auto base = Medians().find("Libpq/" + shape);
+        if (base == Medians().end())
             continue;
-        for (const char* name : {"Libpq", "LibpqSingleRow", "Recordset", "ColumnFetch"}) {
-            const auto it = Seconds().find(std::string(name) + "/" + shape);
-            if (it != Seconds().end())
-                std::printf("  %-15s %-11s %8.1f ms  %5.2fx\n", name, shape.c_str(), it->second * 1e3,
+        for (const char* path : kPaths) {
+            const auto it = Medians().find(std::string(path) + "/" + shape);
+            if (it != Medians().end())
+                std::printf("  %-22s %-11s %8.1f ms  %5.2fx\n", path, shape.c_str(), it->second * 1e3,
                             it->second / base->second);
         }
     }
@@ -341,10 +330,7 @@ void Table()
 
 } // namespace
 
-BENCHMARK(BM_Libpq)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_LibpqSingleRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Recordset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ColumnFetch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 int main(int argc, char** argv)
 {

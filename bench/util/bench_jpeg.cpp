@@ -1,6 +1,7 @@
 // Encoding one A4 page at 200 dpi (1654 x 2339) at quality 70, greyscale and colour (2x2, 1x1, 1x1),
 // with our encoder and with libjpeg-turbo (float DCT, optimised Huffman coding, the same tables).
-// Both write a file. Reports megapixels per second and, at the end, the ratio ours / libjpeg.
+// Both read the 32-bit page as it is and write a file. Reports megapixels per second and, at the end,
+// the ratio ours / libjpeg (the medians when run with --benchmark_repetitions).
 #include "JpegRef.h"
 
 #include "util/cJpeg.h"
@@ -114,9 +115,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // With repetitions the median stands for the mode; otherwise the single run.
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                seconds_[name] = r.GetAdjustedRealTime();
+                median_[name] = true;
+            } else if (r.run_type == Run::RT_Iteration && !median_[name]) {
+                seconds_[name] = r.GetAdjustedRealTime();
+            }
+        }
     }
     void Finalize() override
     {
@@ -132,6 +142,7 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, bool> median_;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // velquen: the program.
 #include "controls/VbCompat.h"
+#include "shell/Application.h"
 #include "shellui/Startup.h"
+#include "shellui/Translations.h"
 #include "shellui/frmMain.h"
 #include "util/frmWebBrowser.h"
 
@@ -9,12 +11,14 @@
 
 int main(int argc, char** argv)
 {
+    frmWebBrowser::PrepareWebEngine(); // before the application object: the engine reads it once
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    VelquenApplication app(argc, argv);
     app.setApplicationName("Velquen");
     app.setQuitOnLastWindowClosed(false); // the program ends through its exit paths
     app.setFont(QFont("NanumGothic", 9));
     Vbc::InstallFontSubstitutes(); // 굴림, 돋움, 바탕, 궁서 by their Nanum stand-ins
+    ShellUi::InstallQtTranslations(); // Korean standard buttons and dialogs
 
     // Task windows of the main window's menu, by form name.
     frmMain::RegisterTaskWindow("frmWebBrowser", [] { return new frmWebBrowser; });

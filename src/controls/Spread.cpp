@@ -921,7 +921,7 @@ void Spread::toggleCheck(int col, int row)
 
 QPointF Spread::twips(const QPointF& pos) const { return pos * Vbc::kTwipsPerPixel; }
 
-void Spread::raiseMouse(const std::function<void(short&, short&, float&, float&)>& h, QMouseEvent* e)
+void Spread::raiseMouse(const MouseEvent& h, QMouseEvent* e)
 {
     if (!events() || !h)
         return;

@@ -99,6 +99,7 @@
 //   ButtonClicked(col, row, buttonDown)  a button cell was pressed, or a check box toggled by the
 //                              user (its text is already the new "1"/"0")
 //   GotFocus(), LostFocus()
+#include "controls/Events.h"
 #include "controls/SpreadData.h"
 #include "controls/SpreadPrint.h"
 #include "controls/VbCompat.h"
@@ -306,18 +307,18 @@ public:
     // ---- events ----
     std::function<void(int col, int row)> Click;
     std::function<void(int col, int row)> DblClick;
-    std::function<void(short& keyCode, short& shift)> KeyDown;
+    KeyEvent KeyDown;
     std::function<void(int col, int row)> EditChange;
     std::function<void(int col, int row)> Change;
     std::function<void(int col, int row, int newCol, int newRow, bool& cancel)> LeaveCell;
     std::function<void(int oldLeft, int oldTop, int newLeft, int newTop)> TopLeftChange;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseDown;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseUp;
-    std::function<void(short& button, short& shift, float& x, float& y)> MouseMove;
+    MouseEvent MouseDown;
+    MouseEvent MouseUp;
+    MouseEvent MouseMove;
     std::function<void(int col1, int col2)> ColWidthChange;
     std::function<void(int col, int row, short buttonDown)> ButtonClicked;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
+    Event GotFocus;
+    Event LostFocus;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -361,7 +362,7 @@ private:
     void userResized(int col);
     void topLeftCheck();
     QPointF twips(const QPointF& viewportPos) const;
-    void raiseMouse(const std::function<void(short&, short&, float&, float&)>& h, QMouseEvent* e);
+    void raiseMouse(const MouseEvent& h, QMouseEvent* e);
 
     SpreadData data_;
     SpreadModel* model_;
@@ -409,6 +410,7 @@ private:
 };
 
 // A list window's load: runs the statement on the connection (bound "?" values) and loads its rows
-// into the grid, fields by name. Throws DbError (shell/DbFetch.h); the grid is untouched then.
+// into the grid with LoadRows, fields by name. Throws DbError (shell/DbFetch.h); the grid is
+// untouched then.
 void FetchInto(Spread& grid, DbConnection& conn, const QString& sql, const QVariantList& params,
                const std::vector<FieldColumn>& fields);

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 bool IsNumberType(CellType t) { return t == CellType::Number || t == CellType::Float || t == CellType::Integer; }
 
@@ -573,24 +575,43 @@ void SpreadData::ClearRange(int col, int row, int col2, int row2, bool dataOnly)
 
 void SpreadData::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map)
 {
-    std::vector<std::pair<ColumnTexts, int>> use;
-    use.reserve(map.size());
+    std::vector<std::pair<int, int>> use;
     int width = 0;
     for (const auto& [field, col] : map) {
         if (field >= 0 && field < result.FieldCount() && col >= 0 && col <= Cols()) {
-            use.emplace_back(ColumnTexts(result, field), col);
+            use.emplace_back(field, col);
             width = std::max(width, col + 1);
         }
     }
     const int n = result.RowCount();
     QList<Row> rows(n);
     Row* out = rows.data();
-    for (int r = 0; r < n; ++r) {
-        QList<QString>& text = out[r].text;
-        text.resize(width);
-        QString* cells = text.data();
-        for (auto& [texts, col] : use)
-            cells[col] = texts.At(r);
-    }
+    // Long lists are built in blocks by this thread and a few helpers: the rows are independent of
+    // one another and the result is only read.
+    constexpr int kBlock = 2048;
+    const int blocks = (n + kBlock - 1) / kBlock;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        std::vector<ColumnTexts> texts;
+        texts.reserve(use.size());
+        for (const auto& u : use)
+            texts.emplace_back(result, u.first);
+        for (int b = next++; b < blocks; b = next++) {
+            for (int r = b * kBlock, end = std::min(n, r + kBlock); r < end; ++r) {
+                QList<QString>& text = out[r].text;
+                text.resize(width);
+                QString* cells = text.data();
+                for (size_t i = 0; i < use.size(); ++i)
+                    cells[use[i].second] = texts[i].At(r);
+            }
+        }
+    };
+    const int helpers = std::min(blocks - 1, std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
     rows_ = std::move(rows);
 }

@@ -3,8 +3,10 @@
 #include "printing/FormText.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
+#include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace modMain;
@@ -138,9 +140,34 @@ void DrawDepositReceiptForm(PrintSurface& target, float fontScale, short lineWid
             DrawBlock(target, blk.x, blk.y, blk.right, fontScale, lineWidth);
 }
 
+namespace {
+
+// Digit places of the form (a minus sign takes a place); the amount's places include the 십억 one.
+constexpr int kAmountPlaces = 10, kTaxPlaces = 9, kTotalPlaces = 10;
+const std::vector<double> kAmountXs = {50.5, 46.5, 42.7, 38.8, 35, 31.2, 27.5, 23.7, 19.7, 16};
+const std::vector<double> kTaxXs = {84.9, 81, 77.1, 73.5, 69.5, 65.8, 61.9, 58, 54.3};
+const std::vector<double> kTotalXs = {82, 74.2, 66.7, 59.1, 51.5, 43.7, 36.1, 28.6, 21, 11.8};
+
+} // namespace
+
+bool DepositReceiptFits(double amount, double tax)
+{
+    const QString form = QStringLiteral("입금표");
+    auto grouped = [](double v) { return v == std::trunc(v) ? Vb::FormatNumber(v, "#,##0") : FormText::NumberText(v); };
+    if (FormText::NumberText(amount).size() > kAmountPlaces)
+        return FormText::RefuseAmount(form, QStringLiteral("금액"), grouped(amount));
+    if (FormText::NumberText(tax).size() > kTaxPlaces)
+        return FormText::RefuseAmount(form, QStringLiteral("세액"), grouped(tax));
+    if (FormText::NumberText(amount + tax).size() > kTotalPlaces)
+        return FormText::RefuseAmount(form, QStringLiteral("합계"), grouped(amount + tax));
+    return true;
+}
+
 void FillDepositReceipt(PrintSurface& target, short position, const QString& clientName, const QString& date,
                         double amount, double tax, const QString& content)
 {
+    if (!DepositReceiptFits(amount, tax))
+        return;
     FormText::Origin{target, 0, 0}.font(QStringLiteral("돋움체"), 9);
     const double y0 = position == 1 ? 15 : 138;
     const QString amountText = FormText::NumberText(amount);
@@ -162,10 +189,10 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
         }
         if (gRs2)
             gRs2->Close();
-        b.text(12.2, 69.5, QString::number(10 - amountText.size()));
-        Digits(b, amountText, {50.5, 46.5, 42.7, 38.8, 35, 31.2, 27.5, 23.7, 19.7, 16}, 69.5);
-        Digits(b, taxText, {84.9, 81, 77.1, 73.5, 69.5, 65.8, 61.9, 58, 54.3}, 69.5);
-        Digits(b, totalText, {82, 74.2, 66.7, 59.1, 51.5, 43.7, 36.1, 28.6, 21, 11.8}, 81.2);
+        b.text(12.2, 69.5, QString::number(kAmountPlaces - amountText.size()));
+        Digits(b, amountText, kAmountXs, 69.5);
+        Digits(b, taxText, kTaxXs, 69.5);
+        Digits(b, totalText, kTotalXs, 81.2);
         b.box(content, 2, 92, 86, 6, 0);
         b.text(0.5, 69.5, date.mid(0, 2));
         b.text(4.2, 69.5, date.mid(2, 2));

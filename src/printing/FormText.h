@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the drawn forms: old-style text functions and drawing relative to an origin.
 #include "printing/PrintSurface.h"
+#include "shell/modMain.h"
 
 #include <QString>
 
@@ -22,6 +23,16 @@ inline QString NumberText(double v)
     if (s.endsWith('.'))
         s.chop(1);
     return s;
+}
+
+// An amount that does not fit its field on a printed form is never cut: the form is refused with
+// this message (form name, the field's caption, the amount as stored) before anything is drawn.
+// Returns false so that a check can end with it.
+inline bool RefuseAmount(const QString& form, const QString& field, const QString& amount)
+{
+    modMain::MsgBox(QStringLiteral("금액이 %1의 자릿수를 넘어 인쇄할 수 없습니다.\n%2 : %3").arg(form, field, amount),
+                    MsgIcon::Question);
+    return false;
 }
 
 // Draws on a surface relative to an origin (a copy or a block of a form), in the surface's scale.

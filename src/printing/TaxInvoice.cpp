@@ -181,7 +181,8 @@ struct Invoice {
     QString remarks;
 };
 
-QString RightAligned(const QString& s, int n) { return s.size() >= n ? s.left(n) : s.rightJustified(n, ' '); }
+// Pads on the left; the amounts have been checked to fit, so nothing is ever cut.
+QString RightAligned(const QString& s, int n) { return s.rightJustified(n, ' '); }
 
 // Name rule: one line up to 7 characters, else 7 over the next 16.
 void PrintName(Copy& c, double x, const QString& name)
@@ -207,56 +208,118 @@ void PrintAddress(Copy& c, double x, const QString& address)
 
 } // namespace
 
+namespace {
+
+// Reads invoice `id`; false when the read was given up (the error has been handled).
+bool ReadInvoice(int32_t id, Invoice& inv)
+{
+    Runner trap(Runner::Reopen::CompanyOnly, true);
+    gSqlText = QStringLiteral("select * from 세금계산서 where ID = ?");
+    if (!trap.Open(gRs1, gCompanyDb, gSqlText, {id}))
+        return false;
+    if (gRs1 && !gRs1->Eof()) {
+        static const char* sides[] = {"Number", "Compname", "Username", "Addr", "Uptae", "Jongmok"};
+        inv.eday = gRs1->Text("eday");
+        for (int i = 0; i < 6; ++i) {
+            inv.left[static_cast<size_t>(i)] = gRs1->Text(QStringLiteral("left") + sides[i]);
+            inv.right[static_cast<size_t>(i)] = gRs1->Text(QStringLiteral("right") + sides[i]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const QString n = QString::number(i + 1);
+            inv.day[static_cast<size_t>(i)] = gRs1->Text("day" + n).trimmed();
+            inv.item[static_cast<size_t>(i)] = gRs1->Text("item" + n).trimmed();
+            inv.money[static_cast<size_t>(i)] = gRs1->Number("money" + n);
+            inv.vat[static_cast<size_t>(i)] = gRs1->Number("vat" + n);
+        }
+        inv.remarks = gRs1->Text(QStringLiteral("비고")).trimmed();
+    }
+    if (gRs1)
+        gRs1->Close();
+    return true;
+}
+
+// The printed amounts. Each line's stored supply amount and tax are printed as they are (a line
+// without tax prints 0 tax).
+struct Amounts {
+    std::array<qint64, 4> lineSupply{}, lineTax{}, lineTotal{};
+    qint64 total = 0, supply = 0, tax = 0;
+    QString s, v;                 // supply and tax digit-cell texts
+    std::array<QString, 4> ls, lv; // line supply and tax field texts
+    QString grand;                // the grand total's text without the won sign
+};
+
+Amounts Work(const Invoice& inv)
+{
+    Amounts a;
+    for (size_t i = 0; i < 4; ++i) {
+        a.lineSupply[i] = Vb::CLng(inv.money[i]);
+        a.lineTax[i] = Vb::CLng(inv.vat[i]);
+        a.lineTotal[i] = a.lineSupply[i] + a.lineTax[i];
+        a.total += a.lineTotal[i];
+        a.supply += a.lineSupply[i];
+        a.tax += a.lineTax[i];
+        a.ls[i] = Vb::FormatNumber(static_cast<double>(a.lineSupply[i]), "#,##0");
+        a.lv[i] = Vb::FormatNumber(static_cast<double>(a.lineTax[i]), "#,##0");
+    }
+    a.s = QString::number(a.supply);
+    a.v = QString::number(a.tax);
+    a.grand = Vb::FormatNumber(static_cast<double>(a.total), "#,##0");
+    return a;
+}
+
+// Field widths in characters (a minus sign and the commas count).
+constexpr int kSupplyCells = 11, kTaxCells = 10, kGrandField = 14, kLineSupplyField = 14, kLineTaxField = 11;
+
+// True when every printed amount fits its field; otherwise the user is told which one does not.
+bool Fits(const Amounts& a)
+{
+    const QString form = QStringLiteral("세금계산서");
+    auto grouped = [](qint64 n) { return Vb::FormatNumber(static_cast<double>(n), "#,##0"); };
+    if (1 + a.grand.size() > kGrandField)
+        return FormText::RefuseAmount(form, QStringLiteral("합계금액"), a.grand);
+    if (a.s.size() > kSupplyCells)
+        return FormText::RefuseAmount(form, QStringLiteral("공급가액"), grouped(a.supply));
+    if (a.v.size() > kTaxCells)
+        return FormText::RefuseAmount(form, QStringLiteral("세액"), grouped(a.tax));
+    for (size_t i = 0; i < 4; ++i) {
+        if (a.lineTotal[i] == 0)
+            continue; // the row is not printed
+        const QString row = QString::number(i + 1);
+        if (a.ls[i].size() > kLineSupplyField)
+            return FormText::RefuseAmount(form, row + QStringLiteral("행 공급가액"), a.ls[i]);
+        if (a.lv[i].size() > kLineTaxField)
+            return FormText::RefuseAmount(form, row + QStringLiteral("행 세액"), a.lv[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+bool TaxInvoiceFits(int32_t id)
+{
+    Invoice inv;
+    if (!ReadInvoice(id, inv))
+        return false;
+    const Amounts a = Work(inv);
+    return a.total == 0 || Fits(a);
+}
+
 void FillTaxInvoice(int32_t id, double)
 {
     PrintSurface& pr = Printer();
     Invoice inv;
-    {
-        Runner trap(Runner::Reopen::CompanyOnly, true);
-        gSqlText = QStringLiteral("select * from 세금계산서 where ID = ?");
-        if (!trap.Open(gRs1, gCompanyDb, gSqlText, {id}))
-            return;
-        if (gRs1 && !gRs1->Eof()) {
-            static const char* sides[] = {"Number", "Compname", "Username", "Addr", "Uptae", "Jongmok"};
-            inv.eday = gRs1->Text("eday");
-            for (int i = 0; i < 6; ++i) {
-                inv.left[static_cast<size_t>(i)] = gRs1->Text(QStringLiteral("left") + sides[i]);
-                inv.right[static_cast<size_t>(i)] = gRs1->Text(QStringLiteral("right") + sides[i]);
-            }
-            for (int i = 0; i < 4; ++i) {
-                const QString n = QString::number(i + 1);
-                inv.day[static_cast<size_t>(i)] = gRs1->Text("day" + n).trimmed();
-                inv.item[static_cast<size_t>(i)] = gRs1->Text("item" + n).trimmed();
-                inv.money[static_cast<size_t>(i)] = gRs1->Number("money" + n);
-                inv.vat[static_cast<size_t>(i)] = gRs1->Number("vat" + n);
-            }
-            inv.remarks = gRs1->Text(QStringLiteral("비고")).trimmed();
-        }
-        if (gRs1)
-            gRs1->Close();
-    }
-
-    // Each line's stored supply amount and tax are printed as they are (a line without tax prints 0 tax).
-    std::array<qint64, 4> lineSupply{}, lineTax{}, lineTotal{};
-    qint64 total = 0, supply = 0, tax = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        lineSupply[i] = Vb::CLng(inv.money[i]);
-        lineTax[i] = Vb::CLng(inv.vat[i]);
-        lineTotal[i] = lineSupply[i] + lineTax[i];
-        total += lineTotal[i];
-        supply += lineSupply[i];
-        tax += lineTax[i];
-    }
-    if (total == 0) {
+    if (!ReadInvoice(id, inv))
+        return;
+    const Amounts a = Work(inv);
+    if (a.total == 0) {
         pr.EndDoc();
         return;
     }
-    const QString s = QString::number(supply), v = QString::number(tax);
-    if (s.size() > 11 || v.size() > 10) {
-        MsgBox(QStringLiteral("금액이 세금계산서의 자릿수를 넘어 인쇄할 수 없습니다."), MsgIcon::Question);
+    if (!Fits(a))
         return;
-    }
-    const int blanks = 11 - static_cast<int>(s.size());
+    const QString& s = a.s;
+    const QString& v = a.v;
+    const int blanks = kSupplyCells - static_cast<int>(s.size());
 
     pr.SetScaleMode(Prn::kMillimetres);
     pr.SetFontName(QStringLiteral("바탕체"));
@@ -289,14 +352,14 @@ void FillTaxInvoice(int32_t id, double)
         c.text(1.5, 59, inv.eday.left(2));
         c.text(8, 59, Mid(inv.eday, 3, 2));
         c.text(15, 59, inv.eday.right(2));
-        c.text(21, 59, (blanks >= 0 ? QStringLiteral(" ") : QString()) + QString::number(blanks));
+        c.text(21, 59, QStringLiteral(" ") + QString::number(blanks));
         for (int k = blanks; k <= 10; ++k)
             c.text(28.5 + 5 * k, 59, s.mid(k - blanks, 1));
         const int firstTax = 10 - static_cast<int>(v.size());
         for (int k = firstTax; k <= 9; ++k)
             c.text(84.5 + 5 * k, 59, v.mid(k - firstTax, 1));
         for (size_t i = 0; i < 4; ++i) {
-            if (lineTotal[i] == 0)
+            if (a.lineTotal[i] == 0)
                 continue;
             const double y = 73 + 7.5 * static_cast<double>(i);
             const QString& d = inv.day[i];
@@ -304,10 +367,10 @@ void FillTaxInvoice(int32_t id, double)
             c.text(0.5, y, m.left(2));
             c.text(5.8, y, m.right(2));
             c.text(11.5, y, inv.item[i]);
-            c.text(92, y, RightAligned(Vb::FormatNumber(static_cast<double>(lineSupply[i]), "#,##0"), 14));
-            c.text(118, y, RightAligned(Vb::FormatNumber(static_cast<double>(lineTax[i]), "#,##0"), 11));
+            c.text(92, y, RightAligned(a.ls[i], kLineSupplyField));
+            c.text(118, y, RightAligned(a.lv[i], kLineTaxField));
         }
-        c.text(-1.5, 106, RightAligned(PrintFonts::WonSign() + Vb::FormatNumber(static_cast<double>(total), "#,##0"), 14));
+        c.text(-1.5, 106, RightAligned(PrintFonts::WonSign() + a.grand, kGrandField));
     }
     pr.NewPage();
     pr.EndDoc();

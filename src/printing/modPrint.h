@@ -148,15 +148,23 @@ int StatementPageCount(int rows);
 
 // ---- paper tax invoice (A4 portrait, millimetres; two copies at (30, 20) and (30, 160)) ----
 void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth);
-// Writes the stored invoice into both copies on the printer and ends the document.
+// Writes the stored invoice into both copies on the printer and ends the document. An amount too long
+// for its field is refused with a message and nothing is written (the document is not ended).
 void FillTaxInvoice(int32_t id, double unused = 0);
+// Whether every amount of the stored invoice fits its field on the form; when one does not, the user
+// has been told. The print command asks this before it draws the form, so a refused invoice prints nothing.
+bool TaxInvoiceFits(int32_t id);
 // The registration number rules of the filling.
 QString SupplierNumberText(const QString& number);
 QString BuyerNumberText(const QString& number);
 
 // ---- deposit receipt (A4 portrait, millimetres) ----
 void DrawDepositReceiptForm(PrintSurface& target, float fontScale, short lineWidth, bool upperRowOnly);
-// position 1: upper row, anything else the lower row.
+// Whether the amount (10 places), tax (9) and total (10) fit the receipt; when one does not, the user
+// has been told. Callers ask this before drawing the page, so a refused receipt prints nothing.
+bool DepositReceiptFits(double amount, double tax);
+// position 1: upper row, anything else the lower row. Amounts that do not fit are refused with a
+// message and nothing is written.
 void FillDepositReceipt(PrintSurface& target, short position, const QString& clientName, const QString& date,
                         double amount, double tax, const QString& content);
 

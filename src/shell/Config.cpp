@@ -2,9 +2,8 @@
 
 #include "shell/modMain.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
-#include <QSettings>
 
 namespace Config {
 
@@ -13,6 +12,45 @@ QHash<QString, QString>& overrides()
 {
     static QHash<QString, QString> m;
     return m;
+}
+
+// "central/host" -> section "central", name "host"; a key without '/' is in [General] or before the
+// first section.
+bool sameName(QString a, QString b) { return a.replace('\\', '/') == b.replace('\\', '/'); }
+
+// The value as written in the file: the text after the first '=', blanks around it removed and one
+// pair of enclosing double quotes taken off. Commas, semicolons and backslashes belong to the value.
+bool fileValue(const QString& path, const QString& key, QString& out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qsizetype slash = key.indexOf('/');
+    const QString section = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const QString name = slash < 0 ? key : key.mid(slash + 1);
+    QString current = QStringLiteral("General");
+    bool found = false;
+    QByteArray all = f.readAll();
+    if (all.startsWith("\xEF\xBB\xBF"))
+        all.remove(0, 3);
+    for (const QByteArray& raw : all.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || current != section || !sameName(line.left(eq).trimmed(), name))
+            continue;
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.mid(1, v.size() - 2);
+        out = v; // a later line wins
+        found = true;
+    }
+    return found;
 }
 } // namespace
 
@@ -25,12 +63,9 @@ QString Value(const QString& key, const QString& defaultValue)
     QByteArray env = "VELQUEN_" + key.toUpper().replace('/', '_').toLatin1();
     if (qEnvironmentVariableIsSet(env.constData()))
         return qEnvironmentVariable(env.constData());
-    const QString path = FilePath();
-    if (QFileInfo::exists(path)) {
-        QSettings s(path, QSettings::IniFormat);
-        if (s.contains(key))
-            return s.value(key).toString();
-    }
+    QString v;
+    if (fileValue(FilePath(), key, v))
+        return v;
     return defaultValue;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Installation settings in velquen.conf (program folder), each overridable by an environment variable
 // named VELQUEN_ followed by the key in upper case with '/' as '_' (central/host -> VELQUEN_CENTRAL_HOST).
-// Nothing secret is built in: passwords have no default.
+// Nothing secret is built in: passwords have no default. The file is read as written (INI form,
+// "key=value" under "[section]"): a value is the whole text after '=', commas and semicolons included.
 //
 // Keys used by the shell:
 //   central/host, central/port        the central database server (default 127.0.0.1, 65290)
@@ -11,6 +12,8 @@
 //   vacs/database                     relay database name (default "VACS")
 //   db/connect_timeout                seconds one connection attempt may take (default 5)
 //   local/access_password             password of the local database file (restore only)
+//   db/secret_key                     key text for the company database passwords kept encrypted in
+//                                     the central company table (the same on every installation)
 //   launcher/token                    the integrated launcher's token; empty refuses every launcher start
 //   web/central                       base address of the central web server, e.g. http://host:port
 //   http/timeout                      seconds for a web GET (default 30)

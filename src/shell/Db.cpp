@@ -18,6 +18,18 @@ DbError::DbError(Kind kind, QString code, QString description)
 {
 }
 
+DbError DbError::Closed()
+{
+    return DbError(Kind::Other, kConnectionClosed, QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
+}
+
+DbError DbError::Lost(const QString& text) { return DbError(Kind::LostConnection, kLostConnection, text); }
+
+bool DbError::LostState(const QString& sqlState)
+{
+    return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
+}
+
 namespace {
 
 QString nextConnectionName()
@@ -36,16 +48,6 @@ PGconn* pgHandle(QSqlDatabase& db)
     return nullptr;
 }
 
-DbError closedConnection()
-{
-    return DbError(DbError::Kind::Other, DbError::kConnectionClosed,
-                   QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
-}
-
-bool lostState(const QString& sqlState)
-{
-    return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
-}
 
 } // namespace
 
@@ -117,10 +119,9 @@ void DbConnection::Close()
 void DbConnection::Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected)
 {
     if (!opened_)
-        throw closedConnection();
+        throw DbError::Closed();
     if (!IsOpen()) // it was open and the server went away
-        throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection,
-                      QStringLiteral("서버와의 연결이 끊어졌습니다."));
+        throw DbError::Lost();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok;
@@ -138,13 +139,13 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
         const QSqlError e = q.lastError();
         const QString state = e.nativeErrorCode();
         PGconn* h = driver_ == Driver::Postgres ? pgHandle(db_) : nullptr;
-        const bool lost = lostState(state) || e.type() == QSqlError::ConnectionError
+        const bool lost = DbError::LostState(state) || e.type() == QSqlError::ConnectionError
                           || (driver_ == Driver::Postgres && (!h || PQstatus(h) != CONNECTION_OK));
         QString text = e.databaseText().trimmed();
         if (text.isEmpty())
             text = e.text().trimmed();
         if (lost)
-            throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection, text);
+            throw DbError::Lost(text);
         throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : state, text);
     }
     if (rowsAffected)
@@ -257,7 +258,7 @@ bool Runner::ErrorsTrapped() { return !trapFlag() || trapFlag()(); }
 Runner::Runner(Policy policy, Reopen reopen, bool always)
     : policy_(policy)
     , reopen_(reopen)
-    , armed_(policy == Policy::ShowAndStay || (policy == Policy::Pattern && (always || ErrorsTrapped())))
+    , trapped_(policy == Policy::Pattern && (always || ErrorsTrapped()))
 {
 }
 
@@ -267,14 +268,14 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement)
     for (int round = 0;; ++round) {
         try {
             if (!conn)
-                throw closedConnection();
+                throw DbError::Closed();
             statement();
             return true;
         } catch (const DbError& e) {
-            if (!armed_)
+            if (policy_ == Policy::Throw)
                 throw;
             lastCode_ = e.code();
-            if (policy_ == Policy::Pattern) {
+            if (trapped_) {
                 if (e.kind() == DbError::Kind::Skip)
                     return true;
                 if (e.kind() == DbError::Kind::LostConnection && round < kMaxReopenRounds) {

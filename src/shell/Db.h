@@ -24,6 +24,11 @@ public:
     const QString& code() const { return code_; }
     const QString& description() const { return description_; }
 
+    // The two errors of the connection itself, and the SQLSTATEs that mean the server went away.
+    static DbError Closed();
+    static DbError Lost(const QString& text = QStringLiteral("서버와의 연결이 끊어졌습니다."));
+    static bool LostState(const QString& sqlState);
+
     static constexpr const char* kLostConnection = "-2147467259";
     static constexpr const char* kFieldNotFound = "3265";
     static constexpr const char* kObjectClosed = "3704";
@@ -117,8 +122,9 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 //                modMain installs) and runs the failed statement, or the whole transaction, again, at
 //                most kMaxReopenRounds times; the skip class goes on; anything else shows
 //                "에러번호 : <code>" / "에러내용 : <description>" once and gives false. While errors
-//                are untrapped (gNoErrorTrap -1) every failure is thrown instead, unless the runner
-//                was made with `always`.
+//                are untrapped (gNoErrorTrap -1: launcher starts, Shift at login) nothing is reopened
+//                or skipped: every failure is shown and ends the procedure, unless the runner was made
+//                with `always`.
 //   ShowAndStay  any failure shows the same message and gives false, without reopening: the caller's
 //                window stays as it is for another try (start-up windows).
 //   Throw        every failure is thrown as DbError (tools, and steps that end the program).
@@ -151,7 +157,8 @@ public:
     // the policy. A failing commit is never rerun.
     bool Transaction(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& work);
 
-    bool Armed() const { return armed_; }
+    // True while the pattern reopens and skips (false for the other policies and while untrapped).
+    bool Trapped() const { return trapped_; }
     Policy policy() const { return policy_; }
     // The code of the last error the runner handled (empty when none).
     const QString& LastCode() const { return lastCode_; }
@@ -171,7 +178,7 @@ private:
     template <class F> bool run(DbConnectionPtr& conn, F&& statement);
     Policy policy_;
     Reopen reopen_;
-    bool armed_;
+    bool trapped_;
     QString lastCode_;
 };
 

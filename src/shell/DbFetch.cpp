@@ -1,6 +1,5 @@
 #include "shell/DbFetch.h"
 
-#include "shell/modMain.h"
 
 #include <QDateTime>
 
@@ -15,21 +14,6 @@ namespace {
 constexpr Oid kBoolOid = 16, kByteaOid = 17, kFloat4Oid = 700, kFloat8Oid = 701, kTimeOid = 1083,
               kTimestampOid = 1114, kTimestampTzOid = 1184, kNumericOid = 1700;
 
-bool lostState(const QByteArray& sqlState)
-{
-    return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
-}
-
-[[noreturn]] void throwClosed()
-{
-    throw DbError(DbError::Kind::Other, DbError::kConnectionClosed,
-                  QStringLiteral("연결이 닫혀 있어 작업을 할 수 없습니다."));
-}
-
-[[noreturn]] void throwLost(const QString& text = QStringLiteral("서버와의 연결이 끊어졌습니다."))
-{
-    throw DbError(DbError::Kind::LostConnection, DbError::kLostConnection, text);
-}
 
 // One bound value as libpq takes it: text, except bytes (binary bytea).
 struct Param {
@@ -214,7 +198,7 @@ ColumnMap ColumnResult::Resolve(const std::vector<FieldColumn>& fields) const
         const int i = FieldIndex(f.field);
         if (i >= 0) {
             map.emplace_back(i, f.column);
-        } else if (modMain::gNoErrorTrap == -1) {
+        } else if (!Runner::ErrorsTrapped()) {
             throw DbError(DbError::Kind::Skip, DbError::kFieldNotFound,
                           QStringLiteral("요청한 이름이나 서수에 해당하는 항목이 컬렉션에 없습니다: %1").arg(f.field));
         }
@@ -239,13 +223,14 @@ bool ColumnResult::IsNull(int row, int col) const
 QByteArrayView ColumnResult::Raw(int row, int col) const
 {
     Q_ASSERT(row >= 0 && row < rows_ && col >= 0 && col < FieldCount());
-    return QByteArrayView(PQgetvalue(res_.get(), row, col), PQgetlength(res_.get(), row, col));
+    const pg_result* r = res_.get();
+    return QByteArrayView(PQgetvalue(r, row, col), PQgetlength(r, row, col));
 }
 
 QString ColumnResult::Text(int row, int col) const
 {
     Q_ASSERT(row >= 0 && row < rows_ && col >= 0 && col < FieldCount());
-    pg_result* r = res_.get();
+    const pg_result* r = res_.get();
     const int length = PQgetlength(r, row, col);
     if (length == 0) // NULL or empty
         return QString();
@@ -316,13 +301,13 @@ double ColumnResult::Number(int row, int col) const
 ColumnTexts::ColumnTexts(const ColumnResult& result, int col)
     : result_(result)
     , col_(col)
-    , slots_(size_t(1) << kSlotBits)
+    , slots_(size_t(2) << kSetBits)
 {
 }
 
 QString ColumnTexts::At(int row)
 {
-    pg_result* r = result_.res_.get();
+    const pg_result* r = result_.res_.get();
     const int length = PQgetlength(r, row, col_);
     if (length == 0) // NULL or empty
         return QString();
@@ -330,91 +315,127 @@ QString ColumnTexts::At(int row)
     const ColumnResult::Conv conv = result_.fields_[size_t(col_)].conv;
     if (!share_)
         return result_.convert(v, length, conv);
-    // the slot of the first and last eight bytes and the length; a full compare decides
+    // two slots per hash of the first and last eight bytes and the length, the newer first; a full
+    // compare decides
     quint64 head = 0, tail = 0;
     std::memcpy(&head, v, size_t(std::min(length, 8)));
     std::memcpy(&tail, v + std::max(0, length - 8), size_t(std::min(length, 8)));
     const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(length);
-    Slot& slot = slots_[size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - kSlotBits))];
+    Slot* set = &slots_[size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - kSetBits)) * 2];
     ++lookups_;
-    if (slot.length == length && std::memcmp(slot.bytes, v, size_t(length)) == 0) {
-        ++hits_;
-        return slot.text;
+    for (int i = 0; i < 2; ++i) {
+        if (set[i].length == length && std::memcmp(set[i].bytes, v, size_t(length)) == 0) {
+            ++hits_;
+            if (i == 1)
+                std::swap(set[0], set[1]);
+            return set[0].text;
+        }
     }
     QString text = result_.convert(v, length, conv);
     if (lookups_ == kProbe && hits_ < kProbe / 4) {
         share_ = false;
         slots_ = {};
     } else {
-        slot = {v, length, text};
+        set[1] = std::move(set[0]);
+        set[0] = {v, length, text};
     }
     return text;
 }
 
 // ---- the statement ----
 
-ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params)
-{
-    // never opened or closed: no handle; opened and the server went away: a bad status
-    PGconn* h = conn.NativeHandle();
-    if (!h)
-        throwClosed();
-    if (PQstatus(h) != CONNECTION_OK)
-        throwLost();
+namespace {
 
-    int placeholders = 0;
-    const QByteArray text = NumberPlaceholders(sql, &placeholders);
-    if (placeholders != params.size())
-        throw DbError(DbError::Kind::Other, QStringLiteral("-2147217900"),
-                      QStringLiteral("값 %1개가 주어졌지만 문장의 자리는 %2개입니다.").arg(params.size()).arg(placeholders));
-
+// The statement and its values as libpq takes them; throws DbError when the connection cannot run it.
+struct Statement {
+    PGconn* h = nullptr;
+    QByteArray text;
     std::vector<Param> values;
-    values.reserve(size_t(params.size()));
-    for (const QVariant& v : params)
-        values.push_back(toParam(v));
-    std::vector<const char*> data(values.size());
-    std::vector<int> lengths(values.size()), formats(values.size());
-    std::vector<Oid> types(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        data[i] = values[i].null ? nullptr : values[i].data.constData();
-        lengths[i] = int(values[i].data.size());
-        formats[i] = values[i].binary ? 1 : 0;
-        types[i] = values[i].binary ? kByteaOid : 0; // the server infers the others from the statement
-    }
+    std::vector<const char*> data;
+    std::vector<int> lengths, formats;
+    std::vector<Oid> types;
 
-    ColumnResult out;
-    out.res_.reset(PQexecParams(h, text.constData(), int(values.size()), types.data(), data.data(),
-                                lengths.data(), formats.data(), 0));
-    pg_result* r = out.res_.get();
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    Statement(DbConnection& conn, const QString& sql, const QVariantList& params)
+    {
+        // never opened or closed: no handle; opened and the server went away: a bad status
+        h = conn.NativeHandle();
+        if (!h)
+            throw DbError::Closed();
+        if (PQstatus(h) != CONNECTION_OK)
+            throw DbError::Lost();
+        int placeholders = 0;
+        text = NumberPlaceholders(sql, &placeholders);
+        if (placeholders != params.size())
+            throw DbError(DbError::Kind::Other, QStringLiteral("-2147217900"),
+                          QStringLiteral("값 %1개가 주어졌지만 문장의 자리는 %2개입니다.").arg(params.size()).arg(placeholders));
+        for (const QVariant& v : params)
+            values.push_back(toParam(v));
+        const size_t n = values.size();
+        data.resize(n);
+        lengths.resize(n);
+        formats.resize(n);
+        types.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            data[i] = values[i].null ? nullptr : values[i].data.constData();
+            lengths[i] = int(values[i].data.size());
+            formats[i] = values[i].binary ? 1 : 0;
+            types[i] = values[i].binary ? kByteaOid : 0; // the server infers the others from the statement
+        }
+    }
+    int count() const { return int(values.size()); }
+
+    // Throws the DbError of a failed result (r may be null).
+    [[noreturn]] void fail(const PGresult* r) const
+    {
         const QByteArray state = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
-        QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(h)).trimmed();
+        QString message = r ? QString::fromUtf8(PQresultErrorMessage(r)).trimmed() : QString();
         if (message.isEmpty())
             message = QString::fromUtf8(PQerrorMessage(h)).trimmed();
-        if (lostState(state) || PQstatus(h) != CONNECTION_OK)
-            throwLost(message);
+        if (DbError::LostState(QString::fromLatin1(state)) || PQstatus(h) != CONNECTION_OK)
+            throw DbError::Lost(message);
         throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : QString::fromLatin1(state),
                       message);
     }
+};
 
-    out.rows_ = PQntuples(r);
+bool failed(const PGresult* r)
+{
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    return status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK;
+}
+
+} // namespace
+
+void ColumnResult::describe(const pg_result* r)
+{
     const int cols = PQnfields(r);
-    out.fields_.reserve(size_t(cols));
+    fields_.reserve(size_t(cols));
     for (int c = 0; c < cols; ++c) {
-        ColumnResult::Conv conv = ColumnResult::Conv::Plain;
+        Conv conv = Conv::Plain;
         switch (PQftype(r, c)) {
-        case kBoolOid: conv = ColumnResult::Conv::Bool; break;
-        case kByteaOid: conv = ColumnResult::Conv::Bytea; break;
+        case kBoolOid: conv = Conv::Bool; break;
+        case kByteaOid: conv = Conv::Bytea; break;
         case kFloat4Oid:
-        case kFloat8Oid: conv = ColumnResult::Conv::Float; break;
-        case kTimeOid: conv = ColumnResult::Conv::Time; break;
-        case kTimestampOid: conv = ColumnResult::Conv::Timestamp; break;
-        case kTimestampTzOid: conv = ColumnResult::Conv::TimestampTz; break;
-        case kNumericOid: conv = ColumnResult::Conv::Numeric; break;
+        case kFloat8Oid: conv = Conv::Float; break;
+        case kTimeOid: conv = Conv::Time; break;
+        case kTimestampOid: conv = Conv::Timestamp; break;
+        case kTimestampTzOid: conv = Conv::TimestampTz; break;
+        case kNumericOid: conv = Conv::Numeric; break;
         default: break;
         }
-        out.fields_.push_back({QString::fromUtf8(PQfname(r, c)), conv});
+        fields_.push_back({QString::fromUtf8(PQfname(r, c)), conv});
     }
+}
+
+ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params)
+{
+    Statement st(conn, sql, params);
+    ColumnResult out;
+    out.res_.reset(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),
+                                st.lengths.data(), st.formats.data(), 0));
+    if (failed(out.res_.get()))
+        st.fail(out.res_.get());
+    out.rows_ = PQntuples(out.res_.get());
+    out.describe(out.res_.get());
     return out;
 }

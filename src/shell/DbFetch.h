@@ -68,6 +68,7 @@ private:
         Conv conv;
     };
     QString convert(const char* value, int length, Conv conv) const;
+    void describe(const pg_result* r);
 
     struct Clear {
         void operator()(pg_result* r) const;
@@ -91,7 +92,7 @@ private:
         int length = 0;
         QString text;
     };
-    static constexpr int kSlotBits = 10;
+    static constexpr int kSetBits = 9;
     static constexpr int kProbe = 2048; // rows after which a column that hardly repeats stops sharing
     const ColumnResult& result_;
     int col_;

@@ -24,41 +24,25 @@ QByteArray userKey(bool create)
         return {};
     return key;
 }
-} // namespace
 
-QString Hash(const QString& password)
+// A secretbox key from a settings text.
+QByteArray keyFromText(const QString& keyText)
 {
-    if (!ready())
+    if (keyText.isEmpty() || !ready())
         return {};
-    const QByteArray p = password.trimmed().toUtf8();
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return {};
-    return QString::fromLatin1(out);
+    static const char context[] = "velquen shared secret key v1";
+    const QByteArray text = keyText.toUtf8();
+    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(key.data()), static_cast<size_t>(key.size()),
+                       reinterpret_cast<const unsigned char*>(text.constData()),
+                       static_cast<unsigned long long>(text.size()), reinterpret_cast<const unsigned char*>(context),
+                       sizeof context - 1);
+    return key;
 }
 
-bool IsHash(const QString& stored) { return stored.startsWith("$argon2"); }
-
-bool Matches(const QString& typed, const QString& stored)
+QString seal(const QString& secret, const QByteArray& key)
 {
-    if (!IsHash(stored))
-        return typed == stored.trimmed();
-    if (!ready())
-        return false;
-    const QByteArray h = stored.toLatin1();
-    const QByteArray p = typed.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
-}
-
-QString ProtectForUser(const QString& password)
-{
-    if (password.isEmpty() || !ready())
-        return {};
-    const QByteArray key = userKey(true);
-    if (key.isEmpty())
-        return {}; // nothing is remembered rather than the password in the clear
-    const QByteArray plain = password.toUtf8();
+    const QByteArray plain = secret.toUtf8();
     QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
@@ -68,16 +52,11 @@ QString ProtectForUser(const QString& password)
     return kPrefix + QString::fromLatin1(box.toBase64());
 }
 
-QString UnprotectForUser(const QString& stored)
+QString unseal(const QString& stored, const QByteArray& key)
 {
-    if (!stored.startsWith(kPrefix))
-        return stored;
-    if (!ready())
-        return {};
-    const QByteArray key = userKey(false);
     const QByteArray box = QByteArray::fromBase64(stored.mid(5).toLatin1());
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (key.isEmpty() || box.size() < overhead)
+    if (key.size() != crypto_secretbox_KEYBYTES || box.size() < overhead)
         return {};
     QByteArray plain(box.size() - overhead, '\0');
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
@@ -87,5 +66,82 @@ QString UnprotectForUser(const QString& stored)
         return {};
     return QString::fromUtf8(plain);
 }
+
+QString hashBytes(const QByteArray& p)
+{
+    if (!ready())
+        return {};
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool verify(const QString& typed, const QString& hash)
+{
+    if (!ready())
+        return false;
+    const QByteArray h = hash.toLatin1();
+    const QByteArray p = typed.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
+}
+} // namespace
+
+QString Hash(const QString& password) { return hashBytes(password.trimmed().toUtf8()); }
+
+bool IsHash(const QString& stored) { return stored.startsWith("$argon2"); }
+
+bool Matches(const QString& typed, const QString& stored)
+{
+    if (!IsHash(stored))
+        return typed == stored.trimmed();
+    return verify(typed, stored);
+}
+
+QString HashExact(const QString& code) { return hashBytes(code.toUtf8()); }
+
+bool MatchesExact(const QString& typed, const QString& stored)
+{
+    if (!IsHash(stored))
+        return typed == stored;
+    return verify(typed, stored);
+}
+
+QString ProtectForUser(const QString& password)
+{
+    if (password.isEmpty() || !ready())
+        return {};
+    const QByteArray key = userKey(true);
+    if (key.isEmpty())
+        return {}; // nothing is remembered rather than the password in the clear
+    return seal(password, key);
+}
+
+QString UnprotectForUser(const QString& stored)
+{
+    if (!IsProtected(stored))
+        return stored;
+    if (!ready())
+        return {};
+    return unseal(stored, userKey(false));
+}
+
+QString ProtectWithKey(const QString& secret, const QString& keyText)
+{
+    const QByteArray key = keyFromText(keyText);
+    if (secret.isEmpty() || key.isEmpty())
+        return {};
+    return seal(secret, key);
+}
+
+QString UnprotectWithKey(const QString& stored, const QString& keyText)
+{
+    if (!IsProtected(stored))
+        return stored;
+    return unseal(stored, keyFromText(keyText));
+}
+
+bool IsProtected(const QString& stored) { return stored.startsWith(kPrefix); }
 
 } // namespace Password

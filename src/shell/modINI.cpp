@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace modINI {
 
 namespace {
@@ -108,6 +110,9 @@ bool WriteIniValue(const QString& section, const QString& key, const QString& va
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
+        return false;
+    // the file holds sign-in values: readable by its owner only (an older 0644 file is narrowed too)
+    if (::fchmod(f.handle(), S_IRUSR | S_IWUSR) != 0)
         return false;
     QByteArray out = lines.join("\r\n");
     out += "\r\n";

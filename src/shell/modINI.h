@@ -2,7 +2,7 @@
 // Private-profile files (Setting.ini, dm.ini): code page 949 on disk, sections and keys matched
 // without regard to case, values of at most 1023 bytes, missing = empty text. A write changes one line
 // (or adds the key at the end of its section, or the section at the end of the file) and leaves every
-// other line as it was.
+// other line as it was. A written file is readable and writable by its owner only.
 #include <QString>
 
 namespace modINI {

@@ -1,6 +1,7 @@
 #include "shell/modMain.h"
 
 #include "shell/Config.h"
+#include "shell/Password.h"
 #include "shell/modINI.h"
 #include "shell/modRegistry.h"
 
@@ -41,6 +42,8 @@ uint8_t gFtpTransferState = 0;
 quint32 gFtpStartTick = 0;
 
 namespace {
+
+bool gEnded = false; // EndProgram ran
 
 // The data layer knows nothing of these globals: its runner asks through the steps installed here.
 const bool kRunnerHooks = [] {
@@ -91,6 +94,7 @@ void ResetGlobals()
     gRowHeight = 18;
     gFtpTransferState = 0;
     gFtpStartTick = 0;
+    gEnded = false;
 }
 
 void ResetAllGlobals()
@@ -114,7 +118,12 @@ QDateTime Now() { return seams().Now(); }
 QDate Today() { return seams().Now().date(); }
 quint32 TickCount() { return seams().TickCount(); }
 void DoEvents() { seams().DoEvents(); }
-void EndProgram(int code) { seams().EndProgram(code); }
+void EndProgram(int code)
+{
+    gEnded = true;
+    seams().EndProgram(code);
+}
+bool ProgramEnded() { return gEnded; }
 
 MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
@@ -150,6 +159,22 @@ DbConnectionPtr openCentralOne(const QString& database, const QString& login, co
     return c;
 }
 
+// A company row that still holds its 인증번호 in the clear keeps it hashed from its first use on;
+// the rewrite is only a tidy-up, so a failure of it leaves the opening as it is.
+void rehashAuthNo(const QString& typed, const QString& stored)
+{
+    if (stored.isEmpty() || Password::IsHash(stored))
+        return;
+    const QString hash = Password::HashExact(typed);
+    if (hash.isEmpty())
+        return;
+    try {
+        gCentralDb->Query(QStringLiteral("update 거래처 set 인증번호 = ? where 회사아이디 = ? and 인증번호 = ?"),
+                          {hash, gCompanyId, stored}, nullptr);
+    } catch (const DbError&) {
+    }
+}
+
 // One attempt of the central opener; throws DbError when a step fails.
 void centralAttempt()
 {
@@ -166,14 +191,18 @@ void centralAttempt()
                              Config::Value("vacs/password"));
 
     Recordset rs;
-    gCentralDb->Query(QStringLiteral("select 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
-                                     "where 회사아이디 = ? and 인증번호 = ?"),
-                      {gCompanyId, gAuthNo}, &rs);
-    if (!rs.Eof()) {
+    gCentralDb->Query(QStringLiteral("select 인증번호, 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
+                                     "where 회사아이디 = ?"),
+                      {gCompanyId}, &rs);
+    const QString storedAuthNo = rs.Eof() ? QString() : rs.Text("인증번호");
+    if (!rs.Eof() && Password::MatchesExact(gAuthNo, storedAuthNo)) {
         gCompanyDbServer = rs.Text("디비주소").trimmed();
         gCompanyDbCatalog = QStringLiteral("E_COMP_") + rs.Text("디비명").trimmed();
         gCompanyDbLogin = rs.Text("디비아이디").trimmed();
-        gCompanyDbPassword = rs.Text("디비비밀번호");
+        gCompanyDbPassword = Password::UnprotectWithKey(rs.Text("디비비밀번호"), Config::Value("db/secret_key"));
+        if (gCompanyDbPassword.isEmpty() && Password::IsProtected(rs.Text("디비비밀번호")))
+            qWarning("velquen: the company database password cannot be read with db/secret_key");
+        rehashAuthNo(gAuthNo, storedAuthNo);
         gDbConnected = -1;
         gCompanyDbReady = -1;
     } else {
@@ -446,11 +475,13 @@ void EnterKeyToTab(short& keyCode)
 QStringList MonthList(const QDate& first, const QDate& last)
 {
     QStringList out;
+    if (!first.isValid())
+        return out; // no month to start from (an invalid date compares below every date)
     QDate d = first;
     do {
         out << d.toString("yyyy-MM");
         d = d.addMonths(1);
-    } while (d <= last);
+    } while (d.isValid() && d <= last); // past the last representable date addMonths gives an invalid one
     return out;
 }
 

@@ -89,6 +89,8 @@ QDate Today();
 quint32 TickCount();
 void DoEvents();
 void EndProgram(int code = 0);
+// True once EndProgram ran (the real program has left by then; tests go on).
+bool ProgramEnded();
 
 // ---- message service: title "Velquen" always ----
 MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok);
@@ -126,7 +128,8 @@ void CreateDefaultSettings(const QString& path);
 
 // ---- small shared procedures ----
 void EnterKeyToTab(short& keyCode);
-// "yyyy-mm" from the first date's month through the last date, month by month.
+// "yyyy-mm" from the first date's month through the last date, month by month; empty for an empty
+// or invalid first date.
 QStringList MonthList(const QDate& first, const QDate& last);
 void FillMonthList(QComboBox& list, const QDate& first, const QDate& last);
 QString RandomAlnum(const short& count);

@@ -1,9 +1,14 @@
 #include "shell/modRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace modRegistry {
 
@@ -21,6 +26,19 @@ QString keyOf(const QString& fullPath)
     if (!parts.isEmpty() && parts.first().compare("BRENMOOR", Qt::CaseInsensitive) == 0)
         parts.removeFirst();
     return parts.join('/');
+}
+
+// The store holds the remembered password's key: readable by its owner only. A new file is made so
+// before anything is written (the settings writer keeps the permissions of an existing file).
+bool makePrivate(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -50,6 +68,8 @@ bool RegistryWrite(const QString& fullPath, const QString& value)
     if (key.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(StorePath()).absolutePath());
+    if (!makePrivate(StorePath()))
+        return false;
     QSettings s(StorePath(), QSettings::IniFormat);
     s.setValue(key, value);
     s.sync();

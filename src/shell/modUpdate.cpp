@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <sodium.h>
+
 namespace modMain {
 
 QString gServerVersion, gUpdaterFile, gUpdatePackageFile;
@@ -84,18 +86,78 @@ bool IsSafeUpdateFileName(const QString& name)
     return plain.match(name).hasMatch() && !name.contains("..");
 }
 
-bool RunInstallSteps()
+QByteArray PublishedSha256(const QString& fileName)
 {
+    const Http::Reply r = Http::Get(updateFolderUrl() + fileName + ".sha256", 0, false);
+    if (!r.ok || r.status != 200)
+        return {};
+    const QList<QByteArray> words = r.body.simplified().split(' ');
+    static const QRegularExpression hex64("^[0-9A-Fa-f]{64}$");
+    const QByteArray digits = words.value(0);
+    if (!hex64.match(QString::fromLatin1(digits)).hasMatch())
+        return {};
+    // sha256sum adds the name ('*' before it in binary mode): it must be this file's
+    if (words.size() > 1) {
+        QByteArray name = words[1];
+        if (name.startsWith('*'))
+            name.remove(0, 1);
+        if (words.size() > 2 || QString::fromUtf8(name) != fileName)
+            return {};
+    }
+    return QByteArray::fromHex(digits);
+}
+
+namespace {
+bool sameSha256(const QByteArray& body, const QByteArray& expected)
+{
+    if (expected.size() != crypto_hash_sha256_BYTES || sodium_init() < 0)
+        return false;
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(body.constData()),
+                       static_cast<unsigned long long>(body.size()));
+    return sodium_memcmp(digest, expected.constData(), crypto_hash_sha256_BYTES) == 0;
+}
+
+// Removes the temporary folder unless told that the updater runs from it.
+struct FolderGuard {
+    QString path;
+    bool keep = false;
+    ~FolderGuard()
+    {
+        if (!keep && !path.isEmpty())
+            QDir(path).removeRecursively();
+    }
+};
+} // namespace
+
+bool RunInstallSteps(bool* refused)
+{
+    if (refused)
+        *refused = false;
     if (Config::Value("web/central").isEmpty() || !IsSafeUpdateFileName(gUpdaterFile)
         || !IsSafeUpdateFileName(gUpdatePackageFile))
         return false;
     Http::Reply r = Http::Get(updateFolderUrl() + gUpdaterFile, 0, false);
     if (!r.ok || r.status != 200 || r.body.isEmpty())
         return false;
+    const QByteArray expected = PublishedSha256(gUpdaterFile);
+    if (expected.isEmpty() || !sameSha256(r.body, expected)) {
+        MsgBox(expected.isEmpty()
+                   ? QStringLiteral("업데이트 파일의 확인값(SHA-256)을 서버에서 받지 못했습니다.\n"
+                                    "확인할 수 없는 업데이트 파일은 실행하지 않습니다.")
+                   : QStringLiteral("받은 업데이트 파일이 서버에 게시된 확인값(SHA-256)과 다릅니다.\n"
+                                    "변조되었거나 손상된 파일일 수 있어 실행하지 않습니다."),
+               MsgIcon::Exclamation);
+        if (refused)
+            *refused = true;
+        return false;
+    }
+
     QTemporaryDir dir(QDir::tempPath() + "/velquen-update-XXXXXX");
     if (!dir.isValid())
         return false;
-    dir.setAutoRemove(false); // the updater runs on after we end
+    dir.setAutoRemove(false);
+    FolderGuard guard{dir.path()};
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = dir.filePath(gUpdaterFile);
     QFile f(path);
@@ -110,6 +172,7 @@ bool RunInstallSteps()
                                                          : QStringLiteral("velquen");
     if (!seams().StartProcess(path, {updateFolderUrl() + gUpdatePackageFile, program}))
         return false;
+    guard.keep = true; // the updater runs on from there after we end
     EndProgram(0);
     return true;
 }

@@ -5,7 +5,11 @@
 //
 // The downloaded updater is run only in its safe form: its file name must be a plain name (letters,
 // digits, '.', '_', '-'; no folder part), it is fetched from the configured address without following
-// redirects, kept in a private temporary folder (mode 0700) and started from there.
+// redirects, and checked against the SHA-256 published beside it on the same server ("<file>.sha256":
+// 64 hexadecimal digits, optionally followed by the file name as sha256sum writes it). A missing or
+// different hash refuses the update with a message. Only a checked file is written, into a private
+// temporary folder (mode 0700), and started from there; the folder is removed again unless the
+// updater was started (it runs on from there after the program has ended).
 #include <QString>
 
 namespace modMain {
@@ -24,8 +28,11 @@ bool ReadUpdateVersion();
 // Normal start: check and, when the server is newer, install. True when the updater was started
 // and the program has ended.
 bool CheckForUpdate();
-// Downloads and starts the updater, then ends the program; false (and nothing started) on failure.
-bool RunInstallSteps();
+// Downloads, checks and starts the updater, then ends the program; false (and nothing started) on
+// failure. refused is set when the file was refused for its hash and the user was told so.
+bool RunInstallSteps(bool* refused = nullptr);
+// The SHA-256 published for a file of the update folder (32 bytes); empty when missing or unreadable.
+QByteArray PublishedSha256(const QString& fileName);
 // A plain file name that cannot leave the update folder.
 bool IsSafeUpdateFileName(const QString& name);
 

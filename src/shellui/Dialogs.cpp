@@ -16,6 +16,7 @@ MyText* AddField(QGridLayout* grid, const QString& caption, int maxChars, int im
     const int row = grid->rowCount();
     auto* label = new QLabel(caption);
     auto* edit = new MyText;
+    edit->setFrame(true); // visible while empty and unfocused
     edit->setMaxLength(maxChars);
     edit->SetIMEMode(imeMode);
     edit->SetAutoMove(0);

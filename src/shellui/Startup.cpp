@@ -153,8 +153,9 @@ bool FinishStartup(short& launcherMode)
     if (launcherMode == -1) {
         gDialogConfirmed = -1;
         frmMain& main = frmMain::instance();
+        // errors are untrapped here: a failed build has shown its error and ends the start
         if (!main.메뉴설정신형())
-            return false;
+            return ProgramEnded() ? false : endWith(kDbMessage);
         main.show();
         return true;
     }

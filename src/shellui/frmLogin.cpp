@@ -70,6 +70,9 @@ frmLogin::frmLogin()
     txtpass->SetIMEMode(3);
     txtpass->SetAutoMove(1);
     txtpass->SetPasswordChar("*");
+    // A framed box: an empty field stays visible on the white window.
+    txtID->setFrame(true);
+    txtpass->setFrame(true);
     Check1 = new QCheckBox(QStringLiteral("아이디 저장"), this);
     Check2 = new QCheckBox(QStringLiteral("비밀번호 저장"), this);
     chameleonButton1 = new QPushButton(QStringLiteral("로그인"), this);
@@ -152,8 +155,18 @@ bool frmLogin::Form_KeyDown(QKeyEvent* e)
 
 bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress)
-        return Form_KeyDown(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(key))
+            return true;
+        // Enter on a check box or on the button logs in, as it does in the password field.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (watched == Check1 || watched == Check2 || watched == chameleonButton1)) {
+            CheckLogin();
+            return true;
+        }
+        return false;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -182,8 +195,8 @@ void frmLogin::CheckLogin()
         return refuse(QStringLiteral("비밀번호를 입력하세요."), txtpass);
 
     gSqlText = "select 비밀번호, 사용자명, 연락처 from 로그인 where 아이디 = ?";
-    Runner shown(Runner::Policy::ShowAndStay);
-    if (!shown.Open(gRs1, gCompanyDb, gSqlText, {txtID->Text()}))
+    Runner run; // a lost connection is reopened: the next try works without a restart
+    if (!run.Open(gRs1, gCompanyDb, gSqlText, {txtID->Text()}))
         return;
     if (gRs1->Eof()) {
         gRs1->Close();
@@ -198,7 +211,7 @@ void frmLogin::CheckLogin()
         if (!Password::Matches(txtpass->Text(), stored))
             return refuse(QStringLiteral("비밀번호가 일치하지 않습니다."), txtpass);
         if (!Password::IsHash(stored)) // a plain password of an older row: keep it hashed from now on
-            shown.Execute(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
+            run.Execute(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
                           {Password::Hash(stored), txtID->Text()});
     } else {
         bool ok = false;
@@ -210,7 +223,7 @@ void frmLogin::CheckLogin()
                 QStringLiteral("비밀번호의 자릿수가 너무 적습니다.\n4자리 이상의 문자 혹은 숫자로 구성해 주십시오."));
             return;
         }
-        if (!shown.Execute(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
+        if (!run.Execute(gCompanyDb, "update 로그인 set 비밀번호 = ? where 아이디 = ?",
                            {Password::Hash(fresh), txtID->Text()}))
             return;
     }
@@ -218,7 +231,7 @@ void frmLogin::CheckLogin()
     if (!LoadLoginData())
         return;
     Recordset rs;
-    if (shown.Open(rs, gCompanyDb, "select * from 환경설정") && !rs.Eof())
+    if (run.Open(rs, gCompanyDb, "select * from 환경설정") && !rs.Eof())
         gRowHeight = static_cast<int32_t>(Vb::CLng(Vb::Val(rs.Text("표높이"))));
     frmMain::instance().show();
     hide();
@@ -235,9 +248,9 @@ bool frmLogin::LoadLoginData()
                           gSettingIniPath);
     gDialogConfirmed = -1;
 
-    Runner shown(Runner::Policy::ShowAndStay);
-    LoadCompanyRecord(shown);
-    LoadDefaultProfile(shown);
+    Runner run;
+    LoadCompanyRecord(run);
+    LoadDefaultProfile(run);
     gNoErrorTrap = shift_ ? -1 : 0;
     if (!frmMain::instance().메뉴설정신형())
         return false;
@@ -251,7 +264,7 @@ void frmLogin::ShowUnreadNotices()
     gSqlText = "select a.INO, a.EDAY2, a.TITLE, a.CONT from vw_notice_private a "
                "left outer join NOTICE_PRIVATE_READ b on a.INO = b.INO and b.PHONEID = ? "
                "where a.SENDERID = 'BRENMOOR' and b.INO is null order by a.INO desc";
-    if (!Runner(Runner::Policy::ShowAndStay).Open(gRs1, gCentralDb, gSqlText, {gCompanyId}))
+    if (!Runner().Open(gRs1, gCentralDb, gSqlText, {gCompanyId}))
         return;
     for (; !gRs1->Eof(); gRs1->MoveNext()) {
         auto* pop = new pop공지사항(this);

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QUrl>
 
 #include <malloc.h>
 
@@ -72,6 +73,27 @@ const std::map<int, QString>& singleWindows()
 }
 
 const QString kVersionPaneText = QStringLiteral(" Velquen 프로그램 버전 ");
+
+// The central web server's base address (web/central), or empty when it holds no usable http(s) address.
+QString centralWebBase()
+{
+    QString base = Config::Value(QStringLiteral("web/central")).trimmed();
+    while (base.endsWith('/'))
+        base.chop(1);
+    const QUrl url(base, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https"))
+        return {};
+    return base;
+}
+
+// One message for a web entry whose address is not configured.
+void sayNoAddress(const QString& page, const QString& entry)
+{
+    MsgBox(QStringLiteral("%1의 주소가 설정되어 있지 않아 %2을 열 수 없습니다.\n"
+                          "관리자에게 문의하세요. (velquen.conf의 [web] central)")
+               .arg(page, entry),
+           MsgIcon::Information);
+}
 
 } // namespace
 
@@ -150,6 +172,10 @@ bool frmMain::메뉴설정신형()
 
     QMenuBar* bar = menuBar();
     bar->clear();
+    // clear() drops the actions only: the menus and the corner of the last build go too
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    delete bar->cornerWidget(Qt::TopRightCorner);
     menuIds_.clear();
     for (const MenuGroup& g : groups) {
         QMenu* menu = bar->addMenu(g.caption);
@@ -294,9 +320,14 @@ void frmMain::HandleMenuCommand(int id)
         return;
     }
     if (id == kHelpCommand) {
-        Func::OpenUrl(Config::Value("web/central") + "/manual/online_manual.html");
+        const QString base = centralWebBase();
+        if (base.isEmpty())
+            return sayNoAddress(QStringLiteral("도움말 페이지"), QStringLiteral("프로그램 도움말"));
+        Func::OpenUrl(base + "/manual/online_manual.html");
         return;
     }
+    if (id == 1104 && centralWebBase().isEmpty()) // the support page lives on the same server
+        return sayNoAddress(QStringLiteral("원격지원 페이지"), QStringLiteral("원격지원"));
     if (id == kExitCommand) {
         if (MsgBox(QStringLiteral("프로그램을 종료하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;
@@ -312,7 +343,7 @@ void frmMain::HandleMenuCommand(int id)
 
 void frmMain::RunUpdate()
 {
-    if (MsgBox(QStringLiteral("Velquen를 최신 버전으로 업데이트 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo)
+    if (MsgBox(QStringLiteral("Velquen을 최신 버전으로 업데이트 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
         return;
     // Without a reply of this run (a launcher start, or no server at start-up) ask again first.
@@ -320,7 +351,8 @@ void frmMain::RunUpdate()
         MsgBox(QStringLiteral("업데이트 정보를 가져오지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Question);
         return;
     }
-    if (!RunInstallSteps())
+    bool refused = false; // a refused package has said why itself
+    if (!RunInstallSteps(&refused) && !refused)
         MsgBox(QStringLiteral("업데이트 파일을 받지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Question);
 }
 

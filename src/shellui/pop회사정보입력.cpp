@@ -1,6 +1,7 @@
 #include "shellui/pop회사정보입력.h"
 
 #include "controls/MyText.h"
+#include "shell/Password.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shellui/Dialogs.h"
@@ -32,6 +33,17 @@ pop회사정보입력::pop회사정보입력(QWidget* parent)
     인증번호 = ShellUi::AddField(grid, QStringLiteral("인증번호"), 20, 10);
     버튼배열 = ShellUi::AddButtons(this, grid, {QStringLiteral("닫 기"), QStringLiteral("적용하기")},
                                    [this](int i) { 버튼배열_Click(i); });
+    // Enter: from 회사아이디 on to 인증번호, in 인증번호 it applies; on a button it presses that button.
+    회사아이디->SetAutoMove(1);
+    인증번호->KeyDown = [this](short& keyCode, short&) {
+        if (keyCode == 13) {
+            keyCode = 0;
+            버튼배열_Click(1);
+        }
+    };
+    for (QPushButton* b : 버튼배열)
+        b->setAutoDefault(true);
+    버튼배열[1]->setDefault(true);
 }
 
 void pop회사정보입력::버튼배열_Click(int index)
@@ -57,7 +69,7 @@ void pop회사정보입력::VerifyCompanyAccount()
     gRs1->Close();
     if (!found)
         return ShellUi::Refuse(QStringLiteral("등록되지 않은 회사아이디입니다."), 회사아이디);
-    if (stored != no)
+    if (!Password::MatchesExact(no, stored)) // stored hashed; a plain older row is hashed at its first opening
         return ShellUi::Refuse(QStringLiteral("인증번호가 일치하지 않습니다."), 인증번호);
     modINI::WriteIniValue("서버", "회사아이디", id, gSettingIniPath);
     modINI::WriteIniValue("서버", "인증번호", no, gSettingIniPath);

@@ -89,8 +89,11 @@ size_t uploadRead(char* out, size_t size, size_t n, void* user)
             u->pending = false;
             u->sent += u->length;
             if (modMain::gFtpTransferState != 0) {
+                // Ended like a finished file: libcurl closes the data connection and waits for
+                // the server's reply, so what was sent is stored. An abort would drop the control
+                // connection at once, and a server that sees that first discards unread data.
                 u->cancelled = true;
-                return CURL_READFUNC_ABORT;
+                return 0;
             }
             int32_t current = static_cast<int32_t>(u->sent);
             int32_t total = static_cast<int32_t>(u->last ? u->sent : u->size);
@@ -101,14 +104,14 @@ size_t uploadRead(char* out, size_t size, size_t n, void* user)
                 return 0;
             }
         }
-        if (u->finished)
+        if (u->finished || u->cancelled || u->readFailed)
             return 0;
         u->last = u->chunkIndex >= u->fullChunks;
         u->length = u->last ? u->size % cFTP::kChunkSize : cFTP::kChunkSize;
         ++u->chunkIndex;
         if (u->length > 0 && u->file->read(u->buffer.data(), u->length) != u->length) {
             u->readFailed = true;
-            return CURL_READFUNC_ABORT;
+            return 0; // what was sent stays on the server, as after a cancel
         }
         u->handed = 0;
         u->pending = true;

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
-#include <cmath>
+#include <unistd.h>
 
 namespace {
 using Vb::Px;
@@ -17,32 +17,48 @@ using Vb::Px;
 // The page's own handlers: no context menu, no selection.
 const char* const kQuietPage = "document.oncontextmenu = function () { return false; };"
                                "document.onselectstart = function () { return false; };";
+
+QString centralBase()
+{
+    QString base = Config::Value(QStringLiteral("web/central")).trimmed();
+    while (base.endsWith('/'))
+        base.chop(1);
+    return base;
+}
+
+bool usableAddress(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
+}
 } // namespace
 
 frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("원격지원요청"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setGeometry(0, 0, Px(9990), Px(5655));
     SSPanel1 = new QFrame(this);
-    SSPanel1->setGeometry(Px(1860), Px(1440), Px(3195), Px(1395));
     WB = new QWebEngineView(SSPanel1);
-    WB->setGeometry(Px(300), Px(120), Px(2115), Px(975));
     WB->setContextMenuPolicy(Qt::NoContextMenu);
     cmdArr[3] = new QPushButton(QStringLiteral("  닫기"), this);
-    cmdArr[3]->setGeometry(0, Px(480), Px(1095), Px(375));
-    cmdArr[3]->raise();
+    cmdArr[3]->resize(Px(1095), Px(375));
     connect(cmdArr[3], &QPushButton::clicked, this, [this] { close(); });
     connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) { WB_DocumentComplete(ok); });
+    setGeometry(0, 0, Px(9990), Px(5655));
     Form_Load();
 }
 
-QString frmWebBrowser::SupportPageUrl()
+void frmWebBrowser::PrepareWebEngine()
 {
-    QString base = Config::Value(QStringLiteral("web/central")).trimmed();
-    while (base.endsWith('/'))
-        base.chop(1);
-    return base + QStringLiteral("/support_ruv/default.html");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+QString frmWebBrowser::SupportPageUrl() { return centralBase() + QStringLiteral("/support_ruv/default.html"); }
+
+QString frmWebBrowser::MissingAddressText()
+{
+    return QStringLiteral("원격지원 페이지의 주소가 설정되어 있지 않아 원격지원을 열 수 없습니다.\n"
+                          "관리자에게 문의하세요. (velquen.conf의 [web] central)");
 }
 
 QSize frmWebBrowser::clientSize() const
@@ -55,26 +71,36 @@ QSize frmWebBrowser::clientSize() const
 void frmWebBrowser::Form_Load()
 {
     const QSize client = clientSize();
-    setGeometry(0, 0, client.width(), client.height());
-    SSPanel1->move(0, 0);
-    const QUrl url(SupportPageUrl(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https")) {
-        modMain::MsgBox(QStringLiteral("에러번호 : 5\n에러내용 : 지원 페이지 주소가 올바르지 않습니다. (%1)")
-                            .arg(SupportPageUrl()));
+    if (client.isValid() && !client.isEmpty())
+        setGeometry(0, 0, client.width(), client.height());
+    if (!usableAddress(QUrl(centralBase(), QUrl::StrictMode))) {
+        modMain::MsgBox(MissingAddressText(), MsgIcon::Information);
         return;
     }
-    WB->load(url);
+    WB->load(QUrl(SupportPageUrl(), QUrl::StrictMode));
 }
 
 void frmWebBrowser::Form_Resize()
 {
     const QSize client = clientSize();
-    if (client.isValid())
+    if (client.isValid() && !client.isEmpty())
         resize(client);
-    SSPanel1->setGeometry(SSPanel1->x(), SSPanel1->y(), width(), height());
-    WB->setGeometry(Px(-30), Px(-30), SSPanel1->width() + Px(60), SSPanel1->height() + Px(60));
+    layOut();
+}
+
+void frmWebBrowser::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layOut();
+}
+
+// The page covers the whole window (its border just outside); the button floats at the top right.
+void frmWebBrowser::layOut()
+{
+    SSPanel1->setGeometry(0, 0, width(), height());
+    WB->setGeometry(Px(-30), Px(-30), width() + Px(60), height() + Px(60));
     QPushButton* close = cmdArr[3];
-    close->move(SSPanel1->width() - (close->width() + Px(400)), Px(160));
+    close->move(width() - (close->width() + Px(400)), Px(160));
     close->raise();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The remote-support window (caption "원격지원요청"): the central server's support page
-// /support_ruv/default.html filling the main window's client area, with a close button floating
-// over its top right. The page gets no context menu and no text selection.
-//
-// Settings: web/central, the base address of the central web server (shell/Config.h).
+// /support_ruv/default.html filling the window, which fills the main window's workspace, with a close
+// button floating over its top right. The page gets no context menu and no text selection. Without a
+// usable web/central address (shell/Config.h) it says so and loads nothing.
 #include "shell/TaskWindow.h"
 
 #include <QWidget>
@@ -21,6 +20,12 @@ public:
 
     // The address the window shows.
     static QString SupportPageUrl();
+    // The message shown when web/central holds no usable http(s) address.
+    static QString MissingAddressText();
+
+    // The web engine refuses its sandbox to the superuser: for root only it runs without one.
+    // Call before the application object exists.
+    static void PrepareWebEngine();
 
     // Sizes the window to the main window's client area and lays the page and button out again;
     // the main window calls it whenever its own size changes.
@@ -33,8 +38,12 @@ public:
     QFrame* SSPanel1 = nullptr;
     QWebEngineView* WB = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void Form_Load();
+    void layOut();
     void WB_DocumentComplete(bool ok);
     QSize clientSize() const;
 };

@@ -18,6 +18,24 @@ struct FormatCase {
     QString value;
 };
 
+// Shown in test names and failure messages: the kind and the assigned text.
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " devider " << c.devider << " \"" << c.input.toStdString() << '"';
+}
+
+// "type1_123_45_67890": the kind, then the assigned text with every other character as '_'.
+std::string FormatCaseName(const ::testing::TestParamInfo<FormatCase>& info)
+{
+    std::string name = "type" + std::to_string(info.param.type);
+    if (info.param.devider != 0)
+        name += "_devider" + std::to_string(info.param.devider);
+    name += '_';
+    for (QChar ch : info.param.input)
+        name += ch.unicode() < 128 && ch.isLetterOrNumber() ? char(ch.unicode()) : '_';
+    return name;
+}
+
 class MyTextFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(MyTextFormats, CodeAssignmentShowsTheDisplayFormAtOnce)
@@ -59,7 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{9, 0, "0212345678", "02-1234-5678", "0212345678"},
                       FormatCase{9, 0, "021234567", "02-123-4567", "021234567"},
                       FormatCase{9, 0, "0311234567", "031-123-4567", "0311234567"},
-                      FormatCase{9, 0, "15881234", "1588-1234", "15881234"}));
+                      FormatCase{9, 0, "15881234", "1588-1234", "15881234"}),
+    FormatCaseName);
+
+// Each case reads as its kind and text: short names, no raw bytes.
+TEST(MyTextFormatNames, ReadableAndShort)
+{
+    const ::testing::TestSuite* suite = nullptr;
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i)
+        if (std::string(unit.GetTestSuite(i)->name()) == "Kinds/MyTextFormats")
+            suite = unit.GetTestSuite(i);
+    ASSERT_NE(suite, nullptr);
+    ASSERT_GT(suite->total_test_count(), 0);
+    for (int i = 0; i < suite->total_test_count(); ++i) {
+        const ::testing::TestInfo& t = *suite->GetTestInfo(i);
+        const std::string line = std::string(t.name()) + "  # GetParam() = " + t.value_param();
+        EXPECT_LE(line.size(), 110u) << line;
+        EXPECT_EQ(line.find("object <"), std::string::npos) << line;
+        EXPECT_NE(std::string(t.name()).find("type"), std::string::npos) << line;
+    }
+    EXPECT_EQ(::testing::PrintToString(FormatCase{5, 0, "-1234.5", "-1,234.5", "-1234.5"}),
+              "type 5 devider 0 \"-1234.5\"");
+}
 
 class MyTextTest : public FormTest {
 protected:

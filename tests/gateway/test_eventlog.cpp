@@ -79,6 +79,29 @@ TEST_F(EventLogTest, DailyFileInACreatedFolderWithTheReportLines) {
   EXPECT_TRUE(std::regex_search(text, std::regex("^12:00:00> TRACE : -")));
 }
 
+TEST_F(EventLogTest, TheFolderAndFilesAreForTheOwnerOnly) {
+  mode_t old_mask = umask(022);
+  std::string stale = WriteFile(dir_ / "gw_20240305.log", "earlier run\n");
+  chmod(stale.c_str(), 0644);
+  struct Case {
+    std::string log_file, created;
+    mode_t mode;
+  } cases[] = {
+      {dir_ / "private/gw.log", dir_ / "private", 0700},
+      {dir_ / "private/gw.log", dir_ / "private/gw_20240305.log", 0600},
+      {dir_ / "gw.log", stale, 0600},  // a file left readable is tightened
+  };
+  for (const Case& c : cases) {
+    ResetLog();
+    Load("Trace", c.log_file);
+    struct stat st{};
+    ASSERT_EQ(stat(c.created.c_str(), &st), 0) << c.created;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.created;
+  }
+  EXPECT_EQ(ReadFile(stale).rfind("earlier run\n", 0), 0u);
+  umask(old_mask);
+}
+
 TEST_F(EventLogTest, LevelsAreFilteredAndTaggedByTheirLowestBit) {
   Load("Error", dir_ / "gw.log");
   std::string file = dir_ / "gw_20240305.log";

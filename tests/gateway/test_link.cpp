@@ -40,6 +40,27 @@ int32_t MoneyResult() {
 
 class LinkTest : public GatewayTest {};
 
+// The generation a login was made under is checked under the link's lock: a login from
+// before a re-bind (or after unbind) cannot mark the link up.
+TEST_F(LinkTest, OnlyALoginOfTheCurrentBindingMarksTheLinkUp) {
+  struct Case {
+    int64_t generation_offset;  // from the current generation
+    bool run;
+    bool up;
+  } cases[] = {{0, true, true}, {-1, true, false}, {0, false, false}, {1, true, false}};
+  duvessa::Link& link = duvessa::DataLink();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.generation_offset);
+    duvessa::G().run = c.run;
+    uint64_t current = duvessa::G().login_generation.load();
+    EXPECT_EQ(link.MarkUpIf(current + c.generation_offset), c.up);
+    EXPECT_EQ(link.up(), c.up);
+    link.set_down();
+    EXPECT_FALSE(link.up());
+  }
+  duvessa::G().run = false;
+}
+
 TEST_F(LinkTest, BindModeLogsInOnBothLinksWithBind) {
   BindBoth();
   auto data = service_.WaitFrame(Port::Data, 0, 1000);

@@ -57,6 +57,36 @@ TEST_F(ProfileTest, ReadsValuesByTheFileSyntax) {
   EXPECT_EQ(read_profile_int(slot, "nosuch", "x", 7), 7);
 }
 
+TEST_F(ProfileTest, CrLfLineEndsAreNotPartOfValuesOrSections) {
+  int slot = Open("[xroshot]\r\nx_data_ip=127.0.0.1\r\nx_upload_protocol=FTP\r\n"
+                  "x_empty=\r\n[other] remark\r\nx_last=12\r");
+  struct Case {
+    const char* section;
+    const char* key;
+    int result;
+    const char* value;
+  } cases[] = {
+      {"xroshot", "x_data_ip", kProfileDone, "127.0.0.1"},
+      {"xroshot", "x_upload_protocol", kProfileDone, "FTP"},
+      {"xroshot", "x_empty", kProfileDone, ""},
+      {"other", "x_last", kProfileDone, "12"},  // the CR stands in for the line end
+      {"other", "x_missing", kProfileNoKey, "dflt"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "untouched";
+    EXPECT_EQ(read_profile_string(slot, c.section, c.key, "dflt", out), c.result) << c.key;
+    EXPECT_EQ(out, c.value) << c.key;
+  }
+  EXPECT_EQ(read_profile_int(slot, "other", "x_last", 0), 12);
+  std::string out;
+  int len = 0;
+  EXPECT_EQ(list_profile_sections(slot, "none", out, len), 2);
+  EXPECT_EQ(out, std::string("xroshot\0other\0", 14));
+  EXPECT_EQ(read_profile_section(slot, "xroshot", "none", out, len), 3);
+  EXPECT_EQ(out, std::string("x_data_ip\0" "127.0.0.1\0" "x_upload_protocol\0" "FTP\0"
+                             "x_empty\0\0", 51));
+}
+
 TEST_F(ProfileTest, IntegersReadLikeACConversion) {
   int slot = Open("[s]\na=  -42xyz\nb=abc\nc=+7\n");
   EXPECT_EQ(read_profile_int(slot, "s", "a", 0), -42);

@@ -139,6 +139,34 @@ TEST_F(UploadTest, HttpFailuresEndTheUploadWithTheirCodes) {
   EXPECT_EQ(Attachments(16), std::make_pair(0u, std::string()));
 }
 
+TEST_F(UploadTest, ARemoteNameTakesItsExtensionFromTheFileNameOnly) {
+  std::filesystem::create_directories(dir_ / "scan.d");
+  struct Case {
+    std::string path;
+    int32_t code;
+    const char* put;  // the request line's start, or none
+  } cases[] = {
+      {WriteFile(dir_ / "scan.d/page", "x"), 7, nullptr},
+      {WriteFile(dir_ / "scan.d/page.jpg", "x"), 1, "0.jpg HTTP/1.1\r\n"},
+      {WriteFile(dir_ / "page.my scan", "x"), 7, nullptr},
+      {WriteFile(dir_ / "scan.d/page.tif", "x"), 1, "0.tif HTTP/1.1\r\n"},
+  };
+  peers::FakeHttpServer server("HTTP/1.1 201 Created");
+  UseHttp(server);
+  size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(Fax(c.path), c.code);
+    std::vector<std::string> requests = server.Requests();
+    if (c.put) {
+      ASSERT_EQ(requests.size(), ++sent);
+      EXPECT_EQ(requests.back().rfind(std::string("PUT /fax/") + kPrefix + c.put, 0), 0u);
+    } else {
+      EXPECT_EQ(requests.size(), sent);
+    }
+  }
+}
+
 TEST_F(UploadTest, AnUnreachableUploadServerGivesFive) {
   int port;
   {
@@ -249,6 +277,25 @@ TEST_F(UploadTest, OnlyAnExactFtpSelectsFtp) {
   EXPECT_TRUE(ftp.Commands().empty());
 }
 
+// A configuration saved with CR LF line ends: the link binds and "FTP" still selects FTP.
+TEST_F(UploadTest, ACrLfConfigurationBindsAndSelectsFtp) {
+  peers::FakeFtpServer ftp;
+  peers::FakeHttpServer http("HTTP/1.1 201 Created");
+  xroshot_["x_upload_protocol"] = "FTP";
+  waits_["upload_ftp_port"] = std::to_string(ftp.port());
+  waits_["upload_http_port"] = std::to_string(http.port());
+  WriteConf();
+  std::string text, unix_text = ReadFile(conf_);
+  for (char c : unix_text) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteFile(conf_, text);
+  ASSERT_EQ(duvessa_conf_init(conf_.c_str()), 1);
+  ASSERT_EQ(Bind(0), 1);
+  ASSERT_EQ(Fax(page1_), 1);
+  EXPECT_EQ(ftp.Files().size(), 1u);
+  EXPECT_TRUE(http.Requests().empty());
+  EXPECT_NE(Log().find("XROSHOT UPLOAD : FTP, IP[127.0.0.1], DIR[/fax]\n"), std::string::npos);
+}
+
 // A pyftpdlib server in a child process, on an ephemeral port of 127.0.0.1.
 class RealFtpServer {
  public:
@@ -285,17 +332,28 @@ class RealFtpServer {
   int port_ = 0;
 };
 
+// pyftpdlib connects to the data port as soon as it gets PORT and drops a data connection
+// that delivers bytes before STOR. The pause between starting the data thread and STOR
+// (1 s when not configured) gives the thread time to send early; without a pause it does
+// so only when the caller's thread is slow.
 TEST_F(UploadTest, FtpAgainstARealServerInActiveMode) {
   if (std::string(FTP_PYTHON).empty()) GTEST_SKIP() << "no python3 with pyftpdlib";
   std::string root = dir_ / "ftproot";
   std::filesystem::create_directories(root + "/fax");
   RealFtpServer server(root, "ums", "ftpPass8");
   ASSERT_GT(server.port(), 0);
-  UseFtp(server.port());
-  ASSERT_EQ(Fax(page1_ + ";" + page2_, 2), 1) << Log();
-  EXPECT_EQ(ReadFile(root + "/fax/" + kPrefix + "0.jpg"), ReadFile(page1_));
-  EXPECT_EQ(ReadFile(root + "/fax/" + kPrefix + "1.TIF"), ReadFile(page2_));
-  EXPECT_EQ(Attachments(16), std::make_pair(2u, Names({".jpg", ".TIF"})));
+  size_t n = 0;
+  for (const char* pause : {"0", "100"}) {
+    SCOPED_TRACE(std::string("ftp_listen_pause_ms=") + pause);
+    std::filesystem::remove_all(root + "/fax");
+    std::filesystem::create_directories(root + "/fax");
+    waits_["ftp_listen_pause_ms"] = pause;
+    UseFtp(server.port());
+    ASSERT_EQ(Fax(page1_ + ";" + page2_, 2), 1) << Log();
+    EXPECT_EQ(ReadFile(root + "/fax/" + kPrefix + "0.jpg"), ReadFile(page1_));
+    EXPECT_EQ(ReadFile(root + "/fax/" + kPrefix + "1.TIF"), ReadFile(page2_));
+    EXPECT_EQ(Attachments(16, ++n), std::make_pair(2u, Names({".jpg", ".TIF"})));
+  }
 }
 
 }  // namespace

@@ -282,3 +282,55 @@ TEST_F(GridReportTest, PdfTargetAsksForTheFileNameAndCancelKeepsNothing)
     EXPECT_FALSE(modPrint::PrintSpreadSheet(modPrint::spp())); // save dialog cancelled
     EXPECT_TRUE(QDir(home() + "/temp").entryList(QDir::Files).isEmpty());
 }
+
+TEST_F(GridReportTest, ScratchKeepVaried) // TEMP
+{
+    PrintGrid g;
+    ReportTable& t = g.Sheet;
+    t.SetMaxCols(6);
+    t.SetMaxRows(80);
+    t.SetColHeaderRows(2);
+    t.SetRowHeaderWidthTwips(500);
+    t.Header(0, 1)->text = "운송 구간";
+    t.Header(0, 1)->colSpan = 2;
+    t.Header(0, 2)->covered = true;
+    for (int c = 1; c <= 6; ++c) {
+        t.Header(1, c)->text = QStringLiteral("항목 %1").arg(c);
+        t.SetColWidthTwips(c, c == 3 ? 500 : 1700);
+    }
+    t.SetColHAlign(4, 1);
+    t.SetColHAlign(5, 2);
+    const QString won = QString(QChar(0x20A9));
+    for (int r = 1; r <= 80; ++r) {
+        t.SetRowHeaderText(r, QString::number(r));
+        t.SetText(1, r, QStringLiteral("인천 %1 부두  앞").arg(r));
+        t.SetText(2, r, r % 3 ? "Busan" : "");
+        t.SetText(3, r, QStringLiteral("아주 긴 텍스트가 잘립니다 %1").arg(r));
+        t.SetText(4, r, won + QString::number(r * 12345) + (r % 2 ? " " + won + "1" : ""));
+        t.SetText(5, r, QStringLiteral(" 가 운데 "));
+        t.SetText(6, r, "x");
+        if (r % 7 == 0) {
+            ReportCell* c = t.Cell(6, r);
+            c->checkBox = true;
+            c->checked = r % 2;
+            c->text = "완료";
+        }
+        if (r % 5 == 0) {
+            t.Cell(1, r)->font = ReportFont{"돋움", 11, true};
+            t.Cell(1, r)->fore = Qt::red;
+            t.Cell(2, r)->back = Qt::yellow;
+            t.Cell(2, r)->vAlign = r % 2;
+        }
+        if (r % 11 == 0) {
+            t.Cell(5, r)->rowSpan = 2;
+            t.Cell(5, r + 1)->covered = true;
+        }
+        t.SetRowHeightTwips(r, r % 9 ? 300 : 150);
+    }
+    g.PrintHeader = "/c/fz\"14\"제 목/n/l왼쪽/r오른쪽";
+    g.PrintFooter = "/c/p // /pc";
+    g.PrintMarginLeft = g.PrintMarginRight = g.PrintMarginBottom = 432;
+    PdfSurface pdf(pdfPath());
+    ASSERT_TRUE(g.PrintSheet(pdf));
+    KeepSample(pdfPath(), "scratch-varied.pdf");
+}

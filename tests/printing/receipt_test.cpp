@@ -132,6 +132,67 @@ TEST_F(DepositReceiptFillTest, DigitsBlankCountAndBoxesInBothCopies)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+// Amount and total have ten places, the tax nine (a minus sign takes one): the largest that fits prints
+// every character in its place, one more is refused with the message and nothing is drawn.
+TEST_F(DepositReceiptFillTest, AmountsBeyondTheirPlacesAreRefused)
+{
+    const std::vector<double> amountXs = {50.5, 46.5, 42.7, 38.8, 35, 31.2, 27.5, 23.7, 19.7, 16};
+    const std::vector<double> taxXs = {84.9, 81, 77.1, 73.5, 69.5, 65.8, 61.9, 58, 54.3};
+    const std::vector<double> totalXs = {82, 74.2, 66.7, 59.1, 51.5, 43.7, 36.1, 28.6, 21, 11.8};
+    // The characters in a row of places, left to right, as far as they are printed.
+    auto read = [](const std::vector<MmOp>& texts, const std::vector<double>& xs, double y) {
+        QString out;
+        for (double x : xs) {
+            const QString t = TextAt(texts, 5 + x, 15 + y);
+            if (t == "<none>")
+                break;
+            out.prepend(t);
+        }
+        return out;
+    };
+    const struct {
+        double amount, tax;
+        const char* field; // nullptr: prints
+        const char* shown; // the refused amount in the message
+        const char* blanks, *amountText, *taxText, *totalText;
+    } cases[] = {
+        {9999999999.0, 0, nullptr, "", "0", "9999999999", "0", "9999999999"},
+        {9999999999.0, 999999999, "합계", "10,999,999,998"},
+        {10000000000.0, 0, "금액", "10,000,000,000"},
+        {0, 999999999, nullptr, "", "9", "0", "999999999", "999999999"},
+        {0, 1000000000.0, "세액", "1,000,000,000"},
+        {-999999999, 0, nullptr, "", "0", "-999999999", "0", "-999999999"},
+        {-1000000000.0, 0, "금액", "-1,000,000,000"},
+        {0, -99999999, nullptr, "", "9", "0", "-99999999", "-99999999"},
+        {0, -100000000, "세액", "-100,000,000"},
+        {9000000000.0, 999999999, nullptr, "", "0", "9000000000", "999999999", "9999999999"},
+        {9000000001.0, 999999999, "합계", "10,000,000,000"},
+    };
+    for (const auto& c : cases) {
+        ui().messages.clear();
+        RecordingSurface s(600);
+        s.SetScaleMode(Prn::kMillimetres);
+        modPrint::FillDepositReceipt(s, 1, "(주)한빛물류", "261216", c.amount, c.tax, "12월 운송료");
+        const auto texts = Texts(s);
+        if (!c.field) {
+            EXPECT_TRUE(ui().messages.empty()) << c.amount;
+            EXPECT_TRUE(modPrint::DepositReceiptFits(c.amount, c.tax));
+            EXPECT_EQ(TextAt(texts, 5 + 12.2, 15 + 69.5), c.blanks) << c.amount;
+            EXPECT_EQ(read(texts, amountXs, 69.5), c.amountText) << c.amount;
+            EXPECT_EQ(read(texts, taxXs, 69.5), c.taxText) << c.tax;
+            EXPECT_EQ(read(texts, totalXs, 81.2), c.totalText) << c.amount;
+            continue;
+        }
+        EXPECT_TRUE(s.ops.empty()) << c.amount;
+        EXPECT_EQ(s.Jobs(), 0);
+        ASSERT_EQ(ui().messages.size(), 1u) << c.amount;
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("금액이 입금표의 자릿수를 넘어 인쇄할 수 없습니다.\n") +
+                                             QString::fromUtf8(c.field) + " : " + QString::fromUtf8(c.shown));
+        EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question);
+        EXPECT_FALSE(modPrint::DepositReceiptFits(c.amount, c.tax));
+    }
+}
+
 TEST_F(DepositReceiptFillTest, WithoutADefaultProfileTheSupplierStaysEmpty)
 {
     Query(companyDb, "update 주선사정보 set 기본사용자 = 0");

@@ -218,7 +218,10 @@ TEST_F(TaxInvoiceFillTest, DigitCellsForATableOfAmounts)
         {{100000, 0, 0, 0}, {0, 0, 0, 0}, ".....100000", ".........0", " 5", "      ₩100,000"},
         {{55000, 12345, 0, 0}, {5500, 1235, 0, 0}, "......67345", "......6735", " 6", "       ₩74,080"},
         {{-50000, 0, 0, 0}, {-5000, 0, 0, 0}, ".....-50000", ".....-5000", " 5", "      ₩-55,000"},
-        {{99999999999.0, 0, 0, 0}, {0, 0, 0, 0}, "99999999999", ".........0", " 0", "₩99,999,999,99"},
+        {{9000000000.0, 0, 0, 0}, {999999999, 0, 0, 0}, ".9000000000", ".999999999", " 1", "₩9,999,999,999"},
+        // Both digit-cell rows full: eleven supply characters, ten tax digits.
+        {{-4999999995.0, 0, 0, 0}, {999999999, 999999999, 999999999, 999999999}, "-4999999995", "3999999996", " 0",
+         " ₩-999,999,999"},
     };
     int id = 0;
     for (const auto& c : cases)
@@ -235,6 +238,60 @@ TEST_F(TaxInvoiceFillTest, DigitCellsForATableOfAmounts)
         EXPECT_EQ(jobs, 1);
     }
     EXPECT_TRUE(ui().messages.empty());
+}
+
+// Every amount field at its limit: the largest amount that fits prints exactly, one more is refused
+// with the message before anything is drawn.
+TEST_F(TaxInvoiceFillTest, AmountsBeyondTheirFieldsAreRefused)
+{
+    const struct {
+        QVariantList money, vat;
+        const char* field; // the refused field; nullptr when the invoice prints
+        double x, y;       // where the field's text stands (copy 1)
+        const char* text;  // the field's printed text, or the refused amount
+    } cases[] = {
+        // 합계금액: 14 characters with the won sign.
+        {{9000000000.0, 0, 0, 0}, {999999999, 0, 0, 0}, nullptr, 28.5, 126, "₩9,999,999,999"},
+        {{9000000001.0, 0, 0, 0}, {999999999, 0, 0, 0}, "합계금액", 0, 0, "10,000,000,000"},
+        {{9999999999.0, 0, 0, 0}, {999999999, 0, 0, 0}, "합계금액", 0, 0, "10,999,999,998"},
+        {{-999999999, 0, 0, 0}, {0, 0, 0, 0}, nullptr, 28.5, 126, " ₩-999,999,999"},
+        {{-1000000000.0, 0, 0, 0}, {0, 0, 0, 0}, "합계금액", 0, 0, "-1,000,000,000"},
+        // A line's tax: 11 characters.
+        {{0, 0, 0, 0}, {999999999, 0, 0, 0}, nullptr, 148, 93, "999,999,999"},
+        {{0, 0, 0, 0}, {1000000000.0, 0, 0, 0}, "1행 세액", 0, 0, "1,000,000,000"},
+        {{0, 0, 0, 0}, {1234567890.0, 0, 0, 0}, "1행 세액", 0, 0, "1,234,567,890"},
+        {{10000, 0, 0, 0}, {-99999999, 0, 0, 0}, nullptr, 148, 93, "-99,999,999"},
+        {{10000, 0, 0, 0}, {0, 0, 0, -100000000}, "4행 세액", 0, 0, "-100,000,000"},
+        // A line's supply amount: 14 characters.
+        {{-9999999999.0, 9999999000.0, 0, 0}, {0, 0, 0, 0}, nullptr, 122, 93, "-9,999,999,999"},
+        {{-10000000000.0, 9999999999.0, 0, 0}, {0, 0, 0, 0}, "1행 공급가액", 0, 0, "-10,000,000,000"},
+    };
+    int id = 0;
+    for (const auto& c : cases)
+        Insert(++id, c.money, c.vat);
+    id = 0;
+    for (const auto& c : cases) {
+        ui().messages.clear();
+        const auto ops = Fill(++id);
+        if (!c.field) {
+            EXPECT_EQ(TextAt(ops, c.x, c.y), QString::fromUtf8(c.text)) << id;
+            EXPECT_EQ(TextAt(ops, c.x, c.y + 140), QString::fromUtf8(c.text)) << id;
+            EXPECT_EQ(jobs, 1) << id;
+            EXPECT_TRUE(ui().messages.empty()) << id;
+            EXPECT_TRUE(modPrint::TaxInvoiceFits(id)) << id;
+            continue;
+        }
+        EXPECT_TRUE(ops.empty()) << id;
+        EXPECT_EQ(jobs, 0) << id;
+        ASSERT_EQ(ui().messages.size(), 1u) << id;
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("금액이 세금계산서의 자릿수를 넘어 인쇄할 수 없습니다.\n") +
+                                             QString::fromUtf8(c.field) + " : " + QString::fromUtf8(c.text))
+            << id;
+        EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question) << id;
+        ui().messages.clear();
+        EXPECT_FALSE(modPrint::TaxInvoiceFits(id)) << id;
+        EXPECT_EQ(ui().messages.size(), 1u) << id;
+    }
 }
 
 TEST_F(TaxInvoiceFillTest, ItemRowsNamesAddressesAndNumbers)

@@ -7,6 +7,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QPushButton>
+#include <QTest>
 
 using namespace modMain;
 
@@ -138,26 +140,46 @@ TEST_F(DataLayerTest, SkipClassGoesOnAndOtherErrorsLeaveWithTheMessage)
     EXPECT_EQ(m.buttons, MsgButtons::Ok);
 }
 
-TEST_F(DataLayerTest, UntrappedErrorsAreThrownAsTheyAre)
+TEST_F(DataLayerTest, UntrappedErrorsAreShownAndEndTheProcedureWithoutReopening)
 {
     OpenAll();
     gNoErrorTrap = -1;
     Runner trap;
-    EXPECT_FALSE(trap.Armed());
+    EXPECT_FALSE(trap.Trapped());
     ASSERT_TRUE(trap.Open(gRs1, gCompanyDb, "select 1 as a"));
-    EXPECT_THROW(gRs1->Text("없는필드"), DbError);
-    EXPECT_THROW(trap.Execute(gCompanyDb, "select * from 없는표"), DbError);
+    EXPECT_THROW(gRs1->Text("없는필드"), DbError); // ends the handler that reads it (see below)
+    EXPECT_FALSE(trap.Execute(gCompanyDb, "select * from 없는표"));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 42P01\n")));
 
     DbConnection* before = gCompanyDb.get();
     TestCluster::KillSessions(companyDb);
-    try {
-        trap.Execute(gCompanyDb, "select 1");
-        ADD_FAILURE() << "no error";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::LostConnection);
-    }
+    EXPECT_FALSE(trap.Execute(gCompanyDb, "select 1"));
     EXPECT_EQ(gCompanyDb.get(), before); // no reopen
-    EXPECT_TRUE(ui().messages.empty());
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_TRUE(ui().messages[1].text.startsWith(QStringLiteral("에러번호 : -2147467259\n")));
+}
+
+TEST_F(DataLayerTest, UntrappedFieldErrorInAButtonHandlerIsShownAndTheProgramGoesOn)
+{
+    OpenAll();
+    gNoErrorTrap = -1;
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a"));
+    QPushButton button;
+    bool after = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        gRs1->Text("없는필드");
+        after = true;
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_FALSE(after); // the handler ended at the error
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3265\n")));
+    EXPECT_FALSE(ui().ended);
+    // the next click runs again
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(ui().messages.size(), 2u);
 }
 
 // A save of two rows: the user and one right.

@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 
 using namespace modMain;
 
@@ -95,7 +98,7 @@ TEST_F(MainWindowTest, ExitHelpUpdateAndOwnedPopup)
 
     ui().answers.push_back(MsgResult::No);
     m.HandleMenuCommand(1105);
-    EXPECT_EQ(ui().messages.back().text, QStringLiteral("Velquen를 최신 버전으로 업데이트 하시겠습니까?"));
+    EXPECT_EQ(ui().messages.back().text, QStringLiteral("Velquen을 최신 버전으로 업데이트 하시겠습니까?"));
     EXPECT_TRUE(ui().processes.empty());
 
     m.HandleMenuCommand(1103);
@@ -139,4 +142,19 @@ TEST_F(MainWindowTest, FirstActivationAndResizeBroadcast)
     EXPECT_EQ(card->resized, 1);
     m.HandleFrameResize(); // same size: no re-layout
     EXPECT_EQ(card->resized, 1);
+}
+
+TEST_F(MainWindowTest, RebuildingTheMenuLeavesOneOfEverythingOnTheBar)
+{
+    frmMain& main = frmMain::instance();
+    ASSERT_TRUE(main.메뉴설정신형());
+    const int menus = int(main.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size());
+    ASSERT_GT(menus, 0);
+    ASSERT_TRUE(main.메뉴설정신형());
+    ASSERT_TRUE(main.메뉴설정신형());
+    QApplication::processEvents();
+    EXPECT_EQ(main.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), menus);
+    EXPECT_EQ(main.menuBar()->actions().size(), menus);
+    for (const char* name : {"cmd1801", "cmd999"})
+        EXPECT_EQ(main.menuBar()->findChildren<QPushButton*>(name).size(), 1) << name;
 }

@@ -8,6 +8,7 @@
 #include "shell/modMain.h"
 #include "shell/modUpdate.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -149,23 +150,43 @@ TEST(Update, VersionComparison)
 
 class UpdateTest : public VelquenTest {
 protected:
+    void SetUp() override
+    {
+        VelquenTest::SetUp();
+        // the updater's temporary folders land in the test's own folder, where they can be counted
+        savedTmp_ = qgetenv("TMPDIR");
+        tmp_ = home() + "/tmp";
+        QDir().mkpath(tmp_);
+        qputenv("TMPDIR", tmp_.toUtf8());
+    }
     void TearDown() override
     {
+        qputenv("TMPDIR", savedTmp_);
         gServerVersion.clear();
         gUpdaterFile.clear();
         gUpdatePackageFile.clear();
         VelquenTest::TearDown();
     }
+    QStringList leftFolders() const { return QDir(tmp_).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    QString tmp_;
+
+private:
+    QByteArray savedTmp_;
 };
 
-TEST_F(UpdateTest, NewerServerDownloadsAndStartsTheUpdater)
+const QByteArray kUpdater = "#!/bin/sh\necho updater\n";
+QByteArray sha256Hex(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex(); }
+
+TEST_F(UpdateTest, NewerServerDownloadsChecksAndStartsTheUpdater)
 {
     LoopbackHttpServer server([](const HttpRequest& r) {
         HttpResponse out;
         if (r.path() == "/autoup/E_VORNAX/ver.asp")
             out.body = "version=1.0.40$updater=setup.bin$package=pkg_1040.zip";
         else if (r.path() == "/autoup/E_VORNAX/setup.bin")
-            out.body = "#!/bin/sh\necho updater\n";
+            out.body = kUpdater;
+        else if (r.path() == "/autoup/E_VORNAX/setup.bin.sha256")
+            out.body = sha256Hex(kUpdater) + "  setup.bin\n"; // as sha256sum writes it
         else
             out.status = 404;
         return out;
@@ -175,16 +196,94 @@ TEST_F(UpdateTest, NewerServerDownloadsAndStartsTheUpdater)
     ASSERT_EQ(ui().processes.size(), 1u);
     const auto& [program, args] = ui().processes[0];
     EXPECT_TRUE(program.endsWith("/setup.bin"));
-    EXPECT_FALSE(program.startsWith(home())); // a private folder, not the program folder
+    EXPECT_TRUE(program.startsWith(tmp_)); // a private folder, not the program folder
     EXPECT_EQ(QFileInfo(QFileInfo(program).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
     QFile f(program);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "#!/bin/sh\necho updater\n");
+    EXPECT_EQ(f.readAll(), kUpdater);
     EXPECT_EQ(args.value(0), server.baseUrl() + "/autoup/E_VORNAX/pkg_1040.zip");
     EXPECT_EQ(args.size(), 2);
     EXPECT_TRUE(ui().ended);
-    QFile::remove(program);
-    QDir().rmdir(QFileInfo(program).path());
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(leftFolders().size(), 1); // the updater runs on from its folder
+}
+
+TEST_F(UpdateTest, UncheckedUpdaterIsRefusedAndLeavesNothing)
+{
+    const QString missing = QStringLiteral("업데이트 파일의 확인값(SHA-256)을 서버에서 받지 못했습니다.\n"
+                                           "확인할 수 없는 업데이트 파일은 실행하지 않습니다.");
+    const QString differs = QStringLiteral("받은 업데이트 파일이 서버에 게시된 확인값(SHA-256)과 다릅니다.\n"
+                                           "변조되었거나 손상된 파일일 수 있어 실행하지 않습니다.");
+    const QByteArray good = sha256Hex(kUpdater);
+    QByteArray tampered = good;
+    tampered[0] = tampered[0] == '0' ? '1' : '0';
+    struct Case {
+        int status;
+        QByteArray hashBody;
+        QString message; // empty: accepted
+    } cases[] = {
+        {404, good, missing},
+        {200, "", missing},
+        {200, good.left(63), missing},
+        {200, good + "  other.bin", missing}, // published for another file
+        {200, tampered, differs},
+        {200, sha256Hex("#!/bin/sh\necho other\n"), differs},
+        {200, good.toUpper() + " *setup.bin\n", {}},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server([&](const HttpRequest& r) {
+            HttpResponse out;
+            if (r.path().endsWith("ver.asp"))
+                out.body = "version=1.0.40$u=setup.bin$p=pkg.zip";
+            else if (r.path().endsWith("/setup.bin"))
+                out.body = kUpdater;
+            else if (r.path().endsWith("/setup.bin.sha256")) {
+                out.status = c.status;
+                out.body = c.hashBody;
+            } else
+                out.status = 404;
+            return out;
+        });
+        Config::SetOverride("web/central", server.baseUrl());
+        ui().messages.clear();
+        ui().processes.clear();
+        ui().ended = false;
+        CheckForUpdate();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(ui().processes.size(), 1u) << c.hashBody.constData();
+            EXPECT_TRUE(ui().messages.empty());
+            QDir(tmp_).removeRecursively();
+            QDir().mkpath(tmp_);
+            continue;
+        }
+        EXPECT_TRUE(ui().processes.empty()) << c.hashBody.constData();
+        EXPECT_FALSE(ui().ended);
+        EXPECT_EQ(ui().Texts(), QStringList{c.message}) << c.hashBody.constData();
+        EXPECT_TRUE(leftFolders().isEmpty());
+        // the update command is told the user has already heard why
+        bool refused = false;
+        EXPECT_FALSE(RunInstallSteps(&refused));
+        EXPECT_TRUE(refused);
+    }
+}
+
+TEST_F(UpdateTest, FailedStartRemovesTheFolder)
+{
+    LoopbackHttpServer server([](const HttpRequest& r) {
+        HttpResponse out;
+        out.body = r.path().endsWith(".sha256") ? sha256Hex(kUpdater) : kUpdater;
+        return out;
+    });
+    Config::SetOverride("web/central", server.baseUrl());
+    gUpdaterFile = "setup.bin";
+    gUpdatePackageFile = "pkg.zip";
+    ui().processResult = false;
+    bool refused = true;
+    EXPECT_FALSE(RunInstallSteps(&refused));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(ui().processes.size(), 1u);
+    EXPECT_FALSE(ui().ended);
+    EXPECT_TRUE(leftFolders().isEmpty());
 }
 
 TEST_F(UpdateTest, NothingHappensWithoutANewerUsableReply)

@@ -205,6 +205,30 @@ TEST_F(StartupTest, DatabaseDownEndsWithTheMessage)
     EXPECT_TRUE(ui().ended);
 }
 
+TEST_F(StartupTest, LoginRecoversFromALostCompanyConnection)
+{
+    writeSignIn(companyId, authNo);
+    addUser("kim", Password::Hash("secret"));
+    grantAll("kim");
+    ASSERT_TRUE(Main({}));
+    TestCluster::KillSessions(companyDb);
+    login("kim", "secret");
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
+    EXPECT_EQ(gLoginId, "kim");
+    EXPECT_TRUE(frmMain::instance().isVisible());
+}
+
+TEST_F(StartupTest, LauncherMenuBuildThatFailsEndsWithTheDatabaseMessage)
+{
+    addUser("kim", Password::Hash("pw"));
+    Query(companyDb, "drop table 메뉴권한설정");
+    EXPECT_FALSE(Main({"TEST", "kim", "김", "1234", "tok-123"}));
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 42P01\n")));
+    EXPECT_EQ(ui().messages[1].text, kDbMessage);
+    EXPECT_TRUE(ui().ended);
+}
+
 TEST_F(StartupTest, LoginChecksAndRemembers)
 {
     writeSignIn(companyId, authNo);

@@ -198,7 +198,10 @@ QByteArray RewriteOptimized(const QByteArray& file)
 QByteArray Encode(const QImage& picture, bool grey, const std::array<uint16_t, 64>& luminance,
                   const std::array<uint16_t, 64>& chrominance, int h, int v)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    // A 32-bit picture is read in place (B, G, R, X in memory on little-endian machines, X, R, G, B
+    // otherwise); other formats are converted first.
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? picture : picture.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo;
     ErrorManager e;
     install(e, reinterpret_cast<j_common_ptr>(&cinfo));
@@ -213,8 +216,13 @@ QByteArray Encode(const QImage& picture, bool grey, const std::array<uint16_t, 6
     jpeg_mem_dest(&cinfo, &out, &outSize);
     cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
     cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    if (direct) {
+        cinfo.input_components = 4;
+        cinfo.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    } else {
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+    }
     jpeg_set_defaults(&cinfo);
     if (grey)
         jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);

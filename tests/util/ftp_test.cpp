@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,17 +68,11 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The server writes what it received a moment after the transfer ended.
-qint64 SettledSize(const QString& path, qint64 expected)
+// The server closes a received file before it confirms the transfer, so the size is final once
+// the client's call has returned.
+qint64 StoredSize(const QString& path)
 {
-    qint64 size = -1;
-    for (int i = 0; i < 100; ++i) {
-        size = QFileInfo(path).exists() ? QFileInfo(path).size() : -1;
-        if (size == expected)
-            break;
-        QThread::msleep(20);
-    }
-    return size;
+    return QFileInfo(path).exists() ? QFileInfo(path).size() : -1;
 }
 
 } // namespace
@@ -156,7 +149,7 @@ TEST_F(FtpTest, UploadsArriveWholeWithAnEventPerChunk)
         EXPECT_TRUE(ftp.FTPUploadFile(local, remote)) << c.size;
         EXPECT_EQ(remote, QStringLiteral("/up%1.bin").arg(c.size)); // names come back trimmed
         EXPECT_EQ(events, c.events) << c.size;
-        EXPECT_EQ(SettledSize(Remote(remote.mid(1)), c.size), c.size);
+        EXPECT_EQ(StoredSize(Remote(remote.mid(1))), c.size);
         EXPECT_EQ(ReadFile(Remote(remote.mid(1))), data) << c.size;
     }
     ftp.CloseConnection();
@@ -181,8 +174,9 @@ TEST_F(FtpTest, CancelFromTheProgressWindowStopsAfterTheNextChunk)
     EXPECT_FALSE(ftp.FTPUploadFile(Local("big.bin", data), "/partial.bin"));
     EXPECT_EQ(modMain::gFtpTransferState, 2);
     EXPECT_EQ(events, 1);
-    // The chunk under way at the click still went out: two chunks stay on the server.
-    EXPECT_EQ(SettledSize(Remote("partial.bin"), 2 * cFTP::kChunkSize), 2 * cFTP::kChunkSize);
+    // The chunk under way at the click still went out: two chunks stay on the server, stored
+    // by the time the call returns.
+    EXPECT_EQ(StoredSize(Remote("partial.bin")), 2 * cFTP::kChunkSize);
     EXPECT_EQ(ReadFile(Remote("partial.bin")), data.left(2 * cFTP::kChunkSize));
 }
 
@@ -227,7 +221,7 @@ TEST_F(FtpTest, FoldersAndMissingFolders)
     EXPECT_TRUE(ftp.CreateFTPDirectory("inner")); // relative to the current folder
     EXPECT_TRUE(QDir(Remote("TEST_kim/inner")).exists());
     EXPECT_TRUE(ftp.FTPUploadFile(Local("mail.jpg", "jpeg bytes"), "mail.jpg"));
-    EXPECT_EQ(SettledSize(Remote("TEST_kim/mail.jpg"), 10), 10);
+    EXPECT_EQ(StoredSize(Remote("TEST_kim/mail.jpg")), 10);
     ASSERT_TRUE(ftp.SetFTPDirectory("/"));
     EXPECT_EQ(ftp.GetFTPFileSize("TEST_kim/mail.jpg"), 10);
     EXPECT_EQ(ftp.GetFTPFileSize("TEST_kim/none.jpg"), -1);
@@ -251,7 +245,7 @@ TEST_F(FtpTest, BlankNamesAndCommandsInNames)
     EXPECT_FALSE(ftp.CreateFTPDirectory("a\r\nDELE keep.txt"));
     EXPECT_FALSE(ftp.DeleteFTPFile("keep.txt\r\nRMD /"));
     EXPECT_FALSE(ftp.FTPUploadFile(local, "/b\r\nDELE keep.txt"));
-    EXPECT_EQ(SettledSize(Remote("keep.txt"), 1), 1);
+    EXPECT_EQ(StoredSize(Remote("keep.txt")), 1);
     EXPECT_FALSE(QDir(Remote("a")).exists());
 }
 
@@ -262,7 +256,7 @@ TEST_F(FtpTest, OtherMembers)
     ftp.SetTransferBinary();
     const QByteArray data = RandomBytes(3 * cFTP::kChunkSize + 5, 77);
     ASSERT_TRUE(ftp.SimpleFTPPutFile(Local("s.bin", data), "/simple.bin"));
-    EXPECT_EQ(SettledSize(Remote("simple.bin"), data.size()), data.size());
+    EXPECT_EQ(StoredSize(Remote("simple.bin")), data.size());
     EXPECT_TRUE(ftp.RenameFTPFile("simple.bin", "renamed.bin"));
     EXPECT_TRUE(QFile::exists(Remote("renamed.bin")));
     EXPECT_FALSE(ftp.RenameFTPFile("simple.bin", "again.bin"));

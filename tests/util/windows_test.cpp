@@ -247,6 +247,7 @@ TEST_F(SupportPage, ShowsTheCentralSupportPageWithoutMenuOrSelection)
     Config::SetOverride("web/central", "");
     frmWebBrowser empty(&host);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : "))) << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].text, frmWebBrowser::MissingAddressText());
+    EXPECT_TRUE(empty.WB->url().isEmpty());
     EXPECT_EQ(ui().messages[0].title, QStringLiteral("Velquen"));
 }

@@ -1,0 +1,111 @@
+// The remote-support window as the menu opens it: filling the workspace, and (under X) as root.
+#include "LoopbackHttp.h"
+#include "TestKit.h"
+
+#include "shell/Config.h"
+#include "shellui/frmMain.h"
+#include "util/frmWebBrowser.h"
+
+#include <QFrame>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace {
+HttpResponse supportPage(const HttpRequest&)
+{
+    HttpResponse r;
+    r.contentType = "text/html; charset=utf-8";
+    r.body = "<html><body style='background:#36c'><p>원격지원 요청</p></body></html>";
+    return r;
+}
+} // namespace
+
+class SupportWindow : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        frmWebBrowser::PrepareWebEngine(); // as the program starts it
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"); // no GPU on the offscreen platform
+        OpenAll();
+        frmMain::RegisterTaskWindow("frmWebBrowser", [] { return new frmWebBrowser; });
+    }
+    void TearDown() override
+    {
+        frmMain::reset();
+        DbTest::TearDown();
+    }
+    // The window that menu command 1104 opened, shown in a main window of the given size.
+    frmWebBrowser* OpenFromMenu(const QString& address, QSize size = {1000, 700})
+    {
+        Config::SetOverride("web/central", address);
+        frmMain& m = frmMain::instance();
+        m.setGeometry(QRect(QPoint(0, 0), size));
+        m.show();
+        m.HandleMenuCommand(1104);
+        QApplication::processEvents();
+        return m.taskWindows().isEmpty() ? nullptr : dynamic_cast<frmWebBrowser*>(m.taskWindows().front());
+    }
+};
+
+// The page fills the window, the window fills the workspace, the button stands inside at the top right.
+TEST_F(SupportWindow, FillsTheWorkspace)
+{
+    LoopbackHttpServer server(supportPage);
+    frmWebBrowser* w = OpenFromMenu(server.baseUrl());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(ui().messages.empty());
+    auto check = [&] {
+        const QSize area = frmMain::instance().workspace()->viewport()->size();
+        EXPECT_EQ(w->size(), area);
+        EXPECT_EQ(w->SSPanel1->geometry(), w->rect());
+        EXPECT_TRUE(w->WB->geometry().contains(w->rect())) << "the page leaves a gap";
+        const QRect button = w->cmdArr[3]->geometry();
+        EXPECT_TRUE(w->rect().contains(button));
+        EXPECT_GT(button.left(), w->width() / 2); // top right
+        EXPECT_LT(button.top(), w->height() / 4);
+    };
+    check();
+    frmMain::instance().resize(1200, 800); // the workspace grows: the window follows
+    QApplication::processEvents();
+    check();
+}
+
+// Under X as root: the web engine starts (no sandbox for root) and shows the page.
+// Runs only under Xvfb (see CMakeLists.txt), in a process of its own.
+TEST(SupportWindowUnderX, LoadsThePage)
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        GTEST_SKIP() << "runs under Xvfb only";
+    frmWebBrowser::PrepareWebEngine(); // as the program does before its application object
+    EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), geteuid() == 0);
+    LoopbackHttpServer server(supportPage);
+    Config::SetOverride("web/central", server.baseUrl());
+    QWidget host;
+    host.resize(800, 600);
+    auto* w = new frmWebBrowser(&host);
+    QSignalSpy loaded(w->WB, &QWebEngineView::loadFinished);
+    host.show();
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000)) << "the page did not load";
+    EXPECT_TRUE(loaded.first().at(0).toBool());
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().front().path(), QByteArray("/support_ruv/default.html"));
+    EXPECT_EQ(w->geometry(), QRect(0, 0, 800, 600));
+    // The page is drawn: its blue fills the window below the button.
+    QImage face;
+    for (int i = 0; i < 100; ++i) {
+        QTest::qWait(100);
+        face = host.grab().toImage();
+        if (face.pixelColor(400, 400) == QColor(0x33, 0x66, 0xcc))
+            break;
+    }
+    EXPECT_EQ(face.pixelColor(400, 400), QColor(0x33, 0x66, 0xcc));
+    if (const QByteArray shot = qgetenv("VELQUEN_SCREENSHOT"); !shot.isEmpty())
+        face.save(QString::fromLocal8Bit(shot));
+    Config::ClearOverrides();
+}
