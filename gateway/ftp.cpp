@@ -277,6 +277,17 @@ void FTP_DataSendThread(int listener, std::string path, int send_timeout_ms, Dat
   close(conn);
 }
 
+// A socket for the data connection's listener. Each transfer leaves its port in TIME_WAIT
+// (this side closes first): without address reuse a busy sender runs through the whole port
+// range within a minute. A port that another socket listens on stays refused.
+int NewDataSocket() {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  return fd;
+}
+
 // The first data port: the C run-time's generator seeded with the time modulo 37.
 int FirstDataPort() {
   uint32_t seed = static_cast<uint32_t>(Now() % 37);
@@ -298,7 +309,7 @@ int FTP_FileSend(int sock, const char* local_path, const char* remote_name) {
   }
   LogMessage(kError, Message("FTP_FileSend:FTP type command success:Command=%s", buf.c_str()));
 
-  int data = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int data = NewDataSocket();
   if (data < 0) {
     LogMessage(kError, Message("FTP_FileSend:socket error"));
     return -1;
@@ -321,25 +332,32 @@ int FTP_FileSend(int sock, const char* local_path, const char* remote_name) {
     LogMessage(kError, Message("FTP_FileSend:socket error"));
     return finish(-1);
   }
+  // Listening before PORT: some servers connect as soon as they get the PORT command. With
+  // address reuse two senders can bind the same port; the later one's listen fails, and it
+  // goes on to the next port with a fresh socket.
   int port = FirstDataPort();
-  bool bound = false;
+  bool listening = false;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (bind(data, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-      bound = true;
+    if (bind(data, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      LogMessage(kError, Message("FTP_FileSend:bind error:i=%d", port));
+    } else if (listen(data, 10) != 0) {
+      LogMessage(kError, Message("FTP_FileSend:listen error"));
+      close(data);
+      data = NewDataSocket();
+      if (data < 0) {
+        LogMessage(kError, Message("FTP_FileSend:socket error"));
+        return -1;
+      }
+    } else {
+      listening = true;
       break;
     }
-    LogMessage(kError, Message("FTP_FileSend:bind error:i=%d", port));
     if (port >= 2000) port = 1000;
     ++port;
   }
-  if (!bound) {
+  if (!listening) {
     LogMessage(kError, Message("FTP_FileSend:bind fail:port=%d~%d", 1000, 2000));
-    return finish(-1);
-  }
-  // Listening before PORT: some servers connect as soon as they get the PORT command.
-  if (listen(data, 10) != 0) {
-    LogMessage(kError, Message("FTP_FileSend:listen error"));
     return finish(-1);
   }
 

@@ -1,6 +1,6 @@
 // Grid report to PDF: pages per second for a 5,000-row report, beside a plain QPainter loop that draws
 // the same pages in the same run: the same PDF writer settings, page breaks, header and footer, ruling,
-// fills, fonts and texts at the same places. Both draw a text's words one by one, leaving the blanks as
+// fills, fonts and texts at the same places, texts wider than their cell cut at its edges. Both draw a text's words one by one, leaving the blanks as
 // gaps, as the printed pages do (a drawn blank would drop out of the text that PDF readers extract).
 // Before timing, the two are checked to draw the same number of pages.
 #include "printing/GridReport.h"
@@ -142,9 +142,18 @@ int PaintPlainReport(const PlainTexts& texts, const QString& path)
         p.drawRect(r);
         p.setPen(Qt::black);
         const QRectF inner = r.adjusted(pad, 0, -pad, 0);
-        const double w = align == 0 ? 0 : cellPx.horizontalAdvance(text);
+        const double w = cellPx.horizontalAdvance(text);
         const double tx = align == 1 ? inner.right() - w : align == 2 ? inner.left() + (inner.width() - w) / 2 : inner.left();
-        DrawWords(p, cellPx, QPointF(tx, r.top() + (r.height() - cellPx.height()) / 2 + cellPx.ascent()), text);
+        const double top = r.top() + (r.height() - cellPx.height()) / 2;
+        const QPointF baseline(tx, top + cellPx.ascent());
+        if (top >= r.top() && top + cellPx.height() <= r.bottom() && tx >= r.left() && tx + w <= r.right()) {
+            DrawWords(p, cellPx, baseline, text);
+        } else { // cut at the cell's edges
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+            DrawWords(p, cellPx, baseline, text);
+            p.restore();
+        }
     };
 
     // Page breaks: as many rows as fit above the footer, at least one.

@@ -8,20 +8,92 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 PrintMarkup::Font MarkupFont(const ReportFont& f) { return PrintMarkup::Font{f.name, f.size, f.bold}; }
 
-// One cell: fill, ruling, check box and its text clipped to the cell.
+const QChar kWon(0x20A9);
+
+// A report font on the painter's device, with the metrics every cell needs, made once per page.
+struct CellFont {
+    ReportFont key;
+    QFont font;
+    QFontMetricsF fm;
+    double ascent, height;
+    double narrow, wonAdvance; // the won sign's narrowing factor (1: drawn as it is) and its advance
+};
+
+// One cell: fill, ruling, check box and its text, clipped to the cell. Text is placed as
+// PrintFonts::DrawRun places it (words one by one, blanks left as gaps, the won sign narrowed in the
+// fixed-pitch face), but measured with metrics kept per font, and clipped only when it does not fit.
 struct CellPainter {
     QPainter& p;
     double k;     // pixels per twip
     double scale; // report scale
     bool lines;
     QPen gridPen;
-    QString lastKey;
-    QFont font;
+    std::vector<std::unique_ptr<CellFont>> fonts;
+    const CellFont* current = nullptr; // the font set on the painter, if any
+
+    const CellFont& FontOf(const ReportFont& f)
+    {
+        for (const auto& cf : fonts)
+            if (cf->key.size == f.size && cf->key.bold == f.bold && cf->key.name == f.name)
+                return *cf;
+        QFont font = PrintFonts::Font(f.name, f.size * scale, f.bold);
+        QFontMetricsF fm(font, p.device());
+        double narrow = 1.0, wonAdvance = 0;
+        if (font.family() == QStringLiteral("NanumGothicCoding")) {
+            wonAdvance = fm.horizontalAdvance(kWon);
+            const double digit = fm.horizontalAdvance(QChar('0'));
+            if (wonAdvance > digit)
+                narrow = digit / wonAdvance;
+        }
+        const double ascent = fm.ascent(), height = fm.height();
+        fonts.push_back(std::make_unique<CellFont>(CellFont{f, font, fm, ascent, height, narrow, wonAdvance}));
+        return *fonts.back();
+    }
+
+    // The text's width as PrintFonts::Advance gives it.
+    static double Advance(const CellFont& cf, const QString& text)
+    {
+        double w = cf.fm.horizontalAdvance(text);
+        if (cf.narrow != 1.0)
+            w -= text.count(kWon) * cf.wonAdvance * (1 - cf.narrow);
+        return w;
+    }
+
+    void Run(const CellFont& cf, const QPointF& baseline, const QString& text)
+    {
+        const bool narrowWon = cf.narrow != 1.0;
+        qsizetype i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            qsizetype j = i;
+            const bool won = i < text.size() && text[i] == kWon && narrowWon;
+            if (won)
+                ++j;
+            else
+                while (j < text.size() && text[j] != ' ' && !(text[j] == kWon && narrowWon))
+                    ++j;
+            if (j > i) {
+                const QPointF at(baseline.x() + (i ? Advance(cf, text.left(i)) : 0.0), baseline.y());
+                if (won) {
+                    p.save();
+                    p.translate(at);
+                    p.scale(cf.narrow, 1.0);
+                    p.drawText(QPointF(0, 0), QString(kWon));
+                    p.restore();
+                } else {
+                    p.drawText(at, i == 0 && j == text.size() ? text : text.mid(i, j - i));
+                }
+            }
+            i = j;
+        }
+    }
 
     void operator()(double xTw, double yTw, double wTw, double hTw, const ReportCell* cell, const ReportFont& f,
                     short align, const QColor& defaultFill)
@@ -37,37 +109,54 @@ struct CellPainter {
         }
         if (!cell || (cell->text.isEmpty() && !cell->checkBox))
             return;
-        const QString key = f.name + QString::number(f.size) + (f.bold ? "b" : "");
-        if (key != lastKey) {
-            font = PrintFonts::Font(f.name, f.size * scale, f.bold);
-            lastKey = key;
-        }
+        const CellFont& cf = FontOf(f);
         const QColor ink = cell->fore.isValid() ? cell->fore : QColor(Qt::black);
         const double pad = 40 * scale * k;
         QRectF inner = r.adjusted(pad, 0, -pad, 0);
-        const QFontMetricsF fm(font, p.device());
+        const double top = cell->vAlign == 0   ? r.top()
+                           : cell->vAlign == 1 ? r.bottom() - cf.height
+                                               : r.top() + (r.height() - cf.height) / 2;
+        if (!cell->checkBox) {
+            // A text whose box lies inside the cell needs no clip.
+            const double w = Advance(cf, cell->text);
+            const double x = align == 1 ? inner.right() - w : align == 2 ? inner.left() + (inner.width() - w) / 2 : inner.left();
+            const bool fits = top >= r.top() && top + cf.height <= r.bottom() && x >= r.left() && x + w <= r.right();
+            p.setPen(ink);
+            if (!fits) {
+                p.save();
+                p.setClipRect(r, Qt::IntersectClip);
+                current = nullptr;
+            }
+            if (current != &cf) {
+                p.setFont(cf.font);
+                current = &cf;
+            }
+            Run(cf, QPointF(x, top + cf.ascent), cell->text);
+            if (!fits) {
+                p.restore();
+                current = nullptr;
+            }
+            return;
+        }
         p.save();
         p.setClipRect(r, Qt::IntersectClip);
-        if (cell->checkBox) {
-            const double side = fm.ascent() * 0.8;
-            const QRectF box(inner.left(), r.center().y() - side / 2, side, side);
-            p.setPen(QPen(ink, std::max(1.0, 10 * k)));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(box);
-            if (cell->checked) {
-                p.drawLine(box.topLeft(), box.bottomRight());
-                p.drawLine(box.topRight(), box.bottomLeft());
-            }
-            inner.setLeft(box.right() + pad);
+        const double side = cf.ascent * 0.8;
+        const QRectF box(inner.left(), r.center().y() - side / 2, side, side);
+        p.setPen(QPen(ink, std::max(1.0, 10 * k)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+        if (cell->checked) {
+            p.drawLine(box.topLeft(), box.bottomRight());
+            p.drawLine(box.topRight(), box.bottomLeft());
         }
+        inner.setLeft(box.right() + pad);
         p.setPen(ink);
-        const double w = PrintFonts::Advance(font, p.device(), cell->text);
+        const double w = align == 0 ? 0 : Advance(cf, cell->text);
         const double x = align == 1 ? inner.right() - w : align == 2 ? inner.left() + (inner.width() - w) / 2 : inner.left();
-        const double top = cell->vAlign == 0   ? r.top()
-                           : cell->vAlign == 1 ? r.bottom() - fm.height()
-                                               : r.top() + (r.height() - fm.height()) / 2;
-        PrintFonts::DrawRun(p, QPointF(x, top + fm.ascent()), cell->text, font);
+        p.setFont(cf.font);
+        Run(cf, QPointF(x, top + cf.ascent), cell->text);
         p.restore();
+        current = nullptr;
     }
 };
 
@@ -185,7 +274,7 @@ void GridReportLayout::Paint(QPainter& p, int page, double k) const
 
     QPen gridPen(t.GridColor());
     gridPen.setWidthF(std::max(1.0, 10 * k));
-    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, {}};
+    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr};
     const QColor headerFill(0xF0, 0xF0, 0xF0);
     const double rowHeader = t.RowHeaderWidthTwips() * scale_;
     // Left edges of the printed columns, and the width of a span of printed columns.

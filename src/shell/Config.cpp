@@ -1,5 +1,7 @@
 #include "shell/Config.h"
 
+#include <QUrl>
+
 #include "shell/modMain.h"
 
 #include <QFile>
@@ -79,5 +81,16 @@ int IntValue(const QString& key, int defaultValue)
 void SetOverride(const QString& key, const QString& value) { overrides().insert(key, value); }
 
 void ClearOverrides() { overrides().clear(); }
+
+QString WebCentralBase()
+{
+    QString base = Value(QStringLiteral("web/central")).trimmed();
+    while (base.endsWith('/'))
+        base.chop(1);
+    const QUrl url(base, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https"))
+        return {};
+    return base;
+}
 
 } // namespace Config

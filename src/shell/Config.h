@@ -23,6 +23,8 @@ namespace Config {
 
 QString Value(const QString& key, const QString& defaultValue = {});
 int IntValue(const QString& key, int defaultValue);
+// web/central without a trailing "/", or empty when it holds no usable http(s) address.
+QString WebCentralBase();
 // The file that was read (program folder / velquen.conf).
 QString FilePath();
 // Test and tool overrides that win over the file and the environment; an empty key list clears all.

@@ -30,6 +30,18 @@ bool DbError::LostState(const QString& sqlState)
     return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
 }
 
+bool IsNullParam(const QVariant& v)
+{
+    return !v.isValid() || (v.isNull() && v.metaType().id() != QMetaType::QString);
+}
+
+QVariant BindableParam(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QString::fromLatin1(""));
+    return v;
+}
+
 namespace {
 
 QString nextConnectionName()
@@ -131,7 +143,7 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
         ok = q.prepare(sql);
         if (ok) {
             for (const QVariant& p : params)
-                q.addBindValue(p);
+                q.addBindValue(BindableParam(p));
             ok = q.exec();
         }
     }

@@ -42,6 +42,11 @@ private:
 
 class Recordset;
 
+// Bound values: an invalid QVariant (QVariant()) is NULL; a text, even a null QString, is text, so
+// an empty field never reaches a required column as NULL.
+bool IsNullParam(const QVariant& value);
+QVariant BindableParam(const QVariant& value);
+
 // One database connection. A new object replaces the old one in the globals; the old one closes
 // when its last holder lets go.
 typedef struct pg_conn PGconn;

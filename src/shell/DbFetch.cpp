@@ -25,7 +25,7 @@ struct Param {
 Param toParam(const QVariant& v)
 {
     Param p;
-    if (!v.isValid() || v.isNull()) {
+    if (IsNullParam(v)) {
         p.null = true;
         return p;
     }

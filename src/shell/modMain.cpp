@@ -132,6 +132,13 @@ MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 
 void ShowInfoMessage(const QString& text) { MsgBox(text, MsgIcon::Information, MsgButtons::Ok); }
 
+QString NoWebAddressText(const QString& page, const QString& entry)
+{
+    return QStringLiteral("%1의 주소가 설정되어 있지 않아 %2을 열 수 없습니다.\n"
+                          "관리자에게 문의하세요. (velquen.conf의 [web] central)")
+        .arg(page, entry);
+}
+
 // ---------------------------------------------------------------- openers
 
 void SplitServer(const QString& server, QString& host, int& port)

@@ -96,6 +96,8 @@ bool ProgramEnded();
 MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok);
 // Information icon, OK button.
 void ShowInfoMessage(const QString& text);
+// The one message for a web entry whose server address is not configured (velquen.conf [web] central).
+QString NoWebAddressText(const QString& page, const QString& entry);
 
 // ---- database openers (three attempts each; counter passed holding 0) ----
 void OpenCentralDatabases(short& counter);

@@ -74,25 +74,10 @@ const std::map<int, QString>& singleWindows()
 
 const QString kVersionPaneText = QStringLiteral(" Velquen 프로그램 버전 ");
 
-// The central web server's base address (web/central), or empty when it holds no usable http(s) address.
-QString centralWebBase()
-{
-    QString base = Config::Value(QStringLiteral("web/central")).trimmed();
-    while (base.endsWith('/'))
-        base.chop(1);
-    const QUrl url(base, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https"))
-        return {};
-    return base;
-}
-
 // One message for a web entry whose address is not configured.
 void sayNoAddress(const QString& page, const QString& entry)
 {
-    MsgBox(QStringLiteral("%1의 주소가 설정되어 있지 않아 %2을 열 수 없습니다.\n"
-                          "관리자에게 문의하세요. (velquen.conf의 [web] central)")
-               .arg(page, entry),
-           MsgIcon::Information);
+    ShowInfoMessage(NoWebAddressText(page, entry));
 }
 
 } // namespace
@@ -320,13 +305,13 @@ void frmMain::HandleMenuCommand(int id)
         return;
     }
     if (id == kHelpCommand) {
-        const QString base = centralWebBase();
+        const QString base = Config::WebCentralBase();
         if (base.isEmpty())
             return sayNoAddress(QStringLiteral("도움말 페이지"), QStringLiteral("프로그램 도움말"));
         Func::OpenUrl(base + "/manual/online_manual.html");
         return;
     }
-    if (id == 1104 && centralWebBase().isEmpty()) // the support page lives on the same server
+    if (id == 1104 && Config::WebCentralBase().isEmpty()) // the support page lives on the same server
         return sayNoAddress(QStringLiteral("원격지원 페이지"), QStringLiteral("원격지원"));
     if (id == kExitCommand) {
         if (MsgBox(QStringLiteral("프로그램을 종료하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)

@@ -61,6 +61,204 @@ const ColourFactors kColour[3] = {
     {0.5f, -0.41869f, -0.08131f, 0.0f},
 };
 
+// Zig-zag index to the position (column x 8 + row) in a transposed block.
+constexpr std::array<int, 64> kColumnOfZigZag = [] {
+    std::array<int, 64> t{};
+    int row = 0, col = 0;
+    for (int i = 0; i < 64; ++i) {
+        t[i] = col * 8 + row;
+        if ((row + col) % 2 == 0) {
+            if (col == 7)
+                ++row;
+            else if (row == 0)
+                ++col;
+            else
+                --row, ++col;
+        } else {
+            if (row == 7)
+                ++col;
+            else if (col == 0)
+                ++row;
+            else
+                ++row, --col;
+        }
+    }
+    return t;
+}();
+
+// Where a plane's blocks go and how they are quantised.
+struct PlaneJob {
+    const uchar* bits; // top-left sample
+    qsizetype stride;  // bytes per line
+    int A, D;          // plane size; blocks past it repeat the last column and row
+    int blocksWide, blocksHigh;
+    ColourFactors f;
+    const float* div;    // divisors, zig-zag order
+    int16_t* out;        // 64 coefficients per block
+};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define CJPEG_VECTOR 1
+#endif
+
+#ifdef CJPEG_VECTOR
+#pragma GCC diagnostic ignored "-Wpsabi" // vectors only pass between inlined helpers
+// Eight lanes hold one row (or, after the transposition, one column) of a block; every lane takes the
+// same single- and double-precision steps as the one-value-at-a-time transform above.
+typedef float V8f __attribute__((vector_size(32)));
+typedef double V8d __attribute__((vector_size(64)));
+typedef int32_t V8i __attribute__((vector_size(32)));
+
+__attribute__((always_inline)) inline V8f timesDouble(V8f x, double c)
+{
+    return __builtin_convertvector(__builtin_convertvector(x, V8d) * c, V8f);
+}
+
+__attribute__((always_inline)) inline V8f timesDoublePlus(double c, V8f x, V8f y)
+{
+    return __builtin_convertvector(c * __builtin_convertvector(x, V8d) + __builtin_convertvector(y, V8d), V8f);
+}
+
+__attribute__((always_inline)) inline void aan8(V8f* d)
+{
+    const V8f t0 = d[0] + d[7], t7 = d[0] - d[7], t1 = d[1] + d[6], t6 = d[1] - d[6];
+    const V8f t2 = d[2] + d[5], t5 = d[2] - d[5], t3 = d[3] + d[4], t4 = d[3] - d[4];
+    const V8f p = t0 + t3, m = t0 - t3, q = t1 + t2, n = t1 - t2;
+    d[0] = p + q;
+    d[4] = p - q;
+    const V8f z1 = timesDouble(n + m, 0.707106781186548);
+    d[2] = m + z1;
+    d[6] = m - z1;
+    const V8f a = t4 + t5, b = t5 + t6, c = t6 + t7;
+    const V8f z5 = timesDouble(a - c, 0.382683432365091);
+    const V8f z2 = timesDoublePlus(0.541196100146196, a, z5);
+    const V8f z4 = timesDoublePlus(1.30656296487638, c, z5);
+    const V8f z3 = timesDouble(b, 0.707106781186548);
+    const V8f z11 = t7 + z3, z13 = t7 - z3;
+    d[5] = z13 + z2;
+    d[3] = z13 - z2;
+    d[1] = z11 + z4;
+    d[7] = z11 - z4;
+}
+
+// Rows r[0..7] to columns c[0..7].
+__attribute__((always_inline)) inline void transpose8(const V8f* r, V8f* c)
+{
+    const V8f t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    const V8f t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    const V8f t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    const V8f t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    const V8f t4 = __builtin_shufflevector(r[4], r[5], 0, 8, 1, 9, 4, 12, 5, 13);
+    const V8f t5 = __builtin_shufflevector(r[4], r[5], 2, 10, 3, 11, 6, 14, 7, 15);
+    const V8f t6 = __builtin_shufflevector(r[6], r[7], 0, 8, 1, 9, 4, 12, 5, 13);
+    const V8f t7 = __builtin_shufflevector(r[6], r[7], 2, 10, 3, 11, 6, 14, 7, 15);
+    const V8f u0 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V8f u1 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V8f u2 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V8f u3 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V8f u4 = __builtin_shufflevector(t4, t6, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V8f u5 = __builtin_shufflevector(t4, t6, 2, 3, 10, 11, 6, 7, 14, 15);
+    const V8f u6 = __builtin_shufflevector(t5, t7, 0, 1, 8, 9, 4, 5, 12, 13);
+    const V8f u7 = __builtin_shufflevector(t5, t7, 2, 3, 10, 11, 6, 7, 14, 15);
+    c[0] = __builtin_shufflevector(u0, u4, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[4] = __builtin_shufflevector(u0, u4, 4, 5, 6, 7, 12, 13, 14, 15);
+    c[1] = __builtin_shufflevector(u1, u5, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[5] = __builtin_shufflevector(u1, u5, 4, 5, 6, 7, 12, 13, 14, 15);
+    c[2] = __builtin_shufflevector(u2, u6, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[6] = __builtin_shufflevector(u2, u6, 4, 5, 6, 7, 12, 13, 14, 15);
+    c[3] = __builtin_shufflevector(u3, u7, 0, 1, 2, 3, 8, 9, 10, 11);
+    c[7] = __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+// Converts, transforms and quantises every block of a plane. Built for AVX2 and for the baseline
+// instruction set; the loader picks one.
+__attribute__((target_clones("avx2", "default"))) void samplePlane(const PlaneJob& job, const int* zz)
+{
+    // Column c of the transformed block, lane r: natural position r x 8 + c.
+    V8f div[8];
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r)
+            div[c][r] = job.div[zz[r * 8 + c]];
+    const ColourFactors f = job.f;
+    int16_t* out = job.out;
+    for (int by = 0; by < job.blocksHigh; ++by) {
+        const uint32_t* rows[8];
+        for (int r = 0; r < 8; ++r)
+            rows[r] = reinterpret_cast<const uint32_t*>(job.bits + job.stride * std::min(by * 8 + r, job.D - 1));
+        for (int bx = 0; bx < job.blocksWide; ++bx) {
+            const int x0 = bx * 8;
+            V8f block[8];
+            for (int r = 0; r < 8; ++r) {
+                V8i px;
+                if (x0 + 8 <= job.A) {
+                    __builtin_memcpy(&px, rows[r] + x0, sizeof px);
+                } else {
+                    for (int c = 0; c < 8; ++c)
+                        px[c] = static_cast<int32_t>(rows[r][std::min(x0 + c, job.A - 1)]);
+                }
+                const V8f R = __builtin_convertvector((px >> 16) & 0xFF, V8f);
+                const V8f G = __builtin_convertvector((px >> 8) & 0xFF, V8f);
+                const V8f B = __builtin_convertvector(px & 0xFF, V8f);
+                block[r] = ((R * f.r + G * f.g) + B * f.b) + f.add;
+            }
+            aan8(block);
+            V8f cols[8];
+            transpose8(block, cols);
+            aan8(cols);
+            V8i q[8];
+            for (int c = 0; c < 8; ++c) {
+                const V8f v = cols[c] * div[c];
+                // Adding and taking off 1.5 x 2^23 rounds to a whole number, halves to even.
+                q[c] = __builtin_convertvector((v + 12582912.0f) - 12582912.0f, V8i);
+            }
+            const auto* flat = reinterpret_cast<const int32_t*>(q);
+#pragma GCC unroll 64
+            for (int z = 0; z < 64; ++z)
+                out[z] = static_cast<int16_t>(flat[kColumnOfZigZag[z]]);
+            out += 64;
+        }
+    }
+}
+#else
+void samplePlane(const PlaneJob& job, const int* zz)
+{
+    const ColourFactors f = job.f;
+    int16_t* out = job.out;
+    float block[64];
+    for (int by = 0; by < job.blocksHigh; ++by) {
+        for (int bx = 0; bx < job.blocksWide; ++bx) {
+            // Past the plane's last row and column their samples repeat (padding to blocks).
+            int cols[8];
+            for (int c = 0; c < 8; ++c)
+                cols[c] = std::min(bx * 8 + c, job.A - 1);
+            for (int r = 0; r < 8; ++r) {
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(job.bits + job.stride * std::min(by * 8 + r, job.D - 1));
+                for (int c = 0; c < 8; ++c) {
+                    const uint32_t px = row[cols[c]];
+                    const float R = static_cast<float>((px >> 16) & 0xFF);
+                    const float G = static_cast<float>((px >> 8) & 0xFF);
+                    const float B = static_cast<float>(px & 0xFF);
+                    block[r * 8 + c] = ((R * f.r + G * f.g) + B * f.b) + f.add;
+                }
+            }
+            for (int c = 0; c < 8; ++c)
+                aan(block + c, 8);
+            for (int r = 0; r < 8; ++r)
+                aan(block + r * 8, 1);
+            for (int i = 0; i < 64; ++i) {
+                const int z = zz[i];
+                const float v = block[i] * job.div[z];
+                // Adding and taking off 1.5 x 2^23 rounds to a whole number, halves to even.
+                const float rounded = (v + 12582912.0f) - 12582912.0f;
+                out[z] = static_cast<int16_t>(rounded);
+            }
+            out += 64;
+        }
+    }
+}
+#endif
+
 } // namespace
 
 const std::array<int, 64>& cJpeg::ZigZag()
@@ -207,46 +405,23 @@ int32_t cJpeg::SampleHDC(const QImage& lHDC, int32_t lWidth, int32_t lHeight, in
             const int A8 = (A + 7) / 8 * 8, D8 = (D + 7) / 8 * 8;
             comp.blocksWide = A8 / 8;
             comp.blocksHigh = D8 / 8;
-            comp.coefficients.assign(static_cast<size_t>(A8) * D8, 0);
+            comp.coefficients.resize(static_cast<size_t>(A8) * D8);
             if (A != lastA || D != lastD) {
                 plane = Pixels::Halftone(area, A, D);
                 lastA = A;
                 lastD = D;
             }
-            const ColourFactors f = kColour[g];
-            const float* div = qt_[comp.table].divisors.data();
-            int16_t* out = comp.coefficients.data();
-            float block[64];
-            for (int by = 0; by < comp.blocksHigh; ++by) {
-                for (int bx = 0; bx < comp.blocksWide; ++bx) {
-                    // Past the plane's last row and column their samples repeat (padding to blocks).
-                    int cols[8];
-                    for (int c = 0; c < 8; ++c)
-                        cols[c] = std::min(bx * 8 + c, A - 1);
-                    for (int r = 0; r < 8; ++r) {
-                        const uint32_t* row = Pixels::Row(plane, std::min(by * 8 + r, D - 1));
-                        for (int c = 0; c < 8; ++c) {
-                            const uint32_t px = row[cols[c]];
-                            const float R = static_cast<float>((px >> 16) & 0xFF);
-                            const float G = static_cast<float>((px >> 8) & 0xFF);
-                            const float B = static_cast<float>(px & 0xFF);
-                            block[r * 8 + c] = ((R * f.r + G * f.g) + B * f.b) + f.add;
-                        }
-                    }
-                    for (int c = 0; c < 8; ++c)
-                        aan(block + c, 8);
-                    for (int r = 0; r < 8; ++r)
-                        aan(block + r * 8, 1);
-                    for (int i = 0; i < 64; ++i) {
-                        const int z = zz[i];
-                        const float v = block[i] * div[z];
-                        // Adding and taking off 1.5 x 2^23 rounds to a whole number, halves to even.
-                        const float rounded = (v + 12582912.0f) - 12582912.0f;
-                        out[z] = static_cast<int16_t>(rounded);
-                    }
-                    out += 64;
-                }
-            }
+            PlaneJob job;
+            job.bits = plane.constBits();
+            job.stride = plane.bytesPerLine();
+            job.A = A;
+            job.D = D;
+            job.blocksWide = comp.blocksWide;
+            job.blocksHigh = comp.blocksHigh;
+            job.f = kColour[g];
+            job.div = qt_[comp.table].divisors.data();
+            job.out = comp.coefficients.data();
+            samplePlane(job, zz.data());
         }
     } catch (const std::bad_alloc&) {
         for (Component& c : components_)

@@ -12,6 +12,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class cJpeg {
@@ -41,12 +44,31 @@ public:
     int32_t SaveFile(const QString& filename) const;
 
     // ---- what the encoder holds (read-only) ----
+    // Growing leaves new entries unset: sampling writes every one of them.
+    template <class T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using CoefficientArray = std::vector<int16_t, UninitialisedAllocator<int16_t>>;
     struct Component {
         int32_t id = 0;        // 1, 2, 3
         int32_t H = 1, V = 1;  // sampling factors
         int32_t table = 0;     // quantisation table
         int32_t blocksWide = 0, blocksHigh = 0;
-        std::vector<int16_t> coefficients; // 64 per block, blocks in raster order, zig-zag inside
+        CoefficientArray coefficients; // 64 per block, blocks in raster order, zig-zag inside
     };
     const std::vector<Component>& Components() const { return components_; }
     // Entries of quantisation table 0 or 1 in zig-zag order.

@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -80,13 +86,28 @@ void forEachBlock(const cJpeg& enc, const Scan& scan, Visit visit)
 // Bits needed for the magnitude of v (0 for 0).
 inline int category(int v)
 {
-    unsigned a = static_cast<unsigned>(v < 0 ? -v : v);
-    int n = 0;
-    while (a) {
-        ++n;
-        a >>= 1;
+    return std::bit_width(static_cast<unsigned>(v < 0 ? -v : v));
+}
+
+// Bit k set for each non-zero coefficient k of 1-63.
+inline uint64_t acMask(const int16_t* block)
+{
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 8));
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(lo, zero), _mm_cmpeq_epi16(hi, zero));
+        mask |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(zeros))) << (16 * i);
     }
-    return n;
+    return mask & ~uint64_t{1};
+#else
+    uint64_t mask = 0;
+    for (int k = 1; k < 64; ++k)
+        mask |= static_cast<uint64_t>(block[k] != 0) << k;
+    return mask;
+#endif
 }
 
 // AC symbols of a block, in zig-zag order: F0 per 16 zeros before a value, run x 16 + size, and an
@@ -94,22 +115,22 @@ inline int category(int v)
 template <class Sink>
 inline void walkAc(const int16_t* block, Sink sink)
 {
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        const int v = block[k];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
+    uint64_t mask = acMask(block);
+    int last = 0;
+    while (mask) {
+        const int k = std::countr_zero(mask);
+        mask &= mask - 1;
+        int run = k - last - 1;
         while (run > 15) {
             sink(0xF0, 0, 0);
             run -= 16;
         }
+        const int v = block[k];
         const int s = category(v);
         sink((run << 4) | s, v, s);
-        run = 0;
+        last = k;
     }
-    if (run > 0)
+    if (last != 63)
         sink(0x00, 0, 0);
 }
 
@@ -220,42 +241,81 @@ void deriveCodes(HuffTable& t, bool dc, int precision)
     }
 }
 
-// Bits from the top of each byte down; a byte FF is followed by 00.
+// Bits from the top of each byte down; a byte FF is followed by 00. Whole 32-bit words go out at
+// once unless one of their bytes is FF.
 class BitWriter {
 public:
-    explicit BitWriter(QByteArray& out) : out_(out) {}
+    explicit BitWriter(QByteArray& out) : out_(out), pos_(static_cast<size_t>(out.size()))
+    {
+        room(64);
+    }
     ~BitWriter() { out_.resize(static_cast<qsizetype>(pos_)); }
+    // count 1-32; bits above count are ignored.
     void put(uint32_t bits, int count)
     {
-        acc_ = (acc_ << count) | (bits & ((1u << count) - 1));
+        acc_ = (acc_ << count) | (bits & (0xFFFFFFFFu >> (32 - count)));
         n_ += count;
-        if (n_ < 8)
-            return;
-        // Room for the bytes of this call and their stuffing.
-        if (static_cast<size_t>(out_.size()) < pos_ + 8)
-            out_.resize(std::max<qsizetype>(out_.size() * 2, static_cast<qsizetype>(pos_) + 64));
-        auto* p = reinterpret_cast<uint8_t*>(out_.data());
-        while (n_ >= 8) {
-            n_ -= 8;
-            const auto b = static_cast<uint8_t>(acc_ >> n_);
-            p[pos_++] = b;
-            if (b == 0xFF)
-                p[pos_++] = 0x00;
+        if (n_ >= 32) {
+            n_ -= 32;
+            word(static_cast<uint32_t>(acc_ >> n_));
         }
-        acc_ &= (1ull << n_) - 1;
     }
     // Completes a partly filled byte with 1-bits.
     void flush()
     {
+        while (n_ >= 8) {
+            n_ -= 8;
+            byte(static_cast<uint8_t>(acc_ >> n_));
+        }
         if (n_ > 0)
-            put(0x7F, 8 - n_);
+            byte(static_cast<uint8_t>((acc_ << (8 - n_)) | (0xFFu >> n_)));
         acc_ = 0;
         n_ = 0;
     }
 
 private:
+    void room(size_t more)
+    {
+        if (pos_ + more <= size_) [[likely]]
+            return;
+        const qsizetype want = std::max<qsizetype>(std::max(out_.capacity(), out_.size() * 2),
+                                                   static_cast<qsizetype>(pos_ + more + 64));
+        out_.resize(want); // new bytes stay unset
+        size_ = static_cast<size_t>(out_.size());
+        data_ = reinterpret_cast<uint8_t*>(out_.data());
+    }
+    void word(uint32_t w)
+    {
+        room(8);
+        uint8_t* p = data_ + pos_;
+        // No byte FF: no byte of ~w is zero.
+        if (((~w - 0x01010101u) & w & 0x80808080u) == 0) {
+            p[0] = static_cast<uint8_t>(w >> 24);
+            p[1] = static_cast<uint8_t>(w >> 16);
+            p[2] = static_cast<uint8_t>(w >> 8);
+            p[3] = static_cast<uint8_t>(w);
+            pos_ += 4;
+            return;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            const auto b = static_cast<uint8_t>(w >> shift);
+            data_[pos_++] = b;
+            if (b == 0xFF)
+                data_[pos_++] = 0x00;
+        }
+    }
+    void byte(uint8_t b)
+    {
+        room(2);
+        data_[pos_++] = b;
+        if (b == 0xFF)
+            data_[pos_++] = 0x00;
+    }
+
     QByteArray& out_;
-    size_t pos_ = static_cast<size_t>(out_.size());
+    size_t pos_;
+    size_t size_ = 0;
+    uint8_t* data_ = nullptr;
     uint64_t acc_ = 0;
     int n_ = 0;
 };
@@ -449,16 +509,15 @@ int32_t cJpeg::SaveFile(const QString& filename) const
                 w.put(a.code[0], a.size[0]);
                 return;
             }
+            // Each code goes out with its extra bits: at most 16 + 11 bits.
             const int diff = block[0] - pred[k];
             pred[k] = block[0];
             const int s = category(diff);
-            w.put(d.code[s], d.size[s]);
-            if (s)
-                w.put(static_cast<uint32_t>(diff < 0 ? diff - 1 : diff), s);
+            const uint32_t extra = static_cast<uint32_t>(diff < 0 ? diff - 1 : diff) & ((1u << s) - 1);
+            w.put((static_cast<uint32_t>(d.code[s]) << s) | extra, d.size[s] + s);
             walkAc(block, [&](int symbol, int v, int size) {
-                w.put(a.code[symbol], a.size[symbol]);
-                if (size)
-                    w.put(static_cast<uint32_t>(v < 0 ? v - 1 : v), size);
+                const uint32_t bits = static_cast<uint32_t>(v < 0 ? v - 1 : v) & ((1u << size) - 1);
+                w.put((static_cast<uint32_t>(a.code[symbol]) << size) | bits, a.size[symbol] + size);
             });
         });
         w.flush();

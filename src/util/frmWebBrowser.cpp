@@ -18,18 +18,6 @@ using Vb::Px;
 const char* const kQuietPage = "document.oncontextmenu = function () { return false; };"
                                "document.onselectstart = function () { return false; };";
 
-QString centralBase()
-{
-    QString base = Config::Value(QStringLiteral("web/central")).trimmed();
-    while (base.endsWith('/'))
-        base.chop(1);
-    return base;
-}
-
-bool usableAddress(const QUrl& url)
-{
-    return url.isValid() && !url.host().isEmpty() && (url.scheme() == "http" || url.scheme() == "https");
-}
 } // namespace
 
 frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
@@ -53,12 +41,11 @@ void frmWebBrowser::PrepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-QString frmWebBrowser::SupportPageUrl() { return centralBase() + QStringLiteral("/support_ruv/default.html"); }
+QString frmWebBrowser::SupportPageUrl() { return Config::WebCentralBase() + QStringLiteral("/support_ruv/default.html"); }
 
 QString frmWebBrowser::MissingAddressText()
 {
-    return QStringLiteral("원격지원 페이지의 주소가 설정되어 있지 않아 원격지원을 열 수 없습니다.\n"
-                          "관리자에게 문의하세요. (velquen.conf의 [web] central)");
+    return modMain::NoWebAddressText(QStringLiteral("원격지원 페이지"), QStringLiteral("원격지원"));
 }
 
 QSize frmWebBrowser::clientSize() const
@@ -73,7 +60,7 @@ void frmWebBrowser::Form_Load()
     const QSize client = clientSize();
     if (client.isValid() && !client.isEmpty())
         setGeometry(0, 0, client.width(), client.height());
-    if (!usableAddress(QUrl(centralBase(), QUrl::StrictMode))) {
+    if (Config::WebCentralBase().isEmpty()) {
         modMain::MsgBox(MissingAddressText(), MsgIcon::Information);
         return;
     }

@@ -182,6 +182,20 @@ TEST_F(DataLayerTest, UntrappedFieldErrorInAButtonHandlerIsShownAndTheProgramGoe
     EXPECT_EQ(ui().messages.size(), 2u);
 }
 
+TEST_F(DataLayerTest, EmptyTextIsBoundAsTextAndOnlyAnInvalidValueAsNull)
+{
+    OpenAll();
+    Query(companyDb, "create table 필수 (이름 text not null, 비고 text)");
+    Runner run;
+    ASSERT_TRUE(run.Execute(gCompanyDb, "insert into 필수 (이름, 비고) values (?, ?)", {QString(), QVariant()}));
+    ASSERT_TRUE(run.Execute(gCompanyDb, "insert into 필수 (이름, 비고) values (?, ?)", {QStringLiteral(""), QString()}));
+    EXPECT_TRUE(ui().messages.empty());
+    Recordset rs = Query(companyDb, "select count(*) as n from 필수 where 이름 = '' and 비고 is null");
+    EXPECT_EQ(rs.Number("n"), 1);
+    rs = Query(companyDb, "select count(*) as n from 필수 where 비고 = ''");
+    EXPECT_EQ(rs.Number("n"), 1);
+}
+
 // A save of two rows: the user and one right.
 void SaveUserWithRight(DbConnection& db, const QString& id, const std::function<void()>& between = {})
 {

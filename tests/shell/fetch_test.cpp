@@ -105,7 +105,7 @@ TEST_F(fetch, PlaceholdersOutsideQuotesAndCommentsAreNumbered)
 TEST_F(fetch, BoundValuesReachTheServerAsValues)
 {
     const QVariantList params{QStringLiteral("O'Neil ? 상사"), 42, 85500.5, true, QDate(2026, 3, 1),
-                              QVariant(QMetaType(QMetaType::QString)), QByteArray("\x00\x01?", 3),
+                              QVariant(), QByteArray("\x00\x01?", 3),
                               QDateTime(QDate(2026, 3, 1), QTime(8, 30, 15, 250))};
     const ColumnResult r = FetchColumns(*conn,
                                         "select ?::text as a, '?' as q, ?::int + 1 as b, ?::numeric as c, "
