@@ -5,7 +5,9 @@
 #include "util/Pixels.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -260,6 +262,79 @@ void samplePlane(const PlaneJob& job, const int* zz)
 #endif
 
 } // namespace
+
+namespace {
+
+// Released coefficient arrays of 1 MiB and more, sizes rounded up to whole MiB, kept for the next
+// encoder: at most four, 48 MiB in all.
+constexpr size_t kStoreFrom = size_t{1} << 20;
+constexpr size_t kStoreCount = 4;
+constexpr size_t kStoreBytes = size_t{48} << 20;
+
+struct StorageStore {
+    std::mutex lock;
+    std::array<std::pair<void*, size_t>, kStoreCount> kept{}; // oldest first
+    size_t count = 0, bytes = 0;
+    void drop(size_t i)
+    {
+        bytes -= kept[i].second;
+        for (size_t k = i + 1; k < count; ++k)
+            kept[k - 1] = kept[k];
+        --count;
+    }
+    ~StorageStore()
+    {
+        for (size_t i = 0; i < count; ++i)
+            ::operator delete(kept[i].first);
+    }
+};
+
+StorageStore& store()
+{
+    static StorageStore s;
+    return s;
+}
+
+size_t storedSize(size_t bytes)
+{
+    return bytes < kStoreFrom ? bytes : (bytes + kStoreFrom - 1) / kStoreFrom * kStoreFrom;
+}
+
+} // namespace
+
+void* cJpeg::takeStorage(size_t bytes)
+{
+    const size_t size = storedSize(bytes);
+    if (size >= kStoreFrom) {
+        StorageStore& s = store();
+        const std::lock_guard<std::mutex> guard(s.lock);
+        for (size_t i = s.count; i-- > 0;)
+            if (s.kept[i].second == size) {
+                void* found = s.kept[i].first;
+                s.drop(i);
+                return found;
+            }
+    }
+    return ::operator new(size);
+}
+
+void cJpeg::releaseStorage(void* p, size_t bytes) noexcept
+{
+    const size_t size = storedSize(bytes);
+    if (size >= kStoreFrom && size <= kStoreBytes) {
+        StorageStore& s = store();
+        const std::lock_guard<std::mutex> guard(s.lock);
+        // The oldest arrays make room.
+        while (s.count > 0 && (s.count == kStoreCount || s.bytes + size > kStoreBytes)) {
+            ::operator delete(s.kept[0].first);
+            s.drop(0);
+        }
+        s.kept[s.count++] = {p, size};
+        s.bytes += size;
+        return;
+    }
+    ::operator delete(p);
+}
 
 const std::array<int, 64>& cJpeg::ZigZag()
 {

@@ -44,13 +44,19 @@ public:
     int32_t SaveFile(const QString& filename) const;
 
     // ---- what the encoder holds (read-only) ----
-    // Growing leaves new entries unset: sampling writes every one of them.
+    // Coefficient storage: growing leaves new entries unset (sampling writes every one of them), and
+    // large arrays come from a small store of released ones, so that a page encoded after another of
+    // its size does not touch fresh memory.
     template <class T>
-    struct UninitialisedAllocator : std::allocator<T> {
+    struct CoefficientAllocator {
+        using value_type = T;
+        CoefficientAllocator() = default;
         template <class U>
-        struct rebind {
-            using other = UninitialisedAllocator<U>;
-        };
+        CoefficientAllocator(const CoefficientAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(size_t n) { return static_cast<T*>(cJpeg::takeStorage(n * sizeof(T))); }
+        void deallocate(T* p, size_t n) noexcept { cJpeg::releaseStorage(p, n * sizeof(T)); }
         template <class U>
         void construct(U* p) noexcept
         {
@@ -61,8 +67,9 @@ public:
         {
             ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
         }
+        friend bool operator==(const CoefficientAllocator&, const CoefficientAllocator&) { return true; }
     };
-    using CoefficientArray = std::vector<int16_t, UninitialisedAllocator<int16_t>>;
+    using CoefficientArray = std::vector<int16_t, CoefficientAllocator<int16_t>>;
     struct Component {
         int32_t id = 0;        // 1, 2, 3
         int32_t H = 1, V = 1;  // sampling factors
@@ -81,6 +88,9 @@ public:
     static const std::array<int, 64>& ZigZag();
 
 private:
+    static void* takeStorage(size_t bytes);
+    static void releaseStorage(void* p, size_t bytes) noexcept;
+
     struct QuantTableRec {
         std::array<uint16_t, 64> entries{};
         std::array<float, 64> divisors{};
