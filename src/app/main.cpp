@@ -4,6 +4,10 @@
 #include "shellui/Startup.h"
 #include "shellui/Translations.h"
 #include "shellui/frmMain.h"
+#include "masterdata/frm거래처등록.h"
+#include "masterdata/frm사용자등록.h"
+#include "masterdata/frm주선사등록.h"
+#include "masterdata/frm차량등록.h"
 #include "util/frmWebBrowser.h"
 
 #include <QApplication>
@@ -22,6 +26,10 @@ int main(int argc, char** argv)
 
     // Task windows of the main window's menu, by form name.
     frmMain::RegisterTaskWindow("frmWebBrowser", [] { return new frmWebBrowser; });
+    frmMain::RegisterTaskWindow("frm주선사등록", [] { return new frm주선사등록; });
+    frmMain::RegisterTaskWindow("frm사용자등록", [] { return new frm사용자등록; });
+    frmMain::RegisterTaskWindow("frm차량등록", [] { return new frm차량등록; });
+    frmMain::RegisterTaskWindow("frm거래처등록", [] { return new frm거래처등록; });
 
     if (!modMain::Main(app.arguments().mid(1)))
         return 0;

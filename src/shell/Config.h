@@ -17,6 +17,8 @@
 //   launcher/token                    the integrated launcher's token; empty refuses every launcher start
 //   web/central                       base address of the central web server, e.g. http://host:port
 //   http/timeout                      seconds for a web GET (default 30)
+//   shipper/default_password          the password a shipper web-login reset writes (no default: the
+//                                     reset is refused while it is not set; ./scripts/run writes 7319)
 #include <QString>
 
 namespace Config {

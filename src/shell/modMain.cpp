@@ -241,6 +241,13 @@ const char* const kCopyColumns[][2] = {
 void copyCompanyRecord()
 {
     Recordset rs;
+    // A company database that already has its default profile keeps it: a second default would leave
+    // the windows two to choose from.
+    gCompanyDb->Query(QStringLiteral("select 1 from 주선사정보 where 기본사용자 = 1 limit 1"), {}, &rs);
+    if (!rs.Eof()) {
+        gCopyCompanyMaster = 0;
+        return;
+    }
     gCentralDb->Query(QStringLiteral("select * from 거래처 where 회사아이디 = ?"), {gCompanyId}, &rs);
     if (rs.Eof())
         return;

@@ -327,6 +327,17 @@ TEST_F(DataLayerTest, ClosedConnectionHasOneText)
     EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n")));
 }
 
+TEST_F(DataLayerTest, FirstRunCopyLeavesAnExistingDefaultProfileAlone)
+{
+    Query(companyDb, "insert into 주선사정보 (사용자상호, 기본사용자) values ('있던운수', 1)");
+    gCopyCompanyMaster = -1;
+    OpenAll();
+    EXPECT_EQ(gCopyCompanyMaster, 0);
+    Recordset rs = Query(companyDb, "select 사용자상호 from 주선사정보");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Text("사용자상호"), QStringLiteral("있던운수"));
+}
+
 TEST_F(DataLayerTest, FirstRunCopyHappensOnceEvenAfterAReopen)
 {
     Query(centralDb, "update 거래처 set 사업자번호 = '111-22-33333', 담당자명 = '박', 우편물우편번호 = '06236', "

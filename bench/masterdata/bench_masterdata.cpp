@@ -1,0 +1,196 @@
+// The client register's list: 5,000 clients loaded by the window (statement, rows, field numbers,
+// row keys, business numbers through the display filter) beside libpq alone running the same
+// statement and touching every value. Both on the same session, one after the other in every
+// iteration; a table at the end gives the medians and the window's time over libpq's. The clients
+// live in a copy of the company template, dropped at the end.
+#include "controls/Spread.h"
+#include "masterdata/frm거래처등록.h"
+#include "shell/Db.h"
+#include "shell/DbFetch.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDatabase = "velquen_bench_masterdata";
+constexpr int kClients = 5000;
+
+// The statement the window runs for the filter "전체" and an empty search box.
+const char* const kListSql =
+    "select 거래처명 as f1, 전화번호 as f2, 팩스번호 as f3, 배차담당자 as f4, 휴대폰번호 as f5, 담당자명 as f6,"
+    " 이메일주소 as f7, 사업자명 as f8,"
+    " case length(b.d) when 10 then substr(b.d, 1, 3) || '-' || substr(b.d, 4, 2) || '-' || substr(b.d, 6)"
+    "  when 13 then substr(b.d, 1, 6) || '-' || substr(b.d, 7) else b.d end as f9, 대표자명 as f10, 사업장주소1 as f11, 은행명 as f12,"
+    " 계좌번호 as f13, coalesce(left(설치일자, 10), '') as f14,"
+    " case when 화주사용여부 = 1 then '○' else '' end as f15 from 거래처정보"
+    " cross join lateral (select regexp_replace(coalesce(사업자번호, ''), '[^0-9]', '', 'g') as d) b order by 거래처명";
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_masterdata: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void Exec(PGconn* c, const std::string& sql)
+{
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+        Fail(sql + ": " + PQerrorMessage(c));
+    PQclear(r);
+}
+
+PGconn* ConnectTo(const char* database)
+{
+    const char* keys[] = {"dbname", nullptr};
+    const char* values[] = {database, nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 1); // host, port and user from PG* variables
+    if (PQstatus(c) != CONNECTION_OK)
+        Fail(std::string("connect: ") + PQerrorMessage(c));
+    return c;
+}
+
+void MakeDatabase()
+{
+    PGconn* admin = ConnectTo("postgres");
+    Exec(admin, std::string("drop database if exists ") + kDatabase);
+    Exec(admin, std::string("create database ") + kDatabase + " template velquen_tpl_company");
+    PQfinish(admin);
+    PGconn* c = ConnectTo(kDatabase);
+    Exec(c, "insert into 거래처정보 (거래처명, 전화번호, 팩스번호, 휴대폰번호, 사업자번호, 사업자명, 대표자명,"
+            " 운송구분, 거래처구분, 사업장우편번호, 사업장주소1, 이메일주소, 담당자명, 배차담당자, 부가세사용, 은행명,"
+            " 계좌번호, 화주사용여부, 설치일자)"
+            " select '거래처' || lpad(g::text, 5, '0'), '031-' || (200 + g % 700) || '-' || lpad((g * 7 % 10000)::text, 4, '0'),"
+            " '031-' || (200 + g % 700) || '-' || lpad((g * 3 % 10000)::text, 4, '0'),"
+            " '010-' || lpad((g * 13 % 10000)::text, 4, '0') || '-' || lpad((g * 17 % 10000)::text, 4, '0'),"
+            " case when g % 10 = 0 then '' else lpad((g * 7919 % 1000)::text, 3, '0') || '-' || lpad((g % 100)::text, 2, '0')"
+            "   || '-' || lpad((g * 31 % 100000)::text, 5, '0') end,"
+            " '주식회사 거래처' || g, '대표' || (g % 300), 0, g % 2, lpad((g % 99999)::text, 5, '0'),"
+            " '경기도 화성시 향남읍 ' || (g % 400) || '번길 ' || (g % 37), 'client' || g || '@example.com',"
+            " '경리' || (g % 90), '배차' || (g % 80), 1, (array['국민', '신한', '우리', '하나', '농협'])[1 + g % 5],"
+            " lpad((g * 7919 % 1000000)::text, 6, '0') || '-01-' || lpad(g::text, 6, '0'), g % 3 / 2,"
+            " to_char(date '2024-01-01' + g % 700, 'YYYY-MM-DD')"
+            " from generate_series(1, " + std::to_string(kClients) + ") g");
+    Exec(c, "vacuum analyze 거래처정보");
+    PQfinish(c);
+}
+
+void DropDatabase()
+{
+    PGconn* admin = ConnectTo("postgres");
+    Exec(admin, std::string("drop database if exists ") + kDatabase + " with (force)");
+    PQfinish(admin);
+}
+
+template <class F> double Seconds(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int Libpq()
+{
+    PGconn* h = modMain::gCompanyDb->NativeHandle();
+    PGresult* r = PQexecParams(h, kListSql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        Fail(PQerrorMessage(h));
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    size_t touched = 0;
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < cols; ++c)
+            touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
+    benchmark::DoNotOptimize(touched);
+    PQclear(r);
+    return rows;
+}
+
+std::map<std::string, double>& Medians()
+{
+    static std::map<std::string, double> m;
+    return m;
+}
+
+frm거래처등록*& Window()
+{
+    static frm거래처등록* w = nullptr;
+    return w;
+}
+
+void BM_ClientList(benchmark::State& state)
+{
+    frm거래처등록& w = *Window();
+    std::map<std::string, std::vector<double>> samples;
+    auto settle = [&] {
+        w.sp->SetMaxRows(0);
+        malloc_trim(0);
+    };
+    for (auto _ : state) {
+        settle();
+        int rows = 0;
+        samples["Libpq"].push_back(Seconds([&] { rows = Libpq(); }));
+        if (rows < kClients)
+            Fail("rows");
+        settle();
+        samples["ClientRegister"].push_back(Seconds([&] { w.버튼배열_Click(0); })); // 조회
+        if (w.sp->MaxRows() != rows)
+            Fail("list rows");
+    }
+    settle();
+    for (auto& [path, v] : samples) {
+        std::sort(v.begin(), v.end());
+        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        Medians()[path] = median;
+        state.counters[path] = median * 1e3;
+    }
+}
+
+void Table()
+{
+    const double base = Medians()["Libpq"];
+    std::printf("\nmedian wall time per load of %d clients, and over Libpq's:\n", kClients);
+    for (const char* path : {"Libpq", "ClientRegister"})
+        std::printf("  %-16s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / base);
+}
+
+} // namespace
+
+BENCHMARK(BM_ClientList)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("PGHOST"))
+        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    MakeDatabase();
+    auto conn = std::make_shared<DbConnection>();
+    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
+                    qEnvironmentVariable("PGUSER"), QString(), 10))
+        Fail("DbConnection: " + conn->LastErrorText().toStdString());
+    modMain::gCompanyDb = conn;
+    Window() = new frm거래처등록; // loads the list once: the table read, pages in the cache
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Table();
+    delete Window();
+    modMain::gCompanyDb.reset();
+    conn.reset();
+    DropDatabase();
+    return 0;
+}
