@@ -29,14 +29,7 @@ const char* const kDatabase = "velquen_bench_masterdata";
 constexpr int kClients = 5000;
 
 // The statement the window runs for the filter "전체" and an empty search box.
-const char* const kListSql =
-    "select 거래처명 as f1, 전화번호 as f2, 팩스번호 as f3, 배차담당자 as f4, 휴대폰번호 as f5, 담당자명 as f6,"
-    " 이메일주소 as f7, 사업자명 as f8,"
-    " case length(b.d) when 10 then substr(b.d, 1, 3) || '-' || substr(b.d, 4, 2) || '-' || substr(b.d, 6)"
-    "  when 13 then substr(b.d, 1, 6) || '-' || substr(b.d, 7) else b.d end as f9, 대표자명 as f10, 사업장주소1 as f11, 은행명 as f12,"
-    " 계좌번호 as f13, coalesce(left(설치일자, 10), '') as f14,"
-    " case when 화주사용여부 = 1 then '○' else '' end as f15 from 거래처정보"
-    " cross join lateral (select regexp_replace(coalesce(사업자번호, ''), '[^0-9]', '', 'g') as d) b order by 거래처명";
+const std::string kListSql = std::string(frm거래처등록::kListSelect) + " order by 거래처명";
 
 void Fail(const std::string& what)
 {
@@ -105,7 +98,7 @@ template <class F> double Seconds(F&& f)
 int Libpq()
 {
     PGconn* h = modMain::gCompanyDb->NativeHandle();
-    PGresult* r = PQexecParams(h, kListSql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PGresult* r = PQexecParams(h, kListSql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         Fail(PQerrorMessage(h));
     const int rows = PQntuples(r), cols = PQnfields(r);

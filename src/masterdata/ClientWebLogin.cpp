@@ -3,29 +3,18 @@
 #include "controls/Spread.h"
 #include "controls/modSpread.h"
 #include "controls/rTextBox.h"
+#include "masterdata/FormParts.h"
 #include "shell/Config.h"
 #include "shell/Db.h"
 #include "shell/Func.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
 
+using FormParts::Ask;
+using FormParts::Say;
 using modMain::gCentralDb;
 using modMain::gCompanyDb;
 using modMain::gCompanyId;
-
-namespace {
-
-void Say(const QString& text)
-{
-    modMain::MsgBox(text, MsgIcon::Question);
-}
-
-bool Ask(const QString& text)
-{
-    return modMain::MsgBox(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-}
-
-} // namespace
 
 namespace ClientWebLogin {
 

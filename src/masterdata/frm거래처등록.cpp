@@ -11,6 +11,7 @@
 #include "masterdata/popCID추가.h"
 #include "masterdata/pop주소찾기.h"
 #include "masterdata/pop화주아이디.h"
+#include "masterdata/FormParts.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -23,7 +24,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,17 +47,6 @@ const DesignedColumn kColumns[15] = {
     {"사업장주소", 32}, {"은행/예금주", 12}, {"계좌번호", 17}, {"등록일자", 11}, {"화주앱", 7},
 };
 
-// The list statement's fields, in field-number order (f1 .. f15). The business number is shown as
-// Func::FilterBusinessNumber shows it (digits only, dashed when 10 or 13 of them).
-const char* const kListSelect =
-    "select 거래처명 as f1, 전화번호 as f2, 팩스번호 as f3, 배차담당자 as f4, 휴대폰번호 as f5, 담당자명 as f6,"
-    " 이메일주소 as f7, 사업자명 as f8,"
-    " case length(b.d) when 10 then substr(b.d, 1, 3) || '-' || substr(b.d, 4, 2) || '-' || substr(b.d, 6)"
-    "  when 13 then substr(b.d, 1, 6) || '-' || substr(b.d, 7) else b.d end as f9, 대표자명 as f10, 사업장주소1 as f11, 은행명 as f12,"
-    " 계좌번호 as f13, coalesce(left(설치일자, 10), '') as f14,"
-    " case when 화주사용여부 = 1 then '○' else '' end as f15 from 거래처정보"
-    " cross join lateral (select regexp_replace(coalesce(사업자번호, ''), '[^0-9]', '', 'g') as d) b";
-
 // A LIKE pattern matching texts that begin with the typed text (its %, _ and \ taken literally).
 QString LikeStarts(const QString& typed)
 {
@@ -80,28 +69,38 @@ IniColumnLayout::PresentationTable Presentation()
     return t;
 }
 
+
+enum class RowCheck { Ok, Stale, Duplicate };
+
+// Inside a transaction: locks the client row `old` (Stale when it is gone) and, when `name` is
+// given, finds whether another row already has that name (Duplicate).
+RowCheck LockClientRow(DbConnection& db, const QString& old, const QString& name)
+{
+    Recordset lock;
+    db.Query(QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ? for update"), {old}, &lock);
+    if (lock.Eof())
+        return RowCheck::Stale;
+    if (!name.isEmpty()) {
+        Recordset taken;
+        db.Query(QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ?"), {name}, &taken);
+        if (!taken.Eof())
+            return RowCheck::Duplicate;
+    }
+    return RowCheck::Ok;
+}
+
 } // namespace
 
-// ---------------------------------------------------------------------------------------------------
-ClientDatePicker::ClientDatePicker(QWidget* parent) : QWidget(parent)
-{
-    check = new QCheckBox(this);
-    edit = new QDateEdit(this);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    edit->setEnabled(false);
-    connect(check, &QCheckBox::toggled, edit, &QWidget::setEnabled);
-}
-
-bool ClientDatePicker::HasDate() const { return check->isChecked(); }
-QDate ClientDatePicker::Date() const { return HasDate() ? edit->date() : QDate(); }
-
-void ClientDatePicker::SetDate(const QDate& date)
-{
-    if (date.isValid())
-        edit->setDate(date);
-    check->setChecked(date.isValid());
-}
+// The list statement's fields, in field-number order (f1 .. f15). The business number is shown as
+// Func::FilterBusinessNumber shows it (digits only, dashed when 10 or 13 of them).
+const char* const frm거래처등록::kListSelect =
+    "select 거래처명 as f1, 전화번호 as f2, 팩스번호 as f3, 배차담당자 as f4, 휴대폰번호 as f5, 담당자명 as f6,"
+    " 이메일주소 as f7, 사업자명 as f8,"
+    " case length(b.d) when 10 then substr(b.d, 1, 3) || '-' || substr(b.d, 4, 2) || '-' || substr(b.d, 6)"
+    "  when 13 then substr(b.d, 1, 6) || '-' || substr(b.d, 7) else b.d end as f9, 대표자명 as f10, 사업장주소1 as f11, 은행명 as f12,"
+    " 계좌번호 as f13, coalesce(left(설치일자, 10), '') as f14,"
+    " case when 화주사용여부 = 1 then '○' else '' end as f15 from 거래처정보"
+    " cross join lateral (select regexp_replace(coalesce(사업자번호, ''), '[^0-9]', '', 'g') as d) b";
 
 // ---------------------------------------------------------------------------------------------------
 std::function<void(const QString&, const QString&)>& frm거래처등록::TransportHistoryHook()
@@ -128,21 +127,13 @@ frm거래처등록::~frm거래처등록() = default;
 void frm거래처등록::buildControls()
 {
     backPanel = new QFrame(this);
-    auto textBox = [this](QWidget* parent, double l, double t, double w, const PropertyBag& extra) {
-        auto* b = new rTextBox(parent);
+    auto textBox = [](QWidget* parent, double l, double t, double w, const PropertyBag& extra) {
         PropertyBag all{{"BackColor", 0xD5FFFF}, {"EditColor", 0xFFFFC0}};
         for (const QString& k : extra.Keys())
             all.Write(k, extra.Read(k, {}), QVariant());
-        b->ReadProperties(all);
-        b->Move(l, t, w, 345);
-        return b;
+        return FormParts::NewTextBox(parent, l, t, w, all);
     };
-    auto label = [](QWidget* parent, const QString& caption, double l, double t, double w, double h = 345) {
-        auto* lb = new rLabel(parent);
-        lb->SetCaption(caption);
-        lb->Move(l, t, w, h);
-        return lb;
-    };
+    using FormParts::NewLabel;
 
     // toolbar
     const struct { int index; const char* caption; double left; double width; } buttons[] = {
@@ -158,7 +149,7 @@ void frm거래처등록::buildControls()
         btn->Click = [this, i] { 버튼_Click(i); };
         버튼[i] = btn;
     }
-    lbl조회조건 = label(backPanel, QStringLiteral("조회조건"), 7290, 630, 1215);
+    lbl조회조건 = NewLabel(backPanel, QStringLiteral("조회조건"), 7290, 630, 1215);
     조회조건 = new rComboBox(backPanel);
     조회조건->ReadProperties({{"BackColor", 0xD5FFFF}, {"EditColor", 0xFFFFC0}, {"Enabled", true}});
     조회조건->Move(8550, 630, 1425, 0);
@@ -188,10 +179,10 @@ void frm거래처등록::buildControls()
     const PropertyBag hangul{{"IMEMode", 10}}, phone{{"TextType", 9}};
     auto row = [&](double top, const char* leftLabel, rTextBox*& leftBox, const PropertyBag& leftProps,
                    const char* rightLabel, rTextBox*& rightBox, const PropertyBag& rightProps) {
-        label(p, QString::fromUtf8(leftLabel), 120, top, 1215);
+        NewLabel(p, QString::fromUtf8(leftLabel), 120, top, 1215);
         leftBox = textBox(p, 1380, top, 2115, leftProps);
         if (rightLabel) {
-            label(p, QString::fromUtf8(rightLabel), 3570, top, 1215);
+            NewLabel(p, QString::fromUtf8(rightLabel), 3570, top, 1215);
             rightBox = textBox(p, 4830, top, 2115, rightProps);
         }
     };
@@ -204,8 +195,8 @@ void frm거래처등록::buildControls()
     row(1560, "상차지", 상차지, hangul, "종목", 종목, hangul);
     row(1920, "품목", 품목, hangul, "법인번호", 법인번호, {{"TextType", 2}, {"Maxlength", 15}});
 
-    label(p, QStringLiteral("운송구분"), 120, 2370, 1215);
-    label(p, QStringLiteral("거래처구분"), 3570, 2370, 1215);
+    NewLabel(p, QStringLiteral("운송구분"), 120, 2370, 1215);
+    NewLabel(p, QStringLiteral("거래처구분"), 3570, 2370, 1215);
     auto options = [&](std::array<QRadioButton*, 2>& pair, const char* a, const char* b, double left) {
         auto* group = new QButtonGroup(this);
         pair[0] = new QRadioButton(QString::fromUtf8(a), p);
@@ -219,10 +210,10 @@ void frm거래처등록::buildControls()
     options(운송구분, "운수", "1대사업", 1380);
     options(거래처구분, "화주", "주선사", 4830);
 
-    label(p, QStringLiteral("사업장주소"), 120, 2730, 1215, 705);
-    label(p, QStringLiteral("우편번호"), 1380, 2730, 1215);
+    NewLabel(p, QStringLiteral("사업장주소"), 120, 2730, 1215, 705);
+    NewLabel(p, QStringLiteral("우편번호"), 1380, 2730, 1215);
     사업장우편번호 = textBox(p, 2640, 2730, 855, {{"TextType", 3}, {"Maxlength", 8}});
-    label(p, QStringLiteral("부가세사용"), 3570, 2730, 1215);
+    NewLabel(p, QStringLiteral("부가세사용"), 3570, 2730, 1215);
     chk부가세사용 = new QCheckBox(QStringLiteral("부가세 사용"), p);
     chk부가세사용->setGeometry(Px(4830), Px(2730), Px(2115), Px(345));
     주소번 = textBox(p, 1380, 3090, 5565, {{"IMEMode", 10}, {"AutoMove", 1}});
@@ -234,22 +225,18 @@ void frm거래처등록::buildControls()
         if (주소번->TextVal().isEmpty())
             사업장우편번호->SetText(QString());
     };
-    label(p, QStringLiteral("상차지주소"), 120, 3450, 1215);
+    NewLabel(p, QStringLiteral("상차지주소"), 120, 3450, 1215);
     상차지주소 = textBox(p, 1380, 3450, 5565, {{"IMEMode", 10}, {"AutoMove", 1}});
     row(3810, "E-mail 주소", 이메일주소, {{"IMEMode", 8}}, "경리담당자", 담당자, hangul);
     row(4260, "배차담당자", 배차담당자, hangul, "은행/예금주", 은행명, hangul);
     row(4620, "비고", 예금주, hangul, "계좌번호", 계좌번호, {});
-    label(p, QStringLiteral("계약시작"), 120, 4980, 1215);
-    계약시작 = new ClientDatePicker(p);
+    NewLabel(p, QStringLiteral("계약시작"), 120, 4980, 1215);
+    계약시작 = new rDatePicker(p);
     계약시작->setGeometry(Px(1380), Px(4980), Px(2115), Px(345));
-    label(p, QStringLiteral("계약종료"), 3570, 4980, 1215);
-    계약종료 = new ClientDatePicker(p);
+    NewLabel(p, QStringLiteral("계약종료"), 3570, 4980, 1215);
+    계약종료 = new rDatePicker(p);
     계약종료->setGeometry(Px(4830), Px(4980), Px(2115), Px(345));
-    for (ClientDatePicker* d : {계약시작, 계약종료}) {
-        d->check->setGeometry(0, 0, Px(300), Px(345));
-        d->edit->setGeometry(Px(300), 0, Px(1815), Px(345));
-    }
-    label(p, QStringLiteral("모바일유저"), 120, 5340, 1215);
+    NewLabel(p, QStringLiteral("모바일유저"), 120, 5340, 1215);
     chk모바일 = new QCheckBox(QStringLiteral("화주아이디 사용자"), p);
     chk모바일->setGeometry(Px(1380), Px(5340), Px(2115), Px(345));
     사업자번호->LostFocus = [this] { 사업자번호_LostFocus(); };
@@ -257,7 +244,7 @@ void frm거래처등록::buildControls()
                         법인번호, 사업장우편번호, 이메일주소, 담당자, 배차담당자, 은행명, 예금주, 계좌번호})
         b->SetAutoMove(1);
 
-    lbl게시판 = label(backPanel, QStringLiteral("게시판"), 120, 6870, 7065);
+    lbl게시판 = NewLabel(backPanel, QStringLiteral("게시판"), 120, 6870, 7065);
     메모 = new QPlainTextEdit(backPanel);
     메모->setGeometry(Px(120), Px(7260), Px(7065), Px(1000));
     {
@@ -540,7 +527,7 @@ void frm거래처등록::txtSel_Change()
         chk모바일->setChecked(rs.Number(QStringLiteral("화주사용여부")) != 0);
         for (auto [picker, column] : {std::pair{계약시작, "계약시작"}, std::pair{계약종료, "계약종료"}}) {
             const QString text = rs.Text(QString::fromUtf8(column)).trimmed();
-            picker->SetDate(text.isEmpty() ? QDate() : QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")));
+            picker->SetText(text.left(10));
         }
         메모->setPlainText(rs.Text(QStringLiteral("메모")).trimmed());
     }
@@ -738,9 +725,6 @@ void frm거래처등록::SaveClient()
     const bool exists = found.IsOpen() && !found.Eof();
     const QString old = Sel();
 
-    auto dateValue = [](const ClientDatePicker* d) {
-        return d->HasDate() ? QVariant(d->Date().toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
-    };
     // columns 2-28 in the order of the table
     const QVariantList values = {
         전화번호->Text(), 팩스번호->Text(), 휴대폰번호->Text(), 상차지->TextVal(), 품목->TextVal(),
@@ -748,7 +732,7 @@ void frm거래처등록::SaveClient()
         법인번호->Text(), 운송구분[0]->isChecked() ? 0 : 1, 거래처구분[0]->isChecked() ? 0 : 1,
         사업장우편번호->Text(), 주소번->TextVal(), 상차지주소->TextVal(), 이메일주소->TextVal(), 담당자->TextVal(),
         배차담당자->TextVal(), chk부가세사용->isChecked() ? 1 : 0, 은행명->TextVal(), 예금주->TextVal(),
-        계좌번호->TextVal(), dateValue(계약시작), dateValue(계약종료), 메모->toPlainText().trimmed(),
+        계좌번호->TextVal(), 계약시작->Value(), 계약종료->Value(), 메모->toPlainText().trimmed(),
         chk모바일->isChecked() ? 1 : 0};
     static const char* const kColumnsSaved =
         "전화번호, 팩스번호, 휴대폰번호, 상차지, 품목, 사업자번호, 사업자명, 대표자명, 업태, 종목, 법인번호, 운송구분,"
@@ -794,26 +778,16 @@ void frm거래처등록::SaveClient()
             != MsgResult::Yes)
             return;
     }
-    bool stale = false, duplicate = false;
+    RowCheck check = RowCheck::Ok;
     QStringList sets;
     for (const QString& c : QString::fromUtf8(kColumnsSaved).split(','))
         sets << c.trimmed() + " = ?";
     const QString update = QStringLiteral("update 거래처정보 set %1 where 거래처명 = ?").arg(sets.join(", "));
     const bool ok = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        stale = duplicate = false;
-        Recordset lock;
-        db.Query(QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ? for update"), {old}, &lock);
-        if (lock.Eof()) {
-            stale = true;
+        check = LockClientRow(db, old, renamed ? name : QString());
+        if (check != RowCheck::Ok)
             return;
-        }
         if (renamed) {
-            Recordset taken;
-            db.Query(QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ?"), {name}, &taken);
-            if (!taken.Eof()) {
-                duplicate = true;
-                return;
-            }
             for (const char* cascade : {"update 배차일보 set 매출처 = ? where 매출처 = ?",
                                         "update 배차일보 set 매입처 = ? where 매입처 = ?",
                                         "update 세금계산서 set 거래처명 = ? where 거래처명 = ?",
@@ -828,9 +802,9 @@ void frm거래처등록::SaveClient()
     });
     if (!ok)
         return;
-    if (stale)
+    if (check == RowCheck::Stale)
         return ShowStale();
-    if (duplicate) {
+    if (check == RowCheck::Duplicate) {
         MsgBox(kDuplicate, MsgIcon::Question);
         거래처명->SetFocus();
         return;
@@ -891,28 +865,18 @@ void frm거래처등록::RenameClient()
                MsgButtons::YesNo)
         != MsgResult::Yes)
         return;
-    bool stale = false, duplicate = false;
+    RowCheck check = RowCheck::Ok;
     const bool ok = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        stale = duplicate = false;
-        Recordset lock;
-        db.Query(QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ? for update"), {old}, &lock);
-        if (lock.Eof()) {
-            stale = true;
+        check = LockClientRow(db, old, name);
+        if (check != RowCheck::Ok)
             return;
-        }
-        Recordset taken;
-        db.Query(QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ?"), {name}, &taken);
-        if (!taken.Eof()) {
-            duplicate = true;
-            return;
-        }
         db.Query(QStringLiteral("update 거래처정보 set 거래처명 = ? where 거래처명 = ?"), {name, old}, nullptr);
     });
     if (!ok)
         return;
-    if (stale)
+    if (check == RowCheck::Stale)
         return ShowStale();
-    if (duplicate) {
+    if (check == RowCheck::Duplicate) {
         MsgBox(QStringLiteral("이미 존재하는 거래처명입니다."), MsgIcon::Question);
         거래처명->SetFocus();
         return;

@@ -7,6 +7,7 @@
 //
 // Names are the record key. Saves run in one transaction that first locks the loaded row: a client
 // deleted or renamed at another workstation meanwhile is reported and nothing is written.
+#include "controls/rDatePicker.h"
 #include "shell/TaskWindow.h"
 
 #include <QDate>
@@ -18,7 +19,6 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,18 +28,6 @@ class rButton;
 class rComboBox;
 class rLabel;
 class rTextBox;
-
-// A date box with a check box in front: unchecked holds no date.
-class ClientDatePicker : public QWidget {
-public:
-    explicit ClientDatePicker(QWidget* parent = nullptr);
-    bool HasDate() const;
-    QDate Date() const;
-    // An invalid date clears the check box.
-    void SetDate(const QDate& date);
-    QCheckBox* check = nullptr;
-    QDateEdit* edit = nullptr;
-};
 
 class frm거래처등록 : public QWidget, public TaskWindow {
 public:
@@ -87,8 +75,8 @@ public:
     std::array<QRadioButton*, 2> 거래처구분{};
     QCheckBox* chk부가세사용 = nullptr;
     QCheckBox* chk모바일 = nullptr;
-    ClientDatePicker* 계약시작 = nullptr;
-    ClientDatePicker* 계약종료 = nullptr;
+    rDatePicker* 계약시작 = nullptr;
+    rDatePicker* 계약종료 = nullptr;
     rLabel* lbl게시판 = nullptr;
     QPlainTextEdit* 메모 = nullptr;
     Spread* sp = nullptr;
@@ -100,6 +88,8 @@ public:
 
     static constexpr const char* kMenuId = "frm거래처등록";
     static constexpr const char* kLayoutKey = "거래처등록";
+    // The list statement without its filter and order: fields f1 .. f15 in field-number order.
+    static const char* const kListSelect;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -6,6 +6,7 @@
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "masterdata/pop주소찾기.h"
+#include "masterdata/FormParts.h"
 #include "shell/DbFetch.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
@@ -13,9 +14,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QDateEdit>
 #include <QFrame>
-#include <QHBoxLayout>
 
 using namespace modMain;
 using Vb::Px;
@@ -43,42 +42,6 @@ const MirrorColumn kMirror[] = {
 };
 
 } // namespace
-
-// ---------------------------------------------------------------- date picker with a tick box
-
-CheckedDateEdit::CheckedDateEdit(QWidget* parent) : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    tick = new QCheckBox(this);
-    edit = new QDateEdit(this);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setCalendarPopup(true);
-    row->addWidget(tick);
-    row->addWidget(edit, 1);
-    connect(tick, &QCheckBox::toggled, edit, &QWidget::setEnabled);
-    SetNull();
-}
-
-bool CheckedDateEdit::IsNull() const { return !tick->isChecked(); }
-QDate CheckedDateEdit::Date() const { return IsNull() ? QDate() : edit->date(); }
-
-void CheckedDateEdit::SetDate(const QDate& date)
-{
-    edit->setDate(date);
-    tick->setChecked(true);
-    edit->setEnabled(true);
-}
-
-void CheckedDateEdit::SetNull()
-{
-    edit->setDate(modMain::Today());
-    tick->setChecked(false);
-    edit->setEnabled(false);
-}
-
-QString CheckedDateEdit::Text() const { return IsNull() ? QString() : edit->date().toString("yyyy-MM-dd"); }
 
 // ---------------------------------------------------------------- window
 
@@ -113,9 +76,7 @@ frm주선사등록::frm주선사등록(QWidget* parent) : QWidget(parent)
     SSPanel2->setFrameShape(QFrame::StyledPanel);
     SSPanel2->setGeometry(Px(120), Px(1050), Px(7065), Px(6000));
     const auto label = [this](const QString& caption, double left, double top) {
-        auto* l = new rLabel(SSPanel2);
-        l->SetCaption(caption);
-        l->Move(left, top, 1245, 345);
+        rLabel* l = FormParts::NewLabel(SSPanel2, caption, left, top, 1245);
         // the stand-in font is wider than the old one: a long caption shrinks to fit its label
         QFont f = l->Font();
         if (QFontMetrics(f).horizontalAdvance(caption) <= Px(1245) - 6)
@@ -131,8 +92,7 @@ frm주선사등록::frm주선사등록(QWidget* parent) : QWidget(parent)
     const auto box = [this, &label](const QString& caption, int column, int line, int textType = 0, int ime = 10) {
         const double left = column == 0 ? 120 : 3630, top = 150 + line * 450;
         label(caption, left, top);
-        auto* t = new rTextBox(SSPanel2);
-        t->Move(left + 1335, top, column == 0 ? 2055 : 2055, 345);
+        rTextBox* t = FormParts::NewTextBox(SSPanel2, left + 1335, top, 2055, {});
         t->SetTextType(textType);
         if (textType == 0 || textType == 2)
             t->SetIMEMode(ime);
@@ -170,7 +130,8 @@ frm주선사등록::frm주선사등록(QWidget* parent) : QWidget(parent)
     예금주 = box("예금주", 1, 7);
     가상계좌 = box("가상계좌 계좌번호", 1, 8);
     label("설치일자", 3630, 150 + 9 * 450);
-    설치일자 = new CheckedDateEdit(SSPanel2);
+    설치일자 = new rDatePicker(SSPanel2);
+    설치일자->SetNoDate(modMain::Today());
     설치일자->setGeometry(Px(4965), Px(150 + 9 * 450), Px(2055), Px(345));
 
     sp = new Spread(backPanel);
@@ -223,7 +184,7 @@ void frm주선사등록::Form_Load()
     if (parentWidget())
         setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
     sp->SetMaxRows(0);
-    설치일자->SetNull();
+    설치일자->SetNoDate(modMain::Today());
     가상계좌은행->Clear();
     const QStringList banks = {"", "국민은행", "기업은행", "신한은행", "우체국"};
     for (int i = 0; i < banks.size(); ++i)
@@ -306,7 +267,7 @@ void frm주선사등록::ClearProfileFields()
         t->SetText(QString());
     가상계좌은행->SetText(QString());
     가상계좌->SetText(QString());
-    설치일자->SetNull();
+    설치일자->SetNoDate(modMain::Today());
 }
 
 void frm주선사등록::NewProfile()
@@ -347,7 +308,7 @@ void frm주선사등록::LoadSelectedProfile()
         const QString installed = rs.Text("설치일자").trimmed();
         const QDate date = Vb::ParseDate(installed);
         if (installed.isEmpty() || !date.isValid())
-            설치일자->SetNull();
+            설치일자->SetNoDate(modMain::Today());
         else
             설치일자->SetDate(date);
     }
@@ -435,7 +396,7 @@ void frm주선사등록::SaveProfile()
     }
 
     const bool makeDefault = chk기본사용자->isChecked();
-    const QVariant installed = 설치일자->IsNull() ? QVariant() : QVariant(설치일자->Text());
+    const QVariant installed = 설치일자->Value();
     const QVariantList values = {name,
                                  전화번호->Text(),
                                  팩스번호->Text(),

@@ -3,6 +3,7 @@
 // the left, the list of all profiles on the right; a list click loads a profile through the hidden
 // key box txtSel. One profile (기본사용자 = 1) is the default: the supplier side of the documents,
 // mirrored into the company's central row (Z_IVERIDIZOV 거래처) on every save.
+#include "controls/rDatePicker.h"
 #include "shell/TaskWindow.h"
 
 #include <QWidget>
@@ -11,29 +12,12 @@
 
 class QCheckBox;
 class QDate;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class Spread;
 class rButton;
 class rComboBox;
 class rTextBox;
-
-// A date picker with a tick box: not ticked holds no date (null).
-class CheckedDateEdit : public QWidget {
-public:
-    explicit CheckedDateEdit(QWidget* parent = nullptr);
-    bool IsNull() const;
-    QDate Date() const;
-    // Sets the date and ticks the box; SetNull unticks it (the picker keeps offering its date).
-    void SetDate(const QDate& date);
-    void SetNull();
-    // "yyyy-mm-dd", or empty when no date is held.
-    QString Text() const;
-
-    QCheckBox* tick = nullptr;
-    QDateEdit* edit = nullptr;
-};
 
 class frm주선사등록 : public QWidget, public TaskWindow {
 public:
@@ -68,7 +52,7 @@ public:
     rTextBox* 계좌번호 = nullptr;
     rTextBox* 예금주 = nullptr;
     rTextBox* 가상계좌 = nullptr;
-    CheckedDateEdit* 설치일자 = nullptr;
+    rDatePicker* 설치일자 = nullptr;
     // The mailing address group (behind the back panel in this layout, kept with the profile).
     rTextBox* 주소동 = nullptr;
     rTextBox* 우편물우편번호 = nullptr;

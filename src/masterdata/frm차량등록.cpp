@@ -10,6 +10,7 @@
 #include "controls/rTextBox.h"
 #include "masterdata/popCID추가.h"
 #include "masterdata/pop주소찾기.h"
+#include "masterdata/FormParts.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -18,7 +19,6 @@
 #include "shell/modMain.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -109,55 +109,6 @@ bool AllDigits(const QString& s)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// OptionalDatePicker
-
-OptionalDatePicker::OptionalDatePicker(QWidget* parent) : QWidget(parent)
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    check = new QCheckBox(this);
-    edit = new QDateEdit(this);
-    edit->setDisplayFormat("yyyy-MM-dd");
-    edit->setCalendarPopup(true);
-    row->addWidget(check);
-    row->addWidget(edit, 1);
-    connect(check, &QCheckBox::toggled, edit, [this](bool on) { edit->setEnabled(on); });
-    connect(edit, &QDateEdit::dateChanged, check, [this] { check->setChecked(true); });
-    SetNoDate(Today());
-}
-
-bool OptionalDatePicker::HasDate() const
-{
-    return check->isChecked();
-}
-
-QDate OptionalDatePicker::Date() const
-{
-    return edit->date();
-}
-
-void OptionalDatePicker::SetDate(const QDate& date)
-{
-    edit->setDate(date);
-    check->setChecked(true);
-    edit->setEnabled(true);
-}
-
-void OptionalDatePicker::SetNoDate(const QDate& shown)
-{
-    QSignalBlocker block(edit);
-    edit->setDate(shown);
-    check->setChecked(false);
-    edit->setEnabled(false);
-}
-
-QString OptionalDatePicker::StoredText() const
-{
-    return HasDate() ? edit->date().toString("yyyy-MM-dd") : QString();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Window
 
 frm차량등록::frm차량등록(QWidget* parent) : QWidget(parent)
@@ -228,22 +179,27 @@ void frm차량등록::buildControls()
     SSPanel2->setAutoFillBackground(true);
 
     auto label = [this](const QString& caption, double left, double top, double width = 1100) {
-        auto* l = new rLabel(SSPanel2);
-        l->SetCaption(caption);
-        l->Move(left, top, width, 345);
-        labels[caption] = l;
-        return l;
+        return labels[caption] = FormParts::NewLabel(SSPanel2, caption, left, top, width);
     };
-    auto box = [this](double left, double top, double width, PropertyBag bag = {}) {
-        auto* t = new rTextBox(SSPanel2);
-        t->ReadProperties(bag);
-        t->Move(left, top, width, 345);
-        return t;
+    auto box = [this](double left, double top, double width, const PropertyBag& bag = {}) {
+        return FormParts::NewTextBox(SSPanel2, left, top, width, bag);
     };
     const PropertyBag hangul{{"IMEMode", 10}};
     const double L1 = 120, B1 = 1290, W1 = 2160; // left column: label, box, box width
     const double L2 = 3570, B2 = 4740, W2 = 2200; // right column
     auto y = [](int row) { return 120.0 + row * 405; };
+    // Two option buttons side by side in one row; the first one on.
+    auto options = [&](std::array<QRadioButton*, 2>& pair, const char* a, const char* b, double left, double width) {
+        auto* group = new QWidget(SSPanel2);
+        group->setGeometry(Px(left), Px(y(6)), Px(width), Px(345));
+        auto* row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            pair[i] = new QRadioButton(QString::fromUtf8(i == 0 ? a : b), group);
+            row->addWidget(pair[i]);
+        }
+        pair[0]->setChecked(true);
+    };
 
     label("차량번호", L1, y(0));
     차량번호 = box(B1, y(0), W1, hangul);
@@ -259,17 +215,7 @@ void frm차량등록::buildControls()
     주민번호 = box(B1, y(5), W1, {{"TextType", 4}, {"Maxlength", 11}});
     주민번호->SetDateDevider(1);
     label("운송구분", L1, y(6));
-    {
-        auto* group = new QWidget(SSPanel2);
-        group->setGeometry(Px(B1), Px(y(6)), Px(W1), Px(345));
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
-        운송구분[0] = new QRadioButton("직영", group);
-        운송구분[1] = new QRadioButton("위수탁", group);
-        row->addWidget(운송구분[0]);
-        row->addWidget(운송구분[1]);
-        운송구분[0]->setChecked(true);
-    }
+    options(운송구분, "직영", "위수탁", B1, W1);
     label("E-mail 주소", L1, y(7));
     이메일주소 = box(B1, y(7), W1, {{"IMEMode", 8}});
     label("차량담당자", L1, y(8));
@@ -277,10 +223,12 @@ void frm차량등록::buildControls()
     label("비고", L1, y(9));
     예금주 = box(B1, y(9), W1, hangul);
     label("위수탁시작", L1, y(10));
-    위수탁시작 = new OptionalDatePicker(SSPanel2);
+    위수탁시작 = new rDatePicker(SSPanel2);
+    위수탁시작->SetNoDate(Today());
     위수탁시작->setGeometry(Px(B1), Px(y(10)), Px(W1), Px(345));
     label("위수탁종료", L1, y(11));
-    위수탁종료 = new OptionalDatePicker(SSPanel2);
+    위수탁종료 = new rDatePicker(SSPanel2);
+    위수탁종료->SetNoDate(Today());
     위수탁종료->setGeometry(Px(B1), Px(y(11)), Px(W1), Px(345));
 
     label("사업자번호", L2, y(0));
@@ -296,17 +244,7 @@ void frm차량등록::buildControls()
     label("차고지", L2, y(5));
     차고지 = box(B2, y(5), W2, hangul);
     label("차량구분", L2, y(6));
-    {
-        auto* group = new QWidget(SSPanel2);
-        group->setGeometry(Px(B2), Px(y(6)), Px(W2), Px(345));
-        auto* row = new QHBoxLayout(group);
-        row->setContentsMargins(0, 0, 0, 0);
-        차량구분[0] = new QRadioButton("등록", group);
-        차량구분[1] = new QRadioButton("기타차량", group);
-        row->addWidget(차량구분[0]);
-        row->addWidget(차량구분[1]);
-        차량구분[0]->setChecked(true);
-    }
+    options(차량구분, "등록", "기타차량", B2, W2);
     label("부가세사용", L2, y(7));
     chk부가세사용 = new QCheckBox("부가세 사용", SSPanel2);
     chk부가세사용->setGeometry(Px(B2), Px(y(7)), Px(W2), Px(345));
@@ -700,7 +638,6 @@ void frm차량등록::SaveVehicle()
     const bool exists = !gRs1->Eof();
     gRs1->Close();
 
-    auto date = [](OptionalDatePicker* p) { return p->HasDate() ? QVariant(p->StoredText()) : QVariant(); };
     // Columns 2 to 27 of the row.
     const QVariantList values{기사명->TextVal(),
                               전화번호->Text(),
@@ -724,8 +661,8 @@ void frm차량등록::SaveVehicle()
                               계좌번호->TextVal(),
                               경리담당자->TextVal(),
                               차량담당자->TextVal(),
-                              date(위수탁시작),
-                              date(위수탁종료),
+                              위수탁시작->Value(),
+                              위수탁종료->Value(),
                               메모->toPlainText().trimmed(),
                               chk부가세사용->isChecked() ? 1 : 0};
     static const char* kSetColumns =

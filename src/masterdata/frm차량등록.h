@@ -11,6 +11,7 @@
 // through every table that names the vehicle by its plate, in one transaction with the row's update
 // (RenameTables()). A vehicle that another workstation deleted or renamed meanwhile is reported and
 // nothing is written. "기타차량" vehicles also get their central driver member row (차량관리).
+#include "controls/rDatePicker.h"
 #include "shell/TaskWindow.h"
 
 #include <QDate>
@@ -24,7 +25,6 @@
 #include <vector>
 
 class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QPlainTextEdit;
 class QRadioButton;
@@ -33,23 +33,6 @@ class rButton;
 class rComboBox;
 class rLabel;
 class rTextBox;
-
-// A date picker that can hold no date: a check box in front of the date.
-class OptionalDatePicker : public QWidget {
-public:
-    explicit OptionalDatePicker(QWidget* parent = nullptr);
-    bool HasDate() const;
-    QDate Date() const;
-    // Sets and checks the date.
-    void SetDate(const QDate& date);
-    // Shows the date unchecked.
-    void SetNoDate(const QDate& shown);
-    // "yyyy-mm-dd", or empty when no date is held.
-    QString StoredText() const;
-
-    QCheckBox* check = nullptr;
-    QDateEdit* edit = nullptr;
-};
 
 class frm차량등록 : public QWidget, public TaskWindow {
 public:
@@ -116,8 +99,8 @@ public:
     std::array<QRadioButton*, 2> 운송구분{};  // 0 직영, 1 위수탁
     std::array<QRadioButton*, 2> 차량구분{};  // 0 등록, 1 기타차량
     QCheckBox* chk부가세사용 = nullptr;
-    OptionalDatePicker* 위수탁시작 = nullptr;
-    OptionalDatePicker* 위수탁종료 = nullptr;
+    rDatePicker* 위수탁시작 = nullptr;
+    rDatePicker* 위수탁종료 = nullptr;
     rLabel* rLabel33 = nullptr;           // "게시판"
     QPlainTextEdit* 메모 = nullptr;
     rLabel* lblCid = nullptr;             // "CID번호등록"

@@ -7,6 +7,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rLabel.h"
 #include "controls/rPanel.h"
+#include "masterdata/FormParts.h"
 #include "shell/Db.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
@@ -17,20 +18,13 @@
 #include <QLineEdit>
 
 using Vbc::Px;
+using FormParts::Ask;
+using FormParts::Say;
 using modMain::gCentralDb;
 using modMain::gCompanyId;
 
 namespace {
 
-void Say(const QString& text)
-{
-    modMain::MsgBox(text, MsgIcon::Question);
-}
-
-bool Ask(const QString& text)
-{
-    return modMain::MsgBox(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
-}
 
 QString RegisteredAt(const QVariant& v)
 {

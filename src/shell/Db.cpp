@@ -335,6 +335,7 @@ bool Runner::Transaction(DbConnectionPtr& conn, const std::function<void(DbConne
 {
     bool committing = false;
     auto once = [&] {
+        committing = false;
         DbConnection& db = *conn;
         db.Query(QStringLiteral("begin"), {}, nullptr);
         try {

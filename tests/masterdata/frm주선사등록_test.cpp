@@ -149,7 +149,7 @@ TEST_F(ProfileTest, FirstProfileBecomesTheDefaultAndIsMirrored)
     // emptied for the next entry
     EXPECT_EQ(win->txtSel->Text(), QString());
     EXPECT_EQ(win->사용자상호->Text(), QString());
-    EXPECT_TRUE(win->설치일자->IsNull());
+    EXPECT_FALSE(win->설치일자->HasDate());
 }
 
 TEST_F(ProfileTest, TickedDefaultMovesTheMarkAndTheBusinessNumbers)
@@ -226,7 +226,7 @@ TEST_F(ProfileTest, SelectingShowsTheStoredProfileAndTheCentralVirtualAccount)
     ClickCell(*win->sp, 3, Row("다온상사"));
     EXPECT_EQ(win->가상계좌->Text(), QStringLiteral("own-3"));
     EXPECT_EQ(win->가상계좌은행->Text(), QStringLiteral("기업은행"));
-    EXPECT_TRUE(win->설치일자->IsNull());
+    EXPECT_FALSE(win->설치일자->HasDate());
     EXPECT_FALSE(win->chk기본사용자->isChecked());
     ClickCell(*win->sp, 3, Row("나래물류"));
     EXPECT_EQ(win->가상계좌->Text(), QStringLiteral("562-000-111"));

@@ -185,7 +185,7 @@ TEST_F(VehicleRegisterTest, SelectingLoadsTheVehicleAndNewClears)
     EXPECT_EQ(win->메모->toPlainText(), "");
     EXPECT_TRUE(win->운송구분[0]->isChecked() && win->차량구분[0]->isChecked() && win->chk부가세사용->isChecked());
     EXPECT_FALSE(win->위수탁종료->HasDate());
-    EXPECT_EQ(win->위수탁종료->Date(), Today());
+    EXPECT_EQ(win->위수탁종료->ShownDate(), Today());
     EXPECT_TRUE(ui().messages.empty());
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// A date box that can hold no date: a check box in front of the date edit; unchecked holds none.
+//   HasDate / Date        whether a date is held, and the date (invalid when none)
+//   ShownDate             the date the edit shows, held or not
+//   SetDate               sets and checks the date; an invalid date means no date, the shown one kept
+//   SetNoDate             unchecks, showing `shown` (an invalid `shown` keeps the shown date)
+//   Text / SetText        "yyyy-MM-dd", "" for no date; text that is no such date sets no date
+//   Value                 the Text as a statement parameter: null for no date
+//   Enabled               input on or off for the whole control
+// Event: Change, after the held date (or whether one is held) changed.
+#include "controls/Events.h"
+
+#include <QDate>
+#include <QVariant>
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+
+class rDatePicker : public QWidget {
+public:
+    explicit rDatePicker(QWidget* parent = nullptr);
+
+    bool HasDate() const;
+    QDate Date() const;
+    QDate ShownDate() const;
+    void SetDate(const QDate& date);
+    void SetNoDate(const QDate& shown = QDate());
+    QString Text() const;
+    void SetText(const QString& text);
+    QVariant Value() const;
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool on) { setEnabled(on); }
+
+    Event Change;
+
+    QCheckBox* check = nullptr;
+    QDateEdit* edit = nullptr;
+};
