@@ -1,5 +1,7 @@
 #include "masterdata/pop주소찾기.h"
 
+#include "shellui/pop우편번호.h"
+
 #include "controls/MyText.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
@@ -147,30 +149,12 @@ bool pop주소찾기::SearchFromBox(rTextBox& addressBox, rTextBox& postalBox, c
 
 void pop주소찾기::찾아보기()
 {
-    const QString region = 지역명->TextVal();
-    const QString postal = 우편번호->TextVal();
-    if (region.isEmpty() && postal.isEmpty()) {
-        modMain::MsgBox(QStringLiteral("지역명이나 우편번호를 입력하고 검색을 눌러 주십시오."), MsgIcon::Question);
-        지역명->setFocus();
+    const QString region = 지역명->TextVal(), postal = 우편번호->TextVal();
+    if (!pop우편번호::SearchTextGiven(region, postal, 지역명))
         return;
-    }
     sp->SetMaxRows(0);
-
-    QString sql;
-    QVariantList params;
-    if (!region.isEmpty()) {
-        sql = "select ZIPCODE, SIDO, GUGUN, DONG, BLDG, BUNJI from 우편번호 "
-              "where SIDO like ? escape '\\' or GUGUN like ? escape '\\' or DONG like ? escape '\\' order by SEQ";
-        const QString pattern = modSpdSearch::LikeContains(region);
-        params = {pattern, pattern, pattern};
-    } else {
-        sql = "select ZIPCODE, SIDO, GUGUN, DONG, BLDG, BUNJI from 우편번호 "
-              "where replace(ZIPCODE, '-', '') like ? escape '\\' order by SEQ";
-        // The box's value is the bare digits; stored codes may carry the dash of the old form.
-        params = {modSpdSearch::LikeContains(postal)};
-    }
     Recordset rs;
-    if (!Runner().Open(rs, modMain::gCentralDb, sql, params))
+    if (!pop우편번호::OpenPostCodes(rs, region, postal))
         return;
     sp->SetReDraw(false);
     sp->SetMaxRows(rs.RecordCount());

@@ -17,8 +17,22 @@
 //   launcher/token                    the integrated launcher's token; empty refuses every launcher start
 //   web/central                       base address of the central web server, e.g. http://host:port
 //   http/timeout                      seconds for a web GET (default 30)
+//   mail/host                         the maker's mail server (FTP and the mail pages; no default:
+//                                     mail is not sent while it is not set)
+//   mail/ftp_port, mail/web_port      its FTP and web ports (default 21 and 80)
+//   mail/ftp_password                 password of the mail server's upload account (no default)
+//   barobill/ftp_host                 the tax-invoice service's FTP server for attachments (port 9030)
 //   shipper/default_password          the password a shipper web-login reset writes (no default: the
 //                                     reset is refused while it is not set; ./scripts/run writes 7319)
+//   xroshot/user_id, xroshot/password the messaging-service account of the fax gateway connection
+//   xroshot/domain, xroshot/phone_id  its service domain and phone id (all empty by default; the
+//                                     gateway library's own settings are in duvessa.conf, program folder)
+//   telephony/backend                 the office line: "line" for the line service, anything else (default
+//                                     "absent") for none, which answers every caller-ID login with code 1700
+//   telephony/host, telephony/port    the line service's address: a loopback address only (default
+//                                     127.0.0.1; no port, no line); the line account itself is the machine's
+//                                     row of 올레CID정보, never kept here
+//   telephony/timeout                 seconds an operation of the line waits for its answer (default 5)
 #include <QString>
 
 namespace Config {

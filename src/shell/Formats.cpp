@@ -57,6 +57,19 @@ QString Phone(const QString& text)
     return d;
 }
 
+QString FormatPhoneNumber(const QString& number)
+{
+    const QString t = QString(number).remove('-').trimmed().remove(')');
+    switch (t.size()) {
+    case 7: return group(t, {3, 4});
+    case 8: return group(t, {4, 4});
+    case 9: return group(t, {2, 3, 4});
+    case 10: return t.startsWith("02") ? group(t, {2, 4, 4}) : group(t, {3, 3, 4});
+    case 11: return group(t, {3, 4, 4});
+    default: return t.size() < 7 ? t : QString();
+    }
+}
+
 QString Postcode(const QString& text)
 {
     const QString d = DigitsOnly(text);

@@ -7,6 +7,9 @@
 //    other 0 numbers 3-3-4 (10 digits: 031-123-4567), 3-4-4 (11: 010-1234-5678), 4-4-4 (12: 0505-123-4567 style)
 //    no area code   3-4 (7 digits), 4-4 (8: 1588-1234)
 //    anything else  the digits unchanged
+//  FormatPhoneNumber (the caller-ID screens): drops every "-", the blanks at both ends and every ")",
+//    then lays the n characters left into n places: 7 3-4, 8 4-4, 9 2-3-4, 10 2-4-4 after "02" else
+//    3-3-4, 11 3-4-4; below 7 unchanged, 12 or more an empty text.
 //  Postcode: 6 digits as XXX-XXX (old form), 5 digits unchanged (new form), else the digits.
 //  Business registration number: 10 digits as XXX-XX-XXXXX; corporate or resident number,
 //    13 digits, as XXXXXX-XXXXXXX; else the digits.
@@ -16,6 +19,7 @@ namespace Formats {
 
 QString DigitsOnly(const QString& text);
 QString Phone(const QString& text);
+QString FormatPhoneNumber(const QString& number);
 QString Postcode(const QString& text);
 QString BusinessNo(const QString& text);
 

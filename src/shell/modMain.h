@@ -17,7 +17,7 @@
 //   modGPS shell/modGPS.h · modPush shell/modPush.h · terminateProcess shell/modUpdate.h ·
 //   modSpread controls/modSpread.h · modSpdSearch, modIME controls/modSpdSearch.h ·
 //   modPrint printing/modPrint.h · modTab, modIMEForce, modWin8_1_TextBox_Err_Check shellui/Startup.h ·
-//   modEncode, modFileCommon, modLoadPNG, modRotate util/<name>.h
+//   modEncode, modFileCommon, modLoadPNG, modRotate, modMail util/<name>.h · modXroshot shellui/modXroshot.h
 // The data layer (DbConnection, Recordset, Runner) is shell/Db.h; the VB value rules shell/Vb.h.
 #include "shell/Db.h"
 #include "shell/Seams.h"

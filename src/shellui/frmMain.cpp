@@ -1,4 +1,5 @@
 #include "shellui/frmMain.h"
+#include "shellui/CallerId.h"
 
 #include "controls/VbCompat.h"
 #include "shell/Config.h"
@@ -122,6 +123,8 @@ frmMain::frmMain()
     g.setColorAt(1, QColor(0xC4, 0xD2, 0xE6));
     workspace_->setBackground(QBrush(g));
     setCentralWidget(workspace_);
+    cid_ = new CallerIdLine(*this, [this] { return cidPane_; });
+    StopTelephony = [this] { cid_->StopCallerId(); };
 }
 
 void frmMain::MDIForm_Load()
@@ -143,6 +146,7 @@ void frmMain::MDIForm_Load()
         }
         gRs1->Close();
     }
+    cid_->Load();
 }
 
 bool frmMain::메뉴설정신형()
@@ -194,6 +198,7 @@ bool frmMain::메뉴설정신형()
         cidPane_->setStyleSheet("color: rgb(0, 0, 255);");
         statusBar()->addWidget(messagePane_, 1);
         statusBar()->addPermanentWidget(cidPane_);
+        cid_->AttachPane(cidPane_);
     }
     messagePane_->setText(kVersionPaneText + VersionText());
     statusBar()->setVisible(true);

@@ -5,6 +5,7 @@
 // Task windows plug in through RegisterTaskWindow with their form name; the menu command table maps
 // ids to those names. An entry whose window is not registered opens nothing.
 #include "shell/TaskWindow.h"
+#include "shellui/modXroshot.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 
+class CallerIdLine;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -52,8 +54,15 @@ public:
     QLabel* MessagePane() const { return messagePane_; }
     QLabel* CidPane() const { return cidPane_; }
 
+    // The one messaging-gateway connection (modXroshot.h): the fax window binds, submits and unbinds.
+    XroshotConnection xroshot;
+    short xroshot_login() { return xroshot.xroshot_login(); }
+    short xroshot_logout() { return xroshot.xroshot_logout(); }
+
     // Stops the telephony line when the program ends (set by the caller-ID part).
     std::function<void()> StopTelephony;
+    // The caller-ID line of pane 101, its pop-up menu and the telephony control's events.
+    CallerIdLine& Cid() const { return *cid_; }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -71,6 +80,7 @@ private:
     QMdiArea* workspace_ = nullptr;
     QLabel* messagePane_ = nullptr;
     QLabel* cidPane_ = nullptr;
+    CallerIdLine* cid_ = nullptr;
     QList<int> menuIds_;
     bool activatedOnce_ = false;
     int lastWidth_ = 0, lastHeight_ = 0;

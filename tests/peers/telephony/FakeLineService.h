@@ -1,0 +1,59 @@
+#pragma once
+// A line service on 127.0.0.1 for the telephony tests, on its own thread (the program waits for its
+// answers): answers each operation with a scripted code (rows for the list operations), keeps what
+// it was asked, and pushes events to every client.
+#include <QJsonArray>
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QObject;
+class QThread;
+class QTcpServer;
+class QTcpSocket;
+
+class FakeLineService {
+public:
+    struct Request {
+        int op;
+        QJsonArray args;
+    };
+
+    FakeLineService();
+    ~FakeLineService();
+    int port() const { return port_; }
+
+    // The code an operation answers (200 when not set) and its rows (6, 13, 77, 85).
+    void SetCode(int op, int code);
+    void SetRows(int op, const QJsonArray& rows);
+    // After a login answered 200, push this login-state code (200 unless changed; none when unset).
+    void SetStateAfterLogin(std::optional<int> code);
+    // What the clients asked, in order.
+    std::vector<Request> Requests() const;
+    std::vector<int> Ops() const;
+    void ClearRequests();
+
+    void PushCid(const QString& caller, const QString& callee, const QString& seq);
+    void PushSms(const QString& sender, const QString& receiving, const QString& text, const QString& seq);
+    void PushState(int code);
+
+private:
+    void push(const QByteArray& line);
+    void serve(QTcpSocket* s);
+    void pushNow(const QByteArray& line);
+
+    mutable std::mutex mutex_;
+    std::map<int, int> codes_;
+    std::map<int, QJsonArray> rows_;
+    std::optional<int> stateAfterLogin_ = 200;
+    std::vector<Request> requests_;
+
+    QThread* thread_ = nullptr;
+    QObject* context_ = nullptr; // lives on thread_
+    QTcpServer* server_ = nullptr;
+    std::vector<QTcpSocket*> clients_;
+    int port_ = 0;
+};
