@@ -176,6 +176,34 @@ QByteArray MailQuery(const QString& folder, const QString& mailTo, const QString
            "&title=" + hexReverse(title);
 }
 
+namespace {
+
+// Logs in to the mail server and makes the company user's folder (when its name is plain).
+void openMailFolder(cFTP& ftp, const QString& folder)
+{
+    const bool connected = connectMailServer(ftp);
+    modMain::gFtpStartTick = modMain::TickCount();
+    if (connected && plainName(folder))
+        ftp.CreateFTPDirectory(folder);
+    modMain::gFtpTransferState = 0;
+}
+
+// Uploads one file into the folder; only a file that arrived is removed locally. The transfer state
+// says how it went (0 sent, 1 failed, 2 cancelled).
+bool uploadThenRemove(cFTP& ftp, const QString& folder, const QString& name, const QString& local)
+{
+    modMain::gFtpTransferState = 0;
+    const bool sent = plainName(folder) && plainName(name) && ftp.FTPUploadFile(local, remotePath(folder, name));
+    if (!sent && modMain::gFtpTransferState == 0)
+        modMain::gFtpTransferState = 1;
+    if (modMain::gFtpTransferState != 0)
+        return false;
+    QFile::remove(local);
+    return true;
+}
+
+} // namespace
+
 void SendMailWithAttachment(const QString& sFileName, const QString& sLocalPath, const QString& sMailTo,
                             const QString& sMailFrom, const QString& sMailFromName,
                             const QString& sFirstDay, const QString& sLastDay)
@@ -186,17 +214,8 @@ void SendMailWithAttachment(const QString& sFileName, const QString& sLocalPath,
     {
         Transfer t;
         cFTP& ftp = t.ftp();
-        const bool connected = connectMailServer(ftp);
-        modMain::gFtpStartTick = modMain::TickCount();
-        if (connected && plainName(folder))
-            ftp.CreateFTPDirectory(folder);
-        modMain::gFtpTransferState = 0;
-        const bool sent = plainName(folder) && plainName(sFileName) &&
-                          ftp.FTPUploadFile(sLocalPath, remotePath(folder, sFileName));
-        if (!sent && modMain::gFtpTransferState == 0)
-            modMain::gFtpTransferState = 1;
-        if (modMain::gFtpTransferState == 0 && QFile::exists(sLocalPath))
-            QFile::remove(sLocalPath);
+        openMailFolder(ftp, folder);
+        uploadThenRemove(ftp, folder, sFileName, sLocalPath);
     }
     if (modMain::gFtpTransferState != 0) {
         showUploadOutcome(QFile::exists(sLocalPath), sLocalPath);
@@ -221,27 +240,13 @@ void SendFaxMail(const QString& sFileList, const QString& sLocalFolder, const QS
     {
         Transfer t;
         cFTP& ftp = t.ftp();
-        const bool connected = connectMailServer(ftp);
-        modMain::gFtpStartTick = modMain::TickCount();
-        if (connected && plainName(folder))
-            ftp.CreateFTPDirectory(folder);
+        openMailFolder(ftp, folder);
         // Every page is tried even after one failed; a cancel ends the loop.
         bool failed = false;
-        modMain::gFtpTransferState = 0;
         for (const QString& name : sFileList.split(';')) {
             if (modMain::gFtpTransferState == 2)
                 break;
-            modMain::gFtpTransferState = 0;
-            const QString local = sLocalFolder + "/" + name;
-            const bool sent = plainName(folder) && plainName(name) &&
-                              ftp.FTPUploadFile(local, remotePath(folder, name));
-            if (sent && modMain::gFtpTransferState == 0) {
-                QFile::remove(local);
-                continue;
-            }
-            if (modMain::gFtpTransferState == 0)
-                modMain::gFtpTransferState = 1;
-            if (modMain::gFtpTransferState == 1)
+            if (!uploadThenRemove(ftp, folder, name, sLocalFolder + "/" + name) && modMain::gFtpTransferState == 1)
                 failed = true;
         }
         if (modMain::gFtpTransferState != 2)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# ./scripts/run builds the program and its database tool only: no test, no benchmark, no fuzz target.
+# ./scripts/run builds the program, its database tool and the line simulator only: no test, no
+# benchmark, no fuzz target.
 # run_build_test.sh <source dir> <build dir>
 set -euo pipefail
 root=$1 build=$2
@@ -20,12 +21,12 @@ if CMAKE_LOG="$tmp/log" PATH="$tmp:$PATH" VELQUEN_BUILD_DIR="$tmp/build" "$root/
 fi
 call=$(grep -e '^--build' "$tmp/log" || true)
 targets=$(sed -n 's/.*--target //p' <<<"$call")
-if [ "$targets" != "velquen velquen-db" ]; then
+if [ "$targets" != "velquen velquen-db velquen-linesim" ]; then
   echo "scripts/run builds: '$call'"; exit 1
 fi
 
-# What those two targets need in this build tree: no test executable, no fuzz target.
-inputs=$(ninja -C "$build" -t inputs velquen velquen-db)
+# What those targets need in this build tree: no test executable, no fuzz target.
+inputs=$(ninja -C "$build" -t inputs velquen velquen-db velquen-linesim)
 grep -q 'src/app/main.cpp' <<<"$inputs" || { echo "no inputs listed for velquen"; exit 1; }
 if grep -E '(^|/)tests/|fuzz|gtest' <<<"$inputs"; then
   echo "the program's targets pull in the lines above"; exit 1

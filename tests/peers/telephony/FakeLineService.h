@@ -1,19 +1,22 @@
 #pragma once
 // A line service on 127.0.0.1 for the telephony tests, on its own thread (the program waits for its
 // answers): answers each operation with a scripted code (rows for the list operations), keeps what
-// it was asked, and pushes events to every client.
+// it was asked, and pushes events to every client. The protocol is the program's own LineServer.
 #include <QJsonArray>
 #include <QString>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 class QObject;
 class QThread;
-class QTcpServer;
-class QTcpSocket;
+namespace Telephony {
+class LineServer;
+}
 
 class FakeLineService {
 public:
@@ -41,9 +44,7 @@ public:
     void PushState(int code);
 
 private:
-    void push(const QByteArray& line);
-    void serve(QTcpSocket* s);
-    void pushNow(const QByteArray& line);
+    void onThread(const std::function<void()>& f);
 
     mutable std::mutex mutex_;
     std::map<int, int> codes_;
@@ -53,7 +54,6 @@ private:
 
     QThread* thread_ = nullptr;
     QObject* context_ = nullptr; // lives on thread_
-    QTcpServer* server_ = nullptr;
-    std::vector<QTcpSocket*> clients_;
+    std::unique_ptr<Telephony::LineServer> server_; // made, used and destroyed on thread_
     int port_ = 0;
 };

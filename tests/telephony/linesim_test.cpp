@@ -1,0 +1,113 @@
+#include "telephony/TelephonyControl.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo's line simulator, started on a free port, ringing every second.
+class LineSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim.start(QStringLiteral(VELQUEN_LINESIM), {"0", "1"});
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 5000)) << sim.readAllStandardError().data();
+        bool ok = false;
+        const int port = sim.readLine().trimmed().toInt(&ok);
+        ASSERT_TRUE(ok && port > 0);
+        line = Telephony::MakeLineService("127.0.0.1", port, 3000);
+    }
+    void TearDown() override
+    {
+        line.reset();
+        sim.kill();
+        sim.waitForFinished(5000);
+    }
+    // Digits of every telephone and mobile number of the demo company's clients.
+    static QStringList ClientNumbers()
+    {
+        QFile f(QStringLiteral(VELQUEN_CLIENTS_SQL));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList out;
+        static const QRegularExpression number(R"('(0\d{1,2}-\d{3,4}-\d{4})')");
+        for (auto m = number.globalMatch(QString::fromUtf8(f.readAll())); m.hasNext();)
+            out << m.next().captured(1).remove('-');
+        return out;
+    }
+
+    QProcess sim;
+    std::unique_ptr<Telephony::Control> line;
+};
+
+TEST_F(LineSimulatorTest, AnswersAnyLoginAndListsCallsAndMessagesOfDemoClients)
+{
+    std::optional<int> state;
+    line->LoginState = [&](int s) { state = s; };
+    EXPECT_EQ(line->Login(0, "any-key", "any-account", "any-password"), 200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.has_value(); }, 3000));
+    EXPECT_EQ(state, 200);
+
+    const QList<Telephony::LineRecord> lines = line->Lines();
+    ASSERT_EQ(lines.size(), 1);
+    const QString own = lines[0].number;
+    const QStringList clients = ClientNumbers();
+
+    const QList<Telephony::CallRecord> calls = line->CallLog(0, 0, 0);
+    ASSERT_FALSE(calls.isEmpty());
+    for (int i = 0; i < calls.size(); ++i) {
+        const Telephony::CallRecord& c = calls[i];
+        EXPECT_TRUE(c.type == 2 ? c.caller == own && clients.contains(c.callee)
+                                : c.callee == own && clients.contains(c.caller))
+            << c.caller.toStdString() << " -> " << c.callee.toStdString();
+        if (i > 0)
+            EXPECT_GE(calls[i - 1].time, c.time) << "newest first";
+    }
+    const QList<Telephony::CallRecord> missed = line->CallLog(4, 0, 0);
+    ASSERT_FALSE(missed.isEmpty());
+    for (const Telephony::CallRecord& c : missed)
+        EXPECT_EQ(c.type, 4);
+    EXPECT_EQ(line->CallLog(0, 0, 2).size(), 2);
+
+    const QList<Telephony::SmsRecord> received = line->SmsLog(1, 0, 0);
+    ASSERT_FALSE(received.isEmpty());
+    for (const Telephony::SmsRecord& m : received) {
+        EXPECT_TRUE(clients.contains(m.sender)) << m.sender.toStdString();
+        EXPECT_EQ(m.recipient, own);
+        EXPECT_FALSE(m.text.isEmpty());
+    }
+
+    // A message sent goes to each recipient and shows among the sent ones.
+    EXPECT_EQ(line->AddSmsRecipient(clients[0]), 200);
+    EXPECT_EQ(line->SmsRecipients(), QStringList{clients[0]});
+    EXPECT_EQ(line->SendSms(own, own, "배차 완료"), 200);
+    const QList<Telephony::SmsRecord> sent = line->SmsLog(2, 0, 1);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].text, "배차 완료");
+    EXPECT_EQ(sent[0].recipient, clients[0]);
+    EXPECT_EQ(line->RemoveSmsRecipient(clients[0]), 200);
+    EXPECT_TRUE(line->SmsRecipients().isEmpty());
+}
+
+TEST_F(LineSimulatorTest, RingsWithADemoClientsCallThatJoinsTheCallLog)
+{
+    QString caller, callee, seq;
+    line->EventCID = [&](const QString& a, const QString& b, const QString&, const QString& s, const QString&) {
+        caller = a, callee = b, seq = s;
+    };
+    EXPECT_EQ(line->Login(0, "k", "a", "p"), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !caller.isEmpty(); }, 5000));
+    EXPECT_TRUE(ClientNumbers().contains(caller)) << caller.toStdString();
+    EXPECT_EQ(callee, line->Lines().value(0).number);
+    const QList<Telephony::CallRecord> calls = line->CallLog(3, 0, 0);
+    ASSERT_FALSE(calls.isEmpty());
+    const auto rung = std::find_if(calls.begin(), calls.end(), [&](const auto& c) { return c.recordNo == seq; });
+    ASSERT_NE(rung, calls.end());
+    EXPECT_EQ(rung->caller, caller);
+}
+
+} // namespace
