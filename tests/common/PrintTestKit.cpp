@@ -62,7 +62,7 @@ std::vector<PdfWord> PdfWords(const QString& path)
             continue;
         const double k = 25.4 / 72.0;
         QString text = m.captured(5);
-        text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
         words.push_back({page, text, m.captured(1).toDouble() * k, m.captured(2).toDouble() * k,
                          m.captured(3).toDouble() * k, m.captured(4).toDouble() * k});
     }
