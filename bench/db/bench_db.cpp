@@ -12,6 +12,8 @@
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 
+#include "../common/PqBench.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -28,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using namespace PqBench;
 
 const char* const kDatabase = "velquen_bench_db";
 
@@ -108,37 +112,9 @@ struct Shape {
 };
 const Shape kShapes[] = {{100000, 32}, {180000, 45}};
 
-void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "bench_db: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void Exec(PGconn* c, const std::string& sql)
-{
-    PGresult* r = PQexec(c, sql.c_str());
-    const ExecStatusType s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
-        Fail(sql + ": " + PQerrorMessage(c));
-    PQclear(r);
-}
-
-PGconn* ConnectTo(const char* database)
-{
-    const char* keys[] = {"dbname", nullptr};
-    const char* values[] = {database, nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 1); // host, port and user from PG* variables
-    if (PQstatus(c) != CONNECTION_OK)
-        Fail(std::string("connect: ") + PQerrorMessage(c));
-    return c;
-}
-
 void MakeDatabase()
 {
-    PGconn* admin = ConnectTo("postgres");
-    Exec(admin, std::string("drop database if exists ") + kDatabase);
-    Exec(admin, std::string("create database ") + kDatabase);
-    PQfinish(admin);
+    CreateDatabase(kDatabase);
     PGconn* c = ConnectTo(kDatabase);
     for (const Shape& s : kShapes) {
         std::string sql = "create table " + s.Table() + " as select ";
@@ -149,13 +125,6 @@ void MakeDatabase()
         Exec(c, "vacuum analyze " + s.Table());
     }
     PQfinish(c);
-}
-
-void DropDatabase()
-{
-    PGconn* admin = ConnectTo("postgres");
-    Exec(admin, std::string("drop database if exists ") + kDatabase + " with (force)");
-    PQfinish(admin);
 }
 
 DbConnection& Conn()
@@ -190,31 +159,12 @@ Spread& Grid(const Shape& s)
     return *g;
 }
 
-// Wall time of one run of f, in seconds.
-template <class F> double Seconds(F&& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void Libpq(const Shape& s)
 {
-    PGconn* h = Conn().NativeHandle();
     const QByteArray sql = NumberPlaceholders(s.Sql());
     const char* param = "0";
-    PGresult* r = PQexecParams(h, sql.constData(), 1, nullptr, &param, nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        Fail(PQerrorMessage(h));
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    size_t touched = 0;
-    for (int i = 0; i < rows; ++i)
-        for (int c = 0; c < cols; ++c)
-            touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
-    benchmark::DoNotOptimize(touched);
-    if (rows != s.rows)
+    if (FetchAndTouch(Conn().NativeHandle(), sql.constData(), 1, &param) != s.rows)
         Fail("rows");
-    PQclear(r);
 }
 
 void LibpqSingleRow(const Shape& s)
@@ -348,6 +298,6 @@ int main(int argc, char** argv)
     Table();
     Grids().clear();
     delete &Conn();
-    DropDatabase();
+    DropDatabase(kDatabase);
     return 0;
 }

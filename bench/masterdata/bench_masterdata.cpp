@@ -9,6 +9,8 @@
 #include "shell/DbFetch.h"
 #include "shell/modMain.h"
 
+#include "../common/PqBench.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -25,43 +27,17 @@
 
 namespace {
 
+using namespace PqBench;
+
 const char* const kDatabase = "velquen_bench_masterdata";
 constexpr int kClients = 5000;
 
 // The statement the window runs for the filter "전체" and an empty search box.
 const std::string kListSql = std::string(frm거래처등록::kListSelect) + " order by 거래처명";
 
-void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "bench_masterdata: %s\n", what.c_str());
-    std::exit(1);
-}
-
-void Exec(PGconn* c, const std::string& sql)
-{
-    PGresult* r = PQexec(c, sql.c_str());
-    const ExecStatusType s = PQresultStatus(r);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
-        Fail(sql + ": " + PQerrorMessage(c));
-    PQclear(r);
-}
-
-PGconn* ConnectTo(const char* database)
-{
-    const char* keys[] = {"dbname", nullptr};
-    const char* values[] = {database, nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 1); // host, port and user from PG* variables
-    if (PQstatus(c) != CONNECTION_OK)
-        Fail(std::string("connect: ") + PQerrorMessage(c));
-    return c;
-}
-
 void MakeDatabase()
 {
-    PGconn* admin = ConnectTo("postgres");
-    Exec(admin, std::string("drop database if exists ") + kDatabase);
-    Exec(admin, std::string("create database ") + kDatabase + " template velquen_tpl_company");
-    PQfinish(admin);
+    CreateDatabase(kDatabase, "velquen_tpl_company");
     PGconn* c = ConnectTo(kDatabase);
     Exec(c, "insert into 거래처정보 (거래처명, 전화번호, 팩스번호, 휴대폰번호, 사업자번호, 사업자명, 대표자명,"
             " 운송구분, 거래처구분, 사업장우편번호, 사업장주소1, 이메일주소, 담당자명, 배차담당자, 부가세사용, 은행명,"
@@ -81,35 +57,7 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-void DropDatabase()
-{
-    PGconn* admin = ConnectTo("postgres");
-    Exec(admin, std::string("drop database if exists ") + kDatabase + " with (force)");
-    PQfinish(admin);
-}
-
-template <class F> double Seconds(F&& f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-int Libpq()
-{
-    PGconn* h = modMain::gCompanyDb->NativeHandle();
-    PGresult* r = PQexecParams(h, kListSql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK)
-        Fail(PQerrorMessage(h));
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    size_t touched = 0;
-    for (int i = 0; i < rows; ++i)
-        for (int c = 0; c < cols; ++c)
-            touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
-    benchmark::DoNotOptimize(touched);
-    PQclear(r);
-    return rows;
-}
+int Libpq() { return FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kListSql.c_str()); }
 
 std::map<std::string, double>& Medians()
 {
@@ -184,6 +132,6 @@ int main(int argc, char** argv)
     delete Window();
     modMain::gCompanyDb.reset();
     conn.reset();
-    DropDatabase();
+    DropDatabase(kDatabase);
     return 0;
 }

@@ -113,13 +113,14 @@ bool ListTitles(const QString& kind, QStringList& titles)
     return true;
 }
 
-bool FetchOwn(const QString& kind, const QString& title, Layout& layout, bool& found)
+namespace {
+
+// One layout row read by the condition: false when the runner gave up or the row holds a null list.
+bool fetchWhere(const QString& condition, const QVariantList& params, Layout& layout, bool& found)
 {
-    layout = {};
-    found = false;
     Runner run;
     Recordset rs;
-    if (!run.Open(rs, gCompanyDb, "select 순서배열, 길이배열 from 출력폼 where " + kRowOf, key(kind, title)))
+    if (!run.Open(rs, gCompanyDb, "select 순서배열, 길이배열 from 출력폼 where " + condition, params))
         return false;
     if (rs.Eof())
         return true;
@@ -131,25 +132,22 @@ bool FetchOwn(const QString& kind, const QString& title, Layout& layout, bool& f
     return true;
 }
 
+} // namespace
+
+bool FetchOwn(const QString& kind, const QString& title, Layout& layout, bool& found)
+{
+    layout = {};
+    found = false;
+    return fetchWhere(kRowOf, key(kind, title), layout, found);
+}
+
 bool Fetch(const QString& kind, const QString& title, Layout& layout, bool& found)
 {
     if (!FetchOwn(kind, title, layout, found))
         return false;
     if (found)
         return true;
-    Runner run;
-    Recordset rs;
-    if (!run.Open(rs, gCompanyDb, "select 순서배열, 길이배열 from 출력폼 where 구분 = ? and 제목 = ? limit 1",
-                  {kind.trimmed(), title.trimmed()}))
-        return false;
-    if (rs.Eof())
-        return true;
-    found = true;
-    if (!readLayout(rs, layout)) {
-        ShowDataError("94", "Null을 잘못 사용했습니다.");
-        return false;
-    }
-    return true;
+    return fetchWhere(QStringLiteral("구분 = ? and 제목 = ? limit 1"), {kind.trimmed(), title.trimmed()}, layout, found);
 }
 
 bool OwnExists(const QString& kind, const QString& title, bool& exists)

@@ -75,13 +75,6 @@ pop주소찾기::pop주소찾기(QWidget* parent)
     sp->SetColWidth(1, 9.5);
     sp->SetColWidth(2, 51);
     sp->SetOperationMode(OperationMode::RowMode);
-    sp->DblClick = [this](int, int row) { WriteBack(row); };
-    sp->KeyDown = [this](short& keyCode, short&) {
-        if (keyCode == 13) {
-            keyCode = 0;
-            WriteBack(sp->ActiveRow());
-        }
-    };
 
     Label1 = new QLabel(QStringLiteral("※ 검색후 내용을 더블클릭 하십시오."), SSPanel7);
     Label1->setGeometry(Px(120), Px(6000), Px(3300), Px(180) + 4);
@@ -90,14 +83,7 @@ pop주소찾기::pop주소찾기(QWidget* parent)
     주소구분 = new QLineEdit(this);
     주소구분->setGeometry(Px(120), Px(6600), Px(600), Px(300));
 
-    auto enterSearches = [this](short& keyCode, short&) {
-        if (keyCode == 13) {
-            keyCode = 0;
-            찾아보기();
-        }
-    };
-    지역명->KeyDown = enterSearches;
-    우편번호->KeyDown = enterSearches;
+    pop우편번호::WireSearchKeys(*지역명, *우편번호, *sp, [this] { 찾아보기(); }, [this](int row) { WriteBack(row); });
 
     setFixedSize(Px(8265), Px(6360));
     if (frmMain::exists()) {

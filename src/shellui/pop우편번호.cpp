@@ -59,31 +59,37 @@ pop우편번호::pop우편번호(QWidget* parent)
     sp->SetColHidden(3, true);
     sp->SetRowHeight(0, 17.73);
     sp->SetOperationMode(OperationMode::RowMode);
-    sp->DblClick = [this](int, int row) { Pick(row); };
-    sp->KeyDown = [this](short& keyCode, short&) {
-        if (keyCode == 13) {
-            keyCode = 0;
-            Pick(sp->ActiveRow());
-        }
-    };
 
     Label1 = new QLabel(QStringLiteral("※ 검색후 내용을 더블클릭 하십시오."), SSPanel7);
     Label1->setGeometry(Px(120), Px(6000), Px(3300), Px(180) + 4);
 
-    auto enterSearches = [this](short& keyCode, short&) {
-        if (keyCode == 13) {
-            keyCode = 0;
-            찾아보기();
-        }
-    };
-    지역명->KeyDown = enterSearches;
-    우편번호->KeyDown = enterSearches;
+    WireSearchKeys(*지역명, *우편번호, *sp, [this] { 찾아보기(); }, [this](int row) { Pick(row); });
 
     // The panel sets the client area; the frame comes on top of it.
     setFixedSize(SSPanel7->size());
 }
 
 pop우편번호::~pop우편번호() = default;
+
+void pop우편번호::WireSearchKeys(MyText& region, MyText& postal, Spread& grid, std::function<void()> search,
+                                 std::function<void(int row)> pick)
+{
+    grid.DblClick = [pick](int, int row) { pick(row); };
+    grid.KeyDown = [&grid, pick](short& keyCode, short&) {
+        if (keyCode == 13) {
+            keyCode = 0;
+            pick(grid.ActiveRow());
+        }
+    };
+    auto enterSearches = [search](short& keyCode, short&) {
+        if (keyCode == 13) {
+            keyCode = 0;
+            search();
+        }
+    };
+    region.KeyDown = enterSearches;
+    postal.KeyDown = enterSearches;
+}
 
 bool pop우편번호::SearchTextGiven(const QString& region, const QString& postal, QWidget* box)
 {

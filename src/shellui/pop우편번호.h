@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class MyText;
 class QLabel;
 class Spread;
@@ -35,6 +37,10 @@ public:
     // digits; in SEQ order, every column.
     static bool SearchTextGiven(const QString& region, const QString& postal, QWidget* box);
     static bool OpenPostCodes(Recordset& rs, const QString& region, const QString& postal);
+    // The keys both search windows share: Enter in either box searches; a double-click or Enter on a
+    // row picks it.
+    static void WireSearchKeys(MyText& region, MyText& postal, Spread& grid, std::function<void()> search,
+                               std::function<void(int row)> pick);
 
     // ---- results ----
     QString 선택된우편번호;

@@ -1,0 +1,80 @@
+#pragma once
+// What the benchmarks beside libpq share: a database of their own on the cluster given by PGHOST,
+// PGPORT and PGUSER (run them under scripts/test-env), the raw fetch that is the floor, and a timer.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace PqBench {
+
+[[noreturn]] inline void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "benchmark: %s\n", what.c_str());
+    std::exit(1);
+}
+
+inline void Exec(PGconn* c, const std::string& sql)
+{
+    PGresult* r = PQexec(c, sql.c_str());
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+        Fail(sql + ": " + PQerrorMessage(c));
+    PQclear(r);
+}
+
+inline PGconn* ConnectTo(const char* database)
+{
+    const char* keys[] = {"dbname", nullptr};
+    const char* values[] = {database, nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 1); // host, port and user from PG* variables
+    if (PQstatus(c) != CONNECTION_OK)
+        Fail(std::string("connect: ") + PQerrorMessage(c));
+    return c;
+}
+
+// (Re)creates the database, from a template when one is named.
+inline void CreateDatabase(const char* name, const char* templateName = nullptr)
+{
+    PGconn* admin = ConnectTo("postgres");
+    Exec(admin, std::string("drop database if exists ") + name);
+    Exec(admin, std::string("create database ") + name + (templateName ? std::string(" template ") + templateName : ""));
+    PQfinish(admin);
+}
+
+inline void DropDatabase(const char* name)
+{
+    PGconn* admin = ConnectTo("postgres");
+    Exec(admin, std::string("drop database if exists ") + name + " with (force)");
+    PQfinish(admin);
+}
+
+// Runs the statement and touches every value (PQgetvalue, PQgetlength): the floor a window's load is
+// measured against. Returns the row count.
+inline int FetchAndTouch(PGconn* h, const char* sql, int nParams = 0, const char* const* params = nullptr)
+{
+    PGresult* r = PQexecParams(h, sql, nParams, nullptr, params, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+        Fail(PQerrorMessage(h));
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    size_t touched = 0;
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < cols; ++c)
+            touched += size_t(PQgetlength(r, i, c)) + size_t(*PQgetvalue(r, i, c));
+    benchmark::DoNotOptimize(touched);
+    PQclear(r);
+    return rows;
+}
+
+// Wall time of one run of f, in seconds.
+template <class F> double Seconds(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+} // namespace PqBench
