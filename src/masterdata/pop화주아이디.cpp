@@ -83,6 +83,7 @@ pop화주아이디::pop화주아이디(QWidget* parent)
     };
     auto text = [this, &place](double l, double t, int ime) {
         auto* box = new MyText(SSPanel4);
+        box->setFrame(true); // visible while empty and unfocused
         place(box, l, t, 2625, 300);
         box->SetIMEMode(ime);
         return box;

@@ -27,6 +27,7 @@ pop우편번호::pop우편번호(QWidget* parent)
     regionLabel->Move(120, 150, 1335, 300);
     regionLabel->SetCaption(QStringLiteral("지역명"));
     지역명 = new MyText(SSPanel7);
+    지역명->setFrame(true); // visible while empty and unfocused
     지역명->setGeometry(Px(1410), Px(150), Px(5025), Px(300));
     지역명->SetTextType(0);
     지역명->SetMaxlength(20);
@@ -36,6 +37,7 @@ pop우편번호::pop우편번호(QWidget* parent)
     postalLabel->Move(120, 525, 1335, 300);
     postalLabel->SetCaption(QStringLiteral("우편번호"));
     우편번호 = new MyText(SSPanel7);
+    우편번호->setFrame(true); // visible while empty and unfocused
     우편번호->setGeometry(Px(1410), Px(525), Px(5025), Px(300));
     우편번호->SetTextType(3);
     우편번호->SetMaxlength(8);
