@@ -8,6 +8,8 @@
 #include "masterdata/frm사용자등록.h"
 #include "masterdata/frm주선사등록.h"
 #include "masterdata/frm차량등록.h"
+#include "documents/popDM.h"
+#include "telephony/windows/CallerIdWindows.h"
 #include "util/frmWebBrowser.h"
 
 #include <QApplication>
@@ -28,8 +30,14 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frmWebBrowser", [] { return new frmWebBrowser; });
     frmMain::RegisterTaskWindow("frm주선사등록", [] { return new frm주선사등록; });
     frmMain::RegisterTaskWindow("frm사용자등록", [] { return new frm사용자등록; });
-    frmMain::RegisterTaskWindow("frm차량등록", [] { return new frm차량등록; });
+    frmMain::RegisterTaskWindow("frm차량등록", [] {
+        auto* w = new frm차량등록;
+        w->LabelCommand = [w](Spread& list) { popDM::ShowForVehicles(list, w); };
+        return w;
+    });
     frmMain::RegisterTaskWindow("frm거래처등록", [] { return new frm거래처등록; });
+    frm거래처등록::LabelPrintHook() = [](frm거래처등록& w) { popDM::ShowForClients(*w.sp, &w); };
+    CallerIdWindows::Register();
 
     if (!modMain::Main(app.arguments().mid(1)))
         return 0;

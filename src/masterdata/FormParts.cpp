@@ -1,5 +1,8 @@
 #include "masterdata/FormParts.h"
 
+#include <QCursor>
+#include <QMenu>
+
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "shell/modMain.h"
@@ -32,6 +35,14 @@ void Say(const QString& text)
 bool Ask(const QString& text)
 {
     return modMain::MsgBox(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void ContextMenu(QWidget* owner, const std::vector<std::pair<QString, std::function<void()>>>& commands)
+{
+    QMenu menu(owner);
+    for (const auto& [caption, run] : commands)
+        menu.addAction(caption, run);
+    menu.exec(QCursor::pos());
 }
 
 } // namespace FormParts

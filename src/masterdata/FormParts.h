@@ -2,6 +2,10 @@
 // Builders and message boxes shared by the master-data windows. Sizes are in twips.
 #include <QString>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 class PropertyBag;
 class QWidget;
 class rLabel;
@@ -19,5 +23,7 @@ rTextBox* NewTextBox(QWidget* parent, double left, double top, double width, con
 // A message with the question icon; Ask is its yes/no form, true on yes.
 void Say(const QString& text);
 bool Ask(const QString& text);
+// A small menu of commands at the mouse pointer.
+void ContextMenu(QWidget* owner, const std::vector<std::pair<QString, std::function<void()>>>& commands);
 
 } // namespace FormParts

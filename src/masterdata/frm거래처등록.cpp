@@ -275,7 +275,11 @@ void frm거래처등록::buildControls()
     sp->DblClick = [this](int c, int r) { sp_DblClick(c, r); };
     sp->KeyDown = [this](short& k, short& s) { sp_KeyDown(k, s); };
     sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayoutKey); };
-    sp->MouseUp = [this](short&, short&, float&, float&) { IniColumnLayout::SaveColumnLayout(*sp, kLayoutKey); };
+    sp->MouseUp = [this](short& button, short&, float&, float&) {
+        IniColumnLayout::SaveColumnLayout(*sp, kLayoutKey);
+        if (button == 2) // the list's own menu: labels of the selected clients
+            FormParts::ContextMenu(this, {{QStringLiteral("라벨인쇄"), [this] { PrintLabels(); }}});
+    };
 
     // hidden parts: web login strip, caller-ID numbers
     const struct { int index; const char* caption; } hidden[] = {
@@ -484,6 +488,10 @@ void frm거래처등록::sp_DblClick(int, int row)
 
 void frm거래처등록::PrintLabels()
 {
+    if (sp->SelectionCount() == 0) {
+        FormParts::Say(QStringLiteral("선택하신 내용이 없습니다."));
+        return;
+    }
     if (LabelPrintHook())
         LabelPrintHook()(*this);
 }

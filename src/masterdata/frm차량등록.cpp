@@ -326,7 +326,11 @@ void frm차량등록::buildControls()
             txtSel->SetText(sp->CellTag(1, row).trimmed());
     };
     sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayoutName); };
-    sp->MouseUp = [this](short&, short&, float&, float&) { IniColumnLayout::SaveColumnLayout(*sp, kLayoutName); };
+    sp->MouseUp = [this](short& button, short&, float&, float&) {
+        IniColumnLayout::SaveColumnLayout(*sp, kLayoutName);
+        if (button == 2) // the list's own menu: labels of the selected vehicles
+            FormParts::ContextMenu(this, {{QStringLiteral("라벨인쇄"), [this] { RunLabelCommand(); }}});
+    };
     txtSel->Change = [this] { LoadSelectedVehicle(); };
 }
 
@@ -965,6 +969,10 @@ void frm차량등록::addressSearch()
 
 void frm차량등록::RunLabelCommand()
 {
+    if (sp->SelectionCount() == 0) {
+        Ask(QStringLiteral("선택하신 내용이 없습니다."));
+        return;
+    }
     if (LabelCommand)
         LabelCommand(*sp);
 }

@@ -75,37 +75,42 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 
 bool WriteIniValue(const QString& section, const QString& key, const QString& value, const QString& path)
 {
-    QByteArrayList lines = readLines(path);
-    const QByteArray entry = Cp949::Encode(key.trimmed()) + '=' + Cp949::Encode(value);
+    return WriteIniValues({{section, key, value}}, path);
+}
 
-    qsizetype sectionAt = -1, insertAt = -1;
-    bool done = false;
-    for (qsizetype i = 0; i < lines.size() && !done; ++i) {
-        QByteArray name = sectionName(lines[i]);
-        if (!name.isNull()) {
-            if (sectionAt >= 0)
-                break; // the next section begins: the key was not in ours
-            if (sameName(name, section)) {
-                sectionAt = i;
-                insertAt = i + 1;
+bool WriteIniValues(const std::vector<IniEntry>& entries, const QString& path)
+{
+    QByteArrayList lines = readLines(path);
+    for (const IniEntry& e : entries) {
+        const QByteArray entry = Cp949::Encode(e.key.trimmed()) + '=' + Cp949::Encode(e.value);
+        qsizetype sectionAt = -1, insertAt = -1;
+        bool done = false;
+        for (qsizetype i = 0; i < lines.size() && !done; ++i) {
+            QByteArray name = sectionName(lines[i]);
+            if (!name.isNull()) {
+                if (sectionAt >= 0)
+                    break; // the next section begins: the key was not in ours
+                if (sameName(name, e.section)) {
+                    sectionAt = i;
+                    insertAt = i + 1;
+                }
+                continue;
             }
-            continue;
+            if (sectionAt < 0)
+                continue;
+            if (!lines[i].trimmed().isEmpty())
+                insertAt = i + 1;
+            qsizetype eq = lines[i].indexOf('=');
+            if (eq >= 0 && sameName(lines[i].left(eq).trimmed(), e.key)) {
+                lines[i] = entry;
+                done = true;
+            }
         }
-        if (sectionAt < 0)
-            continue;
-        if (!lines[i].trimmed().isEmpty())
-            insertAt = i + 1;
-        qsizetype eq = lines[i].indexOf('=');
-        if (eq >= 0 && sameName(lines[i].left(eq).trimmed(), key)) {
-            lines[i] = entry;
-            done = true;
-        }
-    }
-    if (!done) {
-        if (sectionAt >= 0) {
-            lines.insert(insertAt, entry);
-        } else {
-            lines << '[' + Cp949::Encode(section.trimmed()) + ']' << entry;
+        if (!done) {
+            if (sectionAt >= 0)
+                lines.insert(insertAt, entry);
+            else
+                lines << '[' + Cp949::Encode(e.section.trimmed()) + ']' << entry;
         }
     }
     QSaveFile f(path);

@@ -5,7 +5,9 @@
 #include "shell/modMain.h"
 #include "telephony/TelephonyControl.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -64,8 +66,18 @@ void CallerIdLine::AttachPane(QLabel* pane)
 
 bool CallerIdLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && pane_ && watched == pane_())
+    if (event->type() == QEvent::MouseButtonRelease && pane_ && watched == pane_()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         StatusBar_PaneClick(kPaneId);
+    if (event->type() == QEvent::ContextMenu && pane_ && watched == pane_() && (OpenCallerIdWindow || OpenLineManager)) {
+        QMenu menu;
+        if (OpenCallerIdWindow)
+            menu.addAction(QStringLiteral("CID 수신목록"), [] { OpenCallerIdWindow(); });
+        if (OpenLineManager)
+            menu.addAction(QStringLiteral("회선관리"), [] { OpenLineManager(); });
+        menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -176,16 +188,19 @@ void CallerIdLine::KTOpenAPIX_SmsReceived(const QString& sender, const QString& 
 {
     if (PaneText() == Telephony::kPaneOff)
         return;
-    // The five-second interval holds back only the notice of a message (not built here): every
+    // The five-second interval holds back only the notice of a message (OpenSmsNotice): every
     // message is logged.
     const QDateTime now = Now();
-    if (lastSms_.secsTo(now) >= 5)
+    const bool notice = lastSms_.secsTo(now) >= 5;
+    if (notice)
         lastSms_ = now;
     if (sender.isEmpty())
         return;
     QString date = now.toString("yyyy-MM-dd"), time = now.toString("HH:mm"), to = receiving, from = sender,
             body = text, id = seq;
     RecordReceivedSms(date, time, to, from, body, id);
+    if (notice && !receiving.isEmpty() && OpenSmsNotice)
+        OpenSmsNotice(receiving, text, seq);
 }
 
 void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& receiving, QString& sender,

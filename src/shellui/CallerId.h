@@ -47,6 +47,13 @@ public:
     void mnu친구등록_Click() {}
     // The caller-ID window's "add this number to the SMS send list" (set by that window).
     static inline std::function<void(QString& number)> AddSmsRecipient;
+    // Windows of the caller-ID library, registered at start-up: the notice of a received message
+    // (opened after it was logged), and the caller-ID window and the line management, offered by the
+    // pane's context menu.
+    static inline std::function<void(const QString& sender, const QString& text, const QString& seq)>
+        OpenSmsNotice;
+    static inline std::function<void()> OpenCallerIdWindow;
+    static inline std::function<void()> OpenLineManager;
 
     QString PaneText() const;
 

@@ -23,6 +23,16 @@ int32_t OnReport(const char*, const char*, const char*, int32_t, int32_t, const 
     return 1;
 }
 
+QString TrimNulBuffer(QString& buffer)
+{
+    buffer.replace(QChar(0), QChar(' '));
+    qsizetype end = buffer.size();
+    while (end > 0 && buffer.at(end - 1) == QChar(' '))
+        --end;
+    buffer.truncate(end);
+    return buffer;
+}
+
 QString LibraryPath()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libduvessa_d.so"));

@@ -44,6 +44,10 @@ const Gateway& Library();
 // <program folder>/libduvessa_d.so
 QString LibraryPath();
 
+// A fixed-size text the library filled: every NUL becomes a blank, trailing blanks go; stored back
+// into the argument and returned.
+QString TrimNulBuffer(QString& buffer);
+
 } // namespace modXroshot
 
 class XroshotConnection {

@@ -196,6 +196,7 @@ protected:
         Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명) values ('0311234567', '주선사', ?)", {old});
         for (const auto& [table, column] : kNamed)
             counts << Count(QString("select count(*) from %1 where %2 = ?").arg(table, column), {old});
+        callerIds = Count("select count(*) from cid사용자리스트 where 업체명 = ?", {old});
     }
     // Rows that carry the name, table by table, under the name.
     QList<int> CountsUnder(const QString& name)
@@ -210,6 +211,7 @@ protected:
         {"수불자료", "거래처명"}, {"월별금액", "거래처명"}, {"거래처정보", "거래처명"}};
     QString old;
     QList<int> counts;
+    int callerIds = 0;
     const QString fresh = QStringLiteral("새이름물류(주)");
 };
 
@@ -232,7 +234,8 @@ TEST_F(ClientRenameTest, SaveWithNewNameCarriesItThroughEveryTable)
     EXPECT_EQ(CountsUnder(old), QList<int>(counts.size(), 0));
     EXPECT_EQ(One("select 대표자명 from 거래처정보 where 거래처명 = ?", {fresh}), QStringLiteral("새대표"));
     // caller-ID numbers stay under the old name
-    EXPECT_EQ(Count("select count(*) from cid사용자리스트 where 업체명 = ?", {old}), 1);
+    EXPECT_GT(callerIds, 0);
+    EXPECT_EQ(Count("select count(*) from cid사용자리스트 where 업체명 = ?", {old}), callerIds);
     // the list row now carries the new name and loads it
     Pick(fresh);
     EXPECT_EQ(w->대표자명->TextVal(), QStringLiteral("새대표"));

@@ -1,0 +1,55 @@
+#pragma once
+// The caller-ID windows' tests: fresh databases, the telephony control talking to the fake line
+// service on loopback, the machine's identity and the key that protects stored passwords.
+#include "FakeLineService.h"
+#include "TestKit.h"
+
+#include "shell/Config.h"
+#include "shell/modMain.h"
+#include "shellui/frmMain.h"
+#include "telephony/TelephonyControl.h"
+#include "telephony/windows/popCID큰창.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
+
+class CallerIdWindowTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        OpenAll();
+        modMain::gMachineGuid = "0A1B2C3D-1111-2222-3333-444455556666";
+        modMain::gTelApiKey = "KEY-1";
+        modMain::gTelApiFlag = "1";
+        Config::SetOverride("db/secret_key", "test-secret-key");
+        service = std::make_unique<FakeLineService>();
+        Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 3000));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != (frmMain::exists() ? &frmMain::instance() : nullptr) && w->testAttribute(Qt::WA_DeleteOnClose))
+                w->close();
+        QApplication::processEvents();
+        popCID큰창::reset();
+        frmMain::reset();
+        Telephony::Install(nullptr);
+        service.reset();
+        DbTest::TearDown();
+    }
+    template <class T>
+    static QList<T*> Open()
+    {
+        QList<T*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = dynamic_cast<T*>(w); t && t->isVisible())
+                out << t;
+        return out;
+    }
+    static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
+
+    std::unique_ptr<FakeLineService> service;
+};

@@ -1,0 +1,409 @@
+// The caller-ID window: day list, tabs, address book, histories, statistics and SMS sending.
+#include "CallerIdKit.h"
+#include "GridKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rComboBox.h"
+#include "controls/rDatePicker.h"
+#include "controls/rLabel.h"
+#include "controls/rTextBox.h"
+#include "shell/Func.h"
+#include "shellui/CallerId.h"
+#include "telephony/windows/CallerIdWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace modMain;
+
+class CidWindowTest : public CallerIdWindowTest {
+protected:
+    void SetUp() override
+    {
+        CallerIdWindowTest::SetUp();
+        gCidOn = -1;
+        gMyLineNumber = "0212345678";
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values "
+                         "('01011112222', '주선사', '한빛물류', '이과장', ''), "
+                         "('0313334444', '차량', '경기12가3456', '김기사', '냉동')");
+        Query(companyDb, "insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 결과, 업체명, 담당자, 메모) values "
+                         "('C-1', '2026-12-16 08:10', '01011112222', '0212345678;1', 1, '한빛물류', '이과장', ''), "
+                         "('C-2', '2026-12-16 08:40', '0313334444', '', 0, '경기12가3456', '김기사', '급송 요청'), "
+                         "('C-3', '2026-12-15 17:00', '0299990000', '0212345678', 0, '다른날', '', '')");
+        Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) values "
+                         "('S-1', '2026-12-16 08:00', '발신', '0212345678', '01011112222', '배차완료', '발신'), "
+                         "('S-2', '2026-12-16 08:05', '발신', '0212345678', '0313334444', '배차완료', '실패'), "
+                         "('S-3', '2026-12-16 08:30', '수신', '0212345678', '0313334444', '확인', null), "
+                         "('S-4', '2026-11-20 10:00', '발신', '0212345678', '01011112222', '지난달', '부재중'), "
+                         "('S-5', '2025-03-02 10:00', '발신', '0212345678', '01011112222', '작년', '수신')");
+    }
+    popCID큰창& Window()
+    {
+        popCID큰창& w = popCID큰창::instance();
+        if (!w.isVisible()) {
+            popCID큰창::Show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        }
+        return w;
+    }
+    // Types into a grid cell as the user does: the cell's editor, then Enter.
+    static void EditCell(Spread& g, int col, int row, const QString& text)
+    {
+        g.window()->activateWindow();
+        g.setFocus();
+        g.SetActiveCell(col, row);
+        g.SetEditMode(true);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QString Memo(const QString& table, const QString& key)
+    {
+        return Query(companyDb, "select 메모 from " + table + " where 일련번호 = ?", {key}).Text("메모");
+    }
+};
+
+TEST_F(CidWindowTest, DayListOfADateWithASearchText)
+{
+    popCID큰창& w = Window();
+    EXPECT_EQ(GridRows(*w.sp, 1, 7), (QList<QStringList>{{"08:40", "", "경기12가3456", "김기사", "급송 요청", "", ""},
+                                                         {"08:10", "02-1234-5678", "한빛물류", "이과장", "", "", "√"}}));
+    EXPECT_EQ(w.sp->GetText(9, 2), "C-1");
+    struct Case {
+        QString search;
+        QStringList keys;
+    } cases[] = {{"한빛", {"C-1"}}, {"김기", {"C-2"}}, {"급송", {"C-2"}}, {"없는말", {}}, {"' or 1=1 --", {}}, {"", {"C-2", "C-1"}}};
+    for (const Case& c : cases) {
+        w.검색어->SetText(c.search);
+        QTest::mouseClick(&w.btnRefresh->Inner(), Qt::LeftButton);
+        QStringList keys;
+        for (int r = 1; r <= w.sp->MaxRows(); ++r)
+            keys << w.sp->GetText(9, r);
+        EXPECT_EQ(keys, c.keys) << c.search.toStdString();
+    }
+    w.날짜->SetDate(QDate(2026, 12, 15));
+    EXPECT_EQ(GridRows(*w.sp, 1, 3), (QList<QStringList>{{"17:00", "02-1234-5678", "다른날"}}));
+    w.날짜->SetDate(QDate(2026, 12, 1));
+    EXPECT_EQ(w.sp->MaxRows(), 0);
+}
+
+TEST_F(CidWindowTest, TabsShowOnePanelAndTheHistoriesLoad)
+{
+    popCID큰창& w = Window();
+    EXPECT_TRUE(w.주소록판넬->isVisible());
+    EXPECT_EQ(GridRows(*w.주소록), (QList<QStringList>{{"경기12가3456", Func::FilterPhoneNumber("0313334444"), "냉동"},
+                                                       {"한빛물류", Func::FilterPhoneNumber("01011112222"), ""}}));
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    EXPECT_TRUE(w.통화내역판넬->isVisible());
+    EXPECT_FALSE(w.주소록판넬->isVisible());
+    EXPECT_EQ(GridRows(*w.통화내역, 1, 1), (QList<QStringList>{{"경기12가3456"}, {"한빛물류"}}));
+    QTest::mouseClick(w.메뉴선택[2], Qt::LeftButton);
+    EXPECT_TRUE(w.문자내역판넬->isVisible());
+    EXPECT_EQ(GridRows(*w.문자내역, 3, 6), (QList<QStringList>{{"2026-12-16 08:30", "", "", ""},
+                                                                {"2026-12-16 08:05", "", "○", ""},
+                                                                {"2026-12-16 08:00", "○", "", ""}}));
+    QTest::mouseClick(&w.버튼[12]->Inner(), Qt::LeftButton);
+    EXPECT_TRUE(w.문자실적판넬->isVisible());
+    for (QPushButton* o : w.메뉴선택)
+        EXPECT_FALSE(o->isChecked());
+    QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
+    EXPECT_TRUE(w.문자발송판넬->isVisible());
+    EXPECT_FALSE(w.문자실적판넬->isVisible());
+
+    // logged out: the histories keep what they show
+    gCidOn = 0;
+    Query(companyDb, "delete from cid번호리스트");
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    EXPECT_EQ(w.통화내역->MaxRows(), 2);
+}
+
+TEST_F(CidWindowTest, AddressBookAddEditAndSave)
+{
+    popCID큰창& w = Window();
+    // a new contact
+    w.버튼_Click(0);
+    EXPECT_TRUE(w.친구추가판넬->isVisible());
+    w.버튼_Click(19);
+    EXPECT_EQ(ui().Texts(), QStringList{"회사명을 입력하세요."});
+    w.contact[popCID큰창::회사명]->SetText("새벽운송");
+    w.contact[popCID큰창::연락번호]->SetText("0415556666");
+    w.contact[popCID큰창::차량톤수]->SetText("11톤");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(19);
+    EXPECT_EQ(ui().Texts(), QStringList{"친구추가 하시겠습니까?"});
+    EXPECT_FALSE(w.친구추가판넬->isVisible());
+    Recordset added = Query(companyDb, "select 구분, 업체명, 톤수 from cid사용자리스트 where 수신번호 = '0415556666'");
+    ASSERT_EQ(added.RecordCount(), 1);
+    EXPECT_EQ(added.Text("구분"), "주선사");
+    EXPECT_EQ(added.Text("톤수"), "11톤");
+    EXPECT_EQ(w.주소록->MaxRows(), 3);
+
+    // opened from its row: edited, the number kept
+    int row = 0;
+    for (int r = 1; r <= w.주소록->MaxRows(); ++r)
+        if (w.주소록->GetText(1, r) == "새벽운송")
+            row = r;
+    ASSERT_GT(row, 0);
+    w.주소록->DblClick(1, row);
+    EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), "0415556666");
+    EXPECT_EQ(w.contact[popCID큰창::차량톤수]->Text(), "11톤");
+    w.contact[popCID큰창::대표자명]->SetText("최대표");
+    w.contact[popCID큰창::연락번호]->SetText("0419999999");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(19);
+    EXPECT_EQ(ui().Texts(), QStringList{"수정하여 저장하시겠습니까?"});
+    EXPECT_EQ(Query(companyDb, "select 담당자 from cid사용자리스트 where 수신번호 = '0415556666'").Text("담당자"), "최대표");
+    EXPECT_EQ(Query(companyDb, "select 1 from cid사용자리스트 where 수신번호 = '0419999999'").RecordCount(), 0);
+
+    // names and memos edited in the list, saved together
+    EditCell(*w.주소록, 1, 1, "  경기12가3456(냉동)  ");
+    EditCell(*w.주소록, 3, 2, "오전만 가능");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(1);
+    EXPECT_EQ(ui().Texts(), (QStringList{"저장하시겠습니까?", "저장하였습니다."}));
+    EXPECT_EQ(Query(companyDb, "select 업체명 from cid사용자리스트 where 수신번호 = '0313334444'").Text("업체명"),
+              "경기12가3456(냉동)");
+    const QString key2 = w.주소록->CellTag(1, 2);
+    EXPECT_EQ(Query(companyDb, "select 메모 from cid사용자리스트 where 수신번호 = ?", {key2}).Text("메모"), "오전만 가능");
+}
+
+TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
+{
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    EditCell(*w.통화내역, 4, 1, " 내일 재통화 ");
+    EditCell(*w.통화내역, 4, 2, "운임 '5만원'");
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(3);
+    EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
+    EXPECT_EQ(Memo("cid번호리스트", "C-2"), "내일 재통화");
+    EXPECT_EQ(Memo("cid번호리스트", "C-1"), "운임 '5만원'");
+
+    QTest::mouseClick(w.메뉴선택[2], Qt::LeftButton);
+    EditCell(*w.문자내역, 7, 1, "수신 확인함");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(4);
+    EXPECT_EQ(Memo("sms수발신내역", "S-3"), "수신 확인함");
+
+    // a failure in the batch: none of the memos is stored, and the user is told
+    EditCell(*w.문자내역, 7, 2, "첫째");
+    EditCell(*w.문자내역, 7, 3, "둘째");
+    Query(companyDb, "create function refuse_memo() returns trigger language plpgsql as $$ begin "
+                     "if new.메모 = '둘째' then raise exception 'refused'; end if; return new; end $$");
+    Query(companyDb, "create trigger refuse_memo before update on sms수발신내역 for each row execute function refuse_memo()");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(4);
+    EXPECT_EQ(Memo("sms수발신내역", "S-2"), "");
+    EXPECT_EQ(Memo("sms수발신내역", "S-1"), "");
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().Texts().last(), "메모를 저장하지 못했습니다. 어느 메모도 저장되지 않았습니다.");
+}
+
+TEST_F(CidWindowTest, StatisticsPerDayMonthAndYearWithTheirCsv)
+{
+    popCID큰창& w = Window();
+    w.fndEday[4]->SetDate(QDate(2025, 1, 15));
+    w.fndEday[5]->SetDate(QDate(2026, 12, 16));
+    struct Case {
+        short unit;
+        QString header;
+        QList<QStringList> rows;
+        QString file;
+    } cases[] = {
+        {0, "발송일자", {{"2025-03-02", "1", "1", "0", "0"}, {"2026-11-20", "1", "0", "0", "1"}, {"2026-12-16", "3", "1", "1", "0"}},
+         "SMS실적리스트_20250115~20261216"},
+        {1, "(발생월)", {{"2025-03", "1", "1", "0", "0"}, {"2026-11", "1", "0", "0", "1"}, {"2026-12", "3", "1", "1", "0"}},
+         "SMS실적리스트_202501~202612"},
+        {2, "(발생연도)", {{"2025", "1", "1", "0", "0"}, {"2026", "4", "1", "1", "1"}}, "SMS실적리스트_2025~2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        w.통계구분->SetListIndex(c.unit);
+        w.버튼_Click(18);
+        EXPECT_EQ(w.실적리스트->HeaderText(1, 0), c.header);
+        EXPECT_EQ(GridRows(*w.실적리스트, 1, 5), c.rows);
+        ui().messages.clear();
+        ui().inputs = {c.file};
+        w.버튼_Click(17);
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
+        QFile csv(home() + "/excel/" + c.file + ".csv");
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(csv.readAll());
+        EXPECT_TRUE(text.contains(c.rows.last().join(","))) << text.toStdString();
+    }
+    // a period without messages
+    w.fndEday[4]->SetDate(QDate(2024, 1, 1));
+    w.fndEday[5]->SetDate(QDate(2024, 1, 31));
+    w.버튼_Click(18);
+    EXPECT_EQ(w.실적리스트->MaxRows(), 0);
+}
+
+TEST_F(CidWindowTest, MessageOverEightyBytesIsCutAndTheCounterFollows)
+{
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
+    w.문자내용->setPlainText(QString(79, 'a') + "가나");
+    EXPECT_EQ(w.문자내용->toPlainText(), QString(79, 'a'));
+    EXPECT_EQ(w.라벨->Caption(), "79 / 80");
+    w.문자내용->setPlainText("안녕하세요");
+    EXPECT_EQ(w.라벨->Caption(), "10 / 80");
+}
+
+TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
+{
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
+    // the number box: empty is refused, three numbers go to the line's list
+    w.버튼_Click(9);
+    EXPECT_EQ(ui().Texts(), QStringList{"추가할 전화번호를 입력하세요."});
+    ui().messages.clear();
+    QJsonArray list;
+    for (const QString n : {"01011112222", "01022223333", "0313334444"}) {
+        list.append(QJsonArray{n});
+        service->SetRows(13, list);
+        w.개별번호->SetText(n);
+        w.버튼_Click(9);
+    }
+    EXPECT_EQ(GridRows(*w.발송리스트, 2, 2), (QList<QStringList>{{"01011112222"}, {"01022223333"}, {"0313334444"}}));
+    service->SetCode(12, 4004);
+    w.개별번호->SetText("01099998888");
+    w.버튼_Click(9);
+    EXPECT_EQ(ui().Texts(), QStringList{"수신번호 개수 오류(최대 32)"});
+
+    // sent: the line's log of this text is copied, earlier texts are not
+    const QString text = QStringLiteral("내일 오전 상차 확정");
+    w.문자내용->setPlainText(text + "  ");
+    service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-1", "0212345678", "01011112222"},
+                                    QJsonArray{2, "2026-12-16 09:00:10", text, "T-2", "0212345678", "01022223333"},
+                                    QJsonArray{7, "2026-12-16 09:00:11", text, "T-3", "0212345678", "0313334444"},
+                                    QJsonArray{2, "2026-12-10 11:00:00", "다른 문자", "T-0", "0212345678", "01011112222"}});
+    service->ClearRequests();
+    ui().messages.clear();
+    w.버튼_Click(10);
+    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+    ASSERT_FALSE(service->Requests().empty());
+    EXPECT_EQ(service->Requests()[0].op, 16);
+    EXPECT_EQ(service->Requests()[0].args, (QJsonArray{"0212345678", "0212345678", text + "  "}));
+    Recordset copied = Query(companyDb, "select 일련번호, 수신시각, 구분, 수신번호, 문자내용, 결과 from sms수발신내역 "
+                                        "where 일련번호 like 'T-%' order by 일련번호");
+    QStringList rows;
+    for (; !copied.Eof(); copied.MoveNext())
+        rows << QStringList{copied.Text("일련번호"), copied.Text("수신시각"), copied.Text("구분"), copied.Text("수신번호"),
+                            copied.Text("문자내용"), copied.Text("결과")}
+                    .join("|");
+    EXPECT_EQ(rows, (QStringList{"T-1|2026-12-16 09:00|발신|01011112222|" + text + "|발신",
+                                 "T-2|2026-12-16 09:00|발신|01022223333|" + text + "|발신",
+                                 "T-3|2026-12-16 09:00|발신|0313334444|" + text + "|휴대폰"}));
+    EXPECT_EQ(w.발송리스트->MaxRows(), 0);
+
+    // refused by the line: reported with its text, nothing copied
+    struct Case {
+        int code;
+        QString message;
+    } cases[] = {{4004, "SMS 발신 한도 초과"}, {2000, "로그인 되어 있지 않음"}, {9999, "문자메시지를 보내지 못했습니다. (코드 9999)"}};
+    for (const Case& c : cases) {
+        service->SetCode(16, c.code);
+        service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-9", "0212345678", "01011112222"}});
+        ui().messages.clear();
+        w.버튼_Click(10);
+        EXPECT_EQ(ui().Texts(), QStringList{c.message});
+        EXPECT_EQ(Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'T-9'").RecordCount(), 0);
+    }
+
+    // one recipient failed in the line's log: said so, the list is not shown as sent
+    service->SetCode(16, 200);
+    service->SetRows(13, list);
+    w.RefreshSendList();
+    service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-10", "0212345678", "01011112222"},
+                                    QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
+    ui().messages.clear();
+    w.버튼_Click(10);
+    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n01022223333"});
+    EXPECT_EQ(w.발송리스트->MaxRows(), 3);
+    EXPECT_EQ(Query(companyDb, "select 결과 from sms수발신내역 where 일련번호 = 'T-11'").Text("결과"), "실패");
+}
+
+TEST_F(CidWindowTest, TemplatesPageByNine)
+{
+    popCID큰창& w = Window();
+    for (int i = 1; i <= 9; ++i)
+        Query(companyDb, "insert into 문자서식함 (문자내용) values (?)", {QStringLiteral("서식 %1").arg(i)});
+    w.문자내용->setPlainText("  열번째 서식  ");
+    ui().answers = {MsgResult::Yes};
+    w.버튼_Click(6);
+    EXPECT_EQ(w.페이지->Caption(), "2 / 2");
+    EXPECT_EQ(w.서식문자[0]->toPlainText(), "열번째 서식");
+    EXPECT_TRUE(w.서식함[0]->isVisibleTo(w.문자발송판넬));
+    EXPECT_FALSE(w.서식함[1]->isVisibleTo(w.문자발송판넬));
+    EXPECT_EQ(w.문자내용->toPlainText(), "");
+    w.서식함화살표_Click(0);
+    EXPECT_EQ(w.페이지->Caption(), "1 / 2");
+    w.서식문자_Click(2);
+    EXPECT_EQ(w.문자내용->toPlainText(), "서식 3");
+    w.서식함화살표_Click(1);
+    ui().answers = {MsgResult::Yes};
+    w.서식삭제_Click(0);
+    EXPECT_EQ(w.페이지->Caption(), "1 / 1");
+    EXPECT_EQ(Query(companyDb, "select 1 from 문자서식함").RecordCount(), 9);
+}
+
+TEST_F(CidWindowTest, CsvImportTakesPhoneNumbersOnlyAndRefusesOtherFiles)
+{
+    popCID큰창& w = Window();
+    const QString csv = home() + "/numbers.csv";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("010-1111-2222,한빛물류\r\n  0313334444  \r\n대표번호 없음\r\n12345\r\n02)555-1234\r\n");
+    f.close();
+    ui().fileNames = {csv};
+    service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}, QJsonArray{"0313334444"}, QJsonArray{"025551234"}});
+    w.버튼_Click(5);
+    QStringList added;
+    for (const FakeLineService::Request& r : service->Requests())
+        if (r.op == 12)
+            added << r.args.at(0).toString();
+    EXPECT_EQ(added, (QStringList{"01011112222", "0313334444", "025551234"}));
+    EXPECT_EQ(ui().Texts(), QStringList{"3개의 번호를 추가했습니다.\n전화번호가 아니거나 추가하지 못한 2줄은 건너뛰었습니다."});
+    EXPECT_EQ(w.발송리스트->MaxRows(), 3);
+
+    const QString binary = home() + "/picture.csv";
+    QFile b(binary);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    b.close();
+    service->ClearRequests();
+    ui().messages.clear();
+    ui().fileNames = {binary};
+    w.버튼_Click(5);
+    EXPECT_EQ(ui().Texts(), QStringList{"문자 파일(CSV)이 아닙니다."});
+    EXPECT_TRUE(service->Requests().empty());
+}
+
+TEST_F(CidWindowTest, NumberMenuSendsTheNumberToTheSendList)
+{
+    CallerIdWindows::Register();
+    frmMain& m = frmMain::instance();
+    service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}});
+    m.Cid().팝업전화번호 = "01011112222";
+    m.Cid().mnu문자보내기_Click();
+    ASSERT_TRUE(popCID큰창::exists());
+    EXPECT_FALSE(popCID큰창::instance().isVisible());
+    ASSERT_FALSE(service->Requests().empty());
+    EXPECT_EQ(service->Requests()[0].op, 12);
+    EXPECT_EQ(service->Requests()[0].args, QJsonArray{"01011112222"});
+    EXPECT_EQ(GridRows(*popCID큰창::instance().발송리스트, 2, 2), (QList<QStringList>{{"01011112222"}}));
+}
