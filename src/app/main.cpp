@@ -8,6 +8,7 @@
 #include "masterdata/frm사용자등록.h"
 #include "masterdata/frm주선사등록.h"
 #include "masterdata/frm차량등록.h"
+#include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
 #include "telephony/windows/CallerIdWindows.h"
 #include "util/frmWebBrowser.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         return w;
     });
     frmMain::RegisterTaskWindow("frm거래처등록", [] { return new frm거래처등록; });
+    frmMain::RegisterTaskWindow("frm배차일보", [] { return new frm배차일보; });
     frm거래처등록::LabelPrintHook() = [](frm거래처등록& w) { popDM::ShowForClients(*w.sp, &w); };
     CallerIdWindows::Register();
 

@@ -1,0 +1,548 @@
+#include "dispatch/frm배차일보.h"
+
+#include "controls/Spread.h"
+#include "controls/VbCompat.h"
+#include "controls/modSpread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rLabel.h"
+#include "controls/rTextBox.h"
+#include "dispatch/GridLayouts.h"
+#include "shell/DbFetch.h"
+#include "shell/Func.h"
+#include "shell/MenuRights.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <cstdlib>
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+using namespace modMain;
+using Vbc::Px;
+
+namespace {
+
+const QString kKind = GridLayouts::kDispatchKind; // kind and title of the day grid's layout
+
+// The grid text of a catalogue column, as the day query selects it: "0" is left empty.
+QString ColumnExpr(int n)
+{
+    static const char* const text[] = {
+        nullptr, "날짜", "매출처", "매입처", "차량번호", "상차지", "하차지", "인수증", "차량톤수", "차종", "중량", "길이",
+        "품목", "비고", "차량연락처", nullptr, nullptr, nullptr, nullptr, "입력자", nullptr, "입금일", "출금일",
+        nullptr, nullptr, "메모", "예금주", "은행명", "계좌번호", "상차일자", "하차일자", nullptr, "예금주2"};
+    switch (n) {
+    case 15: return QStringLiteral("nullif(매출금액, 0)");
+    case 16: return QStringLiteral("nullif(매입금액, 0)");
+    case 17: return QStringLiteral("nullif(착불금, 0)");
+    case 18: return QStringLiteral("nullif(수수료, 0)");
+    case 20: return QStringLiteral("nullif(보관료, 0)");
+    case 23: return QStringLiteral("nullif(입금액, 0)");
+    case 24: return QStringLiteral("nullif(출금액, 0)");
+    case 31: return QStringLiteral("case 실적신고 when 1 then '운송' when 2 then '위탁' end");
+    default: break;
+    }
+    if (n >= 1 && n <= 32 && text[n])
+        return QStringLiteral("nullif(%1, '0')").arg(QString::fromUtf8(text[n]));
+    return QStringLiteral("''");
+}
+
+// A numeric value as the server writes it ("-1234.5"); anything else through strtod.
+double Amount(QByteArrayView raw)
+{
+    const char* p = raw.data();
+    const char* end = p + raw.size();
+    if (p == end)
+        return 0;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    qint64 whole = 0;
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9' && p - digits < 15)
+        whole = whole * 10 + (*p++ - '0');
+    if (p == end && p != digits)
+        return negative ? -double(whole) : double(whole);
+    return std::strtod(raw.toByteArray().constData(), nullptr);
+}
+
+// Func::FilterPhoneNumber on the bytes of a value, without the intermediate strings (a day of
+// thousands of rows): the digits, grouped by the same rule.
+QString PhoneText(QByteArrayView raw)
+{
+    char d[40];
+    int n = 0;
+    for (char c : raw) {
+        if (c < '0' || c > '9')
+            continue;
+        if (n == int(sizeof d))
+            return Func::FilterPhoneNumber(QString::fromUtf8(raw));
+        d[n++] = c;
+    }
+    auto group = [&](std::initializer_list<int> sizes) {
+        char out[64];
+        int len = 0, at = 0, i = 0;
+        for (int size : sizes) {
+            if (i++ > 0)
+                out[len++] = '-';
+            for (int k = 0; k < size && at + k < n; ++k)
+                out[len++] = d[at + k];
+            at += size;
+        }
+        for (int k = at; k < n; ++k) // the last group takes the rest
+            out[len++] = d[k];
+        return QString::fromLatin1(out, len);
+    };
+    auto digits = [&] { return QString::fromLatin1(d, n); };
+    if (n >= 2 && d[0] == '0' && d[1] == '2') {
+        if (n <= 2)
+            return digits();
+        if (n <= 5)
+            return group({2, n - 2});
+        if (n <= 9)
+            return group({2, n - 6, 4});
+        if (n == 10)
+            return group({2, 4, 4});
+        return digits();
+    }
+    if (n >= 1 && d[0] == '0') {
+        switch (n) {
+        case 10: return group({3, 3, 4});
+        case 11: return group({3, 4, 4});
+        case 12: return group({4, 4, 4});
+        default: return digits();
+        }
+    }
+    if (n == 7)
+        return group({3, 4});
+    if (n == 8)
+        return group({4, 4});
+    return digits();
+}
+
+bool IsAmountColumn(int n) { return n == 15 || n == 16 || n == 17 || n == 18 || n == 20 || n == 23 || n == 24; }
+
+} // namespace
+
+frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
+{
+    gSuppressResize = -1;
+    setWindowTitle(QStringLiteral("배차일보"));
+    Vbc::MarkAsForm(this);
+    entry = std::make_unique<DispatchEntry>(DispatchEntry::Kind::Report, this);
+    DispatchEntry& e = *entry;
+
+    backPanel = new QFrame(this);
+    backPanel->setAutoFillBackground(true);
+    sp = new Spread(backPanel);
+    sp->SetOperationMode(OperationMode::SingleSelect);
+    sp->SetAllowColMove(true);
+    sp->SetUserResizeCol(1);
+    spb = new Spread(backPanel);
+
+    버튼.resize(9);
+    const struct {
+        int index;
+        const char* caption;
+        double left;
+    } buttons[] = {{0, "신규(F5)", 120},     {1, "저장(F2)", 1110},        {2, "삭제", 2100},
+                   {3, "닫기(F9)", 3090},    {4, "수탁증", 4080},          {7, "새로고침  ", 7305},
+                   {8, "리스트 설정  ", 8745}};
+    for (const auto& b : buttons) {
+        auto* button = new rButton(backPanel);
+        button->Index = b.index;
+        button->SetCaption(QString::fromUtf8(b.caption));
+        button->Move(b.left, 120, b.index >= 7 ? 1395 : 945, 795);
+        const int i = b.index;
+        button->Click = [this, i] { 버튼_Click(i); };
+        버튼[i] = button;
+    }
+
+    SSPanel4.resize(4);
+    const double tops[] = {3600, 1050, 6960, 4770}, heights[] = {1185, 2565, 1500, 2205};
+    for (int i = 0; i < 4; ++i) {
+        auto* p = new QFrame(backPanel);
+        p->setFrameShape(QFrame::StyledPanel);
+        p->setGeometry(Px(120), Px(tops[i]), Px(7065), Px(heights[i]));
+        SSPanel4[i] = p;
+    }
+    auto row = [&](QFrame* panel, int r, const QString& leftCaption, QWidget* left, const QString& rightCaption,
+                   QWidget* right) {
+        const double top = 90 + 330.0 * r;
+        e.Caption(panel, leftCaption, 90, top, 1215, 315);
+        e.Place(left, panel, 1290, top, 2235, 315);
+        if (!rightCaption.isEmpty())
+            e.Caption(panel, rightCaption, 3540, top, 1215, 315);
+        if (right)
+            e.Place(right, panel, 4740, top, 2235, 315);
+    };
+    QFrame* p1 = SSPanel4[1];
+    row(p1, 0, "날짜", e.날짜, "차량톤수", e.차량톤수);
+    row(p1, 1, "매출업체", e.매출처, "차종", e.차종);
+    row(p1, 2, "매입업체", e.매입처, "중량", e.중량);
+    row(p1, 3, "매입차량", e.차량번호, "길이", e.길이);
+    row(p1, 4, "상차지", e.상차지, "품목", e.품목);
+    row(p1, 5, "하차지", e.하차지, "차량번호", e.비고);
+    row(p1, 6, "비고", e.상차일자, "차량전화", e.차량연락처);
+    QFrame* p0 = SSPanel4[0];
+    row(p0, 0, "매출금액", e.매출금액, "매입금액", e.매입금액);
+    row(p0, 1, "선,착불액", e.착불금, "수수료", e.수수료);
+    row(p0, 2, "보관료", e.보관료, "입력자", e.입력자);
+    QFrame* p3 = SSPanel4[3];
+    row(p3, 0, "입금일", e.입금일, "출금일", e.출금일);
+    row(p3, 1, "입금액", e.입금액, "출금액", e.출금액);
+    row(p3, 2, "화물비고", e.은행명, "계좌번호", e.계좌번호);
+    row(p3, 3, "은행", e.예금주, "예금주", e.예금주2);
+    row(p3, 4, "거래선", e.메모, "계산서", e.하차일자);
+    row(p3, 5, "인수증", e.인수증, "실적신고", nullptr);
+    e.Place(e.실적신고[0], p3, 4740, 90 + 330.0 * 5, 1000, 315);
+    e.Place(e.실적신고[1], p3, 5800, 90 + 330.0 * 5, 1000, 315);
+
+    QFrame* p2 = SSPanel4[2];
+    e.Caption(p2, "게시판", 90, 90, 1215, 345);
+    auto* save = new rButton(p2);
+    save->Index = 6;
+    save->SetCaption(QStringLiteral("    저장"));
+    save->Move(5760, 60, 1200, 420);
+    save->Click = [this] { 버튼_Click(6); };
+    버튼[6] = save;
+    하루메모 = new QPlainTextEdit(p2);
+    하루메모->setGeometry(Px(90), Px(540), Px(6885), Px(870));
+    auto memoColour = [this](bool focused) {
+        QPalette pal = 하루메모->palette();
+        pal.setColor(QPalette::Base, focused ? QColor(192, 255, 255) : QColor(255, 255, 213));
+        하루메모->setPalette(pal);
+    };
+    memoColour(false);
+    하루메모->installEventFilter(this);
+    memoColour_ = memoColour;
+
+    e.NewEntry = [this] { NewDispatchEntry(); };
+    e.DateChanged = [this] { 조회(); };
+    e.Bind({e.매출처, e.매입처, e.차량번호, e.상차지, e.하차지, e.상차일자, e.차량톤수, e.차종, e.중량, e.길이, e.품목,
+            e.비고, e.차량연락처, e.매출금액, e.착불금, e.매입금액, e.수수료, e.보관료, e.메모, e.은행명, e.입금액,
+            e.출금액, e.예금주, e.계좌번호, e.예금주2, e.입력자, e.입금일, e.출금일, e.하차일자, e.인수증,
+            e.실적신고[0], e.실적신고[1]});
+
+    sp->Click = [this](int, int r) {
+        if (r >= 1)
+            rowClick(r);
+    };
+    sp->ColWidthChange = [this](int, int) { saveWidths(); };
+    sp->MouseUp = [this](short&, short&, float&, float&) { saveOrderAndWidths(); };
+    sp->TopLeftChange = [this](int, int, int, int) { spb->SetLeftCol(sp->LeftCol()); };
+
+    // Load.
+    resize(clientSize());
+    Form_Resize();
+    entry->loading = true;
+    entry->날짜->SetDate(Today());
+    entry->loading = false;
+    LoadGridLayout();
+    LoadDay(Today().toString("yyyy-MM-dd"));
+    NewDispatchEntry();
+    qApp->installEventFilter(this);
+}
+
+frm배차일보::~frm배차일보() { qApp->removeEventFilter(this); }
+
+QSize frm배차일보::clientSize() const
+{
+    if (MainClientSize)
+        return MainClientSize();
+    if (parentWidget())
+        return parentWidget()->size();
+    return size().isEmpty() ? QSize(1280, 720) : size();
+}
+
+void frm배차일보::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    gSuppressResize = 0;
+}
+
+void frm배차일보::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layOut();
+}
+
+void frm배차일보::Form_Resize()
+{
+    const QSize client = clientSize();
+    if (client.isValid() && !client.isEmpty() && client != size())
+        resize(client); // the resize event lays out
+    else
+        layOut();
+}
+
+void frm배차일보::layOut()
+{
+    backPanel->setGeometry(rect());
+    const double w = Vb::Twips(width()), h = Vb::Twips(height());
+    const double gridW = w - 7425, gridH = h - 1590;
+    if (gridW <= 0 || gridH <= 0 || h - 7095 <= 630)
+        return; // too small: the controls keep their sizes
+    sp->Move(7305, 1050, gridW, gridH);
+    SSPanel4[2]->setGeometry(Px(120), Px(6960), Px(7065), Px(h - 7095));
+    하루메모->setGeometry(Px(90), Px(540), Px(6885), Px(h - 7095 - 630));
+    spb->Move(7305, h - 540, gridW, 345);
+    modSpread::SetupTotalsBar(*sp, *spb);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid
+
+void frm배차일보::LoadGridLayout()
+{
+    GridLayouts::Apply(*sp, kKind, kKind);
+    const double header = sp->RowHeight(0);
+    sp->SetRowHeight(-1, gRowHeight);
+    sp->SetRowHeight(0, header);
+    modSpread::SetupTotalsBar(*sp, *spb);
+}
+
+bool frm배차일보::layoutEntries(QStringList& entries)
+{
+    GridLayouts::Layout layout;
+    bool found = false;
+    if (!GridLayouts::Fetch(kKind, kKind, layout, found) || !found)
+        return false;
+    entries = GridLayouts::Entries(layout.order);
+    return true;
+}
+
+void frm배차일보::LoadDay(const QString& date)
+{
+    QStringList entries;
+    if (!layoutEntries(entries))
+        return;
+    const QString sql = DayQuery(entries);
+    ColumnMap map;
+    QVector<int> phoneColumns;
+    for (int i = 0; i < entries.size(); ++i) {
+        map.push_back({i + 1, i + 1});
+        if (int(Vb::Val(entries[i])) == 14)
+            phoneColumns << i + 1;
+    }
+    ColumnResult rows;
+    Runner run;
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); }))
+        return;
+    sp->SetReDraw(false);
+    sp->SetMaxRows(0);
+    sp->LoadRows(rows, map);
+    // One pass over the rows: the keys, the phone numbers as shown, the sums of the amounts.
+    QVector<int> amountColumns;
+    for (int i = 0; i < entries.size(); ++i)
+        if (IsAmountColumn(int(Vb::Val(entries[i]))))
+            amountColumns << i + 1;
+    QVector<double> sums(amountColumns.size(), 0.0);
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        sp->SetCellTag(1, r + 1, rows.Text(r, 0));
+        for (int c : phoneColumns)
+            if (!rows.IsNull(r, c))
+                sp->SetText(c, r + 1, PhoneText(rows.Raw(r, c)));
+        for (qsizetype k = 0; k < amountColumns.size(); ++k)
+            sums[k] += Amount(rows.Raw(r, amountColumns[k]));
+    }
+    sp->SetRowHeight(-1, gRowHeight);
+    sp->SetReDraw(true);
+
+    Recordset memo;
+    if (!run.Open(memo, gCompanyDb, "select 메모 from 하루메모 where 날짜 = ?", {entry->날짜->Date().toString("yyyy-MM-dd")}))
+        return;
+    하루메모->setPlainText(memo.Eof() ? QString() : memo.Text("메모").trimmed());
+    // The totals, from the sums of the pass above.
+    spb->SetEventEnabled(false);
+    spb->ClearRange(1, 1, sp->MaxCols(), 1, true);
+    for (qsizetype k = 0; k < amountColumns.size(); ++k)
+        if (sums[k] != 0)
+            spb->SetText(amountColumns[k], 1, DispatchEntry::NumberText(sums[k]));
+    spb->SetEventEnabled(true);
+}
+
+QString frm배차일보::DayQuery(const QStringList& entries)
+{
+    QString sql = QStringLiteral("select 일련번호");
+    for (const QString& e : entries)
+        sql += ", " + ColumnExpr(int(Vb::Val(e)));
+    return sql + QStringLiteral(" from 배차일보 where 날짜 = ? order by 일련번호");
+}
+
+void frm배차일보::rowClick(int row)
+{
+    entry->loading = true;
+    sp->SetActiveCell(1, row);
+    entry->txtSel->setText(sp->CellTag(1, row).trimmed());
+    entry->loading = false;
+    entry->LoadRow();
+}
+
+void frm배차일보::saveWidths()
+{
+    GridLayouts::SaveWidthList(kKind, kKind, GridLayouts::CaptureWidths(*sp));
+    DoEvents();
+    modSpread::SetupTotalsBar(*sp, *spb);
+}
+
+void frm배차일보::saveOrderAndWidths()
+{
+    GridLayouts::UpdateOrderAndWidths(kKind, kKind, GridLayouts::CaptureOrder(*sp), GridLayouts::CaptureWidths(*sp));
+}
+
+void frm배차일보::EditGridLayout()
+{
+    GridLayouts::EditLayout(*sp, kKind, kKind, nullptr);
+    LoadGridLayout();
+    const QString date = entry->날짜->Date().toString("yyyy-MM-dd");
+    NewDispatchEntry();
+    LoadDay(date);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void frm배차일보::조회()
+{
+    entry->txtSel->setText(QString());
+    entry->ClearFields();
+    sp->ClearSelection();
+    LoadDay(entry->날짜->Date().toString("yyyy-MM-dd"));
+}
+
+void frm배차일보::ShiftDay(int days)
+{
+    entry->loading = true;
+    entry->날짜->SetDate(entry->날짜->Date().addDays(days));
+    entry->loading = false;
+    조회();
+}
+
+void frm배차일보::NewDispatchEntry()
+{
+    entry->txtSel->setText(QString());
+    entry->ClearFields();
+    sp->ClearSelection();
+    if (isVisible())
+        entry->매출처->SetFocus();
+}
+
+void frm배차일보::writeRow(int row, const QStringList& entries)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        sp->SetText(i + 1, row, 배차추가항목(int(Vb::Val(entries[i]))));
+}
+
+void frm배차일보::SaveDispatchEntry()
+{
+    if (!Func::CheckMenuRight("frm배차일보", "저장", false))
+        return;
+    QString number;
+    bool created = false;
+    if (!entry->Save(number, created))
+        return;
+    QStringList entries;
+    if (layoutEntries(entries)) {
+        if (created) {
+            sp->SetMaxRows(sp->MaxRows() + 1);
+            writeRow(sp->MaxRows(), entries);
+            sp->SetCellTag(1, sp->MaxRows(), number);
+        } else {
+            const int rows = sp->MaxRows();
+            for (int r = 1; r <= rows; ++r) {
+                if (sp->CellTag(1, r).trimmed() == number) {
+                    writeRow(r, entries);
+                    break;
+                }
+            }
+        }
+    }
+    if (sp->MaxRows() > 0)
+        sp->SetActiveCell(1, sp->MaxRows());
+    entry->UpsertDriverMember();
+    NewDispatchEntry();
+}
+
+void frm배차일보::DeleteDispatchEntry()
+{
+    if (!Func::CheckMenuRight("frm배차일보", "삭제", false))
+        return;
+    const QString key = entry->txtSel->text().trimmed();
+    if (!entry->Delete())
+        return;
+    const int rows = sp->MaxRows();
+    for (int r = 1; r <= rows; ++r) {
+        if (sp->CellTag(1, r).trimmed() == key) {
+            sp->DeleteRows(r, 1);
+            sp->SetMaxRows(sp->MaxRows() - 1);
+            break;
+        }
+    }
+    NewDispatchEntry();
+}
+
+void frm배차일보::PrintConsignmentReceipt() { entry->PrintCertificate(); }
+
+void frm배차일보::SaveDayMemo()
+{
+    if (!Func::CheckMenuRight("frm배차일보", "저장", false))
+        return;
+    const QString date = entry->날짜->Date().toString("yyyy-MM-dd");
+    const QString memo = 하루메모->toPlainText().trimmed();
+    Runner run;
+    run.Transaction(gCompanyDb, [&](DbConnection& db) {
+        db.Query("delete from 하루메모 where 날짜 = ?", {date}, nullptr);
+        db.Query("insert into 하루메모 (날짜, 메모) values (?, ?)", {date, memo}, nullptr);
+    });
+}
+
+void frm배차일보::버튼_Click(int index)
+{
+    switch (index) {
+    case 0: NewDispatchEntry(); break;
+    case 1: SaveDispatchEntry(); break;
+    case 2: DeleteDispatchEntry(); break;
+    case 3:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+        break;
+    case 4: PrintConsignmentReceipt(); break;
+    case 6: SaveDayMemo(); break;
+    case 7: 조회(); break;
+    case 8: EditGridLayout(); break;
+    default: break;
+    }
+}
+
+// Key preview, and the memo box's colours.
+bool frm배차일보::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == 하루메모 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        memoColour_(event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w)) || QApplication::activeModalWidget())
+        return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_F2: 버튼_Click(1); return true;
+    case Qt::Key_F5: 버튼_Click(0); return true;
+    case Qt::Key_F9: 버튼_Click(3); return true;
+    case Qt::Key_PageUp: ShiftDay(1); return true;
+    case Qt::Key_PageDown: ShiftDay(-1); return true;
+    default: return false;
+    }
+}

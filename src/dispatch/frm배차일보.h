@@ -1,0 +1,78 @@
+#pragma once
+// frm배차일보 "배차일보": the dispatches of one date in the day grid (columns per user, 출력폼 kind and
+// title "배차일보"), the entry panel of the chosen or a new dispatch (DispatchEntry), the totals bar
+// and the day memo. Menu command 1301.
+//
+// Keys (seen before the focused field): F2 save, F5 new, F9 close, PgUp the next day, PgDn the
+// previous day. A row click writes the row's number (the tag of its first cell) into txtSel, which
+// loads it. Save and delete change their grid row in place; the sums follow at the next load.
+#include "dispatch/DispatchEntry.h"
+#include "shell/TaskWindow.h"
+
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QPlainTextEdit;
+class Spread;
+class rButton;
+class rLabel;
+
+class frm배차일보 : public QWidget, public TaskWindow {
+public:
+    explicit frm배차일보(QWidget* parent = nullptr);
+    ~frm배차일보() override;
+
+    // ---- public members ----
+    void 조회();
+    void Form_Resize() override;
+    QString 배차추가항목(int number) const { return entry->ItemText(number); }
+    int 배차항목번호(const QString& caption) const { return DispatchEntry::ItemNumber(caption); }
+    // Size of the main window's client area; unset, the parent's size (or the window's own).
+    std::function<QSize()> MainClientSize;
+
+    // ---- operations ----
+    void LoadGridLayout();
+    void LoadDay(const QString& date);
+    // The day query for the entries of an order list: 일련번호, then one column per entry; one
+    // parameter, the date.
+    static QString DayQuery(const QStringList& entries);
+    void EditGridLayout();
+    void NewDispatchEntry();
+    void SaveDispatchEntry();
+    void DeleteDispatchEntry();
+    void PrintConsignmentReceipt();
+    void SaveDayMemo();
+    // PgUp +1, PgDn -1.
+    void ShiftDay(int days);
+    void 버튼_Click(int index);
+
+    // ---- controls ----
+    std::unique_ptr<DispatchEntry> entry;
+    QFrame* backPanel = nullptr;
+    Spread* sp = nullptr;
+    Spread* spb = nullptr;
+    QVector<QFrame*> SSPanel4;  // 0 amounts, 1 dispatch, 2 day memo, 3 payments and papers
+    QVector<rButton*> 버튼;      // 0..8 (5 null)
+    QPlainTextEdit* 하루메모 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QSize clientSize() const;
+    void layOut();
+    void rowClick(int row);
+    void saveWidths();
+    void saveOrderAndWidths();
+    // The entries of the layout's order list; false when there is no layout.
+    bool layoutEntries(QStringList& entries);
+    void writeRow(int row, const QStringList& entries);
+
+    std::function<void(bool focused)> memoColour_;
+};

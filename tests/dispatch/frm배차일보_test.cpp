@@ -1,0 +1,601 @@
+// The dispatch report driven as a user would: new dispatches with new names and their upkeep,
+// changes, amounts and tax, delete, day keys and memo, layouts per user, the certificate printed
+// to PDF, the pop-up as other windows open it, and a save whose backend dies in the middle.
+#include "PrintTestKit.h"
+
+#include "GridKit.h"
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rTextBox.h"
+#include "dispatch/frm배차일보.h"
+#include "dispatch/pop배차일보.h"
+#include "dispatch/pop양식변경.h"
+#include "documents/pop수탁증.h"
+#include "shell/Func.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace modMain;
+
+namespace {
+
+void Press(rButton* b)
+{
+    QTest::mouseClick(b->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+void ClickCell(Spread& grid, int col, int row)
+{
+    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
+    grid.scrollTo(idx);
+    QApplication::processEvents();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
+    QApplication::processEvents();
+}
+
+void Focus(QWidget* w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// Types key by key; characters beyond ASCII arrive as committed input-method text does.
+void Type(QWidget* w, const QString& text)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(target, char(c.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+    QApplication::processEvents();
+}
+
+QStringList Headers(Spread& grid)
+{
+    QStringList h;
+    for (int c = 1; c <= grid.MaxCols(); ++c)
+        h << grid.GetText(c, 0);
+    return h;
+}
+
+} // namespace
+
+class DispatchReportTest : public PrintDbTest {
+protected:
+    void SetUp() override
+    {
+        PrintDbTest::SetUp();
+        OpenAll();
+        gLoginId = "kim";
+        gUserName = "김배차";
+        gMachineGuid = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
+        Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values "
+                         "('kim', '배차일보', '배차일보', '1,2,3,4,14,15,16,17,31,', '1200,1500,1500,1300,1400,1100,1100,1000,800,')");
+        Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분, 부가세사용, 상차지, 품목, 사업자번호, 사업장주소1, 사업장주소2) values "
+                         "('한빛물산', 0, 1, '평택항', '잡화', '111-11-11111', '서울시', '중구'), "
+                         "('면세상사', 0, 0, '', '', '', '', ''), "
+                         "('동해운수', 1, 1, '', '', '222-22-22222', '부산시', '')");
+        Query(companyDb, "insert into 차량정보 (차량번호, 기사명, 전화번호, 톤수, 차종, 은행명, 계좌번호, 부가세사용, 차량구분) values "
+                         "('서울80바1234', '김기사', '01012345678', '5톤', '카고', '국민은행', '111-222', 0, 1)");
+        Query(companyDb, "insert into 주선사정보 (사용자상호, 사업자번호, 주소1, 대표자명, 기본사용자) "
+                         "values ('한빛물류', '333-33-33333', '인천시', '이대표', 1)");
+        Open();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        PrintDbTest::TearDown();
+    }
+    void Open()
+    {
+        win = std::make_unique<frm배차일보>();
+        win->MainClientSize = [] { return QSize(1400, 860); };
+        win->Form_Resize();
+        win->show();
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    }
+    DispatchEntry& E() { return *win->entry; }
+    void KeyOnWindow(Qt::Key key)
+    {
+        QWidget* w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : win.get(), key);
+        QApplication::processEvents();
+    }
+    // A dispatch of 2026-12-16 with a booked receipt, settled, and an order row pointing to it.
+    void StoredDispatch()
+    {
+        Query(companyDb, "insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 수금구분, 금액, 메모, 처리자아이디) "
+                         "values ('2026-12-16', '2026-12', 0, '한빛물산', 2, 450000, '메모', 'lee')");
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매입처, 차량번호, 상차지, 하차지, 매출금액, 매입금액, "
+                         "입금일, 입금액, 입금일련번호, 완결여부, 작성자, 실적신고) values ('20261216-0001', '2026-12-16', "
+                         "'한빛물산', '동해운수', '', '평택항', '대전', 450000, 400000, '2026-12-16', 450000, "
+                         "(select max(일련번호) from 수불자료), 1, 'lee', 2)");
+        Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 매출처, 배차전표) values ('O1', '2026-12-16', '옛이름', '20261216-0001')");
+        win->조회();
+    }
+    int Count(const QString& sql, const QVariantList& p = {}) { return int(Query(companyDb, sql, p).Number("n")); }
+    Recordset Dispatch(const QString& no) { return Query(companyDb, "select * from 배차일보 where 일련번호 = ?", {no}); }
+
+    std::unique_ptr<frm배차일보> win;
+};
+
+TEST_F(DispatchReportTest, OpensOnTodayInTheUsersLayout)
+{
+    EXPECT_EQ(E().날짜->Text(), "2026-12-16");
+    EXPECT_EQ(Headers(*win->sp), (QStringList{"날짜", "매출업체", "매입업체", "매입차량", "차량전화", "매출금액",
+                                               "매입금액", "선,착불액", "실적신고"}));
+    EXPECT_EQ(E().입력자->Text(), "김배차");
+    EXPECT_TRUE(E().txtSel->text().isEmpty());
+}
+
+TEST_F(DispatchReportTest, DayLoadShowsPhonesAsTheFilterDoesZerosEmptyAndTheSums)
+{
+    const QStringList phones{"0212345678", "021234567", "02123456", "0212", "02", "01012345678", "031-123-4567",
+                             "0311234567890", "1234567", "12345678", "123", "0", "", "(02)1234-5678"};
+    for (int i = 0; i < phones.size(); ++i)
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 차량연락처, 매출금액, 착불금) values (?, '2026-12-16', 'A', ?, ?, 0)",
+              {QString("20261216-%1").arg(i + 1, 4, 10, QChar('0')), phones[i], 1000.5 * i});
+    win->조회();
+    ASSERT_EQ(win->sp->MaxRows(), phones.size());
+    for (int i = 0; i < phones.size(); ++i) {
+        SCOPED_TRACE(phones[i].toStdString());
+        EXPECT_EQ(win->sp->GetText(5, i + 1), phones[i] == "0" ? QString() : Func::FilterPhoneNumber(phones[i]));
+        EXPECT_EQ(win->sp->GetText(6, i + 1).isEmpty(), i == 0); // 매출금액 0 shows empty
+        EXPECT_TRUE(win->sp->GetText(8, i + 1).isEmpty());     // 착불금 0
+        EXPECT_EQ(win->sp->CellTag(1, i + 1), QString("20261216-%1").arg(i + 1, 4, 10, QChar('0')));
+    }
+    EXPECT_EQ(win->spb->Value(6, 1).toDouble(), 1000.5 * 91); // 0 + 1 + ... + 13
+    EXPECT_TRUE(win->spb->GetText(8, 1).isEmpty());
+    EXPECT_TRUE(win->spb->GetText(2, 1).isEmpty());
+}
+
+TEST_F(DispatchReportTest, NewDispatchWithNewNamesCreatesTheirRowsAndBooksTheReceipt)
+{
+    E().매출처->SetText("새화주");
+    E().차량번호->SetText("경기99사0001");
+    E().차량연락처->SetText("010-5555-6666");
+    E().예금주->SetText("농협");
+    E().계좌번호->SetText("302-01");
+    E().상차지->SetText(" 새상차지 ");
+    E().하차지->SetText("새하차지");
+    E().품목->SetText("새품목");
+    E().매출금액->SetText("52000");
+    E().매입금액->SetText("47500");
+    E().입금일->SetDate(QDate(2026, 12, 20));
+    E().입금액->SetText("57200");
+    E().실적신고[1]->click();
+    Focus(E().매출처);
+    KeyOnWindow(Qt::Key_F2);
+
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    Recordset d = Dispatch("20261216-0001");
+    ASSERT_FALSE(d.Eof());
+    EXPECT_EQ(d.Text("매출처"), "새화주");
+    EXPECT_EQ(d.Text("상차지"), "새상차지");
+    EXPECT_EQ(d.Number("매출금액"), 52000);
+    EXPECT_EQ(d.Number("매출부가세"), 0);
+    EXPECT_EQ(d.Number("실적신고"), 2);
+    EXPECT_EQ(d.Text("작성자"), "kim");
+    EXPECT_TRUE(d.Value("수정자").isNull());
+    EXPECT_EQ(Count("select count(*) as n from 배차일보 where length(일련번호) = 32"), 0);
+    // upkeep: client, vehicle, places, item, route price, receipt linked
+    Recordset c = Query(companyDb, "select * from 거래처정보 where 거래처명 = '새화주'");
+    EXPECT_EQ(c.Number("거래처구분"), 0);
+    EXPECT_EQ(c.Number("부가세사용"), 1);
+    Recordset v = Query(companyDb, "select * from 차량정보 where 차량번호 = '경기99사0001'");
+    EXPECT_EQ(v.Text("전화번호"), "010-5555-6666");
+    EXPECT_EQ(v.Text("은행명"), "농협");
+    EXPECT_EQ(v.Number("차량구분"), 1);
+    EXPECT_EQ(Count("select count(*) as n from 발지착지품목 where (구분, 명칭) in ((1, '새상차지'), (2, '새하차지'), (3, '새품목'))"), 3);
+    EXPECT_EQ(Count("select count(*) as n from 단가표 where 거래처명 = '새화주' and 매출금액 = 52000 and 매입금액 = 47500"), 1);
+    Recordset s = Query(companyDb, "select * from 수불자료 where 일련번호 = ?", {d.Value("입금일련번호")});
+    ASSERT_FALSE(s.Eof());
+    EXPECT_EQ(s.Number("금액"), 57200);
+    EXPECT_EQ(s.Text("배차월"), "2026-12");
+    EXPECT_EQ(s.Text("메모"), "2026-12-16(배차일보)");
+    EXPECT_EQ(s.Text("처리자명"), "김배차");
+    EXPECT_TRUE(d.Value("출금일련번호").isNull());
+    // the driver, centrally
+    Recordset m = Query(centralDb, "select * from 차량관리 where 전화번호 = '01055556666'");
+    EXPECT_EQ(m.Text("차량번호"), "경기99사0001");
+    EXPECT_EQ(m.Text("소속회사"), companyId);
+    // the grid got the row, the fields a new entry
+    ASSERT_EQ(win->sp->MaxRows(), 1);
+    EXPECT_EQ(win->sp->CellTag(1, 1), "20261216-0001");
+    EXPECT_EQ(win->sp->GetText(2, 1), "새화주");
+    EXPECT_EQ(win->sp->GetText(9, 1), "위탁");
+    EXPECT_TRUE(E().매출처->Text().isEmpty());
+    EXPECT_TRUE(E().txtSel->text().isEmpty());
+
+    // a second one the same day takes the next number
+    E().매출처->SetText("새화주");
+    Press(win->버튼[1]);
+    EXPECT_FALSE(Dispatch("20261216-0002").Eof());
+    EXPECT_EQ(Count("select count(*) as n from 거래처정보 where 거래처명 = '새화주'"), 1);
+}
+
+TEST_F(DispatchReportTest, EditKeepsTheSettledStateAndItsLinks)
+{
+    StoredDispatch();
+    ASSERT_EQ(win->sp->MaxRows(), 1);
+    ClickCell(*win->sp, 2, 1);
+    EXPECT_EQ(E().txtSel->text(), "20261216-0001");
+    EXPECT_EQ(E().매출처->Text(), "한빛물산");
+    EXPECT_EQ(E().매출금액->TextVal(), "450000");
+    EXPECT_TRUE(E().실적신고[1]->isChecked());
+    EXPECT_FALSE(E().실적신고[0]->isChecked());
+    EXPECT_EQ(E().입금번호 > 0, true);
+
+    E().매출금액->SetText("480000");
+    E().입금액->SetText("480000");
+    E().출금일->SetDate(QDate(2026, 12, 18));
+    E().출금액->SetText("400000");
+    Press(win->버튼[1]);
+    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+
+    Recordset d = Dispatch("20261216-0001");
+    EXPECT_EQ(d.Number("매출금액"), 480000);
+    EXPECT_EQ(d.Number("완결여부"), 1); // settled stays settled
+    EXPECT_EQ(d.Text("작성자"), "lee");
+    EXPECT_EQ(d.Text("수정자"), "kim");
+    EXPECT_EQ(Query(companyDb, "select 금액 from 수불자료 where 일련번호 = ?", {d.Value("입금일련번호")}).Number("금액"), 480000);
+    Recordset pay = Query(companyDb, "select * from 수불자료 where 일련번호 = ?", {d.Value("출금일련번호")});
+    EXPECT_EQ(pay.Text("거래처명"), "동해운수");
+    EXPECT_EQ(pay.Number("구분"), 1);
+    EXPECT_EQ(Query(companyDb, "select 매출처 from 화주배차일보").Text("매출처"), "한빛물산");
+    EXPECT_EQ(win->sp->GetText(6, 1), "480,000");
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
+
+    // removing the receipt date deletes the receipt row and its link; the amount stays
+    ClickCell(*win->sp, 2, 1);
+    E().입금일->SetNoDate();
+    E().입금액->SetText("480000");
+    Press(win->버튼[1]);
+    d = Dispatch("20261216-0001");
+    EXPECT_TRUE(d.Value("입금일련번호").isNull());
+    EXPECT_EQ(Count("select count(*) as n from 수불자료 where 구분 = 0"), 0);
+
+    // deleted elsewhere after the load: the save writes nothing and says why
+    ClickCell(*win->sp, 2, 1);
+    Query(companyDb, "delete from 배차일보");
+    E().입금일->SetDate(QDate(2026, 12, 19));
+    E().입금액->SetText("1000");
+    Press(win->버튼[1]);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_TRUE(ui().messages.back().text.contains("수정할 배차가 없습니다"));
+    EXPECT_EQ(Count("select count(*) as n from 수불자료 where 구분 = 0"), 0);
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 0);
+    EXPECT_EQ(E().txtSel->text(), "20261216-0001"); // the fields stay for another try
+}
+
+TEST_F(DispatchReportTest, AmountsTaxAndPaymentDefaults)
+{
+    // sales VAT flag true after clearing: one tenth rounded half up, cut toward zero
+    const struct {
+        const char* amount;
+        const char* tax;
+    } cases[] = {{"12345", "1235"}, {"12344", "1234"}, {"5", "1"}, {"4", ""}, {"-15", "-1"},
+                 {"-16", "-1"},     {"-25", "-2"},     {"-14", ""}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        E().매출금액->SetText(c.amount);
+        EXPECT_EQ(E().매출부가세->TextVal(), QString::fromUtf8(c.tax));
+    }
+    // the receipt date brings amount plus tax; no date empties it
+    E().매출금액->SetText("12500");
+    E().입금액->SetText("1");
+    E().입금일->SetDate(QDate(2026, 12, 17));
+    EXPECT_EQ(E().입금액->TextVal(), "13750");
+    E().입금일->SetNoDate();
+    EXPECT_EQ(E().입금액->TextVal(), "");
+    // a vehicle without VAT: the purchase tax stays as it was
+    E().매입금액->SetText("1000");
+    EXPECT_EQ(E().매입부가세->TextVal(), "100");
+    E().차량번호->SetText("서울80바");
+    ASSERT_TRUE(E().lst차량번호->isVisible());
+    QTest::keyClick(&E().차량번호->Edit(), Qt::Key_Return);
+    EXPECT_EQ(E().차량번호->Text(), "서울80바1234");
+    EXPECT_EQ(E().비고->Text(), "1234");
+    EXPECT_EQ(E().차량톤수->Text(), "5톤");
+    EXPECT_EQ(E().예금주->Text(), "국민은행");
+    E().매입금액->SetText("5000");
+    EXPECT_EQ(E().매입부가세->TextVal(), "100");
+    // the two report boxes exclude each other
+    E().실적신고[0]->click();
+    E().실적신고[1]->click();
+    EXPECT_FALSE(E().실적신고[0]->isChecked());
+    E().실적신고[1]->click();
+    EXPECT_FALSE(E().실적신고[1]->isChecked());
+}
+
+TEST_F(DispatchReportTest, ClientPickFillsPlaceAndItemAndTheVatFlag)
+{
+    Focus(E().매출처);
+    Type(E().매출처, "면세");
+    ASSERT_TRUE(E().lst매출처->isVisible());
+    QTest::keyClick(&E().매출처->Edit(), Qt::Key_Return);
+    EXPECT_EQ(E().매출처->Text(), "면세상사");
+    EXPECT_FALSE(E().salesVat);
+    E().매출금액->SetText("1000");
+    EXPECT_EQ(E().매출부가세->TextVal(), "");
+    // the purchase list of the report offers forwarders only
+    Focus(E().매입처);
+    Type(E().매입처, "상");
+    EXPECT_FALSE(E().lst매입처->isVisible());
+}
+
+TEST_F(DispatchReportTest, SaveNeedsSalesClientAndRight)
+{
+    Press(win->버튼[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{"매출처가 입력되지 않았습니다."});
+    EXPECT_EQ(QApplication::focusWidget(), &E().매출처->Edit());
+    ui().messages.clear();
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm배차일보', 1, 0, 0, 0)");
+    E().매출처->SetText("한빛물산");
+    Press(win->버튼[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{"저장권한이 없습니다."});
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 0);
+    // without the payment right the payment fields are off after every clear
+    EXPECT_TRUE(E().입금액->Enabled());
+    QTest::keyClick(&E().매출처->Edit(), Qt::Key_F5);
+    EXPECT_TRUE(E().매출처->Text().isEmpty());
+    EXPECT_FALSE(E().입금액->Enabled());
+    EXPECT_FALSE(E().출금일->isEnabled());
+}
+
+TEST_F(DispatchReportTest, DeleteRemovesTheDispatchItsLedgerRowsAndUnlinksOrders)
+{
+    StoredDispatch();
+    Press(win->버튼[2]);
+    EXPECT_EQ(ui().Texts(), QStringList{"삭제할 자료를 선택하세요."});
+    ui().messages.clear();
+    ClickCell(*win->sp, 1, 1);
+    ui().answers.push_back(MsgResult::No);
+    Press(win->버튼[2]);
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
+    ui().answers.push_back(MsgResult::Yes);
+    Press(win->버튼[2]);
+    EXPECT_EQ(ui().Texts().last(), "정말로 삭제하시겠습니까?");
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 0);
+    EXPECT_EQ(Count("select count(*) as n from 수불자료"), 0);
+    EXPECT_EQ(Count("select count(*) as n from 화주배차일보 where 배차전표 is null"), 1);
+    EXPECT_EQ(win->sp->MaxRows(), 0);
+    EXPECT_TRUE(E().txtSel->text().isEmpty());
+}
+
+TEST_F(DispatchReportTest, PageKeysChangeTheDayAndTheMemoFollowsIt)
+{
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처) values ('20261217-0001', '2026-12-17', '내일화주')");
+    Query(companyDb, "insert into 하루메모 (날짜, 메모) values ('2026-12-17', '  내일 메모  ')");
+    win->하루메모->setPlainText("저장 안 한 메모");
+    Focus(E().매출처);
+    KeyOnWindow(Qt::Key_PageUp);
+    EXPECT_EQ(E().날짜->Text(), "2026-12-17");
+    EXPECT_EQ(GridRows(*win->sp, 2, 2), (QList<QStringList>{{"내일화주"}}));
+    EXPECT_EQ(win->하루메모->toPlainText(), "내일 메모");
+    KeyOnWindow(Qt::Key_PageDown);
+    KeyOnWindow(Qt::Key_PageDown);
+    EXPECT_EQ(E().날짜->Text(), "2026-12-15");
+    EXPECT_EQ(win->sp->MaxRows(), 0);
+    EXPECT_EQ(win->하루메모->toPlainText(), "");
+    // year and leap day by calendar
+    E().날짜->SetDate(QDate(2024, 2, 28));
+    win->ShiftDay(1);
+    EXPECT_EQ(E().날짜->Text(), "2024-02-29");
+    // memo saved twice: one row
+    win->하루메모->setPlainText(" 첫 메모 ");
+    Press(win->버튼[6]);
+    win->하루메모->setPlainText("둘째 메모");
+    Press(win->버튼[6]);
+    EXPECT_EQ(Count("select count(*) as n from 하루메모 where 날짜 = '2024-02-29'"), 1);
+    EXPECT_EQ(Query(companyDb, "select 메모 from 하루메모 where 날짜 = '2024-02-29'").Text("메모"), "둘째 메모");
+}
+
+TEST_F(DispatchReportTest, LayoutOfAnotherUserIsShownAndTheEditorSavesTheUsersOwn)
+{
+    StoredDispatch();
+    gLoginId = "park"; // no row of his own: kim's layout, and nothing stored for him on a click
+    Open();
+    EXPECT_EQ(win->sp->MaxCols(), 9);
+    ClickCell(*win->sp, 2, 1);
+    EXPECT_EQ(Count("select count(*) as n from 출력폼 where 사용자 = 'park'"), 0);
+
+    ui().onDialog = [&](QDialog& d) {
+        auto* editor = dynamic_cast<pop양식변경*>(&d);
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            while (win->sp->MaxCols() > 0) // the editor works on the grid as shown
+                Press(editor->버튼배열[0]);
+            Press(editor->제목[0]);  // 날짜
+            Press(editor->제목[14]); // 매출금액
+        }
+        return int(QDialog::Accepted);
+    };
+    Press(win->버튼[8]);
+    Recordset own = Query(companyDb, "select 순서배열, 길이배열 from 출력폼 where 사용자 = 'park'");
+    EXPECT_EQ(own.Text("순서배열"), "1,15,");
+    EXPECT_EQ(own.Text("길이배열"), "960,960,");
+    EXPECT_EQ(Headers(*win->sp), (QStringList{"날짜", "매출금액"}));
+    EXPECT_EQ(GridRows(*win->sp), (QList<QStringList>{{"2026-12-16", "450,000"}}));
+    EXPECT_EQ(win->spb->GetText(2, 1), "450,000");
+}
+
+TEST_F(DispatchReportTest, CertificateIsPrintedWithTheDispatchAndRecorded)
+{
+    E().매출처->SetText("한빛물산");
+    E().매입처->SetText("동해운수");
+    E().상차지->SetText("평택항");
+    E().하차지->SetText("대전역");
+    E().중량->SetText("12톤");
+    E().매입금액->SetText("35000");
+    ui().onDialog = [&](QDialog& d) {
+        auto* cert = dynamic_cast<pop수탁증*>(&d);
+        EXPECT_NE(cert, nullptr);
+        if (cert) {
+            EXPECT_EQ(cert->GetText(pop수탁증::kDateCell), "2026-12-16");
+            EXPECT_EQ(cert->GetText(pop수탁증::BoxCell(13)).trimmed(), "서울시 중구");
+            Press(cert->버튼배열[0]);
+        }
+        return int(QDialog::Accepted);
+    };
+    Press(win->버튼[4]);
+    const QString text = PdfPages(pdfPath()).join("\n");
+    for (const char* w : {"한빛물류", "333-33-33333", "동해운수", "222-22-22222", "부산시", "35,000", "평택항", "대전역",
+                          "한빛물산", "111-11-11111", "12톤"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(w))) << w;
+    Recordset r = Query(companyDb, "select * from Sutag");
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.Text("ustr4"), "동해운수");
+    EXPECT_EQ(r.Text("ustr11"), "한빛물산");
+    EXPECT_EQ(r.Text("ustr19"), "후불");
+
+    // a vehicle alone gives the carrier from the vehicle; no parties: a message, no certificate
+    ui().onDialog = nullptr;
+    E().매입처->SetText("");
+    E().차량번호->SetText("");
+    Press(win->버튼[4]);
+    EXPECT_EQ(ui().Texts().last(), "매입업체나 매입차량이 입력되지 않았습니다.");
+}
+
+TEST_F(DispatchReportTest, PopupEditsSavesDeletesAndReportsHowItClosed)
+{
+    StoredDispatch();
+    // the pop-up asks the report's rights for its commands
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm배차일보', 1, 0, 0, 0)");
+    ui().onDialog = [&](QDialog& d) {
+        auto& pop = static_cast<pop배차일보&>(d);
+        pop.entry->하차지->SetText("광주");
+        QTest::keyClick(pop.entry->하차지, Qt::Key_F2);
+        Press(pop.버튼배열[2]);
+        Press(pop.버튼배열[4]);
+        EXPECT_TRUE(pop.isVisible());
+        return d.result();
+    };
+    EXPECT_TRUE(pop배차일보::EditDispatch("20261216-0001", win.get())); // closed by the fixture: outcome 0
+    EXPECT_EQ(ui().Texts(), (QStringList{"저장권한이 없습니다.", "삭제권한이 없습니다.", "출력권한이 없습니다."}));
+    EXPECT_EQ(Dispatch("20261216-0001").Text("하차지"), "대전");
+    Query(companyDb, "update 메뉴권한설정 set 저장 = 1, 삭제 = 1, 출력 = 1");
+    ui().messages.clear();
+    ui().onDialog = [&](QDialog& d) {
+        auto* pop = dynamic_cast<pop배차일보*>(&d);
+        EXPECT_NE(pop, nullptr);
+        EXPECT_EQ(pop->entry->매출처->Text(), "한빛물산");
+        EXPECT_TRUE(pop->entry->입력자->Text().isEmpty() || pop->entry->입력자->Text() == "");
+        EXPECT_FALSE(pop->entry->입금일->isEnabled()); // a stored payment date locks its pair
+        pop->entry->하차지->SetText("광주");
+        QTest::keyClick(pop->entry->하차지, Qt::Key_F2);
+        return pop->result();
+    };
+    EXPECT_TRUE(pop배차일보::EditDispatch("20261216-0001", win.get()));
+    EXPECT_EQ(Dispatch("20261216-0001").Text("하차지"), "광주");
+    EXPECT_EQ(Dispatch("20261216-0001").Number("완결여부"), 1);
+
+    ui().onDialog = [&](QDialog& d) {
+        Press(static_cast<pop배차일보&>(d).버튼배열[3]);
+        return d.result();
+    };
+    EXPECT_FALSE(pop배차일보::EditDispatch("20261216-0001", win.get()));
+    EXPECT_EQ(gPopupCancelled, -1);
+
+    ui().onDialog = [&](QDialog& d) {
+        QTest::keyClick(static_cast<pop배차일보&>(d).entry->매출처, Qt::Key_Escape);
+        return d.result();
+    };
+    EXPECT_TRUE(pop배차일보::EditDispatch("20261216-0001", win.get()));
+
+    ui().onDialog = [&](QDialog& d) {
+        auto& pop = static_cast<pop배차일보&>(d);
+        ui().answers.push_back(MsgResult::Yes);
+        Press(pop.버튼배열[2]);
+        return d.result();
+    };
+    EXPECT_TRUE(pop배차일보::EditDispatch("20261216-0001", win.get()));
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 0);
+    EXPECT_EQ(Count("select count(*) as n from 수불자료"), 0);
+}
+
+TEST_F(DispatchReportTest, PopupPaymentDateTakesTheSalesAmountAndLocksThePair)
+{
+    ui().onDialog = [&](QDialog& d) {
+        auto& e = *static_cast<pop배차일보&>(d).entry;
+        EXPECT_TRUE(e.입금일->isEnabled()); // the clear's date does not lock the pair
+        e.매출금액->SetText("12500");
+        EXPECT_EQ(e.매출부가세->TextVal(), "");
+        e.입금일->SetDate(QDate(2026, 12, 16));
+        EXPECT_EQ(e.입금액->TextVal(), "12500");
+        EXPECT_FALSE(e.입금일->isEnabled());
+        EXPECT_FALSE(e.입금액->Enabled());
+        return int(QDialog::Rejected);
+    };
+    pop배차일보::EditDispatch("", win.get());
+}
+
+// A second connection holds the route price table while the save runs, and kills the saving
+// backend once it waits there: the save reconnects and runs whole, once.
+TEST_F(DispatchReportTest, KilledBackendMidSaveLeavesTheWholeDispatchOnce)
+{
+    const QByteArray conninfo = QString("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(TestCluster::Host())
+                                    .arg(TestCluster::Port())
+                                    .arg(TestCluster::User(), companyDb)
+                                    .toUtf8();
+    std::atomic<int> stage{0};
+    std::atomic<int> killed{0};
+    std::thread blocker([&] {
+        PGconn* c = PQconnectdb(conninfo.constData());
+        PQclear(PQexec(c, "begin"));
+        PQclear(PQexec(c, "lock table 단가표 in access exclusive mode"));
+        stage = 1;
+        for (int i = 0; i < 1000 && !killed; ++i) {
+            PGresult* r = PQexec(c, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                    "where datname = current_database() and wait_event_type = 'Lock' "
+                                    "and pid <> pg_backend_pid()");
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+                killed = 1;
+            PQclear(r);
+            if (!killed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PQclear(PQexec(c, "commit"));
+        PQfinish(c);
+    });
+    while (stage == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    E().매출처->SetText("한빛물산");
+    E().매출금액->SetText("52000");
+    E().매입금액->SetText("47500");
+    E().입금액->SetText("52000");
+    Press(win->버튼[1]);
+    blocker.join();
+
+    EXPECT_EQ(killed.load(), 1);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
+    EXPECT_EQ(Count("select count(*) as n from 배차일보 where 일련번호 = '20261216-0001' and 입금일련번호 is not null"), 1);
+    EXPECT_EQ(Count("select count(*) as n from 수불자료"), 1);
+    EXPECT_EQ(Count("select count(*) as n from 단가표"), 1);
+}
