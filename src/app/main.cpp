@@ -10,6 +10,11 @@
 #include "masterdata/frm차량등록.h"
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
+#include "invoicing/frmFaxReady.h"
+#include "invoicing/frm거래명세서.h"
+#include "invoicing/frm세금계산서.h"
+#include "orders/frm화주오더등록.h"
+#include "telephony/windows/xroshotMain.h"
 #include "telephony/windows/CallerIdWindows.h"
 #include "util/frmWebBrowser.h"
 
@@ -39,7 +44,18 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm거래처등록", [] { return new frm거래처등록; });
     frmMain::RegisterTaskWindow("frm배차일보", [] { return new frm배차일보; });
     frm거래처등록::LabelPrintHook() = [](frm거래처등록& w) { popDM::ShowForClients(*w.sp, &w); };
+    frmMain::RegisterTaskWindow("frm화주오더등록", [] { return new frm화주오더등록; });
+    frmMain::RegisterTaskWindow("frm거래명세서", [] { return new frm거래명세서; });
+    frmMain::RegisterTaskWindow("frm세금계산서", [] { return new frm세금계산서; });
     CallerIdWindows::Register();
+    // The statements' fax pages go to the fax window of the caller-ID windows.
+    frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {
+        auto w = std::make_unique<xroshotMain>(folder);
+        w->RecipientName = modMain::gFaxRecipientName;
+        w->DocumentKind = modMain::gFaxDocumentKind;
+        w->RecipientNumber = modMain::gFaxRecipientNumber;
+        return w;
+    };
 
     if (!modMain::Main(app.arguments().mid(1)))
         return 0;

@@ -16,12 +16,22 @@
 //                                     the central company table (the same on every installation)
 //   launcher/token                    the integrated launcher's token; empty refuses every launcher start
 //   web/central                       base address of the central web server, e.g. http://host:port
-//   http/timeout                      seconds for a web GET (default 30)
+//   http/timeout                      seconds for a web GET or POST (default 30)
+//   web/product                       base address of the product web site (new-order notice page,
+//                                     receipt image pages /filedir/), e.g. http://host:port
+//   web/brand                         base address of the brand site (map page /map/mapindex_convert.asp)
+//   mapsearch/url                     base address of the public map-search API (path /req/search)
+//   mapsearch/key                     the map-search API key (no default: the search sends it empty)
 //   mail/host                         the maker's mail server (FTP and the mail pages; no default:
 //                                     mail is not sent while it is not set)
 //   mail/ftp_port, mail/web_port      its FTP and web ports (default 21 and 80)
 //   mail/ftp_password                 password of the mail server's upload account (no default)
+//   mail/statement_domain             the sender's mail domain of the statement mails
 //   barobill/ftp_host                 the tax-invoice service's FTP server for attachments (port 9030)
+//   barobill/secret_key               key text that seals the Barobill password (바로빌비밀번호) in the
+//                                     central company row (no default: the password is then not saved)
+//   barobill/partner_corpnum          the partner account's business number (membership check requester)
+//   barobill/site_host                host of the Barobill web site (member join page, https)
 //   shipper/default_password          the password a shipper web-login reset writes (no default: the
 //                                     reset is refused while it is not set; ./scripts/run writes 7319)
 //   xroshot/user_id, xroshot/password the messaging-service account of the fax gateway connection

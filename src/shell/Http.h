@@ -15,5 +15,7 @@ struct Reply {
 
 // followRedirects false keeps the request on the address given.
 Reply Get(const QString& url, int timeoutSeconds = 0, bool followRedirects = true);
+// A POST of the body bytes as they stand, with the one Content-Type header; no redirects followed.
+Reply Post(const QString& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds = 0);
 
 } // namespace Http

@@ -52,6 +52,48 @@ Reply Get(const QString& url, int timeoutSeconds, bool followRedirects)
     return r;
 }
 
+Reply Post(const QString& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds)
+{
+    static std::once_flag init;
+    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Reply r;
+    CURL* c = curl_easy_init();
+    if (!c) {
+        r.errorCode = CURLE_FAILED_INIT;
+        r.errorText = QStringLiteral("인터넷 연결을 열 수 없습니다.");
+        return r;
+    }
+    const QByteArray u = url.toUtf8();
+    const long timeout = timeoutSeconds > 0 ? timeoutSeconds : Config::IntValue("http/timeout", 30);
+    const QByteArray header = "Content-Type: " + contentType;
+    curl_slist* headers = curl_slist_append(nullptr, header.constData());
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(c, CURLOPT_URL, u.constData());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Velquen");
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK) {
+        r.ok = true;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    } else {
+        r.errorCode = code;
+        r.errorText = QString::fromUtf8(curl_easy_strerror(code));
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(c);
+    return r;
+}
+
 } // namespace Http
 
 namespace modFTP {

@@ -1,0 +1,2264 @@
+#include "orders/frm화주오더등록.h"
+
+#include "controls/IniColumnLayout.h"
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
+#include "controls/rButton.h"
+#include "controls/rComboBox.h"
+#include "controls/rLabel.h"
+#include "controls/rTextBox.h"
+#include "masterdata/FormParts.h"
+#include "masterdata/popCID추가.h"
+#include "orders/OrderServiceRequest.h"
+#include "printing/modPrint.h"
+#include "printing/pop출력범위설정.h"
+#include "shell/Config.h"
+#include "shell/Cp949.h"
+#include "shell/DbFetch.h"
+#include "shell/Func.h"
+#include "shell/Http.h"
+#include "shell/MenuRights.h"
+#include "shell/Vb.h"
+#include "shell/modGPS.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+#include "shell/modPush.h"
+#include "shellui/frmMain.h"
+#include "telephony/TelephonyControl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cmath>
+
+#include <pugixml.hpp>
+
+using namespace modMain;
+using Vb::Px;
+
+namespace {
+
+const QColor kStateColors[] = {QColor(101, 255, 94), QColor(250, 237, 125), QColor(178, 235, 245),
+                               QColor(254, 216, 216)};
+
+QColor stateColor(const QString& code, bool& has)
+{
+    has = true;
+    if (code == "1") return kStateColors[0];
+    if (code == "2") return kStateColors[1];
+    if (code == "3") return kStateColors[2];
+    if (code == "9") return kStateColors[3];
+    has = false;
+    return {};
+}
+
+QString stateWord(const QString& code)
+{
+    if (code == "1") return QStringLiteral("오더");
+    if (code == "2") return QStringLiteral("배차");
+    if (code == "3") return QStringLiteral("완료");
+    if (code == "9") return QStringLiteral("취소");
+    return {};
+}
+
+// The registration time as "yyyy-mm-dd hh:MM:ss" (24-hour clock); a text that is no date and time
+// stays as it came. Read without the time zone: the service's local time is shown as it is.
+QString registeredText(const QString& t)
+{
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})[T ](\\d{1,2}):(\\d{2})(?::(\\d{2}))?"));
+    const QRegularExpressionMatch m = iso.match(t);
+    if (m.hasMatch()) {
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (d.isValid() && time.isValid())
+            return d.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    }
+    const QDateTime other = QDateTime::fromString(t, QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    return other.isValid() ? other.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : t;
+}
+
+// A LIKE pattern with "%", "_" and "\" of the word literal (write `like ? escape '\'`).
+QString likeEscaped(const QString& word)
+{
+    QString out;
+    for (QChar c : word) {
+        if (c == '\\' || c == '%' || c == '_')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// Plain decimal text of a sum kept to four decimals; empty for zero.
+QString sumText(double sum)
+{
+    const double r = std::round(sum * 10000.0) / 10000.0;
+    if (r == 0)
+        return {};
+    QString s = QString::number(r, 'f', 4);
+    while (s.endsWith('0'))
+        s.chop(1);
+    if (s.endsWith('.'))
+        s.chop(1);
+    return s;
+}
+
+QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height = 345)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    return l;
+}
+
+QComboBox* combo(QWidget* parent, double left, double top, double width, bool editable = false)
+{
+    auto* c = new QComboBox(parent);
+    c->setEditable(editable);
+    c->setGeometry(Px(left), Px(top), Px(width), Px(330));
+    return c;
+}
+
+rDatePicker* datePicker(QWidget* parent, double left, double top, double width)
+{
+    auto* d = new rDatePicker(parent);
+    d->setGeometry(Px(left), Px(top), Px(width), Px(330));
+    return d;
+}
+
+struct FieldDesign {
+    int field;
+    const char* title;
+    double width;
+    char format; // C centred, L left, N number
+};
+
+// The 35 fields with their designed title, width and format.
+const FieldDesign kFields[35] = {
+    {1, "입력일시", 15.25, 'C'},  {2, "운행상태", 8, 'C'},      {3, "일보등록", 8, 'C'},
+    {4, "거래처명", 16.625, 'L'}, {5, "상차지", 17.25, 'L'},    {6, "하차지", 17.25, 'L'},
+    {7, "매출액", 11, 'N'},       {8, "선/착불", 11, 'N'},      {9, "차량톤수", 8, 'L'},
+    {10, "차종", 12, 'L'},        {11, "중량", 9.75, 'L'},      {12, "길이", 9.75, 'L'},
+    {13, "화물정보", 14, 'L'},    {14, "상차지 주소", 20.75, 'L'}, {15, "비고", 13.75, 'L'},
+    {16, "메모", 15.875, 'L'},    {17, "화주아이디", 18, 'L'},  {18, "화주연락처", 15, 'L'},
+    {19, "직원아이디", 18, 'L'},  {20, "직원연락처", 15, 'L'},  {21, "상차일시", 13.375, 'C'},
+    {22, "하차일시", 12.875, 'C'}, {23, "운송구분", 8.625, 'C'}, {24, "상하차구분", 10, 'L'},
+    {25, "요금지급", 13, 'L'},    {26, "요금지급방법", 12.625, 'L'}, {27, "인수증송부", 9.875, 'L'},
+    {28, "매입업체", 16, 'L'},    {29, "운송료", 8.875, 'N'},   {30, "수수료", 7.625, 'N'},
+    {31, "차량번호", 10.25, 'L'}, {32, "차주명", 8.5, 'L'},     {33, "차주연락처", 13.625, 'L'},
+    {34, "차량톤수", 7.375, 'L'}, {35, "차종", 12.25, 'L'},
+};
+
+IniColumnLayout::PresentationTable presentation()
+{
+    IniColumnLayout::PresentationTable t;
+    for (const FieldDesign& f : kFields) {
+        IniColumnLayout::ColumnPresentation p;
+        if (f.format == 'N') {
+            p.type = CellType::Number;
+            p.hAlign = HAlign::Right;
+        } else {
+            p.hAlign = f.format == 'C' ? HAlign::Center : HAlign::Left;
+        }
+        t.insert(QString::number(f.field), p);
+    }
+    return t;
+}
+
+void applyFieldFormat(Spread& grid, int col, int field)
+{
+    for (const FieldDesign& f : kFields) {
+        if (f.field != field)
+            continue;
+        auto block = grid.Column(col);
+        if (f.format == 'N')
+            block.SetType(CellType::Number).SetNumber(0, true).SetHAlign(HAlign::Right);
+        else
+            block.SetType(CellType::Edit).SetHAlign(f.format == 'C' ? HAlign::Center : HAlign::Left);
+        block.SetVAlign(VAlign::Center);
+    }
+}
+
+} // namespace
+
+const char* const frm화주오더등록::kDefaultWidths =
+    "15.25,13.375,12.875,8,8,17.25,17.25,14,8.875,13,7.625,12,8.625,10.25,12.25,7.375,13.625,16.625,11,11,8,"
+    "9.75,9.75,20.75,13.75,15.875,18,15,18,15,10,12.625,9.875,16,8.5";
+const char* const frm화주오더등록::kDefaultTitles =
+    "입력일시,상차일시,하차일시,운행상태,일보등록,상차지,하차지,화물정보,운송료,요금지급,수수료,차종,운송구분,차량번호,"
+    "차종,차량톤수,차주연락처,거래처명,매출액,선/착불,차량톤수,중량,길이,상차지 주소,비고,메모,화주아이디,화주연락처,"
+    "직원아이디,직원연락처,상하차구분,요금지급방법,인수증송부,매입업체,차주명";
+const char* const frm화주오더등록::kDefaultOrder =
+    "1,21,22,2,3,5,6,13,29,25,30,10,23,31,35,34,33,4,7,8,9,11,12,14,15,16,17,18,19,20,24,26,27,28,32";
+
+// ---------------------------------------------------------------------------------------------
+// Option buttons and groups
+
+OrderOption::OrderOption(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
+{
+    setAutoExclusive(false);
+}
+
+void OrderOption::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && KeyDown) {
+        short k = 13;
+        KeyDown(k);
+        if (k == 0)
+            return;
+    }
+    QRadioButton::keyPressEvent(e);
+}
+
+void OrderOption::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool inside = rect().contains(e->position().toPoint());
+    QRadioButton::mouseReleaseEvent(e);
+    if (inside && MouseUp)
+        MouseUp();
+}
+
+int OrderOptionGroup::Selected() const
+{
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i]->isChecked())
+            return int(i);
+    return -1;
+}
+
+void OrderOptionGroup::Select(int index)
+{
+    if (index < 0 || index >= int(b.size()))
+        return;
+    const bool was = b[size_t(index)]->isChecked();
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i]->setChecked(int(i) == index);
+    if (!was && Click)
+        Click(index);
+}
+
+void OrderOptionGroup::ClearAll()
+{
+    for (OrderOption* o : b)
+        o->setChecked(false);
+}
+
+void OrderOptionGroup::Focus()
+{
+    const int s = Selected();
+    if (s >= 0)
+        b[size_t(s)]->setFocus(Qt::TabFocusReason);
+}
+
+namespace {
+
+// Builds a group of options in a row; a click turns the others off and runs Click when it turned an
+// option on.
+void makeGroup(OrderOptionGroup& g, QWidget* parent, const QStringList& texts, double left, double top,
+               double width, double height = 330)
+{
+    g.box = new QWidget(parent);
+    g.box->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    // Each option as wide as its caption needs, the rest of the row shared out evenly.
+    std::vector<int> need;
+    int total = 0;
+    for (const QString& t : texts) {
+        OrderOption probe(t, nullptr);
+        need.push_back(probe.sizeHint().width() + 2);
+        total += need.back();
+    }
+    const int spare = std::max(0, Px(width) - total) / int(texts.size());
+    int x = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* o = new OrderOption(texts[i], g.box);
+        const int w = need[size_t(i)] + spare;
+        o->setGeometry(x, 0, w, Px(height));
+        x += w;
+        QObject::connect(o, &QAbstractButton::clicked, o, [&g, i](bool checked) {
+            // Clicking the option that is on keeps it on; any click leaves only it on.
+            for (size_t j = 0; j < g.b.size(); ++j)
+                g.b[j]->setChecked(int(j) == i);
+            if (checked && g.Click)
+                g.Click(i);
+        });
+        g.b.push_back(o);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+frm화주오더등록::frm화주오더등록(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("화주주문정보입력"));
+    buildControls();
+    wireRules();
+    wireSearchBoxes();
+    built_ = true;
+    Form_Load();
+}
+
+frm화주오더등록::~frm화주오더등록() = default;
+
+void frm화주오더등록::buildControls()
+{
+    SSPanel7 = new QFrame(this);
+    SSPanel7->setAutoFillBackground(true);
+
+    // Hidden values.
+    auto hiddenBox = [this] {
+        auto* b = new rTextBox(SSPanel7);
+        b->Move(0, 0, 1000, 345);
+        b->setVisible(false);
+        return b;
+    };
+    일련번호 = hiddenBox();
+    입력자 = hiddenBox();
+    txtIME = hiddenBox();
+    txtFocus = hiddenBox();
+    통화수 = hiddenBox();
+    통화수->SetText("100");
+    가상계좌잔액 = hiddenBox();
+    for (auto& b : 상태판)
+        b = hiddenBox();
+    화주휴대폰 = combo(SSPanel7, 0, 0, 1000);
+    화주휴대폰->setVisible(false);
+    휴대폰 = combo(SSPanel7, 0, 0, 1000, true);
+    휴대폰->setVisible(false);
+    하차기준 = combo(SSPanel7, 0, 0, 1000);
+    하차기준->setVisible(false);
+    날짜 = datePicker(SSPanel7, 0, 0, 1500);
+    결제일 = datePicker(SSPanel7, 0, 0, 1500);
+    계산서발행일 = datePicker(SSPanel7, 0, 0, 1500);
+    for (auto* d : {날짜, 결제일, 계산서발행일})
+        d->setVisible(false);
+    makeGroup(결제구분, SSPanel7, {"인수", "선/착"}, 0, 0, 1500);
+    결제구분.box->setVisible(false);
+    makeGroup(차종배열, SSPanel7, {"카고", "윙", "카/윙", "축", "탑", "호루", "리프트", "퀵"}, 0, 0, 4000);
+    차종배열.box->setVisible(false);
+    차종배열.Select(0);
+
+    // Command buttons, left to right.
+    const std::vector<std::pair<int, const char*>> bar{{0, "신규[F4]"}, {1, "저장[F2]"}, {8, "화물복사"},
+                                                       {13, "재등록"},  {9, "취소하기"}, {12, "삭제"},
+                                                       {5, "일보연동"}, {7, "연동취소"}, {3, "닫기"}};
+    for (size_t k = 0; k < bar.size(); ++k) {
+        auto* b = new rButton(SSPanel7);
+        b->Index = bar[k].first;
+        b->SetCaption(QString::fromUtf8(bar[k].second));
+        b->Move(60 + double(k) * 990, 60, 945, 885);
+        const int i = bar[k].first;
+        b->Click = [this, i] { 버튼_Click(i); };
+        버튼[i] = b;
+    }
+    auto* hidden6 = new rButton(SSPanel7);
+    hidden6->Index = 6;
+    hidden6->SetCaption(QStringLiteral("배차취소"));
+    hidden6->setVisible(false);
+    버튼[6] = hidden6;
+
+    buildPanel();
+    buildTabs();
+    buildBand();
+
+    // The order grid and its designed copy.
+    sp_org = new Spread(SSPanel7);
+    designGrid(*sp_org);
+    sp_org->setVisible(false);
+    sp = new Spread(SSPanel7);
+    designGrid(*sp);
+
+    // The call list.
+    sp1 = new Spread(SSPanel7);
+    sp1->SetMaxCols(5);
+    const QStringList callTitles{"수신시각", "수신번호", "업체명", "담당자", "메모"};
+    const double callWidths[] = {17, 14, 14, 9, 18};
+    for (int c = 1; c <= 5; ++c) {
+        sp1->SetText(c, 0, callTitles[c - 1]);
+        sp1->SetColWidth(c, callWidths[c - 1]);
+    }
+    sp1->Column(-1).SetLock(true).SetVAlign(VAlign::Center);
+    sp1->SetOperationMode(OperationMode::SingleSelect);
+    sp1->SetMaxRows(0);
+
+    // Totals.
+    const std::vector<std::pair<const char*, rTextBox**>> totals{{"매출금액", &매출금액합계}, {"수수료", &수수료합계},
+                                                                 {"매입금액", &매입금액합계}, {"선/착불", &선착불합계},
+                                                                 {"손익합계", &손익합계}};
+    for (const auto& [text, box] : totals) {
+        captions[QStringLiteral("합계:") + QString::fromUtf8(text)] = caption(SSPanel7, QString::fromUtf8(text), 0, 0, 900);
+        *box = FormParts::NewTextBox(SSPanel7, 0, 0, 1500, {{"TextType", 0}});
+        (*box)->SetLocked(true);
+        (*box)->Edit().setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    buildFloating();
+}
+
+void frm화주오더등록::buildPanel()
+{
+    SSPanel4_3 = new QFrame(SSPanel7);
+    SSPanel4_3->setFrameShape(QFrame::StyledPanel);
+    SSPanel4_3->setGeometry(Px(60), Px(1005), Px(12510), Px(3825));
+    QWidget* p = SSPanel4_3;
+    auto y = [](int line) { return 45.0 + line * 375; };
+    const double LL = 60, LB = 1380, RL = 6240, RB = 7380;
+    const PropertyBag hangul{{"IMEMode", 10}};
+    const PropertyBag amount{{"TextType", 5}};
+    auto box = [p](double left, double top, double width, const PropertyBag& bag = {}) {
+        return FormParts::NewTextBox(p, left, top, width, bag);
+    };
+    auto cap = [this, p](const QString& text, double left, double top, double width = 0) {
+        if (width == 0)
+            width = left == 6240 ? 1130 : 1300;
+        QLabel* l = caption(p, text, left, top, width);
+        captions[text] = l;
+        return l;
+    };
+
+    cap("거래처명", LL, y(0));
+    거래처명 = box(LB, y(0), 4800, hangul);
+    cap("화주아이디", RL, y(0));
+    화주아이디 = combo(p, RB, y(0), 2200);
+    화주연락처 = box(RB + 2260, y(0), 2540);
+
+    cap("상차지", LL, y(1));
+    상차권역 = box(LB, y(1), 800);
+    상차권역->SetEnabled(false);
+    상차지 = box(LB + 860, y(1), 3940, hangul);
+    cap("알선소 아이디", RL, y(1));
+    아이디 = combo(p, RB, y(1), 2200);
+    연락처 = box(RB + 2260, y(1), 2540);
+
+    cap("하차지", LL, y(2));
+    하차권역 = box(LB, y(2), 800);
+    하차권역->SetEnabled(false);
+    하차지 = box(LB + 860, y(2), 3940, hangul);
+    cap("상차일시", RL, y(2));
+    상차희망일 = datePicker(p, RB, y(2), 2200);
+    상차시각 = combo(p, RB + 2260, y(2), 1100);
+    상차분 = combo(p, RB + 3420, y(2), 1100);
+
+    cap("매출금액", LL, y(3));
+    매출액 = box(LB, y(3), 1800, amount);
+    cap("선/착불", LB + 1900, y(3), 1000);
+    선착불 = box(LB + 3000, y(3), 1800, amount);
+    makeGroup(당착구분, p, {"당착", "낼착", "후착"}, RB, y(3), 3300);
+
+    cap("차량톤수", LL, y(4));
+    차량톤수콤보 = combo(p, LB, y(4), 1800);
+    cap("차종", LB + 1900, y(4), 1000);
+    차종콤보 = combo(p, LB + 3000, y(4), 1800);
+    cap("하차일시", RL, y(4));
+    하차희망일 = datePicker(p, RB, y(4), 2200);
+    하차시각 = combo(p, RB + 2260, y(4), 1100);
+    하차분 = combo(p, RB + 3420, y(4), 1100);
+
+    cap("중량", LL, y(5));
+    화물중량 = box(LB, y(5), 1800);
+    cap("길이", LB + 1900, y(5), 1000);
+    화물크기 = box(LB + 3000, y(5), 1800);
+    cap("운송구분", RL, y(5));
+    makeGroup(오더종류, p, {"독차(바로)", "혼적", "왕복"}, RB, y(5), 5070);
+
+    cap("화물정보", LL, y(6));
+    화물종류 = box(LB, y(6), 4800, hangul);
+    cap("상하차구분", RL, y(6));
+    makeGroup(상차배열, p, {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"}, RB, y(6), 5070);
+
+    cap("상차지 상세주소", LL, y(7));
+    상차지주소 = box(LB, y(7), 4800, hangul);
+    cap("요금지급", RL, y(7));
+    makeGroup(요금지급, p, {"선불", "착불", "인수증(빠른지불)", "인수증(일반)"}, RB, y(7), 5070);
+
+    cap("비고", LL, y(8));
+    비고 = box(LB, y(8), 4800, hangul);
+    cap("요금지급방법", RL, y(8));
+    makeGroup(요금지급방법, p, {"현금", "(신용/현금)카드", "계좌이체"}, RB, y(8), 5070);
+
+    cap("메모", LL, y(9));
+    메모2 = box(LB, y(9), 4800, hangul);
+    lbl인수증송부 = cap("인수증 송부", RL, y(9));
+    makeGroup(인수증송부, p, {"사진전송", "원본송부", "팩스전송"}, RB, y(9), 5070);
+
+    // Initial choices.
+    오더종류.b[0]->setChecked(true);
+    상차배열.b[2]->setChecked(true);
+    요금지급.b[0]->setChecked(true);
+    요금지급방법.b[0]->setChecked(true);
+    인수증송부.b[0]->setChecked(true);
+    lbl인수증송부->setVisible(false);
+    인수증송부.box->setVisible(false);
+
+    // The window's tab order through the panel.
+    QList<QWidget*> order{&거래처명->Edit(), &상차지->Edit(), &하차지->Edit(), &매출액->Edit(), &선착불->Edit(),
+                          차량톤수콤보, 차종콤보, &화물중량->Edit(), &화물크기->Edit(), &화물종류->Edit(),
+                          &상차지주소->Edit(), &비고->Edit(), &메모2->Edit(), 화주아이디, &화주연락처->Edit(), 아이디,
+                          &연락처->Edit(), 상차희망일->edit, 상차시각, 상차분, 하차희망일->edit, 하차시각, 하차분};
+    for (auto* g : {&오더종류, &상차배열, &요금지급, &요금지급방법, &인수증송부})
+        for (OrderOption* o : g->b)
+            order.push_back(o);
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void frm화주오더등록::buildTabs()
+{
+    SSTab1 = new QTabBar(SSPanel7);
+    for (const char* t : {"지도", "배차메모", "거래처메모", "인수증"})
+        SSTab1->addTab(QString::fromUtf8(t));
+    tabArea = new QFrame(SSPanel7);
+    tabArea->setFrameShape(QFrame::StyledPanel);
+    QWidget* t = tabArea;
+    // Page 0: the map.
+    captions["검색어"] = caption(t, "검색어", 90, 60, 700);
+    지도검색 = FormParts::NewTextBox(t, 840, 60, 3000, {{"IMEMode", 10}});
+    auto* c1 = new rButton(t);
+    c1->Index = 1;
+    c1->SetCaption(QStringLiteral("    조회"));
+    c1->Click = [this] { cmdArr_Click(1); };
+    cmdArr[1] = c1;
+    지도 = new QWebEngineView(t);
+    // Page 1: the day memo.
+    captions["날짜"] = caption(t, "날짜", 90, 60, 600);
+    배차날짜 = datePicker(t, 720, 60, 1800);
+    captions["게시판1"] = caption(t, "게시판", 2600, 60, 900);
+    for (int i : {11, 10, 14}) {
+        auto* b = new rButton(t);
+        b->Index = i;
+        b->SetCaption(QString::fromUtf8(i == 11 ? "저 장" : i == 10 ? "검 색" : "인 쇄"));
+        b->Click = [this, i] { 버튼_Click(i); };
+        버튼[i] = b;
+    }
+    하루메모2 = new QPlainTextEdit(t);
+    // Page 2: the client memo.
+    captions["게시판2"] = caption(t, "게시판", 90, 60, 700);
+    검색거래처 = FormParts::NewTextBox(t, 840, 60, 2000, {{"IMEMode", 10}});
+    하루메모 = new QPlainTextEdit(t);
+    // Page 3: the receipt.
+    captions["인수증 사진"] = caption(t, "인수증 사진", 90, 60, 1500);
+    인수증이미지 = new QWebEngineView(t);
+    for (QWebEngineView* v : {지도, 인수증이미지}) {
+        v->setContextMenuPolicy(Qt::NoContextMenu);
+        v->setUrl(QUrl("about:blank"));
+    }
+    QObject::connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) { ShowTab(page); });
+}
+
+void frm화주오더등록::buildBand()
+{
+    QWidget* p = SSPanel7;
+    const double top = 4905;
+    makeGroup(opt구분, p, {"전체", "완료", "배차", "오더", "취소"}, 60, top + 270, 3700);
+    opt구분.b[0]->setChecked(true);
+    opt구분.Click = [this](int) { opt구분_Click(); };
+    captions["조회기간"] = caption(p, "조회기간", 3820, top + 270, 800);
+    조회기간[0] = datePicker(p, 4640, top + 270, 1650);
+    조회기간[1] = datePicker(p, 6350, top + 270, 1650);
+    auto* c0 = new rButton(p);
+    c0->Index = 0;
+    c0->SetCaption(QStringLiteral("    조회 (새로고침)"));
+    c0->Move(8060, top + 240, 1900, 400);
+    c0->Click = [this] { cmdArr_Click(0); };
+    cmdArr[0] = c0;
+
+    struct Dispatch {
+        const char* caption;
+        rTextBox** box;
+        double width;
+        PropertyBag bag;
+    };
+    const std::vector<Dispatch> fields{{"매입업체", &매입처, 1700, {{"IMEMode", 10}}},
+                                       {"운송료", &후불, 1100, {{"TextType", 5}}},
+                                       {"수수료", &수수료, 1000, {{"TextType", 5}}},
+                                       {"차량번호", &차량번호, 1300, {{"IMEMode", 10}}},
+                                       {"차주명", &차주명, 1000, {}},
+                                       {"차주연락처", &차주연락처, 1500, {}},
+                                       {"차량톤수", &차량톤수, 900, {}},
+                                       {"차종", &차고지, 1100, {}}};
+    double left = 10060;
+    for (const Dispatch& d : fields) {
+        QLabel* l = caption(p, QString::fromUtf8(d.caption), left, top, d.width, 270);
+        captions[QStringLiteral("배차:") + QString::fromUtf8(d.caption)] = l;
+        *d.box = FormParts::NewTextBox(p, left, top + 270, d.width, d.bag);
+        if (*d.box == 수수료)
+            lbl수수료 = l;
+        left += d.width + 40;
+    }
+
+    chk정렬 = new QCheckBox(QStringLiteral("정렬기능"), p);
+    chk정렬->setChecked(true);
+    auto* c3 = new rButton(p);
+    c3->Index = 3;
+    c3->SetCaption(QStringLiteral("    표초기화"));
+    c3->Click = [this] { cmdArr_Click(3); };
+    cmdArr[3] = c3;
+    auto* c4 = new rButton(p);
+    c4->Index = 4;
+    c4->SetCaption(QStringLiteral("    가상계좌내역"));
+    c4->Click = [this] { cmdArr_Click(4); };
+    c4->setVisible(false);
+    cmdArr[4] = c4;
+}
+
+void frm화주오더등록::buildFloating()
+{
+    // Place-search results over the map.
+    aSp = new Spread(SSPanel7);
+    aSp->SetMaxCols(3);
+    const QStringList placeTitles{"주소", "X좌표", "Y좌표"};
+    for (int c = 1; c <= 3; ++c)
+        aSp->SetText(c, 0, placeTitles[c - 1]);
+    aSp->SetColWidth(1, 30);
+    aSp->SetColWidth(2, 11);
+    aSp->SetColWidth(3, 11);
+    aSp->Column(-1).SetLock(true);
+    aSp->SetOperationMode(OperationMode::SingleSelect);
+    aSp->SetMaxRows(0);
+    aSp->setVisible(false);
+
+    // Region results.
+    fSP = new Spread(SSPanel7);
+    fSP->SetMaxCols(5);
+    const QStringList regionTitles{"도", "시", "지역", "새로운지역", ""};
+    const double regionWidths[] = {6, 12, 14, 9, 6};
+    for (int c = 1; c <= 5; ++c) {
+        fSP->SetText(c, 0, regionTitles[c - 1]);
+        fSP->SetColWidth(c, regionWidths[c - 1]);
+    }
+    fSP->Block(1, -1, 3, -1).SetLock(true);
+    fSP->Column(4).SetType(CellType::Button).SetButtonText(QStringLiteral("추가"));
+    fSP->Column(5).SetType(CellType::Button).SetButtonText(QStringLiteral("삭제"));
+    fSP->SetOperationMode(OperationMode::ExtendedSelect);
+    fSP->SetMaxRows(0);
+    fSP->setGeometry(0, 0, Px(7200), Px(3000));
+    fSP->setVisible(false);
+
+    // The new-region panel.
+    noPanel = new QFrame(SSPanel7);
+    noPanel->setFrameShape(QFrame::Box);
+    noPanel->setAutoFillBackground(true);
+    noPanel->setGeometry(0, 0, Px(5200), Px(1700));
+    caption(noPanel, "권역", 90, 90, 800);
+    권역 = new rComboBox(noPanel);
+    권역->Move(900, 90, 1500, 0);
+    권역->SetEnabled(true);
+    caption(noPanel, "시/군", 2500, 90, 700);
+    시 = new rComboBox(noPanel);
+    시->Move(3250, 90, 1800, 0);
+    시->SetEnabled(true);
+    caption(noPanel, "지역명", 90, 540, 800);
+    지역명 = FormParts::NewTextBox(noPanel, 900, 540, 4150, {{"IMEMode", 10}});
+    auto* add = new rButton(noPanel);
+    add->Index = 2;
+    add->SetCaption(QStringLiteral("새로운 지역으로 등록"));
+    add->Move(900, 1000, 2500, 500);
+    add->Click = [this] { 버튼배열_Click(2); };
+    버튼배열[2] = add;
+    auto* add2 = new rButton(noPanel);
+    add2->Index = 2;
+    add2->SetCaption(QStringLiteral("새로운 지역으로 등록"));
+    add2->setVisible(false);
+    add2->Click = [this] { 버튼_Click(2); };
+    버튼[2] = add2;
+    noPanel->setVisible(false);
+    // 권역/시 lists float above the panel's siblings.
+    권역->raise();
+    auto* use = new rButton(SSPanel7);
+    use->Index = 4;
+    use->SetCaption(QStringLiteral("입력한 명칭 사용"));
+    use->Move(0, 0, 2000, 500);
+    use->Click = [this] { 버튼배열_Click(4); };
+    use->setVisible(false);
+    버튼배열[4] = use;
+
+    lstCode = new ListBox(this);
+    lstCode3 = new ListBox(this);
+    lst매입처 = new ListBox(this);
+    lst차량번호 = new ListBox(this);
+    for (ListBox* l : {lstCode, lstCode3, lst매입처, lst차량번호})
+        l->setVisible(false);
+}
+
+void frm화주오더등록::designGrid(Spread& grid)
+{
+    grid.SetMaxCols(kColumns);
+    grid.SetMaxRows(0);
+    // The designed columns stand in the default order.
+    const QStringList order = QString::fromLatin1(kDefaultOrder).split(',');
+    for (int c = 1; c <= kColumns; ++c) {
+        const int field = order[c - 1].toInt();
+        const FieldDesign& f = kFields[field - 1];
+        grid.SetText(c, 0, QString::fromUtf8(f.title));
+        grid.SetColWidth(c, f.width);
+        grid.SetCellTag(c, 0, QString::number(c));
+        applyFieldFormat(grid, c, field);
+    }
+    grid.Column(-1).SetLock(true);
+    grid.SetOperationMode(OperationMode::ExtendedSelect);
+    grid.SetUserResizeCol(1);
+    grid.SetAllowColMove(true);
+    grid.SetUserColAction(2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load, activation, size, keys
+
+void frm화주오더등록::Form_Load()
+{
+    gSuppressResize = -1;
+    Form_Resize();
+    fSP->SetMaxRows(0);
+    sp->SetMaxRows(0);
+    sp1->SetMaxRows(0);
+    const QDate today = Today();
+    for (rDatePicker* d : {배차날짜, 날짜, 결제일, 계산서발행일})
+        d->SetDate(today);
+    결제일->SetNoDate();
+    계산서발행일->SetNoDate();
+    SSTab1->setCurrentIndex(0);
+    ShowTab(0);
+
+    // The grid: stored widths (the defaults written on first use), then the stored layout.
+    if (modINI::ReadIniValue(IniColumnLayout::kWidths, kLayoutName, gSettingIniPath).isEmpty()) {
+        modINI::WriteIniValue(IniColumnLayout::kWidths, kLayoutName, kDefaultWidths, gSettingIniPath);
+        modINI::WriteIniValue(IniColumnLayout::kTitles, kLayoutName, kDefaultTitles, gSettingIniPath);
+        modINI::WriteIniValue(IniColumnLayout::kOrder, kLayoutName, kDefaultOrder, gSettingIniPath);
+    }
+    IniColumnLayout::LoadColumnLayout(*sp, kLayoutName, presentation());
+
+    조회기간[0]->SetDate(today);
+    조회기간[1]->SetDate(today.addDays(7));
+    mSettingFields = true;
+    상차희망일->SetDate(today);
+    하차희망일->SetDate(today);
+    mSettingFields = false;
+    SetArrivalDayOption();
+    LoadDailyMemo();
+}
+
+void frm화주오더등록::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (firstActivatePending_) {
+        gSuppressResize = 0;
+        Form_Resize();
+        Form_Activate();
+    }
+}
+
+void frm화주오더등록::Form_Activate()
+{
+    if (!firstActivatePending_)
+        return;
+    firstActivatePending_ = false;
+    DoEvents();
+    mSettingFields = true;
+    InitInputLists();
+    LoadIncomingCalls();
+    불러오기(false);
+    ShowMapPage({}, {});
+    const QString stored = modINI::ReadIniValue("옵션", "알선소아이디", gSettingIniPath);
+    int pick = 0;
+    for (int i = 아이디->count() - 1; i >= 0; --i) {
+        if (아이디->itemText(i) == stored) {
+            pick = i;
+            break;
+        }
+    }
+    아이디->setCurrentIndex(pick);
+    staffChosen();
+    mSettingFields = false;
+}
+
+QSize frm화주오더등록::clientSize() const
+{
+    if (MainClientSize)
+        return MainClientSize();
+    if (parentWidget())
+        return parentWidget()->size();
+    return size().isEmpty() ? QSize(1440, 820) : size();
+}
+
+void frm화주오더등록::Form_Resize()
+{
+    if (!built_)
+        return;
+    const QSize client = clientSize();
+    setGeometry(0, 0, client.width(), client.height());
+    SSPanel7->setGeometry(0, 0, client.width(), client.height());
+    const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());
+
+    // The tab control keeps its last width when the window is too narrow.
+    const double tabLeft = 12700, tabTop = 60, TH = 4755;
+    double TW = Vb::Twips(SSTab1->width());
+    if (W - 12825 > 0)
+        TW = W - 12825;
+    SSTab1->setGeometry(Px(tabLeft), Px(tabTop), Px(TW), Px(330));
+    tabArea->setGeometry(Px(tabLeft), Px(tabTop + 330), Px(TW), Px(TH - 330));
+    const double pageTop = 90, bodyTop = 540;
+    지도검색->Move(840, pageTop, std::max(300.0, TW - 3180), 345);
+    cmdArr[1]->Move(std::max(1200.0, TW - 1635), pageTop - 20, 1500, 400);
+    지도->setGeometry(Px(90), Px(bodyTop), Px(std::max(0.0, TW - 480 + 300)), Px(std::max(0.0, TH - 600 - 300)));
+    aSp->setGeometry(Px(tabLeft + 90), Px(tabTop + 330 + bodyTop), 지도->width(), 지도->height());
+    배차날짜->setGeometry(Px(720), Px(pageTop), Px(1800), Px(330));
+    captions["게시판1"]->setGeometry(Px(2600), Px(pageTop), Px(std::max(300.0, TW - 4530)), Px(345));
+    버튼[11]->Move(std::max(1200.0, TW - 1515), pageTop - 20, 1400, 400);
+    하루메모2->setGeometry(Px(90), Px(bodyTop), Px(std::max(0.0, TW - 510 + 300)), Px(std::max(0.0, TH - 600 - 300)));
+    검색거래처->Move(840, pageTop, std::max(300.0, TW - 3390), 345);
+    버튼[10]->Move(std::max(1200.0, TW - 1515), pageTop - 20, 1400, 400);
+    하루메모->setGeometry(Px(90), Px(bodyTop), Px(std::max(0.0, TW - 510 + 300)), Px(std::max(0.0, TH - 600 - 300)));
+    captions["인수증 사진"]->setGeometry(Px(90), Px(pageTop), Px(std::max(300.0, TW - 1650)), Px(345));
+    버튼[14]->Move(std::max(1200.0, TW - 1515), pageTop - 20, 1400, 400);
+    인수증이미지->setGeometry(Px(90), Px(bodyTop), Px(std::max(0.0, TW - 510 + 300)), Px(std::max(0.0, TH - 600 - 300)));
+
+    // Grid, its buttons, totals and the call list.
+    // The call list stands below the designed area: shown once the window is tall enough for it,
+    // the order grid then ending above it.
+    const double gridTop = 5955, callTop = 10650;
+    const bool callsShown = H - 525 > callTop + 1500;
+    const double gridBottom = callsShown ? callTop - 60 : H - 540;
+    const double gridW = std::max(0.0, W - 255), gridH = std::max(0.0, gridBottom - gridTop);
+    sp->Move(60, gridTop, gridW, gridH);
+    sp_org->setGeometry(0, 0, 0, 0);
+    cmdArr[3]->Move(60 + gridW - 1500, 5560, 1500, 380);
+    chk정렬->setGeometry(Px(60 + gridW - 1500 - 1300 - 50), Px(5580), Px(1300), Px(345));
+    double left = 60;
+    for (const auto& [key, box] : std::vector<std::pair<QString, rTextBox*>>{
+             {"합계:매출금액", 매출금액합계}, {"합계:수수료", 수수료합계}, {"합계:매입금액", 매입금액합계},
+             {"합계:선/착불", 선착불합계}, {"합계:손익합계", 손익합계}}) {
+        captions[key]->setGeometry(Px(left), Px(H - 465), Px(900), Px(345));
+        box->Move(left + 920, H - 465, 1500, 345);
+        left += 2600;
+    }
+    sp1->Move(15390, callTop, std::max(0.0, std::min(TW - 480, W - 15390 - 60)),
+              std::max(0.0, std::min(TH - 675, H - callTop - 60)));
+    sp1->setVisible(callsShown);
+
+    const bool redraw = sp->ReDraw();
+    sp->SetReDraw(false);
+    if (gRowHeight > 0)
+        sp->SetRowHeight(-1, gRowHeight);
+    sp->SetReDraw(redraw);
+}
+
+void frm화주오더등록::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2: 버튼배열_Click(1); return;
+    case Qt::Key_F4: 버튼배열_Click(0); return;
+    case Qt::Key_F5: 버튼배열_Click(3); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}
+
+void frm화주오더등록::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Escape) {
+        QWidget::keyReleaseEvent(e);
+        return;
+    }
+    fSP->SetMaxRows(0);
+    fSP->setVisible(false);
+    noPanel->setVisible(false);
+    버튼배열[4]->setVisible(false);
+    if (aSp->isVisible()) {
+        aSp->setVisible(false);
+        지도검색->SetFocus();
+    } else if (mRegionBoxName == "상차지") {
+        상차지->SetFocus();
+    } else {
+        하차지->SetFocus();
+    }
+}
+
+void frm화주오더등록::ShowTab(int page)
+{
+    const bool p0 = page == 0, p1 = page == 1, p2 = page == 2, p3 = page == 3;
+    captions["검색어"]->setVisible(p0);
+    지도검색->setVisible(p0);
+    cmdArr[1]->setVisible(p0);
+    지도->setVisible(p0);
+    captions["날짜"]->setVisible(p1);
+    배차날짜->setVisible(p1);
+    captions["게시판1"]->setVisible(p1);
+    버튼[11]->setVisible(p1);
+    하루메모2->setVisible(p1);
+    captions["게시판2"]->setVisible(p2);
+    검색거래처->setVisible(p2);
+    버튼[10]->setVisible(p2);
+    하루메모->setVisible(p2);
+    captions["인수증 사진"]->setVisible(p3);
+    버튼[14]->setVisible(p3);
+    인수증이미지->setVisible(p3);
+    if (!p0)
+        aSp->setVisible(false);
+    지도검색->SetText({});
+    if (지도검색->isVisible())
+        지도검색->SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panel rules
+
+void frm화주오더등록::wireRules()
+{
+    // Enter in the pickers and the staff list moves on; the fee box empties a lone "0" on leave.
+    하차희망일->Change = [this] { SetArrivalDayOption(); };
+    for (rDatePicker* d : 조회기간)
+        d->Change = [this] {
+            if (firstActivatePending_)
+                return;
+            LoadIncomingCalls();
+            불러오기(false);
+        };
+    배차날짜->Change = [this] { LoadDailyMemo(); };
+
+    수수료->Change = [this] {
+        if (Vb::ValAmount(수수료->TextVal()) != 0)
+            결제구분.Select(1);
+        else
+            결제구분.Select(0);
+    };
+    수수료->LostFocus = [this] {
+        if (수수료->TextVal().trimmed() == "0")
+            수수료->SetText({});
+    };
+    상차지->Change = [this] {
+        if (상차지->TextVal().isEmpty())
+            상차권역->SetText({});
+    };
+    하차지->Change = [this] {
+        if (하차지->TextVal().isEmpty())
+            하차권역->SetText({});
+    };
+    선착불->Change = [this] { prepaidChanged(); };
+
+    당착구분.Click = [this](int i) { arrivalClicked(i); };
+    요금지급.Click = [this](int i) { paymentClicked(i); };
+    for (OrderOption* o : 요금지급.b)
+        o->MouseUp = [this] {
+            mSettingFields = true;
+            선착불->SetText({});
+            후불->SetText({});
+            mSettingFields = false;
+        };
+
+    // The Enter chain through the lists and option groups.
+    auto chain = [](OrderOptionGroup& g, std::function<void()> next) {
+        for (OrderOption* o : g.b)
+            o->KeyDown = [next](short& k) {
+                if (k == 13) {
+                    k = 0;
+                    next();
+                }
+            };
+    };
+    chain(오더종류, [this] {
+        const int s = 상차배열.Selected();
+        if (s >= 0 && s <= 3)
+            상차배열.b[size_t(s)]->setFocus(Qt::TabFocusReason);
+    });
+    chain(상차배열, [this] { 요금지급.Focus(); });
+    chain(요금지급, [this] { 요금지급방법.Focus(); });
+    chain(요금지급방법, [this] {
+        if (인수증송부.box->isVisible())
+            인수증송부.Focus();
+    });
+    chain(인수증송부, [this] { 메모2->SetFocus(); });
+    chain(당착구분, [this] { focusNextChild(); });
+
+    for (QComboBox* c : {차량톤수콤보, 차종콤보, 아이디, 상차시각, 상차분, 하차시각, 하차분})
+        c->installEventFilter(this);
+    상차희망일->edit->installEventFilter(this);
+    하차희망일->edit->installEventFilter(this);
+
+    QObject::connect(아이디, qOverload<int>(&QComboBox::activated), this, [this](int) { staffChosen(); });
+    QObject::connect(휴대폰, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        아이디->setCurrentIndex(i);
+        staffChosen();
+    });
+    QObject::connect(화주아이디, qOverload<int>(&QComboBox::activated), this, [this](int) { shipperChosen(); });
+    QObject::connect(하차기준, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i == 0)
+            SetUnloadSameDay();
+        else if (i == 1)
+            SetUnloadNextDay();
+    });
+
+    지도검색->KeyDown = [this](short& k, short&) {
+        if (k == 13) {
+            k = 0;
+            cmdArr_Click(1);
+        } else if (k == 40 || k == 38) {
+            k = 0;
+            aSp->setFocus();
+        }
+    };
+    for (rTextBox* box : {상차지, 하차지}) {
+        box->KeyDown = [this, box](short& k, short&) {
+            if (k == 13 && !box->Text().isEmpty()) {
+                k = 0;
+                mRegionBoxName = box == 상차지 ? "상차지" : "하차지";
+                SearchRegion(box);
+            }
+        };
+        box->GotFocus = [this, box] {
+            modIME::SetImeHangul(&box->Edit());
+            if (fSP->isVisible())
+                fSP->setVisible(false);
+            if (noPanel->isVisible()) {
+                noPanel->setVisible(false);
+                버튼배열[4]->setVisible(false);
+            }
+        };
+    }
+    권역->LostFocus = [this] { LoadCities(); };
+    시->LostFocus = [this] { 시->closePanel(); };
+
+    // Region grid: buttons, double-click, Enter, and the operation mode under the mouse.
+    fSP->ButtonClicked = [this](int col, int row, short) {
+        if (row < 1)
+            return;
+        if (col == 4)
+            AddRegionArea(row);
+        else if (col == 5)
+            DeleteRegionArea(row);
+    };
+    fSP->DblClick = [this](int, int row) {
+        if (row >= 1)
+            PickRegionRow(row);
+    };
+    fSP->KeyDown = [this](short& k, short&) {
+        if (k == 13 && fSP->ActiveRow() >= 1) {
+            k = 0;
+            PickRegionRow(fSP->ActiveRow());
+        }
+    };
+    fSP->MouseDown = [this](short&, short&, float& x, float& y) {
+        int col = -1, row = -1;
+        fSP->CellAt(x, y, col, row);
+        if (row < 1 || col < 1)
+            return;
+        if (col == 4 || col == 5) {
+            fSP->SetOperationMode(OperationMode::Normal);
+            fSP->SetEditModePermanent(true);
+        } else {
+            fSP->SetOperationMode(OperationMode::ExtendedSelect);
+            fSP->SetEditModePermanent(false);
+        }
+    };
+    aSp->DblClick = [this](int, int row) {
+        if (row >= 1)
+            PickPlace(row);
+    };
+    aSp->KeyDown = [this](short& k, short&) {
+        if (k == 13 && aSp->ActiveRow() >= 1) {
+            k = 0;
+            PickPlace(aSp->ActiveRow());
+        }
+    };
+    sp1->Click = [this](int, int row) { CallClicked(row); };
+
+    QObject::connect(chk정렬, &QCheckBox::clicked, this, [this](bool on) {
+        for (Spread* g : {sp, sp_org}) {
+            g->SetUserColAction(on ? 2 : 0);
+            g->SetAllowColMove(!on);
+        }
+    });
+}
+
+bool frm화주오더등록::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (watched == 차량톤수콤보) {
+        차종콤보->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched == 차종콤보) {
+        화물중량->SetFocus();
+        return true;
+    }
+    // The date pickers, the staff list and the time lists: Enter acts as Tab.
+    focusNextChild();
+    return true;
+}
+
+void frm화주오더등록::prepaidChanged()
+{
+    if (mSettingFields)
+        return;
+    if (Vb::ValAmount(선착불->TextVal()) != 0) {
+        요금지급.Select(1);
+        후불->SetText(선착불->TextVal());
+        요금지급.b[2]->setVisible(false);
+        요금지급.b[3]->setVisible(false);
+    } else {
+        요금지급.ClearAll();
+        후불->SetText({});
+        요금지급.b[2]->setVisible(true);
+        요금지급.b[3]->setVisible(true);
+    }
+}
+
+void frm화주오더등록::paymentClicked(int index)
+{
+    const bool paid = index == 0 || index == 1;
+    lbl인수증송부->setVisible(!paid);
+    인수증송부.box->setVisible(!paid);
+    if (!paid)
+        수수료->SetText({});
+    수수료->setVisible(paid);
+    lbl수수료->setVisible(paid);
+}
+
+void frm화주오더등록::arrivalClicked(int index)
+{
+    if (mSettingFields)
+        return;
+    if (index == 0)
+        SetUnloadSameDay();
+    else if (index == 1)
+        SetUnloadNextDay();
+    else
+        SetUnloadInTwoDays();
+    상차지->SetFocus();
+}
+
+void frm화주오더등록::SetArrivalDayOption()
+{
+    if (!하차희망일->HasDate()) {
+        당착구분.ClearAll();
+        return;
+    }
+    const qint64 days = 상차희망일->ShownDate().daysTo(하차희망일->Date());
+    당착구분.Select(days == 0 ? 0 : days == 1 ? 1 : 2);
+}
+
+void frm화주오더등록::SetUnloadSameDay()
+{
+    하차희망일->SetDate(상차희망일->ShownDate());
+}
+
+void frm화주오더등록::SetUnloadNextDay()
+{
+    하차희망일->SetDate(상차희망일->ShownDate().addDays(1));
+}
+
+void frm화주오더등록::SetUnloadInTwoDays()
+{
+    하차희망일->SetDate(상차희망일->ShownDate().addDays(2));
+}
+
+void frm화주오더등록::staffChosen()
+{
+    const int i = 아이디->currentIndex();
+    if (i >= 0 && i < 휴대폰->count())
+        휴대폰->setCurrentIndex(i);
+    연락처->SetText(i >= 0 && i < 휴대폰->count() ? 휴대폰->itemText(i) : QString());
+    if (mSettingFields)
+        return;
+    modINI::WriteIniValue("옵션", "알선소아이디", 아이디->currentText(), gSettingIniPath);
+    modINI::WriteIniValue("옵션", "알선소연락처", 연락처->TextVal(), gSettingIniPath);
+}
+
+void frm화주오더등록::shipperChosen()
+{
+    if (mSettingFields)
+        return;
+    const int i = 화주아이디->currentIndex();
+    if (i >= 0 && i < 화주휴대폰->count())
+        화주휴대폰->setCurrentIndex(i);
+    화주연락처->SetText(i >= 0 && i < 화주휴대폰->count() ? 화주휴대폰->itemText(i) : QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input lists, order list, new order
+
+void frm화주오더등록::InitInputLists()
+{
+    QStringList hours;
+    for (int h = 0; h < 24; ++h)
+        hours << QStringLiteral("%1").arg(h, 2, 10, QChar('0'));
+    for (QComboBox* c : {상차시각, 하차시각}) {
+        c->addItems(hours);
+        c->setCurrentIndex(0);
+    }
+    for (QComboBox* c : {상차분, 하차분}) {
+        c->addItems({"00", "30"});
+        c->setCurrentIndex(0);
+    }
+    const QDate today = Today();
+    상차희망일->SetDate(today);
+    하차희망일->SetDate(today.addDays(1));
+    당착구분.Select(1);
+    하차기준->addItems({"당일착", "내일착"});
+    하차기준->setCurrentIndex(1);
+    SetUnloadNextDay();
+    권역->AddItem(QString());
+    for (const char* r : {"서울", "경기", "인천", "강원", "충북", "충남", "대전", "세종", "경북", "경남", "대구", "부산",
+                          "울산", "전북", "전남", "광주", "제주"})
+        권역->AddItem(QString::fromUtf8(r));
+    차량톤수콤보->addItems({"전체", "0.5톤", "1톤", "1.4톤", "2.5톤", "3.5톤", "5톤", "11톤", "18톤", "25톤"});
+    차량톤수콤보->setCurrentIndex(0);
+    차종콤보->addItems({"전체", "라보", "다마스", "카고(일반트럭)", "카고축차", "카고 장축(플러스)", "카고/윙바디", "윙바디",
+                       "윙바디(플러스)", "윙바디(축)", "윙바디(리프트)", "리프트차", "탑차", "호루차", "냉동차", "츄레라",
+                       "무진동"});
+    차종콤보->setCurrentIndex(0);
+    아이디->addItem(QString());
+    휴대폰->addItem(QString());
+
+    Runner run;
+    gSqlText = "select 아이디, 연락처 from 로그인 order by 아이디";
+    if (run.Open(gRs1, gCompanyDb, gSqlText)) {
+        for (; gRs1 && !gRs1->Eof(); gRs1->MoveNext()) {
+            아이디->addItem(gRs1->Text("아이디").trimmed());
+            휴대폰->addItem(gRs1->Text("연락처").trimmed());
+        }
+        if (gRs1)
+            gRs1->Close();
+    }
+    아이디->setCurrentIndex(0);
+    staffChosen();
+}
+
+QString frm화주오더등록::FieldText(int field, const OrderRow& row)
+{
+    switch (field) {
+    case 1: return registeredText(row["REGDATE"]);
+    case 2: return stateWord(row["statusGubun"]);
+    case 3: return row["joinNumber"].isEmpty() ? QString() : QStringLiteral("○");
+    case 4: return row["outcomp"];
+    case 5: return row["FromArea"];
+    case 6: return row["ToArea"];
+    case 7: return row["outmoney"];
+    case 8: return row["chmoney"];
+    case 9: {
+        const QString w = row["WEIGHT"];
+        return w == "99" ? QStringLiteral("츄레라") : w;
+    }
+    case 10: return row["CARGUBUN"];
+    case 11: return row["fghtWeig"];
+    case 12: return row["fghtLeng"];
+    case 13: return row["fghtKind"];
+    case 14: return row["upAddr"];
+    case 15: return row["Bigo"];
+    case 16: return row["memo"];
+    case 17: return row["hwajuID"];
+    case 18: return row["hwajuTel"];
+    case 19: return row["REGID"];
+    case 20: return row["CUSTPHONE"];
+    case 21: return row["startTime"];
+    case 22: return row["endTime"];
+    case 23: {
+        const QString c = row["TAXOUT"];
+        return c == "1" ? QStringLiteral("독차(바로)") : c == "2" ? QStringLiteral("혼적") : QStringLiteral("왕복");
+    }
+    case 24: {
+        static const char* const m[] = {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"};
+        const int c = row["fromMethod1"].toInt();
+        return c >= 1 && c <= 5 && row["fromMethod1"].trimmed() == QString::number(c) ? QString::fromUtf8(m[c - 1])
+                                                                                     : QString();
+    }
+    case 25: {
+        const QString c = row["option1"];
+        return c == "1" ? QStringLiteral("선불")
+             : c == "2" ? QStringLiteral("착불")
+             : c == "3" ? QStringLiteral("인수증(빠른지불)")
+                        : QStringLiteral("인수증(일반)");
+    }
+    case 26: {
+        const QString c = row["option2"];
+        return c == "1" ? QStringLiteral("현금") : c == "2" ? QStringLiteral("(신용/현금)카드") : QStringLiteral("계좌이체");
+    }
+    case 27: {
+        const QString c = row["option3"];
+        return c == "1" ? QStringLiteral("사진전송") : c == "2" ? QStringLiteral("원본송부") : QStringLiteral("팩스전송");
+    }
+    case 28: return row["incomp"];
+    case 29: return row["resultPay"];
+    case 30: return row["cmsinPay"];
+    case 31: return row["carNum"];
+    case 32: return row["memName"];
+    case 33: return Func::FilterPhoneNumber(row["caridx"]);
+    case 34: return row["carWeigh"];
+    case 35: return row["carName"];
+    default: return {};
+    }
+}
+
+int frm화주오더등록::FindGridColumnByField(int field) const
+{
+    for (int c = 1; c <= sp->MaxCols(); ++c)
+        if (int(Vb::Val(sp->CellTag(c, 0))) == field)
+            return c;
+    return 0;
+}
+
+void frm화주오더등록::불러오기(bool)
+{
+    sp->SetReDraw(false);
+    sp->SetMaxRows(0);
+    QString gubun = "0";
+    if (opt구분.b[1]->isChecked()) gubun = "3";
+    else if (opt구분.b[2]->isChecked()) gubun = "2";
+    else if (opt구분.b[3]->isChecked()) gubun = "1";
+    else if (opt구분.b[4]->isChecked()) gubun = "9";
+
+    OrderServiceRequest req("ORDER_LIST_PRIVATE");
+    req.EncodedId("ID", gCompanyId)
+        .Field("Gubun", gubun)
+        .Field("Eday1", 조회기간[0]->ShownDate().toString("yyyy-MM-dd"))
+        .Field("Eday2", 조회기간[1]->ShownDate().toString("yyyy-MM-dd"));
+    if (!req.Send()) {
+        sp->SetReDraw(true);
+        return;
+    }
+    double sales = 0, fees = 0, purchases = 0, prepaid = 0;
+    auto writeTotals = [&] {
+        매출금액합계->SetText(sumText(sales));
+        수수료합계->SetText(sumText(fees));
+        매입금액합계->SetText(sumText(purchases));
+        선착불합계->SetText(sumText(prepaid));
+        손익합계->SetText(sumText(sales - purchases));
+    };
+    if (!req.IsXml()) {
+        MsgBox(QStringLiteral("결과 조회 실패"), MsgIcon::Question);
+        writeTotals();
+        sp->SetReDraw(true);
+        return;
+    }
+    const std::vector<OrderRow> rows = req.Details();
+    const int n = int(rows.size());
+    std::vector<int> fieldAt(size_t(kColumns) + 1, 0);
+    for (int c = 1; c <= kColumns; ++c) {
+        const QString tag = sp->CellTag(c, 0);
+        const int f = int(Vb::Val(tag));
+        fieldAt[size_t(c)] = (f >= 1 && f <= 35 && tag.trimmed() == QString::number(f)) ? f : 0;
+    }
+    sp->SetMaxRows(n);
+    int done = 0;
+    try {
+        for (int i = 0; i < n; ++i) {
+            const OrderRow& row = rows[size_t(i)];
+            const int r = n - i; // the reply's last row stands on top
+            sp->SetText(0, r, QString::number(i + 1));
+            const QString state = row["statusGubun"];
+            const bool counted = state != "9";
+            // From the last column back, so each row's cells are made in one step.
+            for (int c = kColumns; c >= 1; --c) {
+                const int f = fieldAt[size_t(c)];
+                sp->SetText(c, r, f ? FieldText(f, row) : QString());
+                if (!counted)
+                    continue;
+                if (f == 7) {
+                    sales += Vb::ValAmount(row["outmoney"]);
+                } else if (f == 30) {
+                    fees += Vb::ValAmount(row["cmsinPay"]);
+                } else if (f == 29) {
+                    const QString o1 = row["option1"];
+                    if (o1 == "1" || o1 == "2")
+                        prepaid += Vb::ValAmount(row["chmoney"]);
+                    else
+                        purchases += Vb::ValAmount(row["resultPay"]);
+                }
+            }
+            sp->SetCellTag(1, r, row["IDX"].trimmed());
+            sp->SetCellTag(2, r, row["incomp"].trimmed());
+            sp->SetCellTag(3, r, row["inpay"].trimmed());
+            sp->SetCellTag(4, r, row["incompid"].trimmed());
+            sp->SetCellTag(5, r, row["newName"].trimmed());
+            bool has = false;
+            const QColor color = stateColor(state, has);
+            if (has)
+                sp->Row(r).SetBackColor(color);
+            done = i + 1;
+        }
+    } catch (const MissingElement& e) {
+        // The rows filled so far stay (at the top, as they would have been inserted); the totals
+        // keep their former texts.
+        sp->DeleteRows(1, n - done);
+        sp->SetMaxRows(done);
+        sp->SetReDraw(true);
+        e.Show();
+        return;
+    }
+    writeTotals();
+    sp->SetReDraw(true);
+}
+
+void frm화주오더등록::신규(bool noFocus)
+{
+    mSelectedRow = 0;
+    mSelectedState.clear();
+    for (QComboBox* c : {상차시각, 하차시각, 상차분, 하차분})
+        c->setCurrentIndex(c->findText("00"));
+    일련번호->SetText({});
+    날짜->SetDate(Today());
+    상차희망일->SetDate(Today());
+    화주아이디->setCurrentIndex(-1);
+    const bool hadClient = !거래처명->Text().trimmed().isEmpty();
+    for (rTextBox* b : {화주연락처, 거래처명, 상차권역, 하차권역, 상차지, 하차지, 매출액, 선착불})
+        b->SetText({});
+    if (hadClient && !mSuppressClientList) {
+        // Emptying the client box as typing would: every client listed under it.
+        하루메모->clear();
+        modSpdSearch::ShowNameList(QStringLiteral("ALLCOMP"), *거래처명, *lstCode, 0, 거래처명->Height(),
+                                   거래처명->Width(), {"select 거래처명 as vName from 거래처정보 order by 거래처명", {}});
+    }
+    차량톤수콤보->setCurrentIndex(차량톤수콤보->count() > 0 ? 0 : -1);
+    차종콤보->setCurrentIndex(차종콤보->count() > 0 ? 0 : -1);
+    for (rTextBox* b : {화물중량, 화물크기, 화물종류, 상차지주소, 비고, 메모2})
+        b->SetText({});
+    오더종류.Select(0);
+    상차배열.Select(2);
+    요금지급.ClearAll();
+    요금지급방법.ClearAll();
+    인수증송부.ClearAll();
+    for (rTextBox* b : {매입처, 후불, 수수료, 차량번호, 차주명, 차주연락처, 차량톤수, 차고지})
+        b->SetText({});
+    mLoadingY.clear();
+    mLoadingX.clear();
+    mUnloadingY.clear();
+    mUnloadingX.clear();
+    화주아이디->clear();
+    화주휴대폰->clear();
+    화주아이디->addItem(QString());
+    화주휴대폰->addItem(QString());
+    mSuppressClientList = false;
+    입력자->SetText(gUserName);
+    SetArrivalDayOption();
+    sp->ClearSelection();
+    sp1->ClearSelection();
+    if (!noFocus && isVisible())
+        거래처명->SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save
+
+void frm화주오더등록::SaveShipperOrder()
+{
+    auto say = [](const QString& text) { MsgBox(text, MsgIcon::Question); };
+    if (mSelectedState == "완료") {
+        say(QStringLiteral("완료된 오더는 수정하실 수 없습니다."));
+        return;
+    }
+    if (상차지->Text().trimmed().isEmpty()) {
+        say(QStringLiteral("상차지를 입력해 주십시오."));
+        상차지->SetFocus();
+        return;
+    }
+    if (하차지->Text().trimmed().isEmpty()) {
+        say(QStringLiteral("하차지를 입력해 주십시오."));
+        하차지->SetFocus();
+        return;
+    }
+    if (연락처->TextVal().isEmpty()) {
+        say(QStringLiteral("직원 연락처를 입력해 주세요."));
+        연락처->SetFocus();
+        return;
+    }
+    if (화물종류->Text().trimmed().isEmpty()) {
+        say(QStringLiteral("화물정보를 입력해 주십시오."));
+        화물종류->SetFocus();
+        return;
+    }
+    // The charge is read whole: "1,500" is 1500.
+    if (Vb::ValAmount(후불->TextVal()) == 0) {
+        say(QStringLiteral("운송료를 입력하세요."));
+        후불->SetFocus();
+        return;
+    }
+
+    auto split = [](const QString& place, QString& city, QString& district) {
+        const int blank = place.indexOf(' ');
+        city = blank < 0 ? place : place.left(blank);
+        district = blank < 0 ? QString() : place.mid(blank + 1).trimmed();
+    };
+    QString fromSi, fromDong, toSi, toDong;
+    split(상차지->TextVal(), fromSi, fromDong);
+    split(하차지->TextVal(), toSi, toDong);
+    auto code = [](const OrderOptionGroup& g, const char* const* codes, const char* none) {
+        const int s = g.Selected();
+        return QString::fromLatin1(s >= 0 ? codes[s] : none);
+    };
+    static const char* const kMethod[] = {"1", "2", "3", "4", "5"};
+    static const char* const kPay[] = {"1", "2", "3", "4"};
+    static const char* const kThree[] = {"1", "2", "3"};
+    const QString method = code(상차배열, kMethod, "6");
+    const QString option1 = code(요금지급, kPay, "4");
+    const QString option2 = code(요금지급방법, kThree, "3");
+    const int paySel = 요금지급.Selected();
+    const QString option3 = (paySel == 0 || paySel == 1) ? QStringLiteral("0") : code(인수증송부, kThree, "3");
+    const int kindSel = 오더종류.Selected();
+    const int taxOut = kindSel >= 0 ? kindSel + 1 : 3;
+    const QDate today = Today();
+    const QDate start = 상차희망일->ShownDate(), end = 하차희망일->ShownDate();
+    const QString stdtType = start == today ? "01" : "03";
+    const QString edtType = end == today ? "01" : "03";
+    const double km = modGPS::CalcDistance(mLoadingY, mLoadingX, mUnloadingY, mUnloadingX, "K");
+    const QString distance = QString::number(km, 'g', 15);
+    const QString key = RandomAlnum(32);
+    auto noComma = [](const QString& s) { return QString(s).remove(','); };
+    const QString charge = noComma(후불->TextVal());
+
+    const QVariantList values{
+        key, 상차권역->TextVal(), fromSi, fromDong, QString(), distance, method, mLoadingY, mLoadingX,
+        하차권역->TextVal(), toSi, toDong, QString(), method, 차량톤수콤보->currentText().trimmed(),
+        차종콤보->currentText().trimmed(), charge, gUserTradeName, 연락처->TextVal(), 메모2->TextVal(), option1,
+        option2, option3, QString(연락처->TextVal()).remove('-'), gCompanyId, 1, taxOut, start.toString("yyyy"),
+        start.toString("MM"), start.toString("dd"), start.toString("yyyyMMdd"),
+        상차시각->currentText() + ":" + 상차분->currentText(), end.toString("yyyy"), end.toString("MM"),
+        end.toString("dd"), end.toString("yyyyMMdd"), 하차시각->currentText() + ":" + 하차분->currentText(),
+        화물종류->TextVal(), 화물중량->TextVal(), 화물크기->TextVal(), "1", QString(), today.toString("yyyy"),
+        gOrderBusinessNo, QString(), noComma(수수료->TextVal()), "2", stdtType, edtType,
+        QString(차주연락처->TextVal()).remove('-'), 차주명->TextVal(), 차량번호->TextVal(), 차량톤수->TextVal(),
+        차고지->TextVal(), 매입처->TextVal(), charge, 아이디->currentText().trimmed(), 거래처명->TextVal().trimmed(),
+        noComma(매출액->TextVal()), noComma(선착불->TextVal()), 상차지주소->TextVal().trimmed(), 비고->TextVal().trimmed(),
+        화주아이디->currentText().trimmed(), 화주연락처->TextVal().trimmed()};
+    static const QString kInsert = QStringLiteral(
+        "insert into ordBoard (fidx, fromArea, fromSi, fromDong, fromAddress, fromMethod, fromMethod1, fromX, fromY,"
+        " toArea, toSi, toDong, toAddress, toMethod, weight, carGubun, resultPay, custName, custPhone, memo, option1,"
+        " option2, option3, owneridx, regid, statusGubun, regDate, modDate, taxOut, startYear, startMonth, startDay,"
+        " fromStrtDt, startHour, endYear, endMonth, endDay, toEndDt, endHour, fghtKind, fghtWeig, fghtLeng,"
+        " alsunsoRegDiv, accName, alPayYear, alsunsoBizNo, reqrsltDate, cmsinPay, payRslt, stdtType, edtType, caridx,"
+        " memName2, carNum2, carWeigh2, carName2, incomp, inpay, incompid, outcomp, outmoney, chmoney, upAddr, Bigo,"
+        " hwajuID, hwajuTel) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+        " localtimestamp, localtimestamp, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Runner run;
+    if (!run.Execute(gCentralDb, kInsert, values))
+        return;
+
+    const QString number = 일련번호->TextVal().trimmed();
+    OrderServiceRequest req("REG_ORDER");
+    req.Field("fidx", key).Field("ID", number);
+    if (!req.Send())
+        return;
+    if (!req.IsXml() || !req.ResultOk()) {
+        // A reply without "OK" is reported too, so the user never takes it for a saved order.
+        say(QStringLiteral("정상적으로 저장되지 않았습니다."));
+        return;
+    }
+    if (number.isEmpty()) {
+        const QString base = OrderWeb::BaseUrl("web/product");
+        const Http::Reply r = base.isEmpty() ? Http::Reply{} : Http::Get(base + "/_backmng/_board/board_gcm.php");
+        if (!r.ok) {
+            if (base.isEmpty())
+                say(QStringLiteral("오더는 등록되었으나 제품 홈페이지의 주소가 설정되어 있지 않아 알림을 보내지 못했습니다."));
+            else
+                ShowDataError(QString::number(r.errorCode), r.errorText);
+        }
+    }
+    // Reloaded and reset whatever the notice did, so a second save cannot register the order twice.
+    불러오기(true);
+    신규(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls of the office line
+
+void frm화주오더등록::LoadIncomingCalls()
+{
+    const int count = int(Vb::Val(통화수->TextVal()));
+    QList<Telephony::CallRecord> calls;
+    try {
+        calls = Telephony::Instance().CallLog(1, 0, count);
+    } catch (const std::exception& e) {
+        ShowDataError(QStringLiteral("-1"), QString::fromUtf8(e.what()));
+        return;
+    }
+    if (calls.isEmpty())
+        return;
+    // The calls reach the join as bound values of the one statement: nothing shared is written.
+    QString values;
+    QVariantList params;
+    for (const Telephony::CallRecord& c : calls) {
+        if (!values.isEmpty())
+            values += ", ";
+        values += "(?, ?, ?)";
+        const QString other = c.type == 2 ? c.callee : c.caller;
+        params << c.recordNo << c.time << other;
+    }
+    const QString sql = "select c.일련번호, c.수신시각, c.수신번호, u.업체명, u.담당자, u.메모 from (values " + values
+        + ") as c(일련번호, 수신시각, 수신번호) left join cid사용자리스트 u on u.수신번호 = c.수신번호"
+          " order by c.수신시각 desc";
+    ColumnResult rows;
+    Runner run;
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+        return;
+    sp1->SetReDraw(false);
+    sp1->SetMaxRows(rows.RowCount());
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const QString raw = rows.Text(r, 1);
+        const QString time = QString(raw).remove(".0");
+        QDateTime dt = QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss");
+        if (!dt.isValid())
+            dt = QDateTime::fromString(time, "yyyy-MM-dd H:mm:ss");
+        sp1->SetText(1, r + 1, dt.isValid() ? dt.toString("yy-MM-dd HH:mm:ss") : time);
+        sp1->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 2)));
+        sp1->SetText(3, r + 1, rows.Text(r, 3));
+        sp1->SetText(4, r + 1, rows.Text(r, 4));
+        sp1->SetText(5, r + 1, rows.Text(r, 5));
+        sp1->SetCellTag(1, r + 1, dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm") : time);
+        sp1->SetCellTag(2, r + 1, rows.Text(r, 0).trimmed());
+    }
+    sp1->SetReDraw(true);
+}
+
+void frm화주오더등록::CallClicked(int row)
+{
+    if (row <= 0 || row > sp1->MaxRows())
+        return;
+    const QString number = sp1->GetText(2, row).trimmed();
+    const QString time = sp1->CellTag(1, row).trimmed();
+    const QString seq = sp1->CellTag(2, row).trimmed();
+    Recordset rs;
+    Runner run;
+    if (!run.Open(rs, gCompanyDb, "select 수신번호 from cid사용자리스트 where 수신번호 = ?",
+                  {QString(number).remove('-').remove(')')}))
+        return;
+    if (!rs.Eof())
+        return;
+    popCID추가& pop = popCID추가::Shared();
+    pop.직접등록여부 = true;
+    pop.vTELNum = number;
+    pop.일련번호->SetText(seq);
+    pop.수신시각->SetText(time);
+    pop.NamesSaved = [this, row](const QString& name, const QString& contact, const QString& memo) {
+        if (row > sp1->MaxRows())
+            return;
+        sp1->SetText(3, row, name);
+        sp1->SetText(4, row, contact);
+        sp1->SetText(5, row, memo);
+    };
+    if (frmMain::exists() && pop.parentWidget() == nullptr)
+        pop.setParent(&frmMain::instance(), pop.windowFlags() | Qt::Window);
+    pop.show();
+    pop.Activate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search boxes
+
+void frm화주오더등록::wireSearchBoxes()
+{
+    using namespace modSpdSearch;
+    auto clientQuery = [](bool onlyShippers) {
+        return [onlyShippers](const QString& value, bool all) {
+            const QString cond = onlyShippers ? " and 화주사용여부 = 1" : "";
+            if (all)
+                return NameQuery{"select 거래처명 as vName from 거래처정보 where 화주사용여부 = 1 order by 거래처명", {}};
+            return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\'" + cond
+                                 + " order by 거래처명",
+                             {LikeContains(value.trimmed())}};
+        };
+    };
+
+    TypeAhead client;
+    client.query = clientQuery(false);
+    client.loading = [this] { return mSuppressClientList; };
+    client.wholeListOnClick = true;
+    client.changing = [this](const QString& value) {
+        if (value.trimmed().isEmpty())
+            하루메모->clear();
+    };
+    client.picked = [this](const QString&) { pickClient(); };
+    BindTypeAhead(*거래처명, *lstCode, client);
+
+    TypeAhead search;
+    search.query = clientQuery(true);
+    search.loading = [this] { return mSuppressClientList; };
+    search.wholeListOnClick = true;
+    search.changing = [this](const QString& value) {
+        if (value.trimmed().isEmpty())
+            하루메모->clear();
+    };
+    search.picked = [this](const QString&) {
+        검색거래처->Edit().selectAll();
+        LoadClientMemo();
+    };
+    BindTypeAhead(*검색거래처, *lstCode3, search);
+
+    TypeAhead buyer;
+    buyer.query = [](const QString& value, bool all) {
+        if (all)
+            return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처구분 = 1 order by 거래처명", {}};
+        return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\' and 거래처구분 = 1"
+                         " order by 거래처명",
+                         {LikeContains(value)}};
+    };
+    buyer.loading = [this] { return mSettingFields; };
+    buyer.wholeListOnClick = true;
+    buyer.ownListOnly = true;
+    buyer.picked = [this](const QString&) { 차량번호->SetFocus(); };
+    buyer.enter = [this](short& k) {
+        if (!매입처->TextVal().isEmpty()) {
+            k = 0;
+            차량번호->SetFocus();
+        } else {
+            EnterKeyToTab(k);
+        }
+    };
+    BindTypeAhead(*매입처, *lst매입처, buyer);
+
+    TypeAhead vehicle;
+    vehicle.query = [](const QString& value, bool all) {
+        if (all)
+            return NameQuery{"select 차량번호 as vName from 차량정보 order by 차량번호", {}};
+        return NameQuery{"select 차량번호 as vName from 차량정보 where 차량번호 like ? escape '\\' order by 차량번호",
+                         {LikeContains(value)}};
+    };
+    vehicle.loading = [this] { return mSettingFields; };
+    vehicle.wholeListOnClick = true;
+    vehicle.ownListOnly = true;
+    vehicle.keepListWhenEmpty = true;
+    vehicle.changing = [this](const QString& value) {
+        if (value.isEmpty())
+            for (rTextBox* b : {차주연락처, 차량톤수, 차주명, 차고지})
+                b->SetText({});
+    };
+    vehicle.picked = [this](const QString&) { pickVehicle(); };
+    BindTypeAhead(*차량번호, *lst차량번호, vehicle);
+}
+
+void frm화주오더등록::pickClient()
+{
+    거래처명->Edit().selectAll();
+    const QString name = 거래처명->TextVal();
+    화주아이디->clear();
+    화주휴대폰->clear();
+    화주아이디->addItem(QString());
+    화주휴대폰->addItem(QString());
+    // Each look-up that fails leaves its fields as they were; the next one still runs.
+    Recordset rs;
+    Runner run;
+    if (run.Open(rs, gCentralDb,
+                 "select 화주아이디, 휴대폰, 전화번호 from 화주아이디 where 회사아이디 = ? and 거래처명 = ?"
+                 " order by 화주아이디",
+                 {gCompanyId, name})) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            화주아이디->addItem(rs.Text("화주아이디"));
+            const QString mobile = rs.Text("휴대폰");
+            화주휴대폰->addItem(mobile.trimmed().isEmpty() ? rs.Text("전화번호") : mobile);
+        }
+    }
+    Recordset client;
+    if (Runner().Open(client, gCompanyDb, "select 사업장주소2 from 거래처정보 where 거래처명 = ?", {name})
+        && !client.Eof())
+        상차지주소->SetText(client.Text("사업장주소2").trimmed());
+    Recordset last;
+    if (Runner().Open(last, gCompanyDb,
+                      "select 인수 from 화물오더 where 거래처명 = ? order by 일련번호 desc limit 1", {name})
+        && !last.Eof())
+        결제구분.Select(last.Number("인수") == 1 ? 0 : 1);
+    modSpdSearch::HideNameList(*lstCode);
+    if (!아이디->currentText().isEmpty() && !연락처->TextVal().isEmpty()) {
+        오더종류.b[0]->setFocus(Qt::TabFocusReason);
+    } else {
+        short k = 13;
+        EnterKeyToTab(k);
+    }
+    DoEvents();
+    DoEvents();
+}
+
+void frm화주오더등록::pickVehicle()
+{
+    const QString plate = 차량번호->TextVal();
+    if (!plate.isEmpty()) {
+        Recordset rs;
+        if (Runner().Open(rs, gCompanyDb, "select 전화번호, 톤수 from 차량정보 where 차량번호 = ?", {plate})
+            && !rs.Eof()) {
+            차주연락처->SetText(rs.Text("전화번호"));
+            차량톤수->SetText(rs.Text("톤수"));
+        }
+    }
+    short k = 13;
+    EnterKeyToTab(k);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Memos and the receipt
+
+void frm화주오더등록::LoadDailyMemo()
+{
+    Recordset rs;
+    if (!Runner().Open(rs, gCompanyDb, "select 메모 from 하루메모 where 날짜 = ?",
+                       {배차날짜->ShownDate().toString("yyyy-MM-dd")}))
+        return;
+    하루메모2->setPlainText(rs.Eof() ? QString() : rs.Text("메모").trimmed());
+}
+
+void frm화주오더등록::SaveDailyMemo()
+{
+    const QString day = 배차날짜->ShownDate().toString("yyyy-MM-dd");
+    const QString memo = 하루메모2->toPlainText().trimmed();
+    Runner run;
+    if (!run.Transaction(gCompanyDb, [&](DbConnection& db) {
+            db.Query("delete from 하루메모 where 날짜 = ?", {day}, nullptr);
+            db.Query("insert into 하루메모 (날짜, 메모) values (?, ?)", {day, memo}, nullptr);
+        }))
+        return;
+    MsgBox(QStringLiteral("저장되었습니다."), MsgIcon::Question);
+}
+
+void frm화주오더등록::LoadClientMemo()
+{
+    Recordset rs;
+    if (Runner().Open(rs, gCompanyDb, "select 메모 from 거래처정보 where 거래처명 = ?", {검색거래처->TextVal()})
+        && !rs.Eof())
+        하루메모->setPlainText(rs.Text("메모").trimmed());
+    modSpdSearch::HideNameList(*lstCode3);
+}
+
+void frm화주오더등록::PrintReceiptImage()
+{
+    // The page as the browser shows it, on one page of the printer the user picks.
+    pop출력범위설정 dialog(this);
+    seams().ExecDialog(dialog);
+    if (gPrintRangeCancelled == 1)
+        return;
+    const QImage shot = 인수증이미지->grab().toImage();
+    PrintSurface& pr = modPrint::Printer();
+    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    QPainter* painter = pr.Painter();
+    if (!painter)
+        return;
+    const QSizeF area = pr.PrintableSize();
+    if (!shot.isNull()) {
+        const QSizeF fit = QSizeF(shot.size()).scaled(area, Qt::KeepAspectRatio);
+        painter->drawImage(QRectF(QPointF(0, 0), fit), shot);
+    }
+    pr.EndDoc();
+}
+
+void frm화주오더등록::ShowMapPage(QString x, QString y)
+{
+    if (x.isEmpty() && y.isEmpty()) {
+        x = "126.722643";
+        y = "37.350784";
+    }
+    const QString base = OrderWeb::BaseUrl("web/brand");
+    if (base.isEmpty())
+        return;
+    QWebEngineHttpRequest req(QUrl(base + "/map/mapindex_convert.asp"), QWebEngineHttpRequest::Post);
+    req.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    req.setPostData(Cp949::Encode("x=" + x + "&y=" + y + "&zoom=5"));
+    지도->load(req);
+}
+
+void frm화주오더등록::ShowReceiptImagePage(const QString& fileName)
+{
+    const QString base = OrderWeb::BaseUrl("web/product");
+    if (fileName.isEmpty() || base.isEmpty()) {
+        인수증이미지->setUrl(QUrl("about:blank"));
+        return;
+    }
+    인수증이미지->setUrl(QUrl(base + "/filedir/" + fileName));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void frm화주오더등록::버튼_Click(int index)
+{
+    auto right = [](const char* r) { return Func::CheckMenuRight(kMenuId, QString::fromUtf8(r), false); };
+    switch (index) {
+    case 0: 신규(false); break;
+    case 1: if (right("저장")) SaveShipperOrder(); break;
+    case 2: AddRegion(); break;
+    case 3:
+        IniColumnLayout::SaveColumnLayout(*sp, kLayoutName);
+        close();
+        break;
+    case 5: case 7: case 8: right("저장"); break;     // the order actions come with their own window part
+    case 9: case 12: right("삭제"); break;
+    case 10: LoadClientMemo(); break;
+    case 11: SaveDailyMemo(); break;
+    case 14: PrintReceiptImage(); break;
+    default: break;
+    }
+}
+
+void frm화주오더등록::버튼배열_Click(int index)
+{
+    switch (index) {
+    case 0: 신규(false); break;
+    case 1:
+        if (Func::CheckMenuRight(kMenuId, QStringLiteral("저장"), false))
+            SaveShipperOrder();
+        break;
+    case 2: AddRegion(); break;
+    case 3:
+        LoadIncomingCalls();
+        불러오기(false);
+        break;
+    case 4: CheckRegion(); break;
+    default: break;
+    }
+}
+
+void frm화주오더등록::cmdArr_Click(int index)
+{
+    switch (index) {
+    case 0:
+        mSuppressClientList = true;
+        신규(true);
+        mSuppressClientList = false;
+        불러오기(false);
+        break;
+    case 1:
+        if (SSTab1->currentIndex() == 0)
+            SearchPlaceOnMap();
+        break;
+    case 3:
+        IniColumnLayout::ResetGridLayout(*sp, *sp_org, kLayoutName, [this] {
+            modINI::WriteIniValue(IniColumnLayout::kWidths, kLayoutName, kDefaultWidths, gSettingIniPath);
+            modINI::WriteIniValue(IniColumnLayout::kTitles, kLayoutName, kDefaultTitles, gSettingIniPath);
+            modINI::WriteIniValue(IniColumnLayout::kOrder, kLayoutName, kDefaultOrder, gSettingIniPath);
+            IniColumnLayout::LoadColumnLayout(*sp, kLayoutName, presentation());
+            불러오기(false);
+        });
+        break;
+    case 4: OpenVirtualAccountWindow(); break;
+    default: break;
+    }
+}
+
+void frm화주오더등록::opt구분_Click()
+{
+    불러오기(false);
+}
+
+void frm화주오더등록::OpenVirtualAccountWindow()
+{
+    if (gVirtualAccount.isEmpty()) {
+        MsgBox(QStringLiteral("등록된 가상계좌가 없습니다."), MsgIcon::Question);
+        return;
+    }
+    if (!frmMain::exists())
+        return;
+    frmMain::instance().ShowTaskWindow(QStringLiteral("frm가상계좌출금"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Regions
+
+void frm화주오더등록::placeBelow(QWidget* w, rTextBox* box)
+{
+    const QPoint p = box->mapTo(SSPanel7, QPoint(0, box->height()));
+    w->move(p);
+    w->raise();
+}
+
+void frm화주오더등록::SearchRegion(rTextBox* box)
+{
+    if (box->Text().isEmpty())
+        return;
+    권역->SetText({});
+    시->Clear();
+    시->SetText({});
+    지역명->SetText({});
+    const QString word = box->Text().trimmed().replace(QStringLiteral("전광주"), QStringLiteral("광주"));
+    const QString esc = likeEscaped(word);
+    const QString where = " from vw_우편주소 where SIDO like ? escape '\\' or GUGUN like ? escape '\\'"
+                          " or 간략검색어 like ? escape '\\' or 검색어 like ? escape '\\'";
+    const QVariantList params{esc + "%", esc + "%", "%" + esc + "%", esc + "%"};
+    auto showPanel = [this, box] {
+        지역명->SetText(box->Text());
+        placeBelow(noPanel, box);
+        noPanel->setVisible(true);
+        const QPoint p = noPanel->pos() + QPoint(noPanel->width() + Px(60), 0);
+        버튼배열[4]->move(p);
+        버튼배열[4]->setVisible(true);
+        버튼배열[4]->raise();
+    };
+    Recordset count;
+    Runner run;
+    if (!run.Open(count, gCentralDb, "select count(*) as n" + where, params))
+        return;
+    if (count.Eof() || count.Number("n") == 0) {
+        showPanel();
+        return;
+    }
+    ColumnResult rows;
+    const QString sql = "select SIDO, GUGUN, DONG" + where + " order by 정렬순서 desc, SIDO, GUGUN, DONG";
+    if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+        return;
+    if (rows.RowCount() == 0) {
+        showPanel();
+        return;
+    }
+    fSP->SetReDraw(false);
+    fSP->LoadRows(rows, rows.ByPosition(1));
+    fSP->SetReDraw(true);
+    placeBelow(fSP, box);
+    fSP->setVisible(true);
+    fSP->SetActiveCell(1, 1);
+    fSP->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        DoEvents();
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(fSP, &up);
+    }
+}
+
+void frm화주오더등록::PickRegionRow(int row)
+{
+    if (row < 1 || row > fSP->MaxRows())
+        return;
+    const QString region = fSP->GetText(1, row).trimmed() + " ";
+    const QString place = (fSP->GetText(2, row).trimmed() + " " + fSP->GetText(3, row).trimmed()).trimmed();
+    int side;
+    if (mRegionBoxName == "상차지") {
+        상차권역->SetText(region);
+        상차지->SetText(place);
+        상차지->SetSelStart(short(place.size()));
+        하차지->SetFocus();
+        side = 1;
+    } else {
+        하차권역->SetText(region);
+        하차지->SetText(place);
+        하차지->SetSelStart(short(place.size()));
+        매출액->SetFocus();
+        side = 2;
+    }
+    fSP->SetMaxRows(0);
+    fSP->setVisible(false);
+    SearchPlaceCoordinates(side, region + " " + place);
+}
+
+void frm화주오더등록::AddRegionArea(int row)
+{
+    modIME::SetImeHangul(&txtIME->Edit());
+    bool ok = false;
+    const QString area = seams().InputBox(QStringLiteral("추가될 지역명을 입력하세요"), kMessageTitle, {}, &ok);
+    if (!ok || area.isEmpty())
+        return;
+    const QString sido = fSP->GetText(1, row).trimmed(), gugun = fSP->GetText(2, row).trimmed();
+    Recordset rs;
+    Runner run;
+    if (!run.Open(rs, gCentralDb, "select 1 from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ?",
+                  {sido, gugun, area}))
+        return;
+    if (!rs.Eof()) {
+        MsgBox(QStringLiteral("이미 존재하는 지역입니다."), MsgIcon::Question);
+        return;
+    }
+    if (!run.Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)",
+                     {sido, gugun, area}))
+        return;
+    const int n = fSP->MaxRows() + 1;
+    fSP->SetMaxRows(n);
+    fSP->SetText(1, n, sido);
+    fSP->SetText(2, n, gugun);
+    fSP->SetText(3, n, area);
+    fSP->SetActiveCell(1, n);
+}
+
+void frm화주오더등록::DeleteRegionArea(int row)
+{
+    const QString sido = fSP->GetText(1, row).trimmed(), gugun = fSP->GetText(2, row).trimmed(),
+                  dong = fSP->GetText(3, row).trimmed();
+    Recordset rs;
+    Runner run;
+    if (!run.Open(rs, gCentralDb,
+                  "select 1 from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1",
+                  {sido, gugun, dong}))
+        return;
+    if (rs.Eof()) {
+        MsgBox(QStringLiteral("삭제하실 수 없습니다.\n사용자가 추가한 지역만 삭제 가능합니다."), MsgIcon::Question);
+        return;
+    }
+    if (MsgBox(QStringLiteral("정말로 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    // Only the user's own rows of the triple go; a standard row with the same names stays.
+    if (!run.Execute(gCentralDb, "delete from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1",
+                     {sido, gugun, dong}))
+        return;
+    fSP->DeleteRows(row, 1);
+    fSP->SetMaxRows(fSP->MaxRows() - 1);
+}
+
+void frm화주오더등록::CheckRegion()
+{
+    rTextBox* box = mRegionBoxName == "상차지" ? 상차지 : 하차지;
+    const QString text = box->TextVal();
+    const QString region = text.left(2), rest = text.mid(2);
+    Recordset rs;
+    if (!Runner().Open(rs, gCentralDb, "select count(*) as n from 우편주소 where SIDO = ?", {region}))
+        return;
+    if (rs.Eof() || rs.Number("n") == 0) {
+        MsgBox(QStringLiteral("존재하지 않는 권역입니다."), MsgIcon::Question);
+        return;
+    }
+    noPanel->setVisible(false);
+    버튼배열[4]->setVisible(false);
+    if (box == 상차지) {
+        상차권역->SetText(region);
+        상차지->SetText(rest);
+        하차지->SetFocus();
+    } else {
+        하차권역->SetText(region);
+        하차지->SetText(rest);
+        상차희망일->edit->setFocus();
+    }
+}
+
+void frm화주오더등록::AddRegion()
+{
+    const QString region = 권역->Text(), city = 시->Text(), name = 지역명->TextVal();
+    if (region.isEmpty()) {
+        MsgBox(QStringLiteral("권역이 선택되지 않았습니다."), MsgIcon::Question);
+        권역->SetFocus();
+        return;
+    }
+    if (city.isEmpty()) {
+        MsgBox(QStringLiteral("시가 선택되지 않았습니다."), MsgIcon::Question);
+        시->SetFocus();
+        return;
+    }
+    const QString question = name.isEmpty() ? city + " 을(를) " + region + "로 등록하시겠습니까?"
+                                            : name + " 을(를) " + region + " " + city + "로 등록하시겠습니까?";
+    if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    if (!Runner().Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)",
+                          {region, city, name}))
+        return;
+    noPanel->setVisible(false);
+    버튼배열[4]->setVisible(false);
+    if (mRegionBoxName == "상차지") {
+        상차권역->SetText(region);
+        상차지->SetText(city + " " + name);
+        하차지->SetFocus();
+    } else {
+        하차권역->SetText(region);
+        하차지->SetText(city + " " + name);
+        상차희망일->edit->setFocus();
+    }
+}
+
+void frm화주오더등록::LoadCities()
+{
+    권역->closePanel();
+    시->Clear();
+    시->AddItem(QString());
+    Recordset rs;
+    if (Runner().Open(rs, gCentralDb, "select GUGUN from 우편주소 where SIDO = ? group by GUGUN order by GUGUN",
+                      {권역->Text()}))
+        for (; !rs.Eof(); rs.MoveNext())
+            시->AddItem(rs.Text("GUGUN"));
+    시->SetText({});
+    if (시->isVisible())
+        시->SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Places
+
+namespace {
+
+// Sends the map-search request for the text; false (and "결과 조회 실패" shown) when the reply is no
+// XML, the request failed or timed out. The items are read into `items` (parcel, x, y).
+bool placeSearch(const QString& text, std::vector<std::array<QString, 3>>& items, bool queryLast)
+{
+    items.clear();
+    const QString base = OrderWeb::BaseUrl("mapsearch/url");
+    QByteArray body;
+    bool ok = false;
+    if (!base.isEmpty()) {
+        QString url = base + "/req/search?service=search&version=2.0&request=search&key="
+            + QString::fromLatin1(QUrl::toPercentEncoding(Config::Value("mapsearch/key")))
+            + "&format=xml&size=50&page=1";
+        const QString query = "&query=" + modPush::PercentEncodeBytes(text, true);
+        url += queryLast ? "&type=place&crs=epsg:4326" + query : query + "&type=place&crs=epsg:4326";
+        const Http::Reply r = Http::Post(url, {}, "application/x-www-form-urlencoded");
+        ok = r.ok;
+        body = r.body;
+    }
+    pugi::xml_document doc;
+    if (!ok || !OrderServiceRequest::LoadXml(doc, body)) {
+        MsgBox(QStringLiteral("결과 조회 실패"), MsgIcon::Question);
+        return false;
+    }
+    for (pugi::xpath_node n : doc.select_nodes("/response/result/items/item")) {
+        const pugi::xml_node item = n.node();
+        items.push_back({QString::fromUtf8(item.child("address").child("parcel").child_value()),
+                         QString::fromUtf8(item.child("point").child("x").child_value()),
+                         QString::fromUtf8(item.child("point").child("y").child_value())});
+    }
+    return true;
+}
+
+} // namespace
+
+void frm화주오더등록::SearchPlaceOnMap()
+{
+    const QString text = 지도검색->Text();
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("검색어를 입력하세요."), MsgIcon::Question);
+        지도검색->SetFocus();
+        return;
+    }
+    std::vector<std::array<QString, 3>> items;
+    if (!placeSearch(text, items, false))
+        return;
+    aSp->SetReDraw(false);
+    aSp->SetMaxRows(int(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        aSp->SetText(1, int(i) + 1, items[i][0]);
+        aSp->SetText(2, int(i) + 1, items[i][2]);
+        aSp->SetText(3, int(i) + 1, items[i][1]);
+    }
+    aSp->SetReDraw(true);
+    aSp->setVisible(true);
+    aSp->raise();
+    aSp->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        DoEvents();
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(aSp, &up);
+    }
+}
+
+void frm화주오더등록::PickPlace(int row)
+{
+    if (row < 1 || row > aSp->MaxRows())
+        return;
+    const QString y = aSp->GetText(2, row).trimmed(), x = aSp->GetText(3, row).trimmed();
+    ShowMapPage(x, y);
+    aSp->setVisible(false);
+    지도검색->SetFocus();
+}
+
+void frm화주오더등록::SearchPlaceCoordinates(int side, const QString& place)
+{
+    QString& lat = side == 1 ? mLoadingY : mUnloadingY;
+    QString& lon = side == 1 ? mLoadingX : mUnloadingX;
+    lat.clear();
+    lon.clear();
+    std::vector<std::array<QString, 3>> items;
+    if (!placeSearch(place, items, true) || items.empty())
+        return;
+    lat = items[0][2];
+    lon = items[0][1];
+}

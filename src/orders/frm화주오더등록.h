@@ -1,0 +1,200 @@
+#pragma once
+// frm화주오더등록 "화주주문정보입력": the company's shipper web orders as the order web service lists
+// them (grid sp, 35 columns filled by the field number in each header tag), and the input panel in
+// which a new order is typed and registered: a row of ordBoard on the central database, then
+// REG_ORDER (orders/OrderServiceRequest.h). Beside it: the map and place search, the day memo, the
+// client memo, the receipt page, the region search on vw_우편주소 with the user's own regions, and
+// the calls of the office line joined with the caller-ID address book.
+//
+// Guards: mSettingFields while code fills the panel (amount, arrival-day, staff and shipper rules do
+// nothing), mSuppressClientList while code writes the client boxes (their lists stay shut).
+#include "controls/rDatePicker.h"
+#include "shell/TaskWindow.h"
+
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class ListBox;
+class OrderRow;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QTabBar;
+class QWebEngineView;
+class Spread;
+class rButton;
+class rComboBox;
+class rLabel;
+class rTextBox;
+
+// An option button of a group: its Enter key and the mouse button released over it reach the window.
+class OrderOption : public QRadioButton {
+public:
+    explicit OrderOption(const QString& caption, QWidget* parent);
+    std::function<void(short& keyCode)> KeyDown;
+    std::function<void()> MouseUp;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// An option group: at most one option on; a click, or a selection by code of an option that was not
+// on, runs Click with its index.
+struct OrderOptionGroup {
+    QWidget* box = nullptr;
+    std::vector<OrderOption*> b;
+    std::function<void(int index)> Click;
+    int Selected() const;
+    void Select(int index);
+    void ClearAll();
+    void Focus();
+};
+
+class frm화주오더등록 : public QWidget, public TaskWindow {
+public:
+    explicit frm화주오더등록(QWidget* parent = nullptr);
+    ~frm화주오더등록() override;
+
+    void Form_Resize() override;
+    std::function<QSize()> MainClientSize;
+
+    // ---- public members ----
+    void 불러오기(bool flag);
+    void 신규(bool noFocus);
+    void SaveShipperOrder();
+    void InitInputLists();
+    void LoadIncomingCalls();
+    void 버튼_Click(int index);
+    void 버튼배열_Click(int index);
+    void cmdArr_Click(int index);
+    void opt구분_Click();
+
+    // ---- regions and places ----
+    void SearchRegion(rTextBox* box);
+    void PickRegionRow(int row);
+    void AddRegionArea(int row);
+    void DeleteRegionArea(int row);
+    void CheckRegion();
+    void AddRegion();
+    void LoadCities();
+    void SearchPlaceOnMap();
+    void PickPlace(int row);
+    void SearchPlaceCoordinates(int side, const QString& place);
+    void ShowMapPage(QString x, QString y);
+    void ShowReceiptImagePage(const QString& fileName);
+
+    // ---- panel rules ----
+    void SetArrivalDayOption();
+    void SetUnloadSameDay();
+    void SetUnloadNextDay();
+    void SetUnloadInTwoDays();
+    void ShowTab(int page);
+    void LoadDailyMemo();
+    void SaveDailyMemo();
+    void LoadClientMemo();
+    void PrintReceiptImage();
+    void OpenVirtualAccountWindow();
+    void CallClicked(int row);
+    // The position of the column whose header tag is the field number; 0 when none.
+    int FindGridColumnByField(int field) const;
+    // The text a field shows for an order row (throws MissingElement for a missing element).
+    static QString FieldText(int field, const OrderRow& row);
+
+    // ---- window state ----
+    bool mSettingFields = false;       // code fills the panel
+    bool mSuppressClientList = false;  // code writes the client boxes
+    int mSelectedRow = 0;
+    QString mSelectedState;            // state word of the order shown ("완료" refuses a save)
+    QString mRegionBoxName;            // "상차지" / "하차지": the box of the last region search
+    QString mLoadingY, mLoadingX, mUnloadingY, mUnloadingX;
+
+    // ---- controls ----
+    QFrame* SSPanel7 = nullptr;        // holds everything
+    QFrame* SSPanel4_3 = nullptr;      // the input panel
+    std::map<int, rButton*> 버튼;      // 0 신규 1 저장 2 새로운 지역으로 등록 3 닫기 5 일보연동 6 배차취소(hidden)
+                                       // 7 연동취소 8 화물복사 9 취소하기 10 검색 11 저장 12 삭제 13 재등록 14 인쇄
+    std::map<int, rButton*> 버튼배열;  // 2 새로운 지역으로 등록, 4 입력한 명칭 사용
+    std::map<int, rButton*> cmdArr;    // 0 조회(새로고침) 1 조회 3 표초기화 4 가상계좌내역(hidden)
+    rTextBox *거래처명 = nullptr, *화주연락처 = nullptr, *상차권역 = nullptr, *상차지 = nullptr,
+             *연락처 = nullptr, *하차권역 = nullptr, *하차지 = nullptr, *매출액 = nullptr, *선착불 = nullptr,
+             *화물중량 = nullptr, *화물크기 = nullptr, *화물종류 = nullptr, *상차지주소 = nullptr, *비고 = nullptr,
+             *메모2 = nullptr, *매입처 = nullptr, *후불 = nullptr, *수수료 = nullptr, *차량번호 = nullptr,
+             *차주명 = nullptr, *차주연락처 = nullptr, *차량톤수 = nullptr, *차고지 = nullptr,
+             *일련번호 = nullptr, *입력자 = nullptr, *지도검색 = nullptr, *검색거래처 = nullptr,
+             *지역명 = nullptr, *통화수 = nullptr, *txtIME = nullptr, *txtFocus = nullptr,
+             *가상계좌잔액 = nullptr;
+    std::array<rTextBox*, 6> 상태판{};
+    rTextBox *매출금액합계 = nullptr, *수수료합계 = nullptr, *매입금액합계 = nullptr, *선착불합계 = nullptr,
+             *손익합계 = nullptr;
+    QComboBox *화주아이디 = nullptr, *화주휴대폰 = nullptr, *아이디 = nullptr, *휴대폰 = nullptr,
+              *상차시각 = nullptr, *상차분 = nullptr, *하차시각 = nullptr, *하차분 = nullptr,
+              *하차기준 = nullptr, *차량톤수콤보 = nullptr, *차종콤보 = nullptr;
+    rComboBox *권역 = nullptr, *시 = nullptr;
+    rDatePicker *상차희망일 = nullptr, *하차희망일 = nullptr, *배차날짜 = nullptr, *날짜 = nullptr,
+                *결제일 = nullptr, *계산서발행일 = nullptr;
+    std::array<rDatePicker*, 2> 조회기간{};
+    OrderOptionGroup 당착구분, 오더종류, 상차배열, 요금지급, 요금지급방법, 인수증송부, 결제구분, 차종배열, opt구분;
+    QLabel* lbl인수증송부 = nullptr;
+    QLabel* lbl수수료 = nullptr;
+    QCheckBox* chk정렬 = nullptr;
+    QTabBar* SSTab1 = nullptr;
+    QFrame* tabArea = nullptr;
+    QWebEngineView* 지도 = nullptr;
+    QWebEngineView* 인수증이미지 = nullptr;
+    QPlainTextEdit* 하루메모 = nullptr;   // the client memo
+    QPlainTextEdit* 하루메모2 = nullptr;  // the day memo
+    Spread* sp = nullptr;
+    Spread* sp_org = nullptr;
+    Spread* sp1 = nullptr;
+    Spread* fSP = nullptr;
+    Spread* aSp = nullptr;
+    QFrame* noPanel = nullptr;
+    ListBox *lstCode = nullptr, *lstCode3 = nullptr, *lst매입처 = nullptr, *lst차량번호 = nullptr;
+    std::map<QString, QWidget*> captions;   // captions by text (tab pages, band, totals)
+
+    static constexpr const char* kMenuId = "frm화주오더등록";
+    static constexpr const char* kLayoutName = "화주오더등록";
+    static constexpr int kColumns = 35;
+    // The default layout: widths, titles and field numbers by position.
+    static const char* const kDefaultWidths;
+    static const char* const kDefaultTitles;
+    static const char* const kDefaultOrder;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildPanel();
+    void buildBand();
+    void buildTabs();
+    void buildFloating();
+    void designGrid(Spread& grid);
+    void wireRules();
+    void wireSearchBoxes();
+    void Form_Load();
+    void Form_Activate();
+    QSize clientSize() const;
+    void pickClient();
+    void pickVehicle();
+    void staffChosen();
+    void shipperChosen();
+    void prepaidChanged();
+    void paymentClicked(int index);
+    void arrivalClicked(int index);
+    void placeBelow(QWidget* w, rTextBox* box);
+    bool firstActivatePending_ = true;
+    bool built_ = false;
+};

@@ -1,0 +1,424 @@
+// The statement window driven as a user drives it, on the demo company's databases: the client
+// from the list, the query with its side rule and daily subtotals, layouts, CSV, the preview, the
+// printout, the mail of the pages and the fax hand-off.
+#include "FakeMailServer.h"
+#include "GridKit.h"
+#include "PrintTestKit.h"
+#include "TestKit.h"
+
+#include "controls/ListBox.h"
+#include "controls/MyText.h"
+#include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
+#include "controls/modSpread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rTextBox.h"
+#include "dispatch/pop출력폼추가.h"
+#include "invoicing/ConfirmMailAddr.h"
+#include "invoicing/frmFaxReady.h"
+#include "invoicing/frm거래명세서.h"
+#include "invoicing/pop명세서미리보기.h"
+#include "printing/FaxPages.h"
+#include "printing/pop출력범위설정.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+#include "util/frmProg.h"
+#include "util/modMail.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace modMain;
+
+namespace {
+const QString kLayout = "1,2,5,10,15,16,17,";
+const QString kWidths = "1200,1500,1500,800,1200,1200,1200,";
+} // namespace
+
+class StatementWindowTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        OpenAll();
+        gLoginId = "kim";
+        gCompanyId = "C01";
+        modPrint::ResetPrinting();
+        modPrint::ListSystemPrinters = [] { return QStringList(); };
+        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        modPrint::SetPdfOutputPath(home() + "/out.pdf");
+        Query(companyDb, "delete from 배차일보");
+        Query(companyDb, "delete from 출력폼 where 구분 = '거래명세서'");
+        Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '거래명세서', '기본출력폼', ?, ?)",
+              {kLayout, kWidths});
+        Query(companyDb, "insert into 거래처정보 (거래처명, 사업자명, 이메일주소) values ('가나상사', '가나상사(주)', 'ga@na.example')");
+        open();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        frmProg::Unload();
+        modPrint::ResetPrinting();
+        frmFaxReady::OpenFaxWindow = nullptr;
+        DemoDbTest::TearDown();
+    }
+    void open()
+    {
+        win = std::make_unique<frm거래명세서>();
+        win->MainClientSize = [] { return QSize(1440, 820); };
+        win->show();
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    }
+    void dispatch(const QString& serial, const QString& date, const QString& client, const QString& weight,
+                  double sale, double buy, double cod, const QVariant& settled = QVariant())
+    {
+        Query(companyDb,
+              "insert into 배차일보 (일련번호, 날짜, 매출처, 매입처, 상차지, 중량, 매출금액, 매입금액, 착불금, 수수료, 입금일) "
+              "values (?, ?, ?, '매입차', '서울', ?, ?, ?, ?, 500, ?)",
+              {serial, date, client, weight, sale, buy, cod, settled});
+    }
+    void rows(int n)
+    {
+        Query(companyDb,
+              "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액) select '20261205-' || lpad(g::text, 4, '0'), "
+              "'2026-12-05', '가나상사', 1000 from generate_series(1, ?) g",
+              {n});
+    }
+    void takeClient()
+    {
+        QWidget* edit = &win->compname->Edit();
+        edit->setFocus();
+        QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("가"));
+        QApplication::sendEvent(edit, &press);
+        QApplication::processEvents();
+        ASSERT_TRUE(modSpdSearch::gNameListOpen);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(win->compname->Text(), "가나상사");
+    }
+    std::unique_ptr<frm거래명세서> win;
+};
+
+TEST_F(StatementWindowTest, QueryWithTheSideRuleDailySubtotalsAndTotals)
+{
+    dispatch("20261201-0001", "2026-12-01", "가나상사", "2.5톤", 100000, 70000, 0);
+    dispatch("20261201-0002", "2026-12-01", "가나상사", "3", 50000, 30000, 1000);
+    dispatch("20261203-0001", "2026-12-03", "가나상사", "1,500", 20000, 10000, 0);
+    dispatch("20261203-0002", "2026-12-03", "가나상사", "", 30000, 10000, 0, "2026-12-10"); // settled
+    dispatch("20261203-0003", "2026-12-03", "가나상사", "", 40000, 10000, 0, "2026-12-1");  // not a full date
+    dispatch("20261207-0001", "2026-12-07", "다른곳", "", 90000, 10000, 0);
+    dispatch("20261231-0001", "2026-12-31", "가나상사", "", 5000, 1000, 0);
+    EXPECT_EQ(win->fndEday[0]->Date(), QDate(2026, 12, 1));
+    EXPECT_EQ(win->fndEday[1]->Date(), QDate(2026, 12, 31));
+    EXPECT_EQ(win->배차월->count(), 25);
+
+    takeClient();
+    EXPECT_EQ(GridRows(*win->sp),
+              (QList<QStringList>{{"2026-12-01", "가나상사", "서울", "2.5톤", "100,000", "0", "0"},
+                                  {"2026-12-01", "가나상사", "서울", "3", "50,000", "0", "1,000"},
+                                  {"2026-12-03", "가나상사", "서울", "1,500", "20,000", "0", "0"},
+                                  {"2026-12-03", "가나상사", "서울", "", "40,000", "0", "0"},
+                                  {"2026-12-31", "가나상사", "서울", "", "5,000", "0", "0"}}));
+    EXPECT_EQ(win->sp->CellTag(1, 1), "20261201-0001");
+    EXPECT_EQ(win->SalesTotal, 215000);
+    EXPECT_DOUBLE_EQ(win->WeightTotal, 1505.5);
+    EXPECT_EQ(win->spb->GetText(5, 1), "215,000");
+    EXPECT_EQ(win->spb->GetText(6, 1), "");
+
+    win->chk일자별합계->click();
+    ASSERT_EQ(win->sp->MaxRows(), 8);
+    for (int r : {3, 6, 8}) {
+        EXPECT_EQ(win->sp->CellTag(1, r), "") << r;
+        EXPECT_EQ(win->sp->Format(1, r).backColor, modSpread::SubtotalColor()) << r;
+    }
+    EXPECT_EQ(GridRows(*win->sp)[2], (QStringList{"", "", "", "5.5", "150,000", "0", "1,000"}));
+    EXPECT_EQ(GridRows(*win->sp)[5], (QStringList{"", "", "", "1500", "60,000", "0", "0"}));
+    EXPECT_EQ(win->spb->GetText(5, 1), "215,000"); // subtotal rows left out
+    EXPECT_EQ(win->spb->GetText(7, 1), "1,000");
+
+    // Nothing without a client; emptying the box empties the grid.
+    win->compname->SetText("");
+    EXPECT_EQ(win->sp->MaxRows(), 0);
+    ui().messages.clear();
+    win->QueryStatement();
+    EXPECT_EQ(ui().Texts(), QStringList{"거래처명을 입력하세요."});
+}
+
+TEST_F(StatementWindowTest, LayoutsPerUserWidthsAndCsv)
+{
+    Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('lee', '거래명세서', '남의양식', '1,', '900,')");
+    EXPECT_EQ(win->cboReport->count(), 1); // the user's own titles only
+    EXPECT_EQ(win->sp->MaxCols(), 7);
+    EXPECT_EQ(win->sp->HeaderText(5, 0), "매출금액");
+
+    // Add: the title pop-up hands a new title back; the editor is closed at once.
+    int dialogs = 0;
+    QString shownTitle;
+    ui().onDialog = [&](QDialog& d) {
+        ++dialogs;
+        if (auto* add = dynamic_cast<pop출력폼추가*>(&d)) {
+            add->출력폼명칭->SetText("짧은양식");
+            add->AcceptTitle();
+            return int(QDialog::Accepted);
+        }
+        shownTitle = win->cboReport->currentText(); // the editor opens on the new title
+        return int(QDialog::Rejected);
+    };
+    ui().answers = {MsgResult::Yes};
+    win->AddPrintForm();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(shownTitle, "짧은양식");
+    EXPECT_EQ(win->cboReport->currentText(), "기본출력폼"); // nothing stored: the list falls back
+    Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '거래명세서', '짧은양식', '1,15,', '1000,1000,')");
+    win->LoadPrintFormList("짧은양식");
+    EXPECT_EQ(win->sp->MaxCols(), 2);
+    EXPECT_EQ(modINI::ReadIniValue("옵션", "명세서출력폼", gSettingIniPath), "짧은양식");
+
+    // A changed width is stored for the user's own row.
+    win->sp->SetUnitType(2);
+    win->sp->SetColWidth(2, 2000);
+    win->sp->SetUnitType(0);
+    win->SaveColumnWidths();
+    Recordset w = Query(companyDb, "select 길이배열 from 출력폼 where 사용자 = 'kim' and 제목 = '짧은양식'");
+    EXPECT_EQ(w.Text("길이배열"), "1000,2000,");
+
+    // Delete: the user's row goes, the other user's row stays.
+    ui().answers = {MsgResult::Yes};
+    win->DeletePrintForm();
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 출력폼 where 제목 = '짧은양식'").Value("n").toInt(), 0);
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 출력폼 where 사용자 = 'lee'").Value("n").toInt(), 1);
+    EXPECT_EQ(win->cboReport->currentText(), "기본출력폼");
+    ui().messages.clear();
+    win->DeletePrintForm();
+    EXPECT_EQ(ui().Texts(), QStringList{"기본출력폼은 삭제할 수 없습니다."});
+
+    // CSV of the grid as shown.
+    rows(2);
+    takeClient();
+    ui().inputs = {"명세"};
+    win->ExportStatement();
+    QFile csv(home() + "/excel/명세.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(text.contains("2026-12-05,가나상사")) << text.toStdString();
+    EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
+}
+
+TEST_F(StatementWindowTest, PreviewPagesZoomAndCancelledPrint)
+{
+    const struct {
+        int rows;
+        const char* pages;
+    } cases[] = {{27, "1"}, {28, "2"}, {62, "2"}, {63, "3"}};
+    for (const auto& c : cases) {
+        Query(companyDb, "delete from 배차일보");
+        rows(c.rows);
+        win->compname->SetText("가나상사");
+        win->QueryStatement();
+        ASSERT_EQ(win->sp->MaxRows(), c.rows);
+        QString count, firstScale;
+        bool prevOn = true, nextOn = true;
+        ui().onDialog = [&](QDialog& d) {
+            auto* p = dynamic_cast<pop명세서미리보기*>(&d);
+            if (!p)
+                return int(QDialog::Rejected);
+            QApplication::processEvents();
+            count = p->txtAllPage;
+            prevOn = p->SSCmd[0]->isEnabled();
+            nextOn = p->SSCmd[1]->isEnabled();
+            firstScale = p->txtScale;
+            if (c.rows == 63) {
+                p->SSCmd_Click(1);
+                EXPECT_EQ(p->txtPage, "2");
+                p->SSCmd_Click(1);
+                p->SSCmd_Click(1);
+                EXPECT_EQ(p->txtPage, "3"); // stays on the last page
+                EXPECT_FALSE(p->SSCmd[1]->isEnabled());
+                p->SSCmd_Click(0);
+                EXPECT_EQ(p->txtPage, "2");
+                // Zoom to full size and back to the fitted page.
+                p->pb_Click(p->pb->width() / 2, p->pb->height() / 2);
+                EXPECT_EQ(p->txtScale, "1");
+                EXPECT_TRUE(p->HScroll1->isVisible());
+                EXPECT_NEAR(p->pb->x() + p->pb->width() / 2, p->Picture1->width() / 2, 2);
+                p->pb_Click(10, 10);
+                EXPECT_EQ(p->txtScale, firstScale);
+                EXPECT_FALSE(p->HScroll1->isVisible());
+                // Print with the range dialog cancelled: nothing printed, the page stays.
+                ui().onDialog = [](QDialog& d) {
+                    QTest::mouseClick(dynamic_cast<pop출력범위설정&>(d).cmdCancel, Qt::LeftButton);
+                    return d.result();
+                };
+                p->SSCmd_Click(2);
+                EXPECT_EQ(p->txtPage, "2");
+            }
+            p->Close();
+            return int(QDialog::Accepted);
+        };
+        win->인쇄("");
+        EXPECT_EQ(count, c.pages) << c.rows;
+        EXPECT_FALSE(prevOn);
+        EXPECT_EQ(nextOn, QString(c.pages) != "1");
+        EXPECT_NE(firstScale, "0.4");
+    }
+    EXPECT_FALSE(QFile::exists(home() + "/out.pdf"));
+}
+
+TEST_F(StatementWindowTest, PrintedStatementReadsBack)
+{
+    dispatch("20261201-0001", "2026-12-01", "가나상사", "2", 100000, 70000, 0);
+    dispatch("20261202-0001", "2026-12-02", "가나상사", "3", 50000, 30000, 0);
+    win->compname->SetText("가나상사");
+    win->QueryStatement();
+    win->인쇄("Fax"); // another case of the word previews
+    win->인쇄("fax");
+    const QStringList pages = PdfPages(home() + "/out.pdf");
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* t : {"2026-12-01", "2026-12-02", "100,000", "150,000", "가나상사(주)"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t;
+}
+
+class StatementMailTest : public StatementWindowTest {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeMailServer("mailpw"); }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    static FakeMailServer* server_;
+};
+FakeMailServer* StatementMailTest::server_ = nullptr;
+
+TEST_F(StatementMailTest, PagesGoAsGreyscaleJpegsOrNotAtAll)
+{
+    ASSERT_TRUE(server_->started());
+    server_->Configure();
+    rows(30);
+    win->compname->SetText("가나상사");
+    win->QueryStatement();
+
+    // Closed with "닫 기": nothing is sent and the page files are gone.
+    const size_t before = server_->requests().size();
+    ui().onDialog = [](QDialog& d) {
+        auto* c = dynamic_cast<ConfirmMailAddr*>(&d);
+        EXPECT_TRUE(c);
+        if (c) {
+            EXPECT_EQ(c->txtEmail->text(), "ga@na.example");
+            EXPECT_EQ(c->txtTitle->text(), "[2026-12-01~2026-12-31] 운송내역 입니다.");
+            c->Command2_Click();
+        }
+        return int(QDialog::Rejected);
+    };
+    QFile keep(QDir(ProgramFolder()).filePath("temp/other.txt"));
+    QDir().mkpath(QDir(ProgramFolder()).filePath("temp"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    win->MailStatement();
+    EXPECT_EQ(win->AttachmentList(), "print_1.jpg;print_2.jpg");
+    EXPECT_EQ(server_->requests().size(), before);
+    EXPECT_FALSE(QFile::exists(win->PageFolder() + "/print_1.jpg"));
+    EXPECT_TRUE(keep.exists()); // only its own page files are deleted
+
+    // Sent: the pages are greyscale 788 x 1052 pictures, named in mailFile.
+    QImage first;
+    ui().onDialog = [&](QDialog& d) {
+        auto* c = dynamic_cast<ConfirmMailAddr*>(&d);
+        if (!c)
+            return int(QDialog::Rejected);
+        first.load(win->PageFolder() + "/print_1.jpg");
+        c->txtEmail->setText("  to@x.kr ");
+        c->Command1_Click();
+        return int(QDialog::Accepted);
+    };
+    win->MailStatement();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(788, 1052));
+    EXPECT_TRUE(first.isGrayscale());
+    const auto reqs = server_->requests();
+    ASSERT_EQ(reqs.size(), before + 1);
+    bool sawFiles = false, sawTo = false;
+    for (const auto& [k, v] : FakeMailServer::QueryItems(reqs.back())) {
+        if (k == "mailFile")
+            sawFiles = v == "print_1.jpg%3Bprint_2.jpg";
+        if (k == "mailto")
+            sawTo = v == "to%40x.kr" || v == "to@x.kr";
+    }
+    EXPECT_TRUE(sawFiles);
+    EXPECT_TRUE(sawTo);
+    EXPECT_FALSE(server_->Stored("C01_kim", "print_2.jpg").isNull());
+    EXPECT_EQ(gMailTo, "to@x.kr");
+}
+
+TEST_F(StatementWindowTest, FaxHandOffMakesThePageFiles)
+{
+    rows(40);
+    win->compname->SetText("가나상사");
+    win->QueryStatement();
+    // Without a messaging login nothing is prepared.
+    Query(companyDb, "delete from codeuser");
+    win->FaxStatement();
+    EXPECT_TRUE(ui().Texts().last().startsWith("팩스를 보내시려면"));
+
+    Query(companyDb, "insert into codeuser (defuser, xroshotid, xroshotpw) values (1, 'fx', 'pw')");
+    Query(companyDb, "insert into codecomp (compname, fax) values ('가나상사', '02-123-4567')");
+    QStringList files;
+    QString folder;
+    frmFaxReady::OpenFaxWindow = [&](const QString& f) {
+        folder = f;
+        return std::make_unique<QDialog>();
+    };
+    ui().onDialog = [&](QDialog&) {
+        files = FaxPages::PageFiles(folder);
+        return int(QDialog::Accepted);
+    };
+    win->FaxStatement();
+    EXPECT_EQ(files.size(), 2);
+    EXPECT_EQ(gFaxRecipientName, "가나상사");
+    EXPECT_EQ(gFaxDocumentKind, "거래명세서");
+    EXPECT_EQ(gFaxRecipientNumber, "02-123-4567");
+    EXPECT_FALSE(QDir(folder).exists()); // the private folder goes with the hand-off
+}
+
+TEST_F(StatementWindowTest, ReEditedLineIsReadAgainZerosIncluded)
+{
+    dispatch("20261201-0001", "2026-12-01", "가나상사", "2", 100000, 70000, 3000);
+    dispatch("20261202-0001", "2026-12-02", "가나상사", "3", 50000, 30000, 0);
+    win->compname->SetText("가나상사");
+    win->chk일자별합계->setChecked(true);
+    win->QueryStatement();
+    ASSERT_EQ(win->sp->MaxRows(), 4);
+    QStringList opened;
+    bool saved = false;
+    const auto keep = frm거래명세서::EditDispatch;
+    frm거래명세서::EditDispatch = [&](const QString& serial, QWidget*) {
+        opened << serial;
+        Query(companyDb, "update 배차일보 set 매출금액 = 120000, 착불금 = 0 where 일련번호 = ?", {serial});
+        return saved;
+    };
+    win->sp_DblClick(1, 0); // header
+    win->sp_DblClick(1, 2); // subtotal row
+    win->sp_DblClick(3, 1); // closed without saving: the line stays
+    EXPECT_EQ(opened, QStringList{"20261201-0001"});
+    EXPECT_EQ(win->sp->GetText(5, 1), "100,000");
+    saved = true;
+    win->sp_DblClick(3, 1);
+    EXPECT_EQ(win->sp->GetText(5, 1), "120,000");
+    EXPECT_EQ(win->sp->GetText(7, 1), "0"); // a 착불금 that became 0 is taken too
+    EXPECT_EQ(win->spb->GetText(5, 1), "170,000");
+    frm거래명세서::EditDispatch = keep;
+}

@@ -1,0 +1,484 @@
+// The paper tax invoice window driven as a user drives it, on the demo company's databases: the
+// sheet's arithmetic and keys, the checks, the party fill-in, save/update/delete with the list and
+// the counterpart totals, the load, the totals click, the period steps, offsets and the printout.
+#include "GridKit.h"
+#include "PrintTestKit.h"
+#include "TestKit.h"
+
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rLabel.h"
+#include "invoicing/frm세금계산서.h"
+#include "shell/modINI.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace modMain;
+
+class TaxInvoiceWindowTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        OpenAll();
+        gLoginId = "kim";
+        modPrint::ResetPrinting();
+        modPrint::ListSystemPrinters = [] { return QStringList(); };
+        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        modPrint::SetPdfOutputPath(home() + "/out.pdf");
+        // A period of its own, away from the demo rows.
+        Query(companyDb, "delete from 세금계산서");
+        Query(companyDb, "delete from 배차일보");
+        open();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        modPrint::ResetPrinting();
+        DemoDbTest::TearDown();
+    }
+    void open()
+    {
+        win = std::make_unique<frm세금계산서>();
+        win->MainClientSize = [] { return QSize(1600, 900); };
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        QApplication::processEvents();
+        win->Form_Activate();
+    }
+    Spread& sheet() { return *win->tsp; }
+    QString cell(int c, int r) { return sheet().GetText(c, r); }
+    QString run(int c1, int c2, int r = 9)
+    {
+        QString s;
+        for (int c = c1; c <= c2; ++c)
+            s += cell(c, r).isEmpty() ? QStringLiteral("_") : cell(c, r);
+        return s;
+    }
+    // Leaves the unit price for the supply amount, as the cursor does.
+    void line1(const QString& cnt, const QString& price)
+    {
+        sheet().SetText(13, 11, cnt);
+        sheet().SetText(19, 11, price);
+        sheet().SetActiveCell(19, 11);
+        sheet().SetActiveCell(25, 11);
+        QApplication::processEvents();
+    }
+    int count(const QString& where = "true")
+    {
+        Recordset rs = Query(companyDb, "select count(*) as n from 세금계산서 where " + where);
+        return rs.Value("n").toInt();
+    }
+    void client(const QString& name, const QString& bizName, const QString& number, int kind = 0)
+    {
+        Query(companyDb,
+              "insert into 거래처정보 (거래처명, 사업자명, 사업자번호, 대표자명, 사업장주소1, 사업장주소2, 업태, 종목, "
+              "담당자명, 이메일주소, 거래처구분) values (?, ?, ?, '대표', '서울시', '1층', '운수', '화물', '담당', "
+              "'a@b.example', ?)",
+              {name, bizName, number, kind});
+    }
+    void dispatch(const QString& serial, const QString& date, const QString& sales, const QString& buyer,
+                  const QString& car, double sale, double buy, double fee, double storage)
+    {
+        Query(companyDb,
+              "insert into 배차일보 (일련번호, 날짜, 매출처, 매입처, 차량번호, 매출금액, 매입금액, 수수료, 보관료) "
+              "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {serial, date, sales, buyer, car, sale, buy, fee, storage});
+    }
+    // A complete sales invoice to a client on the sheet.
+    void fillSales(const QString& party, const QString& price)
+    {
+        sheet().SetText(21, 4, party);
+        line1("1", price);
+    }
+    std::unique_ptr<frm세금계산서> win;
+};
+
+TEST_F(TaxInvoiceWindowTest, OpensOnTheMonthWithTheProfileOnTheSupplierSide)
+{
+    EXPECT_EQ(win->fndEday[0]->Date(), QDate(2026, 12, 1));
+    EXPECT_EQ(win->fndEday[1]->Date(), QDate(2026, 12, 31));
+    EXPECT_EQ(run(1, 4), "26_1231");
+    EXPECT_EQ(win->세금계산서구분->Caption(), "매출");
+    EXPECT_EQ(win->청구여부->Caption(), "청구");
+    Recordset p = Query(companyDb, "select 사업자명, 사업자번호 from 주선사정보 where 기본사용자 = 1");
+    EXPECT_EQ(cell(5, 4), p.Text("사업자명"));
+    EXPECT_EQ(cell(5, 3), p.Text("사업자번호"));
+    EXPECT_EQ(cell(21, 4), "");
+    EXPECT_EQ(sheet().ActiveCol(), 21);
+    EXPECT_EQ(sheet().ActiveRow(), 4);
+}
+
+TEST_F(TaxInvoiceWindowTest, LineFormulasAndDigitRuns)
+{
+    const struct {
+        const char* cnt;
+        const char* price;
+        const char* supply; // cells 7..17
+        const char* tax;    // cells 18..27
+        const char* blanks;
+    } cases[] = {
+        {"2", "50000", "_____100000", "_____10000", "5"},
+        {"1", "10000000000", "10000000000", "1000000000", "0"},
+        {"-1", "1000", "______-1000", "______-100", "6"},
+        {"3", "35", "________105", "________10", "8"}, // a tenth cut to whole won
+    };
+    for (const auto& c : cases) {
+        line1(c.cnt, c.price);
+        SCOPED_TRACE(c.price);
+        EXPECT_EQ(run(7, 17), c.supply);
+        EXPECT_EQ(run(18, 27), c.tax);
+        EXPECT_EQ(cell(6, 9), c.blanks);
+    }
+    line1("2", "50000");
+    EXPECT_EQ(cell(25, 11), "100,000");
+    EXPECT_EQ(cell(31, 11), "10,000");
+    EXPECT_EQ(cell(1, 16), "110,000");
+    // An empty sheet sums to 0 with 10 blanks.
+    win->NewInvoice();
+    win->SumInvoiceLines();
+    EXPECT_EQ(run(7, 17), "__________0");
+    EXPECT_EQ(cell(6, 9), "10");
+}
+
+TEST_F(TaxInvoiceWindowTest, EnterPathDateJumpsAndZeroCells)
+{
+    sheet().SetActiveCell(5, 3);
+    const std::pair<int, int> path[] = {{5, 4}, {11, 4}, {5, 5}, {5, 6}, {11, 6}, {1, 11}};
+    for (auto [c, r] : path) {
+        QTest::keyClick(&sheet(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(c, r));
+    }
+    EXPECT_FALSE(win->EnterToNextCell);
+    QTest::keyClick(&sheet(), Qt::Key_Return);
+    EXPECT_TRUE(win->EnterToNextCell);
+    win->tsp_Click(5, 3);
+    EXPECT_FALSE(win->EnterToNextCell);
+
+    // Two digits typed in a date part jump on.
+    const struct {
+        int c, r, nc, nr;
+    } jumps[] = {{1, 9, 3, 9}, {3, 9, 4, 9}, {4, 9, 1, 11}, {1, 12, 3, 12}, {3, 12, 4, 12}};
+    for (const auto& j : jumps) {
+        sheet().SetActiveCell(j.c, j.r);
+        sheet().SetText(j.c, j.r, "03");
+        win->tsp_EditChange(j.c, j.r);
+        QApplication::processEvents();
+        EXPECT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(j.nc, j.nr));
+    }
+    // A cell left showing 0 becomes blank.
+    sheet().SetText(22, 16, "0");
+    sheet().SetActiveCell(22, 16);
+    sheet().SetActiveCell(1, 17);
+    QApplication::processEvents();
+    EXPECT_EQ(cell(22, 16), "");
+}
+
+TEST_F(TaxInvoiceWindowTest, EachCheckStopsTheSaveWithNothingWritten)
+{
+    const QString amounts = "공급가액이나 세액이 없습니다.\r\n내용을 제대로 기입했는지 확인해주십시오.";
+    const struct {
+        std::function<void()> setup;
+        QString message;
+        int col, row;
+    } cases[] = {
+        {[&] { sheet().SetText(5, 4, ""); }, "공급자 상호가 없습니다.", 5, 4},
+        {[&] { line1("1", "1000"); }, "받는자 상호가 없습니다.", 21, 4},
+        {[&] { fillSales("상대", "1000"); sheet().SetText(4, 9, ""); }, "작성일자가 올바르게 기입되지 않았습니다.", 1, 9},
+        {[&] { sheet().SetText(21, 4, "상대"); }, amounts, 0, 0},
+        {[&] { fillSales("상대", "5"); }, amounts, 0, 0}, // tax 0
+        {[&] { fillSales("상대", "1000"); sheet().SetText(13, 11, "40000"); }, "수량은 -32,768부터 32,767 사이의 정수로 입력해 주세요.", 0, 0},
+    };
+    for (const auto& c : cases) {
+        win->NewInvoice();
+        c.setup();
+        ui().messages.clear();
+        win->SaveInvoice();
+        ASSERT_EQ(ui().Texts(), QStringList{c.message});
+        if (c.col) {
+            EXPECT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(c.col, c.row));
+        }
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(TaxInvoiceWindowTest, PartyFillInForSalesAndPurchase)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    Query(companyDb, "insert into 차량정보 (차량번호, 사업자번호, 사업자명, 기사명, 주소번) values ('경기12바3456', "
+                     "'123456789', '', '김기사', '수원시')");
+    // 매출: the client on the right, its number as stored.
+    win->FillCounterparty("가나상사");
+    EXPECT_EQ(cell(21, 4), "가나상사 주식회사");
+    EXPECT_EQ(cell(21, 3), "1234567890");
+    EXPECT_EQ(cell(21, 5), "서울시 1층");
+    EXPECT_EQ(cell(4, 18), "담당");
+    EXPECT_EQ(cell(17, 18), "a@b.example");
+    // 매입: the company moves right, the client goes left through the mask.
+    win->ToggleKind();
+    EXPECT_EQ(win->세금계산서구분->Caption(), "매입");
+    EXPECT_EQ(win->세금계산서구분->ForeColor(), QColor(255, 0, 0));
+    EXPECT_EQ(cell(5, 4), "");
+    EXPECT_EQ(cell(4, 18), "담당"); // contacts stay
+    win->FillCounterparty("가나상사");
+    EXPECT_EQ(cell(5, 3), "123-45-67890");
+    // A vehicle: nine digits get a leading zero; a blank business name gives the plate.
+    win->FillCounterparty("경기12바3456");
+    EXPECT_EQ(cell(5, 3), "012-34-56789");
+    EXPECT_EQ(cell(5, 4), "경기12바3456");
+    EXPECT_EQ(cell(4, 18), "김기사");
+    win->FillCounterparty("없는이름");
+    EXPECT_EQ(cell(5, 4), "");
+    EXPECT_EQ(cell(4, 18), "");
+}
+
+TEST_F(TaxInvoiceWindowTest, TypeAheadPicksAClientIntoTheReceiverSide)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    sheet().SetActiveCell(21, 4);
+    sheet().SetText(21, 4, "가나");
+    win->tsp_EditChange(21, 4);
+    ASSERT_TRUE(modSpdSearch::gNameListOpen);
+    short key = 13, shift = 0;
+    win->tsp_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_FALSE(modSpdSearch::gNameListOpen);
+    EXPECT_EQ(cell(21, 4), "가나상사 주식회사");
+    EXPECT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(30, 6));
+}
+
+TEST_F(TaxInvoiceWindowTest, SaveUpdateDeleteFollowTheListAndTotals)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    dispatch("20261210-0001", "2026-12-10", "가나상사", "", "", 300000, 0, 0, 0);
+    win->QueryInvoices();
+    ASSERT_EQ(win->sp2->MaxRows(), 1);
+    EXPECT_EQ(win->sp2->GetText(2, 1), "");
+
+    win->FillCounterparty("가나상사");
+    line1("3", "100000");
+    win->SaveInvoice();
+    ASSERT_EQ(ui().Texts(), QStringList{});
+    ASSERT_EQ(count(), 1);
+    Recordset r = Query(companyDb, "select * from 세금계산서");
+    EXPECT_EQ(r.Text("거래처명"), "가나상사");
+    EXPECT_EQ(r.Text("eday"), "261231");
+    EXPECT_EQ(r.Number("stotal"), 300000);
+    EXPECT_EQ(r.Number("svat"), 30000);
+    EXPECT_EQ(r.Number("gongran"), 5);
+    EXPECT_EQ(r.Number("hmoney1"), 330000);
+    const QString id = r.Text("ID");
+    ASSERT_EQ(win->sp->MaxRows(), 1);
+    EXPECT_EQ(GridRows(*win->sp, 1, 13),
+              (QList<QStringList>{{"2026-12-31", "가나상사", "가나상사 주식회사", "1234567890", "대표", "서울시 1층",
+                                   "a@b.example", "담당", "매출", "300,000", "30,000", "330,000", id}}));
+    EXPECT_EQ(win->sp2->GetText(2, 1), "26-12-31");
+    EXPECT_EQ(win->SelectedId(), "");
+
+    // Update: loaded from the list, switched to 매입 and saved over the same row.
+    win->sp_Click(2, 1);
+    EXPECT_EQ(win->SelectedId(), id);
+    EXPECT_EQ(cell(21, 4), "가나상사 주식회사");
+    win->ToggleKind();
+    win->FillCounterparty("가나상사");
+    win->SaveInvoice();
+    ASSERT_EQ(count(), 1);
+    EXPECT_EQ(Query(companyDb, "select gubun from 세금계산서").Text("gubun"), "매입");
+    EXPECT_EQ(win->sp->GetText(9, 1), "매입");
+    EXPECT_EQ(win->sp->GetText(4, 1), "123-45-67890");
+
+    // An invoice issued electronically stays; a paper one goes.
+    Query(companyDb, "update 세금계산서 set 바로빌코드 = 'B1'");
+    win->sp_Click(2, 1);
+    ui().answers = {MsgResult::Yes};
+    win->DeleteInvoice();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(ui().Texts().last(), "전자세금계산서로 발행된 계산서입니다. 전자세금계산서 화면에서 먼저 삭제하세요.");
+    Query(companyDb, "update 세금계산서 set 바로빌코드 = null");
+    win->sp_Click(2, 1);
+    ui().answers = {MsgResult::Yes};
+    win->DeleteInvoice();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(win->sp->MaxRows(), 0);
+    EXPECT_EQ(win->sp2->GetText(2, 1), "");
+    ui().messages.clear();
+    win->DeleteInvoice();
+    EXPECT_EQ(ui().Texts(), QStringList{"삭제할 자료를 선택하세요."});
+}
+
+TEST_F(TaxInvoiceWindowTest, ListTotalsAreSignedAndFollowTheKindFilter)
+{
+    Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) values "
+                     "('261201', '매출', 100, 10, '우리', '갑'), ('261231', '매입', 30, 3, '을', '우리'), "
+                     "('261130', '매출', 999, 99, '우리', '병')");
+    win->QueryInvoices();
+    EXPECT_EQ(win->sp->MaxRows(), 2);
+    EXPECT_EQ(win->sp->GetText(3, 1), "을"); // newest first, the supplier of a purchase
+    EXPECT_EQ(win->sp->GetText(3, 2), "갑");
+    EXPECT_EQ(win->spb->GetText(10, 1), "70");
+    EXPECT_EQ(win->spb->GetText(11, 1), "7");
+    EXPECT_EQ(win->spb->GetText(12, 1), "77");
+    win->조회구분[2]->click();
+    EXPECT_EQ(win->sp->MaxRows(), 1);
+    EXPECT_EQ(win->spb->GetText(10, 1), "-30");
+    EXPECT_EQ(win->spb->GetText(12, 1), "-33");
+}
+
+TEST_F(TaxInvoiceWindowTest, LoadPlacesEachDigitRunByItsOwnLength)
+{
+    Query(companyDb, "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftCompname, "
+                     "rightCompname, day1, item1, cnt1, price1, money1, vat1, 비고) values "
+                     "(501, '250315', '매입', '영수', 5, 123450, 12345, '갑', '우리', '0315', '운송', 0, 0, 0, 0, '  메모 '), "
+                     "(502, '250315', '매출', '청구', 1, 1234567890, 1234567890, '우리', '을', '', '', 0, 0, 0, 0, '')");
+    win->SetSelectedId("501");
+    EXPECT_EQ(run(1, 4), "25_0315"); // 25 03 15 over the year, month, day cells
+    EXPECT_EQ(run(6, 17), "5_____123450");
+    EXPECT_EQ(run(18, 27), "_____12345");
+    EXPECT_EQ(run(1, 4, 11), "03_15운송");
+    EXPECT_EQ(cell(13, 11), "");
+    EXPECT_EQ(cell(4, 17), "메모");
+    EXPECT_EQ(cell(5, 4), "갑");
+    EXPECT_EQ(win->세금계산서구분->Caption(), "매입");
+    EXPECT_EQ(win->청구여부->Caption(), "영수");
+    // A tax as long as the supply amount loads whole.
+    win->SetSelectedId("502");
+    EXPECT_EQ(run(7, 17), "_1234567890");
+    EXPECT_EQ(run(18, 27), "1234567890");
+    // A missing row changes nothing; an empty text starts a new invoice.
+    win->SetSelectedId("999");
+    EXPECT_EQ(cell(21, 4), "을");
+    win->SetSelectedId("");
+    EXPECT_EQ(cell(21, 4), "");
+}
+
+TEST_F(TaxInvoiceWindowTest, TotalsClickStartsAnInvoiceOverTheBalance)
+{
+    client("양수", "양수 주식회사", "1112233333");
+    client("음수", "음수 주식회사", "2223344444");
+    client("영", "영 상사", "3334455555");
+    dispatch("20261201-0001", "2026-12-01", "양수", "", "", 50000, 0, 0, 0);
+    dispatch("20261201-0002", "2026-12-01", "", "음수", "", 0, 70000, 0, 0);
+    dispatch("20261201-0003", "2026-12-01", "영", "", "", 0, 0, 0, 0);
+    win->QueryInvoices();
+    const struct {
+        const char* name;
+        const char* kind;
+        const char* price;
+    } cases[] = {{"양수", "매출", "50,000"}, {"음수", "매입", "70,000"}, {"영", "매입", "0"}};
+    for (const auto& c : cases) {
+        int row = 0;
+        for (int r = 1; r <= win->sp2->MaxRows(); ++r)
+            if (win->sp2->GetText(1, r) == c.name)
+                row = r;
+        ASSERT_GT(row, 0) << c.name;
+        win->sp2_Click(1, row);
+        EXPECT_EQ(win->세금계산서구분->Caption(), c.kind);
+        EXPECT_EQ(cell(19, 11), c.price);
+        EXPECT_EQ(cell(4, 11), "운송료");
+        EXPECT_EQ(run(1, 3, 11), "12_31");
+        const bool sales = QString(c.kind) == "매출";
+        EXPECT_EQ(cell(sales ? 21 : 5, 4), QString(c.name) + (QString(c.name) == "영" ? " 상사" : " 주식회사"));
+    }
+    EXPECT_EQ(win->sp2b->GetText(3, 1), "50,000");
+    EXPECT_EQ(win->sp2b->GetText(4, 1), "70,000");
+}
+
+TEST_F(TaxInvoiceWindowTest, MonthStepsCrossTheYearEnd)
+{
+    win->fndEday[0]->SetDate(QDate(2026, 1, 15));
+    win->SetPeriodByMonth(1);
+    EXPECT_EQ(win->fndEday[0]->Date(), QDate(2025, 12, 1));
+    EXPECT_EQ(win->fndEday[1]->Date(), QDate(2025, 12, 31));
+    win->fndEday[0]->SetDate(QDate(2024, 1, 31));
+    win->SetPeriodByMonth(2);
+    EXPECT_EQ(win->fndEday[1]->Date(), QDate(2024, 2, 29));
+    win->fndEday[0]->SetDate(QDate(2026, 12, 1));
+    win->SetPeriodByMonth(2);
+    EXPECT_EQ(win->fndEday[0]->Date(), QDate(2027, 1, 1));
+}
+
+TEST_F(TaxInvoiceWindowTest, OffsetsAreSavedAndReadBack)
+{
+    ui().answers = {MsgResult::Yes};
+    win->BeginMarginSetting();
+    EXPECT_FALSE(win->tsp->isEnabled());
+    EXPECT_TRUE(win->버튼배열[9]->isVisible());
+    EXPECT_EQ(cell(21, 4), "");
+    EXPECT_EQ(cell(5, 4), "");
+    win->여백[0]->setText("0");
+    EXPECT_EQ(win->여백[0]->text(), "");
+    win->여백[0]->setText("-2.5");
+    win->여백[14]->setText("3");
+    win->SaveMarginSetting();
+    EXPECT_TRUE(win->tsp->isEnabled());
+    EXPECT_FALSE(win->버튼배열[9]->isVisible());
+    EXPECT_EQ(modINI::ReadIniValue("계산서여백", "공급자등록번호", gSettingIniPath), "-2.5");
+    EXPECT_EQ(modINI::ReadIniValue("계산서여백", "하단위쪽", gSettingIniPath), "3");
+    EXPECT_EQ(modINI::ReadIniValue("계산서여백", "품목", gSettingIniPath), "");
+    ui().answers = {MsgResult::Yes};
+    win->BeginMarginSetting();
+    EXPECT_EQ(win->여백[0]->text(), "-2.5");
+    EXPECT_EQ(win->여백[14]->text(), "3");
+    win->SaveMarginSetting();
+}
+
+TEST_F(TaxInvoiceWindowTest, PrintedInvoiceReadsBackWithItsOffsets)
+{
+    ui().messages.clear();
+    win->PrintInvoice();
+    EXPECT_EQ(ui().Texts(), QStringList{"인쇄할 계산서를 선택하세요."});
+    Query(companyDb, "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftNumber, leftCompname, "
+                     "rightNumber, rightCompname, day1, item1, cnt1, price1, money1, vat1, hmoney1) values "
+                     "(700, '261215', '매출', '영수', 5, 300000, 30000, '1234567890', '우리회사', '2223344444', "
+                     "'상대회사', '1215', '운송료', 3, 100000, 300000, 30000, 330000)");
+    win->SetSelectedId("700");
+    auto print = [&](const QString& offset) {
+        modINI::WriteIniValue("계산서여백", "공급자등록번호", offset, gSettingIniPath);
+        QFile::remove(home() + "/out.pdf");
+        ui().answers = {MsgResult::Yes};
+        win->PrintInvoice();
+        return PdfWords(home() + "/out.pdf");
+    };
+    auto find = [](const std::vector<PdfWord>& words, const QString& text) {
+        for (const PdfWord& w : words)
+            if (w.text == text)
+                return w;
+        return PdfWord{0, "", -1, -1, -1, -1};
+    };
+    const auto plain = print("");
+    const QString all = [&] {
+        QString s;
+        for (const PdfWord& w : plain)
+            s += w.text + " ";
+        return s;
+    }();
+    for (const char* t : {"우리회사", "상대회사", "운송료", "300,000", "30,000", "영수", "123-45-67890"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(t))) << t;
+    const PdfWord before = find(plain, "123-45-67890");
+    const auto moved = print("10");
+    const PdfWord after = find(moved, "123-45-67890");
+    ASSERT_GT(before.x, 0);
+    EXPECT_NEAR(after.x - before.x, 10, 0.5);
+    // The receiver's number stays.
+    EXPECT_NEAR(find(moved, "222-33-44444").x, find(plain, "222-33-44444").x, 0.2);
+}
+
+TEST_F(TaxInvoiceWindowTest, LaterActivationKeepsAnUnsavedInvoice)
+{
+    fillSales("상대", "1000");
+    Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat) values ('261210', '매출', 100, 10)");
+    win->Form_Activate();
+    EXPECT_EQ(cell(21, 4), "상대");
+    EXPECT_EQ(cell(19, 11), "1,000");
+    EXPECT_EQ(win->sp->MaxRows(), 1); // the list is brought up to date
+}

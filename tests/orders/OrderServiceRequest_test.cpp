@@ -1,0 +1,131 @@
+// The order web service request against the fake service on loopback: the body byte for byte, the
+// reply forms, and the failures that never reach the database pattern.
+#include "FakeOrderService.h"
+#include "TestKit.h"
+
+#include "orders/OrderServiceRequest.h"
+#include "shell/Config.h"
+#include "shell/Cp949.h"
+
+using Row = FakeOrderService::Row;
+
+class OrderServiceTest : public VelquenTest {
+protected:
+    void SetUp() override
+    {
+        VelquenTest::SetUp();
+        fake.Configure();
+    }
+    void TearDown() override
+    {
+        Config::ClearOverrides();
+        VelquenTest::TearDown();
+    }
+    FakeOrderService fake;
+};
+
+TEST_F(OrderServiceTest, BodyEscapesOnlyTheSplittingCharactersAndEncodesTheIdAsUtf8)
+{
+    OrderServiceRequest req("REQUEST_PAYMENT");
+    req.Field("idx", "77").Field("bank", "농협").Field("account", "1 2+3").Field("name", "A&B=C%");
+    EXPECT_EQ(req.Body(), "idx=77&bank=" + Cp949::Encode("농협") + "&account=1 2%2B3&name=A%26B%3DC%25");
+
+    OrderServiceRequest list("ORDER_LIST_PRIVATE");
+    list.EncodedId("ID", "abc").Field("Gubun", "0");
+    EXPECT_EQ(list.Body(), "ID=%61%62%63&Gubun=0");
+    OrderServiceRequest korean("REQUEST_LIST");
+    korean.EncodedId("ID", "한").Field("bizNum", "1");
+    EXPECT_EQ(korean.Body(), "ID=%ED%95%9C&bizNum=1");
+    OrderServiceRequest empty("REG_ORDER");
+    empty.Field("fidx", "k").Field("ID", "");
+    EXPECT_EQ(empty.Body(), "fidx=k&ID=");
+}
+
+TEST_F(OrderServiceTest, PostsTheBodyWithTheFormHeaderToTheOperation)
+{
+    fake.SetListRows("ORDER_LIST_PRIVATE", {{{"IDX", "1"}, {"outcomp", "우리식품"}}, {{"IDX", "2"}}});
+    OrderServiceRequest req("ORDER_LIST_PRIVATE");
+    req.EncodedId("ID", "TEST").Field("Gubun", "3");
+    ASSERT_TRUE(req.Send());
+    const auto sent = fake.OrderRequests("ORDER_LIST_PRIVATE");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].headers.at("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(sent[0].body, "ID=%54%45%53%54&Gubun=3");
+    ASSERT_TRUE(req.IsXml());
+    const auto rows = req.Details();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["outcomp"], "우리식품");
+    EXPECT_EQ(rows[1]["IDX"], "2");
+    EXPECT_THROW(rows[1]["outcomp"], MissingElement);
+}
+
+TEST_F(OrderServiceTest, ReplyForms)
+{
+    struct Case {
+        const char* name;
+        HttpResponse reply;
+        bool xml, ok;
+        size_t rows;
+    };
+    auto raw = [](QByteArray body, int status = 200) {
+        HttpResponse r;
+        r.status = status;
+        r.body = std::move(body);
+        return r;
+    };
+    const Case cases[] = {
+        {"ok among several", FakeOrderService::Xml(FakeOrderService::ResultXml({"NO", "OK"})), true, true, 0},
+        {"lower-case ok", FakeOrderService::Xml(FakeOrderService::ResultXml({"ok"})), true, false, 0},
+        {"no result", FakeOrderService::Xml("<ROOT><LIST/></ROOT>"), true, false, 0},
+        {"list without rows", FakeOrderService::Xml(FakeOrderService::ListXml({})), true, false, 0},
+        {"error page", raw("<html><body>Server Error<br></body>", 500), false, false, 0},
+        {"empty", raw(""), false, false, 0},
+        {"plain text", raw("OK"), false, false, 0},
+        {"status 500 with xml", FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}), 500), true, true, 0},
+        {"euc-kr declared", raw(Cp949::Encode("<?xml version=\"1.0\" encoding=\"euc-kr\"?><ROOT><LIST><DETAIL>"
+                                               "<outcomp>한빛</outcomp></DETAIL></LIST></ROOT>")),
+         true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.SetReply("CANCEL_ORDER", c.reply);
+        OrderServiceRequest req("CANCEL_ORDER");
+        req.Field("idx", "1");
+        ASSERT_TRUE(req.Send());
+        EXPECT_EQ(req.IsXml(), c.xml);
+        EXPECT_EQ(req.ResultOk(), c.ok);
+        EXPECT_EQ(req.Details().size(), c.rows);
+        if (c.rows) {
+            EXPECT_EQ(req.Details()[0]["outcomp"], "한빛");
+        }
+    }
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(OrderServiceTest, FailedSendShowsCurlCodeOnceAndIsNotRepeated)
+{
+    Config::SetOverride("http/timeout", "1");
+    HttpResponse slow = FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}));
+    slow.delayMs = 2500;
+    HttpResponse dropped;
+    dropped.drop = true;
+    for (const HttpResponse& r : {dropped, slow}) {
+        ui().messages.clear();
+        const size_t before = fake.OrderRequests("REG_ORDER").size();
+        fake.SetReply("REG_ORDER", r);
+        OrderServiceRequest req("REG_ORDER");
+        req.Field("fidx", "a").Field("ID", "");
+        EXPECT_FALSE(req.Send());
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].text.startsWith("에러번호 : ")) << ui().messages[0].text.toStdString();
+        EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), before + 1);
+    }
+    // No address: the setting is named, nothing is sent.
+    ui().messages.clear();
+    Config::SetOverride("web/central", "");
+    OrderServiceRequest req("REG_ORDER");
+    EXPECT_FALSE(req.Send());
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.contains("velquen.conf"));
+}

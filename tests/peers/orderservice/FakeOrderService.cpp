@@ -1,0 +1,160 @@
+#include "FakeOrderService.h"
+
+#include "shell/Config.h"
+
+namespace {
+
+QByteArray esc(const QString& s)
+{
+    return s.toHtmlEscaped().toUtf8();
+}
+
+HttpResponse html(const QByteArray& body)
+{
+    HttpResponse r;
+    r.contentType = "text/html; charset=utf-8";
+    r.body = body;
+    return r;
+}
+
+} // namespace
+
+FakeOrderService::FakeOrderService() : server_([this](const HttpRequest& r) { return answer(r); })
+{
+    notice_ = html("<html><body>ok</body></html>");
+    search_ = Xml(PlacesXml({}));
+    replies_["REG_ORDER"] = Xml(ResultXml({"OK"}));
+    replies_["AGAIN_ORDER"] = Xml(ResultXml({"OK"}));
+    replies_["ORDER_LIST_PRIVATE"] = Xml(ListXml({}));
+}
+
+void FakeOrderService::Configure() const
+{
+    for (const char* key : {"web/central", "web/product", "web/brand", "mapsearch/url"})
+        Config::SetOverride(key, baseUrl());
+    Config::SetOverride("mapsearch/key", "00000000-1111-2222-3333-444444444444");
+}
+
+HttpResponse FakeOrderService::Xml(const QByteArray& body, int status)
+{
+    HttpResponse r;
+    r.status = status;
+    r.contentType = "text/xml; charset=utf-8";
+    r.body = body;
+    return r;
+}
+
+QByteArray FakeOrderService::ListXml(const std::vector<Row>& rows)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ROOT><LIST>";
+    out.reserve(int(rows.size()) * 900 + 64);
+    for (const Row& row : rows) {
+        out += "<DETAIL>";
+        for (const auto& [name, value] : row)
+            out += '<' + name.toUtf8() + '>' + esc(value) + "</" + name.toUtf8() + '>';
+        out += "</DETAIL>";
+    }
+    out += "</LIST></ROOT>";
+    return out;
+}
+
+QByteArray FakeOrderService::ResultXml(const QStringList& statuses)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ROOT><LIST>";
+    for (const QString& s : statuses)
+        out += "<RESULT><STATUS>" + esc(s) + "</STATUS></RESULT>";
+    out += "</LIST></ROOT>";
+    return out;
+}
+
+QByteArray FakeOrderService::PlacesXml(const std::vector<Place>& places)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<response><result><items>";
+    for (const Place& p : places)
+        out += "<item><address><parcel>" + esc(p.parcel) + "</parcel></address><point><x>" + esc(p.x)
+            + "</x><y>" + esc(p.y) + "</y></point></item>";
+    out += "</items></result></response>";
+    return out;
+}
+
+void FakeOrderService::SetReply(const QString& operation, const HttpResponse& reply)
+{
+    std::lock_guard g(lock_);
+    replies_[operation] = reply;
+}
+
+void FakeOrderService::SetListRows(const QString& operation, const std::vector<Row>& rows)
+{
+    SetReply(operation, Xml(ListXml(rows)));
+}
+
+void FakeOrderService::SetResult(const QString& operation, const QStringList& statuses)
+{
+    SetReply(operation, Xml(ResultXml(statuses)));
+}
+
+void FakeOrderService::SetNotice(const HttpResponse& reply)
+{
+    std::lock_guard g(lock_);
+    notice_ = reply;
+}
+
+void FakeOrderService::SetPlaces(const std::vector<Place>& places)
+{
+    SetMapSearch(Xml(PlacesXml(places)));
+}
+
+void FakeOrderService::SetMapSearch(const HttpResponse& reply)
+{
+    std::lock_guard g(lock_);
+    search_ = reply;
+}
+
+HttpResponse FakeOrderService::answer(const HttpRequest& r)
+{
+    std::lock_guard g(lock_);
+    const QByteArray path = r.path();
+    if (path.startsWith(kOrderPath)) {
+        const QString op = QString::fromUtf8(path.mid(int(qstrlen(kOrderPath))));
+        auto it = replies_.find(op);
+        if (it != replies_.end())
+            return it->second;
+        return Xml(ResultXml({}));
+    }
+    if (path == kNoticePath)
+        return notice_;
+    if (path == kSearchPath)
+        return search_;
+    if (path == kMapPath)
+        return html("<html><body style='background:#cde'><p>지도</p></body></html>");
+    if (path.startsWith(kReceiptPath))
+        return html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath))) + "</p></body></html>");
+    HttpResponse nf;
+    nf.status = 404;
+    nf.body = "not found";
+    return nf;
+}
+
+std::vector<HttpRequest> FakeOrderService::Requests(const QByteArray& pathPrefix) const
+{
+    std::vector<HttpRequest> out;
+    for (const HttpRequest& r : server_.requests())
+        if (r.path().startsWith(pathPrefix))
+            out.push_back(r);
+    return out;
+}
+
+std::vector<HttpRequest> FakeOrderService::OrderRequests(const QString& operation) const
+{
+    std::vector<HttpRequest> out;
+    const QByteArray want = QByteArray(kOrderPath) + operation.toUtf8();
+    for (const HttpRequest& r : server_.requests())
+        if (r.path() == want)
+            out.push_back(r);
+    return out;
+}
+
+int FakeOrderService::NoticeCount() const
+{
+    return int(Requests(kNoticePath).size());
+}

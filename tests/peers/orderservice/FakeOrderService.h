@@ -1,0 +1,69 @@
+#pragma once
+// The maker's web services on one loopback HTTP server, scripted per path:
+//   /web.order/OrderRequest.asmx/<op>     the order web service (list rows, action results, or any
+//                                         raw reply: non-XML, empty, HTTP 500, delays, dropped)
+//   /_backmng/_board/board_gcm.php        the new-order notice page
+//   /filedir/<name>                       receipt image pages
+//   /map/mapindex_convert.asp             the map page
+//   /req/search                           the map-search API (items of address/parcel, point/x, point/y)
+// Every request is recorded with its raw body bytes. Point web/central, web/product, web/brand and
+// mapsearch/url at baseUrl().
+#include "LoopbackHttp.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class FakeOrderService {
+public:
+    using Row = std::vector<std::pair<QString, QString>>; // element name -> text, in order
+    struct Place {
+        QString parcel, x, y;
+    };
+
+    FakeOrderService();
+    QString baseUrl() const { return server_.baseUrl(); }
+    // Sets web/central, web/product, web/brand and mapsearch/url to this server.
+    void Configure() const;
+
+    // ---- replies ----
+    // The reply of one order operation (REG_ORDER answers one RESULT "OK" until told otherwise;
+    // the list operations an empty list).
+    void SetReply(const QString& operation, const HttpResponse& reply);
+    void SetListRows(const QString& operation, const std::vector<Row>& rows);
+    void SetResult(const QString& operation, const QStringList& statuses);
+    void SetNotice(const HttpResponse& reply);
+    void SetPlaces(const std::vector<Place>& places);
+    void SetMapSearch(const HttpResponse& reply);
+
+    // ---- bodies ----
+    static QByteArray ListXml(const std::vector<Row>& rows);
+    static QByteArray ResultXml(const QStringList& statuses);
+    static QByteArray PlacesXml(const std::vector<Place>& places);
+    static HttpResponse Xml(const QByteArray& body, int status = 200);
+
+    // ---- what was asked ----
+    std::vector<HttpRequest> Requests() const { return server_.requests(); }
+    // The requests whose path starts with the prefix ("/web.order/OrderRequest.asmx/REG_ORDER").
+    std::vector<HttpRequest> Requests(const QByteArray& pathPrefix) const;
+    std::vector<HttpRequest> OrderRequests(const QString& operation) const;
+    int NoticeCount() const;
+
+    static constexpr const char* kOrderPath = "/web.order/OrderRequest.asmx/";
+    static constexpr const char* kNoticePath = "/_backmng/_board/board_gcm.php";
+    static constexpr const char* kMapPath = "/map/mapindex_convert.asp";
+    static constexpr const char* kReceiptPath = "/filedir/";
+    static constexpr const char* kSearchPath = "/req/search";
+
+private:
+    HttpResponse answer(const HttpRequest& r);
+    mutable std::mutex lock_;
+    std::map<QString, HttpResponse> replies_;
+    HttpResponse notice_, search_;
+    LoopbackHttpServer server_;
+};
