@@ -10,6 +10,8 @@
 #include "masterdata/frm차량등록.h"
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
+#include "invoicing/etax/frm전자세금계산서.h"
+#include "invoicing/etax/pop전자세금계산서관리.h"
 #include "invoicing/frmFaxReady.h"
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
@@ -47,6 +49,8 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm화주오더등록", [] { return new frm화주오더등록; });
     frmMain::RegisterTaskWindow("frm거래명세서", [] { return new frm거래명세서; });
     frmMain::RegisterTaskWindow("frm세금계산서", [] { return new frm세금계산서; });
+    frmMain::RegisterTaskWindow("frm전자세금계산서", [] { return new frm전자세금계산서; });
+    frmMain::RegisterOwnedPopup("pop전자세금계산서관리", [] { return new pop전자세금계산서관리; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

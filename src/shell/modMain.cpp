@@ -372,7 +372,8 @@ bool LoadCompanyRecord(Runner& run)
     gAccountHolder = bank.size() == 2 ? bank[1] : QString();
     gTaxInvoiceCorpNo = rs.Text("바로빌사업자");
     gTaxInvoiceUserId = rs.Text("바로빌아이디");
-    gTaxInvoicePassword = rs.Text("바로빌비밀번호");
+    // kept sealed with barobill/secret_key; a plain value written earlier reads as it stands
+    gTaxInvoicePassword = Password::UnprotectWithKey(rs.Text("바로빌비밀번호"), Config::Value("barobill/secret_key"));
     return true;
 }
 

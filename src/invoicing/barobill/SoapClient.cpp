@@ -149,9 +149,16 @@ void WriteText(pugi::xml_node parent, const char* name, const QString& text)
 void WriteList(pugi::xml_node parent, const char* name, const List& list)
 {
     pugi::xml_node e = parent.append_child(name);
+    // In a list of records an empty slot goes out as a nil item of the records' type.
+    const char* recordType = nullptr;
+    for (const ListItem& item : list)
+        if (item.record && !recordType)
+            recordType = item.record->TypeName();
     for (const ListItem& item : list) {
         if (item.record)
             WriteRecord(e.append_child(item.record->TypeName()), *item.record);
+        else if (recordType)
+            e.append_child(recordType).append_attribute("xsi:nil").set_value("true");
         else
             WriteText(e, "string", item.text);
     }

@@ -1,0 +1,325 @@
+#include "invoicing/etax/pop바로빌신규가입.h"
+
+#include "controls/MyText.h"
+#include "controls/rButton.h"
+#include "controls/rLabel.h"
+#include "controls/rTextBox.h"
+#include "invoicing/barobill/BaroService_TI.h"
+#include "invoicing/etax/EtaxRules.h"
+#include "invoicing/etax/pop전자세금계산서관리.h"
+#include "masterdata/pop주소찾기.h"
+#include "shell/Config.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
+#include "shellui/pop우편번호.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+
+using namespace modMain;
+using Vb::Px;
+
+namespace {
+void Tell(const QString& text) { MsgBox(text, MsgIcon::Question, MsgButtons::Ok); }
+bool Ask(const QString& text) { return MsgBox(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes; }
+} // namespace
+
+pop바로빌신규가입::pop바로빌신규가입(pop전자세금계산서관리* opener) : QDialog(opener), opener_(opener)
+{
+    setWindowTitle(QStringLiteral("바로빌 신규가입"));
+    SSPanel7 = new QFrame(this);
+    SSPanel7->setGeometry(0, 0, Px(9300), Px(7500));
+    int line = 0;
+    auto row = [&](const QString& caption, bool optional) {
+        auto* l = new rLabel(SSPanel7);
+        l->Move(150, 200 + line * 450, 1500, 345);
+        l->SetCaption(caption);
+        if (optional)
+            l->SetBackColor(QColor(232, 232, 255));
+        return 200 + line++ * 450;
+    };
+    auto box = [&](double left, double top, double width) {
+        auto* t = new rTextBox(SSPanel7);
+        t->Move(left, top, width, 345);
+        return t;
+    };
+    auto combo = [&](double left, double top, const QStringList& items) {
+        auto* c = new QComboBox(SSPanel7);
+        c->addItem(QString());
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setGeometry(Px(left), Px(top), Px(900), Px(345));
+        return c;
+    };
+    int t = row("사업자번호", false);
+    사업자번호 = box(1740, t, 2400);
+    사업자번호->SetTextType(1);
+    사업자번호->SetMaxlength(13);
+    cmdArr[45] = new rButton(SSPanel7);
+    cmdArr[45]->SetCaption("가입회원여부 검사");
+    cmdArr[45]->Move(4260, t, 1800, 345);
+    회사명 = box(1740, row("회사명", false), 4320);
+    대표자 = box(1740, row("대표자", false), 2400);
+    업태 = box(1740, row("업태", false), 2400);
+    종목 = box(1740, row("종목", false), 2400);
+    t = row("주소", false);
+    주소1 = box(1740, t, 3300);
+    cmdArr[3] = new rButton(SSPanel7);
+    cmdArr[3]->SetCaption("주소찾기");
+    cmdArr[3]->Move(5100, t, 1100, 345);
+    주소2 = box(1740, row("", false), 4320);
+    담당자 = box(1740, row("담당자이름", false), 2400);
+    주민등록번호 = box(1740, row("주민등록번호", false), 2400);
+    주민등록번호->SetTextType(2);
+    주민등록번호->SetMaxlength(15);
+    직책 = box(1740, row("직책", true), 2400);
+    t = row("아이디", false);
+    아이디 = box(1740, t, 2400);
+    auto* hint = new QLabel(QStringLiteral("영문/숫자를 포함하여 6~20자리로 입력"), SSPanel7);
+    hint->setGeometry(Px(4260), Px(t + 60), Px(4000), Px(250));
+    t = row("비밀번호", false);
+    비밀번호 = box(1740, t, 2400);
+    비밀번호->SetPasswordChar("*");
+    hint = new QLabel(QStringLiteral("영문/숫자/특수문자를 혼합 6~20자리로 입력"), SSPanel7);
+    hint->setGeometry(Px(4260), Px(t + 60), Px(4000), Px(250));
+    비밀번호확인 = box(1740, row("비밀번호확인", false), 2400);
+    비밀번호확인->SetPasswordChar("*");
+    const QStringList areas = {"02", "031", "032", "033", "041", "042", "043", "051", "052", "053", "054",
+                               "055", "061", "062", "063", "064", "070", "0505"};
+    t = row("전화", false);
+    전화국번 = combo(1740, t, areas);
+    전화1 = box(2760, t, 1100);
+    전화2 = box(3960, t, 1100);
+    t = row("휴대폰", false);
+    휴대폰국번 = combo(1740, t, {"010", "011", "016", "017", "018", "019"});
+    휴대폰1 = box(2760, t, 1100);
+    휴대폰2 = box(3960, t, 1100);
+    t = row("팩스", true);
+    팩스국번 = combo(1740, t,
+                     {"02", "031", "032", "033", "041", "042", "043", "051", "052", "053", "054", "055", "061", "062",
+                      "063", "064", "070", "080", "0303", "0502", "0505"});
+    팩스1 = box(2760, t, 1100);
+    팩스2 = box(3960, t, 1100);
+    이메일 = box(1740, row("이메일", false), 4320);
+    우편번호 = box(0, 9000, 1000);
+    가입회원검사결과 = box(1200, 9000, 1000);
+    우편번호->hide();
+    가입회원검사결과->hide();
+    auto* note = new QLabel(QStringLiteral("입력된 내용은 저장되지 않고 바로빌 가입에만 사용됩니다.\n"
+                                           "라벨 색상이 연보라가 아닌 항목은 필수입력사항입니다."),
+                            SSPanel7);
+    note->setGeometry(Px(150), Px(200 + line * 450), Px(6000), Px(500));
+    cmdArr[1] = new rButton(SSPanel7);
+    cmdArr[1]->SetCaption("가입하기");
+    cmdArr[1]->Move(6600, 200, 1200, 420);
+    cmdArr[0] = new rButton(SSPanel7);
+    cmdArr[0]->SetCaption("닫기");
+    cmdArr[0]->Move(7920, 200, 1200, 420);
+    for (auto& [index, b] : cmdArr) {
+        b->Index = index;
+        const int i = index;
+        b->Click = [this, i] { cmdArr_Click(i); };
+    }
+    사업자번호->Change = [this] { BusinessNumberChanged(); };
+    주소1->KeyDown = [this](short& k, short&) { AddressKey(k); };
+    resize(SSPanel7->size());
+    Form_Load();
+}
+
+pop바로빌신규가입::~pop바로빌신규가입() = default;
+
+void pop바로빌신규가입::Form_Load()
+{
+    ti_ = std::make_unique<BaroService_TI>();
+    SetFormEnabled(false);
+    ReadProfile(false);
+}
+
+bool pop바로빌신규가입::ReadProfile(bool all)
+{
+    Runner run;
+    Recordset rs;
+    gSqlText = "select * from 주선사정보 where 기본사용자 = 1";
+    if (!run.Open(rs, gCompanyDb, gSqlText) || rs.Eof())
+        return false;
+    if (!all) {
+        사업자번호->SetText(rs.Text("사업자번호").trimmed());
+        return true;
+    }
+    회사명->SetText(rs.Text("사용자상호").trimmed());
+    대표자->SetText(rs.Text("대표자명").trimmed());
+    업태->SetText(rs.Text("업태").trimmed());
+    종목->SetText(rs.Text("종목").trimmed());
+    주소1->SetText(rs.Text("주소1").trimmed());
+    담당자->SetText(rs.Text("담당자").trimmed());
+    이메일->SetText(rs.Text("이메일주소").trimmed());
+    return true;
+}
+
+void pop바로빌신규가입::SetFormEnabled(bool on)
+{
+    for (rTextBox* b : {회사명, 대표자, 업태, 종목, 주소1, 주소2, 담당자, 주민등록번호, 직책, 아이디, 비밀번호, 비밀번호확인,
+                        전화1, 전화2, 휴대폰1, 휴대폰2, 이메일, 팩스1, 팩스2})
+        b->SetEnabled(on);
+    for (QComboBox* c : {전화국번, 휴대폰국번, 팩스국번})
+        c->setEnabled(on);
+    cmdArr[3]->SetEnabled(on);
+}
+
+void pop바로빌신규가입::cmdArr_Click(int index)
+{
+    switch (index) {
+    case 0: reject(); break;
+    case 1: 회원가입(); break;
+    case 3: PostCodeSearch(); break;
+    case 45: 가입회원조회(); break;
+    default: break;
+    }
+}
+
+void pop바로빌신규가입::가입회원조회()
+{
+    if (!etax::IsValidBusinessNumber(사업자번호->TextVal())) {
+        Tell("사업자번호를 올바르게 입력하세요.");
+        사업자번호->setFocus();
+        return;
+    }
+    가입회원검사결과->SetText(QString());
+    int32_t result = 0;
+    try {
+        result = ti_->CheckCorpIsMember(barobill::CertKey(), Config::Value("barobill/partner_corpnum"),
+                                        사업자번호->TextVal());
+    } catch (const barobill::BaroServiceError& e) {
+        ShowDataError(QString::number(e.number()), e.description());
+        return;
+    }
+    switch (result) {
+    case -2: Tell("탈퇴한 회원입니다.\n가입을 진행할 수 없습니다."); return;
+    case -1: Tell("휴업이나 폐업된 사업자입니다.\n가입을 진행 하실수 없습니다."); return;
+    case 0: break;
+    case 1: Tell("이미 가입된 사업자번호입니다.\n가입회원관리는 바로빌사이트에 직접 로그인해서 처리하세요."); return;
+    default: Tell("조회결과를 알수 없어서 계속 진행할 수 없습니다."); return;
+    }
+    SetFormEnabled(true);
+    가입회원검사결과->SetText("OK");
+    ReadProfile(true);
+    회사명->setFocus();
+}
+
+void pop바로빌신규가입::회원가입()
+{
+    struct Rule {
+        bool fails;
+        const char* message;
+        QWidget* focus;
+    };
+    const Rule rules[] = {
+        {가입회원검사결과->TextVal().isEmpty(), "사업자번호를 입력하고 가입회원여부를 먼저 검사하세요.", nullptr},
+        {회사명->TextVal().isEmpty(), "회사명을 입력하세요.", 회사명},
+        {대표자->TextVal().isEmpty(), "대표자 성명을 입력하세요.", 대표자},
+        {업태->TextVal().isEmpty(), "업태를 입력하세요.", 업태},
+        {종목->TextVal().isEmpty(), "종목을 입력하세요.", 종목},
+        {주소1->TextVal().isEmpty(), "주소찾기를 눌러서 주소를 입력하세요.", nullptr},
+        {주소2->TextVal().isEmpty(), "상세주소를 입력하세요.", 주소2},
+        {담당자->TextVal().isEmpty(), "담당자를 입력하세요.", 담당자},
+        {주민등록번호->TextVal().isEmpty(), "주민등록번호를 입력하세요.", 주민등록번호},
+        {!etax::IsValidResidentNumber(주민등록번호->TextVal()), "주민등록번호를 올바르게 입력하세요.", 주민등록번호},
+        {아이디->TextVal().isEmpty(), "아이디를 입력하세요.", 아이디},
+        {비밀번호->TextVal().isEmpty(), "비밀번호를 입력하세요.", 비밀번호},
+        {비밀번호확인->TextVal().isEmpty(), "비밀번호확인을 입력하세요.", 비밀번호확인},
+        {비밀번호->TextVal() != 비밀번호확인->TextVal(), "비밀번호와 비밀번호 확인이 서로 일치하지 않습니다.", 비밀번호확인},
+        {전화국번->currentText().isEmpty(), "전화 식별번호를 선택하세요.", 전화국번},
+        {전화1->TextVal().isEmpty(), "전화번호를 입력하세요.", 전화1},
+        {전화2->TextVal().isEmpty(), "전화번호를 입력하세요.", 전화2},
+        {휴대폰국번->currentText().isEmpty(), "휴대폰 식별번호를 선택하세요.", 휴대폰국번},
+        {휴대폰1->TextVal().isEmpty(), "휴대폰번호를 입력하세요.", 휴대폰1},
+        {휴대폰2->TextVal().isEmpty(), "휴대폰번호를 입력하세요.", 휴대폰2},
+        {이메일->TextVal().isEmpty(), "이메일주소를 입력하세요.", 이메일},
+    };
+    for (const Rule& r : rules) {
+        if (!r.fails)
+            continue;
+        Tell(QString::fromUtf8(r.message));
+        if (r.focus)
+            r.focus->setFocus();
+        return;
+    }
+    if (!etax::HasPasswordKey()) {
+        Tell("바로빌 비밀번호를 암호화할 키(barobill/secret_key)가 설정되어 있지 않아 가입 정보를 저장할 수 없습니다.");
+        return;
+    }
+    if (!Ask("바로빌서비스에 신규가입 하시겠습니까?"))
+        return;
+    const QString cert = barobill::CertKey();
+    const QString corpNo = 사업자번호->TextVal(), id = 아이디->TextVal(), password = 비밀번호->TextVal(),
+                  email = 이메일->TextVal();
+    int32_t result = 0;
+    try {
+        result = ti_->RegistCorp(cert, corpNo, 회사명->TextVal(), 대표자->TextVal(), 업태->TextVal(), 종목->TextVal(),
+                                 우편번호->Text().trimmed(), 주소1->TextVal(), 주소2->TextVal(), 담당자->TextVal(),
+                                 주민등록번호->TextVal(), id, password, 직책->TextVal(),
+                                 전화국번->currentText() + "-" + 전화1->Text() + "-" + 전화2->Text(),
+                                 휴대폰국번->currentText() + "-" + 휴대폰1->Text() + "-" + 휴대폰2->Text(), email);
+        if (result < 0) {
+            const QString text = ti_->GetErrString(cert, result);
+            Tell(QString::number(result) + "\n\n" + text);
+            return;
+        }
+    } catch (const barobill::BaroServiceError& e) {
+        ShowDataError(QString::number(e.number()), e.description());
+        return;
+    }
+    const QString today = Today().toString("yyyy-MM-dd");
+    if (opener_)
+        opener_->ShowNewAccount(today, corpNo, id, password, email);
+    gSqlText = "update 거래처 set 바로빌사업자 = ?, 바로빌아이디 = ?, 바로빌비밀번호 = ?, 연동개시일자 = ?, Email = ? "
+               "where 회사아이디 = ?";
+    Runner run;
+    if (!run.Execute(gCentralDb, gSqlText, {corpNo, id, etax::SealPassword(password), today, email, gCompanyId}))
+        return;
+    gTaxInvoiceCorpNo = corpNo;
+    gTaxInvoiceUserId = id;
+    gTaxInvoicePassword = password;
+    주민등록번호->SetText(QString());
+    Tell("성공적으로 등록되었습니다.");
+    accept();
+}
+
+void pop바로빌신규가입::BusinessNumberChanged()
+{
+    if (!사업자번호->TextVal().isEmpty())
+        return;
+    SetFormEnabled(false);
+    가입회원검사결과->SetText(QString());
+    for (rTextBox* b : {회사명, 대표자, 업태, 종목, 주소1, 주소2, 우편번호, 담당자, 주민등록번호, 직책, 아이디, 비밀번호,
+                        비밀번호확인, 전화1, 전화2, 휴대폰1, 휴대폰2, 이메일, 팩스1, 팩스2})
+        b->SetText(QString());
+    for (QComboBox* c : {전화국번, 휴대폰국번, 팩스국번})
+        c->setCurrentIndex(-1);
+}
+
+void pop바로빌신규가입::AddressKey(short& keyCode)
+{
+    if (keyCode != 13 || 주소1->TextVal().isEmpty())
+        return;
+    pop주소찾기 pop(this);
+    pop.주소구분->setText("5");
+    pop.SetTarget("5", 우편번호, 주소1);
+    pop.지역명->SetText(주소1->Text());
+    pop.찾아보기();
+    seams().ExecDialog(pop);
+    주소2->setFocus();
+}
+
+void pop바로빌신규가입::PostCodeSearch()
+{
+    pop우편번호 pop(this);
+    seams().ExecDialog(pop);
+    if (!pop.선택된우편번호.isEmpty())
+        우편번호->SetText(pop.선택된우편번호);
+    if (!pop.선택된주소.isEmpty()) {
+        주소1->SetText(pop.선택된주소);
+        주소2->setFocus();
+    }
+}

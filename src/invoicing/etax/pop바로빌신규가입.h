@@ -1,0 +1,47 @@
+#pragma once
+// Barobill sign-up: the membership check of the business number opens the form, pre-filled from the
+// default profile; "가입하기" checks 21 fields, registers the member (RegistCorp) and stores the new
+// account on the company's central row (password sealed), in the shell's account and in the set-up
+// pop-up. The resident number is only sent, never kept.
+#include <QDialog>
+
+#include <map>
+#include <memory>
+
+class BaroService_TI;
+class QComboBox;
+class QFrame;
+class QLabel;
+class pop전자세금계산서관리;
+class rButton;
+class rTextBox;
+
+class pop바로빌신규가입 : public QDialog {
+public:
+    explicit pop바로빌신규가입(pop전자세금계산서관리* opener = nullptr);
+    ~pop바로빌신규가입() override;
+
+    void cmdArr_Click(int index);
+    void 가입회원조회();
+    void 회원가입();
+
+    QFrame* SSPanel7 = nullptr;
+    rTextBox *사업자번호 = nullptr, *회사명 = nullptr, *대표자 = nullptr, *업태 = nullptr, *종목 = nullptr,
+             *주소1 = nullptr, *주소2 = nullptr, *담당자 = nullptr, *주민등록번호 = nullptr, *직책 = nullptr,
+             *아이디 = nullptr, *비밀번호 = nullptr, *비밀번호확인 = nullptr, *전화1 = nullptr, *전화2 = nullptr,
+             *휴대폰1 = nullptr, *휴대폰2 = nullptr, *팩스1 = nullptr, *팩스2 = nullptr, *이메일 = nullptr,
+             *우편번호 = nullptr, *가입회원검사결과 = nullptr;
+    QComboBox *전화국번 = nullptr, *휴대폰국번 = nullptr, *팩스국번 = nullptr;
+    std::map<int, rButton*> cmdArr; // 0 닫기, 1 가입하기, 3 주소찾기, 45 가입회원여부 검사
+
+private:
+    void Form_Load();
+    void SetFormEnabled(bool on);
+    void BusinessNumberChanged();
+    void AddressKey(short& keyCode);
+    void PostCodeSearch();
+    bool ReadProfile(bool all);
+
+    pop전자세금계산서관리* opener_;
+    std::unique_ptr<BaroService_TI> ti_;
+};

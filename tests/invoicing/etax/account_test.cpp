@@ -1,0 +1,231 @@
+// The service account set-up with its sealed password, and the Barobill sign-up: its membership
+// check, its 21 field checks and a successful sign-up.
+#include "EtaxKit.h"
+#include "invoicing/etax/EtaxRules.h"
+#include "invoicing/etax/pop바로빌신규가입.h"
+#include "invoicing/etax/pop전자세금계산서관리.h"
+#include "shell/Password.h"
+
+#include <QComboBox>
+
+using fakebaro::Reply;
+
+namespace {
+const QString kKey = "etax-test-secret";
+}
+
+class AccountTest : public EtaxTest {
+protected:
+    void SetUp() override
+    {
+        EtaxTest::SetUp();
+        Config::SetOverride("barobill/secret_key", kKey);
+        Config::SetOverride("barobill/partner_corpnum", "2208765432");
+    }
+    QString Column(const QString& name)
+    {
+        return Query(centralDb, "select coalesce(" + name + ", '') as v from 거래처 where 회사아이디 = ?", {companyId})
+            .Text("v");
+    }
+};
+
+TEST(EtaxNumbers, BusinessAndResidentNumbers)
+{
+    EXPECT_TRUE(etax::IsValidBusinessNumber("123-45-67891"));
+    EXPECT_FALSE(etax::IsValidBusinessNumber("123-45-67890"));
+    EXPECT_TRUE(etax::IsValidBusinessNumber("3128166700"));
+    EXPECT_FALSE(etax::IsValidBusinessNumber("312816670"));
+    struct Case {
+        const char* number;
+        bool valid;
+    } cases[] = {
+        {"900101-1234567", true},  {"9001011234568", true},  // no check digit since 2020
+        {"050229-3234567", false}, {"040229-3234567", true}, // 2005 has no 29 February
+        {"901301-1234567", false}, {"900101-5234567", true}, {"900101-9234567", true},
+        {"90010112345", false},    {"9001-011234567", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(etax::IsValidResidentNumber(c.number), c.valid) << c.number;
+}
+
+TEST_F(AccountTest, PasswordSealedAtRestAndKeptWhenUntouched)
+{
+    Query(centralDb,
+          "update 거래처 set 바로빌사업자 = ?, 바로빌아이디 = 'old01', 바로빌비밀번호 = 'plain-old', 연동개시일자 = "
+          "'2026-01-01', Email = 'tax@demo.example' where 회사아이디 = ?",
+          {kCorp, companyId});
+    // a plain value written earlier still reads
+    Runner run;
+    ASSERT_TRUE(modMain::LoadCompanyRecord(run));
+    EXPECT_EQ(modMain::gTaxInvoicePassword, "plain-old");
+
+    pop전자세금계산서관리 pop;
+    EXPECT_EQ(pop.관리자아이디->Text(), "old01");
+    EXPECT_EQ(pop.관리자비밀번호->Text(), "") << "never shown";
+    EXPECT_EQ(pop.연동개시일자->Text(), "2026-01-01");
+
+    // the page requests use the stored password while the box is untouched
+    fake->Answer("GetCertificateRegistURL", Reply::Text("-10001"));
+    pop.버튼배열_Click(1);
+    EXPECT_EQ(fake->Calls("GetCertificateRegistURL").at(0)["str_PWD"].text, "plain-old");
+    EXPECT_TRUE(ui().messages.empty());
+
+    // untouched: saved without the password column
+    pop.연동개시일자->SetText(" 2026-02-01 ");
+    ui().answers = {MsgResult::Yes};
+    pop.버튼배열_Click(3);
+    EXPECT_EQ(Column("바로빌비밀번호"), "plain-old");
+    EXPECT_EQ(Column("연동개시일자"), "2026-02-01");
+
+    // typed: sealed
+    pop.관리자비밀번호->SetText("new-secret-9");
+    ui().answers = {MsgResult::Yes};
+    pop.버튼배열_Click(3);
+    const QString stored = Column("바로빌비밀번호");
+    EXPECT_TRUE(Password::IsProtected(stored));
+    EXPECT_FALSE(stored.contains("new-secret-9"));
+    EXPECT_EQ(Password::UnprotectWithKey(stored, kKey), "new-secret-9");
+    ASSERT_TRUE(modMain::LoadCompanyRecord(run));
+    EXPECT_EQ(modMain::gTaxInvoicePassword, "new-secret-9");
+    EXPECT_EQ(modMain::gTaxInvoiceUserId, "old01");
+
+    // answered No: nothing written
+    pop.관리자아이디->SetText("changed");
+    ui().answers = {MsgResult::No};
+    pop.버튼배열_Click(3);
+    EXPECT_EQ(Column("바로빌아이디"), "old01");
+
+    // without a key nothing is stored in the clear
+    Config::SetOverride("barobill/secret_key", "");
+    pop.관리자비밀번호->SetText("other");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    pop.버튼배열_Click(3);
+    EXPECT_TRUE(ui().Texts().back().contains("barobill/secret_key"));
+    EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "new-secret-9");
+}
+
+TEST_F(AccountTest, SignUpChecksEveryFieldInOrder)
+{
+    Query(companyDb, "update 주선사정보 set 사업자번호 = '312-81-66700' where 기본사용자 = 1");
+    pop바로빌신규가입 dlg;
+    EXPECT_EQ(dlg.사업자번호->TextVal(), "3128166700");
+    EXPECT_FALSE(dlg.회사명->Enabled());
+    dlg.cmdArr_Click(1);
+    EXPECT_EQ(ui().Texts().back(), "사업자번호를 입력하고 가입회원여부를 먼저 검사하세요.");
+
+    fake->Answer("CheckCorpIsMember", Reply::Text("1"));
+    dlg.cmdArr_Click(45);
+    EXPECT_EQ(ui().Texts().back(), "이미 가입된 사업자번호입니다.\n가입회원관리는 바로빌사이트에 직접 로그인해서 처리하세요.");
+    EXPECT_EQ(fake->Calls("CheckCorpIsMember").at(0)["str_CorpNum"].text, "2208765432");
+    EXPECT_FALSE(dlg.회사명->Enabled());
+    fake->Answer("CheckCorpIsMember", Reply::Text("0"));
+    dlg.cmdArr_Click(45);
+    EXPECT_TRUE(dlg.회사명->Enabled());
+    EXPECT_EQ(dlg.회사명->Text(), "데모운수");
+    EXPECT_EQ(dlg.이메일->Text(), "office@demo.example");
+
+    struct Field {
+        std::function<void(bool)> set; // true: valid value, false: failing value
+        const char* message;
+    };
+    auto text = [](rTextBox* b, QString good, QString bad = QString()) {
+        return [b, good, bad](bool ok) { b->SetText(ok ? good : bad); };
+    };
+    auto combo = [](QComboBox* c, int good) { return [c, good](bool ok) { c->setCurrentIndex(ok ? good : 0); }; };
+    const std::vector<Field> fields = {
+        {text(dlg.회사명, "데모운수"), "회사명을 입력하세요."},
+        {text(dlg.대표자, "박준호"), "대표자 성명을 입력하세요."},
+        {text(dlg.업태, "운수업"), "업태를 입력하세요."},
+        {text(dlg.종목, "화물운송주선"), "종목을 입력하세요."},
+        {text(dlg.주소1, "서울특별시 강서구"), "주소찾기를 눌러서 주소를 입력하세요."},
+        {text(dlg.주소2, "공항대로 247"), "상세주소를 입력하세요."},
+        {text(dlg.담당자, "김담당"), "담당자를 입력하세요."},
+        {text(dlg.주민등록번호, "9001011234567"), "주민등록번호를 입력하세요."},
+        {text(dlg.주민등록번호, "9001011234567", "9013011234567"), "주민등록번호를 올바르게 입력하세요."},
+        {text(dlg.아이디, "velquen77"), "아이디를 입력하세요."},
+        {[&](bool ok) {
+             dlg.비밀번호->SetText(ok ? "Pass!word1" : "");
+         },
+         "비밀번호를 입력하세요."},
+        {text(dlg.비밀번호확인, "Pass!word1"), "비밀번호확인을 입력하세요."},
+        {text(dlg.비밀번호확인, "Pass!word1", "pass!word1"), "비밀번호와 비밀번호 확인이 서로 일치하지 않습니다."},
+        {combo(dlg.전화국번, 1), "전화 식별번호를 선택하세요."},
+        {text(dlg.전화1, "123"), "전화번호를 입력하세요."},
+        {text(dlg.전화2, "4567"), "전화번호를 입력하세요."},
+        {combo(dlg.휴대폰국번, 1), "휴대폰 식별번호를 선택하세요."},
+        {text(dlg.휴대폰1, "1234"), "휴대폰번호를 입력하세요."},
+        {text(dlg.휴대폰2, "5678"), "휴대폰번호를 입력하세요."},
+        {text(dlg.이메일, "tax@demo.example"), "이메일주소를 입력하세요."},
+    };
+    for (const Field& f : fields)
+        f.set(false);
+    // each rule in turn: the first failing one speaks, nothing is sent
+    for (size_t i = 0; i < fields.size(); ++i) {
+        for (size_t k = 0; k < i; ++k)
+            fields[k].set(true);
+        fields[i].set(false);
+        dlg.cmdArr_Click(1);
+        EXPECT_EQ(ui().Texts().back(), fields[i].message) << i;
+    }
+    EXPECT_TRUE(fake->Calls("RegistCorp").empty());
+
+    // every field good: the question, then Barobill's refusal with its text; nothing written
+    for (const Field& f : fields)
+        f.set(true);
+    fake->Answer("RegistCorp", Reply::Text("-32001"));
+    fake->Answer("GetErrString", Reply::Text("이미 사용중인 아이디입니다."));
+    ui().answers = {MsgResult::Yes};
+    dlg.cmdArr_Click(1);
+    EXPECT_EQ(ui().Texts().back(), "-32001\n\n이미 사용중인 아이디입니다.");
+    EXPECT_EQ(Column("바로빌아이디"), "");
+    EXPECT_EQ(fake->Calls("RegistCorp").at(0)["str_TEL"].text, "02-123-4567");
+    EXPECT_EQ(fake->Calls("RegistCorp").at(0)["str_HP"].text, "010-1234-5678");
+}
+
+TEST_F(AccountTest, SignUpWritesTheNewAccount)
+{
+    modMain::gTaxInvoiceCorpNo.clear();
+    Query(companyDb, "update 주선사정보 set 사업자번호 = '3128166700' where 기본사용자 = 1");
+    pop전자세금계산서관리 setup;
+    fake->Answer("CheckCorpIsMember", Reply::Text("0"));
+    fake->Answer("RegistCorp", Reply::Text("1"));
+    ui().onDialog = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
+        dlg.cmdArr_Click(45);
+        dlg.주소2->SetText("4층");
+        dlg.주민등록번호->SetText("900101-1234567");
+        dlg.아이디->SetText("velquen77");
+        dlg.비밀번호->SetText("Pass!word1");
+        dlg.비밀번호확인->SetText("Pass!word1");
+        dlg.전화국번->setCurrentText("02");
+        dlg.전화1->SetText("123");
+        dlg.전화2->SetText("4567");
+        dlg.휴대폰국번->setCurrentText("010");
+        dlg.휴대폰1->SetText("1234");
+        dlg.휴대폰2->SetText("5678");
+        ui().answers = {MsgResult::Yes};
+        dlg.cmdArr_Click(1);
+        return dlg.result();
+    };
+    setup.버튼배열_Click(0); // no user id yet: no question
+    EXPECT_EQ(ui().Texts().back(), "성공적으로 등록되었습니다.");
+    const auto reg = fake->Calls("RegistCorp").at(0);
+    EXPECT_EQ(reg["str_CorpNum"].text, "3128166700");
+    EXPECT_EQ(reg["str_JuminNum"].text, "9001011234567");
+    EXPECT_EQ(reg["str_Addr2"].text, "4층");
+    EXPECT_EQ(Column("바로빌사업자"), "3128166700");
+    EXPECT_EQ(Column("바로빌아이디"), "velquen77");
+    EXPECT_EQ(Column("연동개시일자"), "2026-12-16");
+    EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+    EXPECT_FALSE(Column("바로빌비밀번호").contains("Pass!word1"));
+    EXPECT_EQ(modMain::gTaxInvoiceCorpNo, "3128166700");
+    EXPECT_EQ(modMain::gTaxInvoicePassword, "Pass!word1");
+    EXPECT_EQ(setup.관리자아이디->Text(), "velquen77");
+    EXPECT_EQ(setup.연동사업자번호->TextVal(), "3128166700");
+    EXPECT_EQ(setup.관리자비밀번호->Text(), "");
+    // the set-up's next save keeps the new password
+    ui().answers = {MsgResult::Yes};
+    setup.버튼배열_Click(3);
+    EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+}
