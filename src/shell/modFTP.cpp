@@ -18,7 +18,10 @@ size_t collect(char* data, size_t size, size_t n, void* user)
 }
 } // namespace
 
-Reply Get(const QString& url, int timeoutSeconds, bool followRedirects)
+namespace {
+// One request: a GET, or a POST of the body as it stands under the one Content-Type header.
+Reply perform(const QString& url, int timeoutSeconds, bool followRedirects, const QByteArray* body,
+              const QByteArray& contentType)
 {
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -40,47 +43,16 @@ Reply Get(const QString& url, int timeoutSeconds, bool followRedirects)
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
-    CURLcode code = curl_easy_perform(c);
-    if (code == CURLE_OK) {
-        r.ok = true;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
-    } else {
-        r.errorCode = code;
-        r.errorText = QString::fromUtf8(curl_easy_strerror(code));
-    }
-    curl_easy_cleanup(c);
-    return r;
-}
-
-Reply Post(const QString& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds)
-{
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    Reply r;
-    CURL* c = curl_easy_init();
-    if (!c) {
-        r.errorCode = CURLE_FAILED_INIT;
-        r.errorText = QStringLiteral("인터넷 연결을 열 수 없습니다.");
-        return r;
-    }
-    const QByteArray u = url.toUtf8();
-    const long timeout = timeoutSeconds > 0 ? timeoutSeconds : Config::IntValue("http/timeout", 30);
+    curl_slist* headers = nullptr;
     const QByteArray header = "Content-Type: " + contentType;
-    curl_slist* headers = curl_slist_append(nullptr, header.constData());
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(c, CURLOPT_URL, u.constData());
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Velquen");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    if (body) {
+        headers = curl_slist_append(headers, header.constData());
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body->constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    }
     CURLcode code = curl_easy_perform(c);
     if (code == CURLE_OK) {
         r.ok = true;
@@ -92,6 +64,17 @@ Reply Post(const QString& url, const QByteArray& body, const QByteArray& content
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);
     return r;
+}
+} // namespace
+
+Reply Get(const QString& url, int timeoutSeconds, bool followRedirects)
+{
+    return perform(url, timeoutSeconds, followRedirects, nullptr, {});
+}
+
+Reply Post(const QString& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds)
+{
+    return perform(url, timeoutSeconds, false, &body, contentType);
 }
 
 } // namespace Http
