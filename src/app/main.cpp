@@ -16,6 +16,7 @@
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
 #include "orders/frm화주오더등록.h"
+#include "reports/frm운송현황.h"
 #include "telephony/windows/xroshotMain.h"
 #include "telephony/windows/CallerIdWindows.h"
 #include "util/frmWebBrowser.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm세금계산서", [] { return new frm세금계산서; });
     frmMain::RegisterTaskWindow("frm전자세금계산서", [] { return new frm전자세금계산서; });
     frmMain::RegisterOwnedPopup("pop전자세금계산서관리", [] { return new pop전자세금계산서관리; });
+    frmMain::RegisterTransportHistory([] { return new frm운송현황; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -1,0 +1,113 @@
+#include "reports/DispatchFields.h"
+
+#include "shell/Db.h"
+#include "shell/Func.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
+
+#include <cmath>
+
+namespace DispatchFields {
+
+namespace {
+
+Kind kindTable(int n)
+{
+    switch (n) {
+    case 1: case 7: case 21: case 22: return Kind::DateText;
+    case 15: case 16: case 17: case 18: case 20: case 23: case 24: return Kind::Amount;
+    case 31: return Kind::Code;
+    default: return Kind::Text;
+    }
+}
+
+} // namespace
+
+QString Caption(int n) { return (n >= 1 && n <= kCount) ? Func::DispatchColumnName(QString::number(n)) : QString(); }
+
+QString Column(int n)
+{
+    const QString caption = Caption(n);
+    return caption.isEmpty() ? QString() : Func::DispatchFieldName(caption);
+}
+
+Kind KindOf(int n) { return kindTable(n); }
+bool IsAmount(int n) { return (n >= 1 && n <= kCount) && kindTable(n) == Kind::Amount; }
+
+int Number(const QString& caption)
+{
+    if (caption.isEmpty())
+        return 0;
+    for (int n = 1; n <= kCount; ++n)
+        if (Caption(n) == caption)
+            return n;
+    return 0;
+}
+
+bool Writable(int n) { return n >= 5 && n <= kCount; }
+
+double Amount(const QString& text)
+{
+    QString t = text;
+    t.remove(',');
+    return Vb::Val(t);
+}
+
+QVariant WriteValue(int n, const QString& text)
+{
+    if (IsAmount(n))
+        return Amount(text);
+    if (n == 31)
+        return text == QStringLiteral("운송") ? 1 : text == QStringLiteral("위탁") ? 2 : 0;
+    return text;
+}
+
+bool UpdateField(const QString& key, const QString& caption, const QString& text)
+{
+    using namespace modMain;
+    const int n = Number(caption);
+    if (!Writable(n))
+        return true;
+    // The column comes from the catalogue, never from the typed text.
+    gSqlText = QStringLiteral("update 배차일보 set %1 = ? where 일련번호 = ?").arg(Column(n));
+    Runner run;
+    return run.Execute(gCompanyDb, gSqlText, {WriteValue(n, text), key});
+}
+
+void Store::Read(const Recordset& rs)
+{
+    for (int n = 1; n <= kCount; ++n) {
+        if (n == 31) {
+            const double v = rs.Number(Column(n));
+            code31_ = (std::fabs(v) < 32768) ? short(std::nearbyint(v)) : 0;
+            text_[n] = QString::number(code31_);
+        } else {
+            const QVariant v = rs.Value(Column(n));
+            text_[n] = v.isNull() ? QString() : Vb::Str(v);
+        }
+    }
+}
+
+QString Store::Item(int n) const
+{
+    if (n < 1 || n > kCount)
+        return {};
+    if (n == 14)
+        return Func::FilterPhoneNumber(text_[n]);
+    if (n == 31)
+        return code31_ == 1 ? QStringLiteral("운송") : code31_ == 2 ? QStringLiteral("위탁") : QString();
+    return text_[n];
+}
+
+void Store::Set(int n, const QString& text)
+{
+    if (n < 1 || n > kCount)
+        return;
+    text_[n] = text;
+    if (n == 31)
+        code31_ = short(Vb::Val(text));
+}
+
+QString Store::Raw(int n) const { return (n >= 1 && n <= kCount) ? text_[n] : QString(); }
+
+} // namespace DispatchFields

@@ -1,0 +1,385 @@
+// frm운송현황: the history query and the period summary.
+#include "reports/frm운송현황.h"
+
+#include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
+#include "controls/modSpread.h"
+#include "controls/rTextBox.h"
+#include "reports/pop조건검색.h"
+#include "shell/DbFetch.h"
+#include "shell/Func.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace modMain;
+
+namespace {
+
+// Turns painting back on whatever way the query leaves.
+struct RedrawOn {
+    Spread& grid;
+    ~RedrawOn() { grid.SetReDraw(true); }
+};
+
+} // namespace
+
+void frm운송현황::조회(const QString&, const QString& sortCaption)
+{
+    const Kind k = kind();
+    const QString name = party();
+
+    if (isVisible() && name.isEmpty()) {
+        QString refusal;
+        if (k == Kind::Client)
+            refusal = QStringLiteral("화주명을 입력하세요.");
+        else if (k == Kind::Vehicle)
+            refusal = QStringLiteral("차량번호를 입력하세요.");
+        else if (k == Kind::Forwarder)
+            refusal = QStringLiteral("주선사명을 입력하세요.");
+        else if (k == Kind::All && !chk전체->isChecked())
+            refusal = QStringLiteral("거래처를 입력하세요.");
+        if (!refusal.isEmpty()) {
+            MsgBox(refusal, MsgIcon::Question);
+            compname->SetFocus();
+            return;
+        }
+    }
+
+    QStringList entries;
+    if (!layoutEntries(entries))
+        return;
+
+    Runner run;
+    Recordset vehicle;
+    if (!run.Open(vehicle, gCompanyDb, QStringLiteral("select 1 from 차량정보 where 차량번호 = ? limit 1"), {name}))
+        return;
+    const bool registered = !vehicle.Eof();
+
+    QString from, to;
+    period(from, to);
+
+    // ---- the statement ----
+    QVariantList params;
+    const bool party = PartyKind();
+    // Field texts; in the party kinds the other side's amounts are left empty.
+    QString select = QStringLiteral("select 일련번호");
+    for (const QString& e : entries) {
+        const int n = int(Vb::Val(e));
+        QString blank;
+        if (party && (n == 16 || n == 18)) {
+            blank = QStringLiteral("매출처 = ?");
+            params << name;
+        } else if (party && (n == 15 || n == 20)) {
+            blank = QStringLiteral("매출처 is distinct from ?");
+            params << name;
+        }
+        // Plain columns: the "0" rule and the 실적신고 words are applied to the loaded texts.
+        const QString column = (n >= 1 && n <= DispatchFields::kCount) ? DispatchFields::Column(n) : QStringLiteral("null::text");
+        select += ", " + (blank.isEmpty() ? column : QStringLiteral("case when %1 then null else %2 end").arg(blank, column));
+    }
+    const int keyCol = 0, firstField = 1;
+    const int extra = 1 + int(entries.size());
+    // The settled state of each row (party kinds) and its share of the balance (with a party).
+    const bool balance = !name.isEmpty();
+    int settledCol = -1, balanceCol = -1;
+    if (party) {
+        select += QStringLiteral(
+            ", case when 매출처 = ? then "
+            "(case when 보관료 = 0 then length(btrim(coalesce(입금일, ''))) = 10 else length(btrim(coalesce(출금일, ''))) = 10 end) "
+            "else (case when 수수료 = 0 then length(btrim(coalesce(출금일, ''))) = 10 else length(btrim(coalesce(입금일, ''))) = 10 end) end");
+        params << name;
+        settledCol = extra;
+    }
+    if (balance) {
+        select += QStringLiteral(", case when 매출처 = ? then 매출금액 + 보관료 else -(매입금액 + 수수료) end");
+        params << name;
+        balanceCol = party ? extra + 1 : extra;
+    }
+
+    QString where = QStringLiteral(" from vw_배차일보 where 날짜 >= ? and 날짜 <= ?");
+    params << from << to;
+    if (작성자->currentIndex() > 0) {
+        where += QStringLiteral(" and 입력자 = ?");
+        params << 작성자->currentText();
+    }
+    if (k == Kind::OtherVehicle)
+        where += QStringLiteral(" and 차량구분 = 1");
+    else if (k == Kind::Vehicle)
+        where += QStringLiteral(" and 차량구분 = 0");
+    if (!name.isEmpty()) {
+        if (registered) {
+            where += QStringLiteral(" and 차량번호 = ?");
+            params << name;
+        } else {
+            where += QStringLiteral(" and (매출처 = ? or 매입처 = ?)");
+            params << name << name;
+        }
+    }
+    const QString ten = QStringLiteral("length(btrim(%1)) = 10");
+    if (조회구분[1]->isChecked()) {
+        where += QStringLiteral(" and ((매출처 = ? and %1) or (매출처 <> ? and %2))")
+                     .arg(ten.arg("입금일"), ten.arg("출금일"));
+        params << name << name;
+    } else if (조회구분[2]->isChecked()) {
+        where += QStringLiteral(" and ((매출처 = ? and (입금일 is null or length(btrim(입금일)) <> 10)) or "
+                                "(매출처 <> ? and (출금일 is null or length(btrim(출금일)) <> 10)))");
+        params << name << name;
+    }
+    const QString quick = 간편조회->currentText();
+    const QString find = txtFind->TextVal();
+    auto contains = [&](const QString& column) {
+        where += QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+        params << modSpdSearch::LikeContains(find);
+    };
+    if (quick == QStringLiteral("상차지"))
+        contains(QStringLiteral("상차지"));
+    else if (quick == QStringLiteral("하차지"))
+        contains(QStringLiteral("하차지"));
+    else if (quick == QStringLiteral("차량번호"))
+        contains(QStringLiteral("비고"));
+    else if (quick == QStringLiteral("차량연락처"))
+        contains(QStringLiteral("차량연락처"));
+    else if (quick == QStringLiteral("인수증") || quick == QStringLiteral("출금일")) {
+        where += QStringLiteral(" and replace(%1, '-', '') like ? escape '\\'").arg(quick);
+        params << modSpdSearch::LikeContains(QString(find).remove('-'));
+    } else if (quick == QStringLiteral("기타차량")) {
+        where += QStringLiteral(" and 차량번호 like ? escape '\\'");
+        params << modSpdSearch::LikeContains(QString(find).remove('-'));
+    }
+    where += gSearchCondition.Sql(params);
+
+    const QString dir = SortOrder == QStringLiteral("DESC") ? QStringLiteral("desc nulls last")
+                                                            : QStringLiteral("asc nulls first");
+    QString order;
+    if (sortCaption.isEmpty())
+        order = QStringLiteral(" order by 날짜, 일련번호");
+    else if (sortCaption == QStringLiteral("날짜"))
+        order = QStringLiteral(" order by 날짜 %1, 일련번호").arg(dir);
+    else // the column comes from the catalogue (날짜 for an unknown caption)
+        order = QStringLiteral(" order by 날짜, %1 %2, 일련번호").arg(Func::DispatchFieldName(sortCaption), dir);
+
+    gSqlText = select + where + order;
+
+    sp->SetReDraw(false);
+    RedrawOn redraw{*sp};
+    ColumnResult rows;
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, gSqlText, params); }))
+        return;
+
+    // ---- into the grid ----
+    tradeBalance_ = 0;
+    sp->SetMaxRows(0);
+    ColumnMap map;
+    for (int i = 0; i < entries.size() && i < sp->MaxCols(); ++i) {
+        map.push_back({firstField + i, i + 1});
+    }
+    sp->LoadRows(rows, map);
+    const int count = rows.RowCount();
+    const int cols = sp->MaxCols();
+    SpreadData& data = sp->Data();
+    // Per row: the key as the first cell's tag; a field whose text is exactly "0" stays empty;
+    // 실적신고 1 and 2 read 운송 and 위탁; phone numbers formatted. Rows are independent, so long lists
+    // are done in blocks by this thread and a few helpers.
+    struct Column {
+        int col;
+        int number;
+    };
+    std::vector<Column> columns;
+    for (const auto& [field, col] : map)
+        columns.push_back({col, int(Vb::Val(entries[col - 1]))});
+    const QString zero = QStringLiteral("0"), one = QStringLiteral("1"), two = QStringLiteral("2");
+    const QString transport = QStringLiteral("운송"), consigned = QStringLiteral("위탁");
+    constexpr int kBlock = 2048;
+    const int blocks = (count + kBlock - 1) / kBlock;
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b = next++; b < blocks; b = next++) {
+            for (int r = b * kBlock, end = std::min(count, r + kBlock); r < end; ++r) {
+                data.SetTag(1, r + 1, rows.Text(r, keyCol));
+                QList<QString>& text = data.RowAt(r + 1).text;
+                for (const Column& c : columns) {
+                    if (c.col >= text.size())
+                        continue;
+                    QString& t = text[c.col];
+                    if (c.number == 31)
+                        t = t == one ? transport : t == two ? consigned : QString();
+                    else if (t == zero)
+                        t.clear();
+                    else if (c.number == 14 && !t.isEmpty())
+                        t = Func::FilterPhoneNumber(t);
+                }
+            }
+        }
+    };
+    if (count > 0)
+        data.RowAt(1); // the rows are the grid's own before the helpers touch them
+    const int helpers = std::min(blocks - 1, std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    for (int r = 0; r < count; ++r) {
+        if (settledCol >= 0 && cols > 0) {
+            const QByteArrayView v = rows.Raw(r, settledCol);
+            if (v.size() == 1 && v[0] == 't')
+                sp->Block(1, r + 1, cols, r + 1).SetBackColor(SettledColor());
+        }
+        if (balanceCol >= 0)
+            tradeBalance_ += rows.Number(r, balanceCol);
+    }
+    // The totals bar: the sums of the amount columns (the right-aligned ones), read off the result.
+    std::vector<double> sums(size_t(cols) + 1, 0.0);
+    for (const auto& [field, col] : map)
+        if (sp->Format(col, -1).hAlign == HAlign::Right)
+            for (int r = 0; r < count; ++r)
+                sums[size_t(col)] += rows.Number(r, field);
+    sp->SetRowHeight(-1, gRowHeight);
+
+    // The row-field store holds the last row, as the list showed it.
+    if (count > 0) {
+        Recordset last;
+        if (run.Open(last, gCompanyDb, QStringLiteral("select * from 배차일보 where 일련번호 = ?"),
+                     {rows.Text(count - 1, keyCol)}) &&
+            !last.Eof()) {
+            store_.Read(last);
+            if (party) {
+                if (store_.Raw(2) == name) {
+                    store_.Set(16, "0");
+                    store_.Set(18, "0");
+                } else {
+                    store_.Set(15, "0");
+                    store_.Set(20, "0");
+                }
+            }
+        }
+    }
+    sp->SetReDraw(true);
+    spb->SetEventEnabled(false);
+    for (int c = 1; c <= cols && c <= spb->MaxCols(); ++c)
+        spb->SetText(c, 1, sums[size_t(c)] != 0 ? QString::number(sums[size_t(c)], 'g', 15) : QString());
+    spb->SetEventEnabled(true);
+    if (isVisible())
+        sp->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Period summary
+
+void frm운송현황::summaryRow(const QString& date, const QString& text, const QString& amount, double balance)
+{
+    const int r = sp1->MaxRows() + 1;
+    sp1->SetMaxRows(r);
+    sp1->SetText(1, r, date);
+    sp1->SetText(2, r, text);
+    sp1->SetText(3, r, amount);
+    sp1->SetText(4, r, Vb::Str(balance));
+}
+
+void frm운송현황::하단조회()
+{
+    sp1->SetMaxRows(0);
+    sp1->SetReDraw(false);
+    RedrawOn redraw{*sp1};
+    const QString name = party();
+    if (name.isEmpty())
+        return;
+
+    QString start, end;
+    period(start, end);
+    const QString startMonth = start.left(7);
+
+    Runner run;
+    Recordset rs;
+    // Sales count for the party as 매출처; purchases and commission when it is 매입처 or the vehicle.
+    const QString sums = QStringLiteral(
+        "select coalesce(sum(case when 매출처 = ? then 매출금액 else 0 end), 0) as 매출금액, "
+        "coalesce(sum(case when 매출처 = ? then 0 else 매입금액 end), 0) as 매입금액, "
+        "coalesce(sum(case when 매출처 = ? then 0 else 수수료 end), 0) as 수수료, "
+        "coalesce(sum(case when 매출처 = ? then 보관료 else 0 end), 0) as 보관료 "
+        "from (select 매출처, 매입금액, 매출금액, 수수료, 보관료 from 배차일보 where %1 and 매출처 = ? "
+        "union all select 매출처, 매입금액, 매출금액, 수수료, 보관료 from 배차일보 where %1 and 매입처 = ? and 매출처 <> ? "
+        "union all select 매출처, 매입금액, 매출금액, 수수료, 보관료 from 배차일보 where %1 and 차량번호 = ? and 매출처 <> ? and 매입처 <> ?"
+        ") as derivedtbl_1");
+    auto sumParams = [&](const QVariantList& range) {
+        QVariantList p{name, name, name, name};
+        p << range << name << range << name << name << range << name << name << name;
+        return p;
+    };
+
+    gSqlText = sums.arg(QStringLiteral("날짜 < ?"));
+    if (!run.Open(rs, gCompanyDb, gSqlText, sumParams({start})))
+        return;
+    double b0 = 0;
+    if (!rs.Eof())
+        b0 = rs.Number("매출금액") - rs.Number("매입금액") + rs.Number("수수료") - rs.Number("보관료");
+
+    // A NULL 구분 counts as a receipt, as in the lines below.
+    gSqlText = QStringLiteral("select coalesce(sum(case when coalesce(구분, 0) = 0 then 금액 else -금액 end), 0) as 금액 "
+                              "from 수불자료 where 거래처명 = ? and 배차월 < ?");
+    if (!run.Open(rs, gCompanyDb, gSqlText, {name, startMonth}))
+        return;
+    if (!rs.Eof())
+        b0 -= rs.Number("금액");
+
+    gSqlText = sums.arg(QStringLiteral("날짜 >= ? and 날짜 <= ?"));
+    if (!run.Open(rs, gCompanyDb, gSqlText, sumParams({start, end})))
+        return;
+    double s = 0, p = 0, c = 0, k = 0;
+    if (!rs.Eof()) {
+        s = rs.Number("매출금액");
+        p = rs.Number("매입금액");
+        c = rs.Number("수수료");
+        k = rs.Number("보관료");
+    }
+    double balance = b0;
+    summaryRow({}, QStringLiteral("전기이월"), {}, balance);
+    balance += s;
+    summaryRow({}, QStringLiteral("기간내 매출총액"), Vb::Str(s), balance);
+    balance -= p;
+    summaryRow({}, QStringLiteral("기간내 매입총액"), Vb::Str(p), balance);
+    balance += c;
+    summaryRow({}, QStringLiteral("수수료총액"), Vb::Str(c), balance);
+    balance -= k;
+    summaryRow({}, QStringLiteral("보관료총액"), Vb::Str(k), balance);
+
+    // Receipts and payments of the months from the start's to the end's; none when start > end.
+    const QStringList months = MonthList(QDate::fromString(start, QStringLiteral("yyyy-MM-dd")),
+                                         QDate::fromString(end, QStringLiteral("yyyy-MM-dd")));
+    if (start > end || months.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList params{name};
+    for (const QString& m : months) {
+        marks << QStringLiteral("?");
+        params << m;
+    }
+    gSqlText = QStringLiteral("select * from 수불자료 where 거래처명 = ? and 배차월 in (%1) order by 날짜 nulls first, 일련번호")
+                   .arg(marks.join(','));
+    if (!run.Open(rs, gCompanyDb, gSqlText, params))
+        return;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const double amount = rs.Number("금액");
+        const bool receipt = rs.Value("구분").isNull() || rs.Number("구분") == 0;
+        QString shown;
+        if (receipt) {
+            balance -= amount;
+            shown = Vb::Str(rs.Value("금액"));
+        } else {
+            balance += amount;
+            shown = Vb::Str(-amount);
+        }
+        summaryRow(rs.Text("날짜"), rs.Text("메모") + " " + rs.Text("메모2"), shown, balance);
+    }
+}

@@ -1,0 +1,552 @@
+// The transport history's commands: settlement, its cancel, the date change (each all or nothing),
+// the condition search, print, export and mail.
+#include "FakeMailServer.h"
+#include "HistoryFixture.h"
+
+#include "controls/rDatePicker.h"
+#include "dispatch/pop배차일보.h"
+#include "invoicing/ConfirmMailAddr.h"
+#include "printing/pop인쇄미리보기.h"
+#include "reports/pop완결체크처리.h"
+#include "reports/pop조건검색.h"
+#include "util/pop날짜선택.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace modMain;
+
+namespace {
+
+// Confirms the settlement dialog with an amount (empty: as offered); records what it offered.
+std::function<int(QDialog&)> confirmSettlement(ScriptedSeams& ui, QString* offered, QString* memo,
+                                               const QString& amount = {})
+{
+    return [&ui, offered, memo, amount](QDialog& d) {
+        auto* p = dynamic_cast<pop완결체크처리*>(&d);
+        if (!p)
+            return int(QDialog::Rejected);
+        if (offered)
+            *offered = p->금액->TextVal();
+        if (memo)
+            *memo = p->메모->Text();
+        p->날짜->setDate(QDate(2024, 4, 5));
+        if (!amount.isNull())
+            p->금액->SetText(amount);
+        p->메모2->SetText("확인");
+        ui.answers.push_back(MsgResult::Yes);
+        p->버튼1->Click();
+        return d.result();
+    };
+}
+
+} // namespace
+
+class HistoryCommandTest : public HistoryTest {
+protected:
+    frm운송현황& partyWindow(const QString& caption, const QString& party)
+    {
+        frm운송현황& w = open(caption);
+        march(w);
+        w.compname->SetText(party);
+        query(w);
+        return w;
+    }
+    // The 수불자료 rows: 구분, 거래처명, 금액, 배차월, 메모 + 메모2.
+    QList<QStringList> ledger()
+    {
+        QList<QStringList> out;
+        Recordset rs = Query(companyDb, "select 구분, 거래처명, trim_scale(금액)::text as 금액, 배차월, 메모, 메모2, 날짜, "
+                                        "처리자아이디, 처리자명 from 수불자료 order by 일련번호");
+        for (; !rs.Eof(); rs.MoveNext())
+            out << QStringList{rs.Text("구분"), rs.Text("거래처명"), rs.Text("금액"), rs.Text("배차월"),
+                               rs.Text("메모") + "/" + rs.Text("메모2"), rs.Text("날짜"), rs.Text("처리자아이디"),
+                               rs.Text("처리자명")};
+        return out;
+    }
+    // 입금일|입금일련번호|출금일|출금일련번호|완결여부 of a dispatch.
+    QString marks(const QString& key)
+    {
+        Recordset rs = Query(companyDb, "select coalesce(입금일, '') || '|' || coalesce(입금일련번호::text, '') || '|' || "
+                                        "coalesce(출금일, '') || '|' || coalesce(출금일련번호::text, '') || '|' || "
+                                        "coalesce(완결여부, 0) as m from 배차일보 where 일련번호 = ?",
+                             {key});
+        return rs.Eof() ? "<gone>" : rs.Text("m");
+    }
+    QString serial() { return value("select max(일련번호)::text from 수불자료"); }
+};
+
+TEST_F(HistoryCommandTest, SettlementOfMixedSidesWritesOneRowAndOneKey)
+{
+    frm운송현황& w = partyWindow("주선사운송내역", "신속");
+    select(w, {K2, K5});
+    QString offered, memo;
+    ui().onDialog = confirmSettlement(ui(), &offered, &memo);
+    w.버튼배열[4]->Click();
+    // K5 sales 50,000 + K2 commission 10,000 - K2 purchase 150,000.
+    EXPECT_EQ(offered, "-90000");
+    EXPECT_EQ(memo, "2024-03-01~2024-03-31(주선사운송내역)");
+    EXPECT_EQ(ledger(), (QList<QStringList>{{"1", "신속", "90000", "2024-03", "2024-03-01~2024-03-31(주선사운송내역)/확인",
+                                             "2024-04-05", "kim", "김민수"}}));
+    const QString s = serial();
+    EXPECT_EQ(marks(K2), "||2024-04-05|" + s + "|1");
+    EXPECT_EQ(marks(K5), "2024-04-05|" + s + "|||1");
+    // Refreshed: both rows now settled on their side.
+    EXPECT_EQ(w.sp->Format(2, rowOf(w, K5)).backColor, frm운송현황::SettledColor());
+    EXPECT_EQ(w.sp1->MaxRows(), 6);
+}
+
+TEST_F(HistoryCommandTest, SettlementRefusalsAndNothingWritten)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+        const char* party;
+        QDate from;
+        QStringList keys;
+        const char* amount; // null: dialog closed
+        QStringList messages;
+    };
+    const QList<Case> cases = {
+        {"already settled", "등록차량운송내역", "서울12가3456", QDate(2024, 3, 1), {K5, K4}, "",
+         {"선택하신 내용중에서 기존에 이미 처리된 내용이 있습니다."}},
+        {"two months", "거래처운송내역", "한빛", QDate(2024, 2, 1), {K1, K2}, "",
+         {"선택하신 내용중에 배차월이 서로 다른 내용이 있습니다.\r\n배차월이 같은 자료만 선택하여 처리하십시오."}},
+        {"dialog closed", "거래처운송내역", "한빛", QDate(2024, 3, 1), {K2}, nullptr, {}},
+        {"zero amount", "거래처운송내역", "한빛", QDate(2024, 3, 1), {K2}, "0", {"운송료 결제처리를 하시겠습니까?"}},
+        {"no selection", "거래처운송내역", "한빛", QDate(2024, 3, 1), {}, "", {"선택하신 내용이 없습니다."}},
+        {"empty party", "거래처운송내역", "", QDate(2024, 3, 1), {}, "",
+         {"운송료결제 처리를 위해서는 거래처를 먼저 선택하셔야 합니다."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().messages.clear();
+        frm운송현황& w = open(QString::fromUtf8(c.caption));
+        setPeriod(w, c.from, QDate(2024, 3, 31));
+        w.compname->SetText(QString::fromUtf8(c.party));
+        if (*c.party)
+            query(w);
+        select(w, c.keys);
+        if (c.amount)
+            ui().onDialog = confirmSettlement(ui(), nullptr, nullptr, QString::fromUtf8(c.amount));
+        else
+            ui().onDialog = [](QDialog& d) { d.reject(); return int(QDialog::Rejected); };
+        w.SettleFreightCharges();
+        EXPECT_EQ(ui().Texts(), c.messages);
+        EXPECT_TRUE(ledger().isEmpty());
+        EXPECT_EQ(marks(K2), "||||0");
+        w.close();
+    }
+}
+
+TEST_F(HistoryCommandTest, EveryRowOnceAndAPartyOnBothPurchaseColumnsOnce)
+{
+    // A block of two rows counts both; the vehicle that is 매입처 and 차량번호 of K7 counts once.
+    frm운송현황& w = partyWindow("등록차량운송내역", "서울12가3456");
+    w.sp->ClearSelection();
+    w.sp->AddSelection(-1, rowOf(w, K5), -1, rowOf(w, K7));
+    w.sp->AddSelection(-1, rowOf(w, K7), -1, rowOf(w, K7)); // selected twice, counted once
+    QString offered;
+    ui().onDialog = confirmSettlement(ui(), &offered, nullptr);
+    w.SettleFreightCharges();
+    EXPECT_EQ(offered, "-100000"); // K5 40,000 + K7 60,000
+    ASSERT_EQ(ledger().size(), 1);
+    EXPECT_EQ(ledger()[0][2], "100000");
+    const QString s = serial();
+    EXPECT_EQ(marks(K5), "||2024-04-05|" + s + "|1");
+    EXPECT_EQ(marks(K7), "||2024-04-05|" + s + "|1");
+}
+
+TEST_F(HistoryCommandTest, CancelTakesBackEveryDispatchOfTheEntry)
+{
+    frm운송현황& w = partyWindow("주선사운송내역", "신속");
+    select(w, {K2, K5});
+    ui().onDialog = confirmSettlement(ui(), nullptr, nullptr);
+    w.SettleFreightCharges();
+    Query(companyDb, "update 배차일보 set 입금액 = 1, 출금액 = 2 where 일련번호 in (?, ?)", {K2, K5});
+    ASSERT_EQ(ledger().size(), 1);
+    ui().messages.clear();
+
+    // No at the question: nothing changes.
+    select(w, {K5});
+    ui().answers.push_back(MsgResult::No);
+    w.버튼배열[8]->Click();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 1건의 자료를 결제취소 하시겠습니까?\r\n선택하신 내용과 더불어 운송료결제 처리 "
+                                        "당시 함께 처리했던 모든 내용들이 같이 취소됩니다."});
+    EXPECT_EQ(ledger().size(), 1);
+
+    // Only K5 chosen: K2 (the other side, same entry) is taken back as well.
+    ui().answers.push_back(MsgResult::Yes);
+    w.CancelSettlement();
+    EXPECT_TRUE(ledger().isEmpty());
+    EXPECT_EQ(marks(K2), "||||0");
+    EXPECT_EQ(marks(K5), "||||0");
+    EXPECT_EQ(value("select coalesce(입금액::text, 'null') from 배차일보 where 일련번호 = ?", {K5}), "null");
+    EXPECT_EQ(value("select coalesce(출금액::text, 'null') from 배차일보 where 일련번호 = ?", {K2}), "null");
+}
+
+TEST_F(HistoryCommandTest, DateChangeNumbersTheRowsOfTheNewDay)
+{
+    Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 배차전표) values ('X1', '2024-03-15', ?)", {K3});
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    query(w);
+    select(w, {K5, K3, K4});
+    ui().onDialog = [](QDialog& d) {
+        auto* p = dynamic_cast<pop날짜선택*>(&d);
+        EXPECT_TRUE(p);
+        if (p)
+            emit p->Eday->clicked(QDate(2024, 5, 1));
+        return d.result();
+    };
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[9]->Click();
+    EXPECT_EQ(ui().Texts().value(0), "선택하신 3건의 자료를 2024-05-01로 날짜변경 하시겠습니까?");
+    // In selection order; settled rows move too; the order link follows.
+    EXPECT_EQ(value("select string_agg(일련번호 || '=' || 상차지, ',' order by 일련번호) from 배차일보 where 날짜 = '2024-05-01'"),
+              "20240501-0001=대구,20240501-0002=인천,20240501-0003=평택항");
+    EXPECT_EQ(value("select 배차전표 from 화주배차일보 where 일련번호 = 'X1'"), "20240501-0002");
+    EXPECT_EQ(marks("20240501-0003"), "||2024-03-25||0");
+    EXPECT_EQ(keys(w), (QStringList{K2, K7})); // the moved rows left the March list
+
+    // The pop-up closed without a date: nothing.
+    ui().messages.clear();
+    select(w, {K2});
+    ui().onDialog = [](QDialog& d) {
+        static_cast<pop날짜선택&>(d).Command2->click();
+        return d.result();
+    };
+    w.ChangeDispatchDate();
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(count("select count(*) from 배차일보 where 일련번호 = ?", {K2}), 1);
+
+    // A day that already holds number 9999 is refused.
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처) values ('20240601-9999', '2024-06-01', '한빛')");
+    ui().onDialog = [](QDialog& d) {
+        emit static_cast<pop날짜선택&>(d).Eday->clicked(QDate(2024, 6, 1));
+        return d.result();
+    };
+    ui().answers.push_back(MsgResult::Yes);
+    w.ChangeDispatchDate();
+    EXPECT_EQ(ui().Texts().last(), "2024-06-01의 배차번호가 모두 사용되어 날짜를 변경할 수 없습니다.");
+    EXPECT_EQ(count("select count(*) from 배차일보 where 일련번호 = ?", {K2}), 1);
+}
+
+TEST_F(HistoryCommandTest, TwoProgramsMovingRowsToOneDayGetDistinctKeys)
+{
+    // Another program numbers the same day and holds its lock for a moment.
+    QProcess other;
+    other.setProgram("psql");
+    other.setArguments({"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", companyDb, "-c",
+                        "begin; insert into 배차일보 (일련번호, 날짜, 매출처) "
+                        "select usp_배차번호('2024-05-02'), '2024-05-02', '다른프로그램'; "
+                        "select pg_sleep(1); commit;"});
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    // Wait until it holds the day's lock.
+    for (int i = 0; i < 100 && count("select count(*) from pg_locks where locktype = 'advisory' and granted") == 0; ++i)
+        QTest::qWait(20);
+    ASSERT_GT(count("select count(*) from pg_locks where locktype = 'advisory' and granted"), 0);
+
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    query(w);
+    select(w, {K3, K4});
+    ui().onDialog = [](QDialog& d) {
+        emit static_cast<pop날짜선택&>(d).Eday->clicked(QDate(2024, 5, 2));
+        return d.result();
+    };
+    ui().answers.push_back(MsgResult::Yes);
+    w.ChangeDispatchDate();
+    ASSERT_TRUE(other.waitForFinished(10000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    EXPECT_EQ(value("select string_agg(일련번호 || '=' || 매출처, ',' order by 일련번호) from 배차일보 where 날짜 = '2024-05-02'"),
+              "20240502-0001=다른프로그램,20240502-0002=대성,20240502-0003=한빛");
+}
+
+TEST_F(HistoryCommandTest, ABackendKilledDuringEachCommandLeavesAllOrNothing)
+{
+    // The session is killed at its second dispatch update: once (the command reruns whole and
+    // completes) or every time (the command gives up and nothing is left).
+    Query(companyDb, "create sequence 끊기 ");
+    Query(companyDb, "create table 끊기설정 (매번 boolean)");
+    Query(companyDb, "insert into 끊기설정 values (false)");
+    Query(companyDb,
+          "create function 끊기() returns trigger language plpgsql as $$ "
+          "begin if nextval('끊기') = 2 or (select 매번 from 끊기설정) then perform pg_terminate_backend(pg_backend_pid()); end if; "
+          "return new; end $$");
+    Query(companyDb, "create trigger 끊기 before update on 배차일보 for each row execute function 끊기()");
+    auto arm = [&](bool always) {
+        Query(companyDb, "select setval('끊기', 1, false)");
+        Query(companyDb, "update 끊기설정 set 매번 = ?", {always});
+    };
+    auto datePick = [](const QDate& day) {
+        return [day](QDialog& d) {
+            emit static_cast<pop날짜선택&>(d).Eday->clicked(day);
+            return d.result();
+        };
+    };
+    for (bool always : {false, true}) {
+        SCOPED_TRACE(always ? "killed every time" : "killed once");
+        Query(companyDb, "alter table 배차일보 disable trigger 끊기");
+        Query(companyDb, "delete from 수불자료");
+        Query(companyDb, "update 배차일보 set 입금일 = null, 입금일련번호 = null, 출금일 = null, 출금일련번호 = null, "
+                         "완결여부 = 0 where 일련번호 in (?, ?)",
+              {K2, K5});
+        Query(companyDb, "alter table 배차일보 enable trigger 끊기");
+        ui().messages.clear();
+
+        // Settlement.
+        frm운송현황& w = partyWindow("주선사운송내역", "신속");
+        select(w, {K2, K5});
+        ui().onDialog = confirmSettlement(ui(), nullptr, nullptr);
+        arm(always);
+        w.SettleFreightCharges();
+        if (always) {
+            EXPECT_TRUE(ledger().isEmpty());
+            EXPECT_EQ(marks(K2), "||||0");
+            EXPECT_EQ(marks(K5), "||||0");
+            EXPECT_TRUE(ui().Texts().last().startsWith("에러번호 : "));
+        } else {
+            ASSERT_EQ(ledger().size(), 1);
+            EXPECT_EQ(marks(K2), "||2024-04-05|" + serial() + "|1");
+            EXPECT_EQ(marks(K5), "2024-04-05|" + serial() + "|||1");
+        }
+
+        // Cancel (of the entry when there is one; else of nothing settled).
+        select(w, {K2, K5});
+        ui().answers.push_back(MsgResult::Yes);
+        arm(always);
+        w.CancelSettlement();
+        if (!always) {
+            EXPECT_TRUE(ledger().isEmpty());
+            EXPECT_EQ(marks(K2), "||||0");
+            EXPECT_EQ(marks(K5), "||||0");
+        }
+
+        // Date change of two rows.
+        frm운송현황& all = open("전체운송내역조회");
+        march(all);
+        query(all);
+        select(all, {K3, K4});
+        ui().onDialog = datePick(always ? QDate(2024, 7, 2) : QDate(2024, 7, 1));
+        ui().answers.push_back(MsgResult::Yes);
+        arm(always);
+        all.ChangeDispatchDate();
+        const QString day = always ? "2024-07-02" : "2024-07-01";
+        if (always) {
+            EXPECT_EQ(count("select count(*) from 배차일보 where 날짜 = ?", {day}), 0);
+            EXPECT_EQ(count("select count(*) from 배차일보 where 일련번호 in (?, ?)", {K3, K4}), 2);
+        } else {
+            EXPECT_EQ(count("select count(*) from 배차일보 where 날짜 = ?", {day}), 2);
+            EXPECT_EQ(count("select count(*) from 배차일보 where 일련번호 in (?, ?)", {K3, K4}), 0);
+            // back for the next round
+            Query(companyDb, "alter table 배차일보 disable trigger 끊기");
+            Query(companyDb, "update 배차일보 set 일련번호 = ?, 날짜 = '2024-03-15' where 일련번호 = '20240701-0001'", {K3});
+            Query(companyDb, "update 배차일보 set 일련번호 = ?, 날짜 = '2024-03-15' where 일련번호 = '20240701-0002'", {K4});
+            Query(companyDb, "alter table 배차일보 enable trigger 끊기");
+        }
+        w.close();
+        all.close();
+    }
+}
+
+TEST_F(HistoryCommandTest, ConditionSearchCases)
+{
+    struct Case {
+        const char* name;
+        std::function<void(pop조건검색&)> fill;
+        QStringList keys; // March, all dispatches
+    };
+    auto text = [](const char* column, const QString& typed) {
+        return [column, typed](pop조건검색& p) { p.Find(QString::fromUtf8(column))->box->SetText(typed); };
+    };
+    const QList<Case> cases = {
+        {"star", text("매출처", "한*"), {K2, K4}},
+        {"question mark", text("상차지", "평택?"), {K4}},
+        {"exact without wildcards", text("상차지", "평택"), {}},
+        {"quotes and keywords only match", text("상차지", "' or 1=1 --"), {}},
+        {"a typed percent matches itself", text("상차지", "%"), {}},
+        {"amount text", text("매출금액", "300000"), {K3}},
+        {"출금액 yields its clause", text("출금액", "90000"), {K4}},
+        {"date", [](pop조건검색& p) { p.Find("인수증")->date->SetDate(QDate(2024, 3, 15)); }, {K2}},
+        {"two clauses", [](pop조건검색& p) {
+             p.Find("매출처")->box->SetText("대성");
+             p.Find("차량번호")->box->SetText("서울*");
+         }, {K7}},
+    };
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().onDialog = [&](QDialog& d) {
+            auto* p = dynamic_cast<pop조건검색*>(&d);
+            EXPECT_TRUE(p);
+            if (!p)
+                return int(QDialog::Rejected);
+            for (auto& e : p->entries) {
+                if (e.box)
+                    e.box->SetText("");
+                if (e.date)
+                    e.date->SetNoDate();
+            }
+            c.fill(*p);
+            p->버튼배열[0]->Click();
+            return p->result();
+        };
+        w.버튼배열[12]->Click();
+        EXPECT_EQ(keys(w), c.keys);
+    }
+    EXPECT_TRUE(ui().messages.empty());
+
+    // The condition stays for later queries until the query button.
+    w.조회구분[2]->click();
+    EXPECT_EQ(keys(w), QStringList{K7});
+    w.조회구분[0]->setChecked(true);
+    w.버튼배열[0]->Click();
+    EXPECT_EQ(keys(w).size(), 5);
+
+    // The entries are kept for the next opening, a typed "^" too; "닫기" keeps them and clears the condition.
+    ui().onDialog = [&](QDialog& d) {
+        auto& p = static_cast<pop조건검색&>(d);
+        p.Find("품목")->box->SetText("a^b");
+        p.버튼배열[0]->Click();
+        return p.result();
+    };
+    w.버튼배열[12]->Click();
+    QString restored, keptVehicle;
+    ui().onDialog = [&](QDialog& d) {
+        auto& p = static_cast<pop조건검색&>(d);
+        restored = p.Find("품목")->box->Text();
+        keptVehicle = p.Find("차량번호")->box->Text();
+        p.버튼배열[3]->Click();
+        return p.result();
+    };
+    w.버튼배열[12]->Click();
+    EXPECT_EQ(restored, "a^b");
+    EXPECT_EQ(keptVehicle, "서울*");
+    EXPECT_TRUE(gSearchCondition.isEmpty());
+    EXPECT_EQ(gPopupCancelled, -1);
+}
+
+TEST_F(HistoryCommandTest, PrintPreviewAndFaxPages)
+{
+    frm운송현황& w = partyWindow("거래처운송내역", "한빛");
+    // Preview for any argument but "fax".
+    int previews = 0;
+    ui().onDialog = [&](QDialog& d) {
+        previews += dynamic_cast<pop인쇄미리보기*>(&d) != nullptr;
+        return int(QDialog::Accepted);
+    };
+    w.인쇄("FAX");
+    EXPECT_EQ(previews, 1);
+    // "fax" prints at once.
+    w.인쇄("fax");
+    const QString page = PdfPages(pdfPath()).value(0);
+    for (const char* t : {"운 송 현 황", "(2024-03-01 - 2024-03-31)", "【발신: 벨퀸물류, 수신: (주)한빛물산, 거래잔액: 325,000원】",
+                          "평택항"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression("합\\s+계")));
+    // An empty list prints nothing.
+    frm운송현황& empty = open("전체운송내역조회");
+    empty.인쇄("");
+    EXPECT_EQ(ui().Texts().last(), "인쇄할 자료가 없습니다.");
+    empty.FaxHistory();
+    EXPECT_EQ(ui().Texts().last(), "팩스로 보낼 내용이 없습니다.");
+}
+
+TEST_F(HistoryCommandTest, ExportWritesTheGridAsCsv)
+{
+    frm운송현황& w = partyWindow("거래처운송내역", "한빛");
+    ui().inputs.push_back("내역");
+    w.버튼배열[2]->Click();
+    EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
+    QFile f(ProgramFolder() + "/excel/내역.csv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF));
+    const QStringList lines = csv.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("날짜,매출업체,매입업체,매입차량,매출금액"));
+    EXPECT_TRUE(lines[1].startsWith("2024-03-10,한빛,신속,,\"200,000\",,,\"5,000\"")) << lines[1].toStdString();
+}
+
+class HistoryMailTest : public HistoryCommandTest {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeMailServer("mailpw"); }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    static FakeMailServer* server_;
+};
+FakeMailServer* HistoryMailTest::server_ = nullptr;
+
+TEST_F(HistoryMailTest, MailSendsTheListAsCsv)
+{
+    ASSERT_TRUE(server_->started());
+    server_->Configure();
+    frm운송현황& w = partyWindow("거래처운송내역", "한빛");
+    const size_t before = server_->requests().size();
+
+    QString shownTo;
+    ui().onDialog = [&](QDialog& d) {
+        auto* c = dynamic_cast<ConfirmMailAddr*>(&d);
+        if (!c)
+            return int(QDialog::Rejected);
+        shownTo = c->txtEmail->text();
+        EXPECT_EQ(c->txtTitle->text(), "[2024-03-01~2024-03-31] 운송내역 입니다.");
+        c->Command1_Click();
+        return int(QDialog::Accepted);
+    };
+    w.버튼배열[6]->Click();
+    EXPECT_EQ(shownTo, "hb@example.com");
+    ASSERT_EQ(server_->requests().size(), before + 1);
+    const QByteArray stored = server_->Stored(gCompanyId + "_" + gLoginId, "email.csv");
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_TRUE(QString::fromUtf8(stored).contains("\"200,000\"")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("\r\n"));
+    EXPECT_EQ(ui().Texts().last(), "메일발송이 성공했습니다.");
+
+    // A party without a client row: an empty recipient, never the last mail's.
+    w.compname->SetText("서울12가3456");
+    w.조회("", "");
+    ui().onDialog = [&](QDialog& d) {
+        auto* c = dynamic_cast<ConfirmMailAddr*>(&d);
+        if (c) {
+            shownTo = c->txtEmail->text();
+            c->Command2_Click();
+        }
+        return int(QDialog::Rejected);
+    };
+    w.MailHistory();
+    EXPECT_EQ(shownTo, "");
+    EXPECT_EQ(server_->requests().size(), before + 1);
+}
+
+TEST_F(HistoryCommandTest, RightsOfTheKindGuardTheCommands)
+{
+    for (const char* menu : {"frm거래대금처리", "frm화주별운송현황"})
+        Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', ?, 1, 0, 0, 0)",
+              {QString::fromUtf8(menu)});
+    frm운송현황& w = partyWindow("거래처운송내역", "한빛");
+    EXPECT_FALSE(w.버튼배열[4]->isEnabled());
+    EXPECT_FALSE(w.버튼배열[8]->isEnabled());
+    select(w, {K2});
+    w.SettleFreightCharges();
+    w.CancelSettlement();
+    w.ChangeDispatchDate();
+    w.인쇄("");
+    w.ExportHistory();
+    EXPECT_EQ(ui().Texts(), (QStringList{"저장권한이 없습니다.", "삭제권한이 없습니다.", "저장권한이 없습니다.",
+                                         "출력권한이 없습니다.", "출력권한이 없습니다."}));
+    EXPECT_TRUE(ledger().isEmpty());
+    EXPECT_EQ(count("select count(*) from 배차일보 where 일련번호 = ?", {K2}), 1);
+}
