@@ -243,7 +243,7 @@ void frm운송현황::buildControls()
     sp1 = new Spread(backPanel);
     sp1->SetMaxCols(4);
     const char* const heads[] = {"날짜", "적요", "금액", "누계"};
-    const double widths[] = {10, 20, 9.5, 9.5}; // a date and a memo fit
+    const double widths[] = {11, 20, 9.5, 9.5}; // a date and a memo fit
     for (int c = 1; c <= 4; ++c) {
         sp1->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp1->SetColWidth(c, widths[c - 1]);

@@ -227,6 +227,8 @@ void frmMain::placeTask(QWidget* w)
         sub = workspace_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        // a window that closes itself takes its tab with it
+        connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     }
     sub->setGeometry(workspace_->viewport()->rect());
     sub->showMaximized();

@@ -62,6 +62,12 @@ TEST_F(MainWindowTest, SingleWindowsAreReusedAndUnbuiltOnesOpenNothing)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m.HandleMenuCommand(1101);
     EXPECT_EQ(CountingWindow::created, 2);
+    // a window that closes itself (its own close button) takes its tab with it
+    m.taskWindows().front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m.workspace()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, TransportHistoryKinds)
