@@ -216,7 +216,7 @@ void frm세금계산서::buildLists()
     sp->SetMaxCols(13);
     static const char* heads[] = {"날짜",     "거래처명", "사업자명", "사업자번호", "대표자명", "사업장주소", "이메일주소",
                                   "담당자",   "구분",     "공급가",   "세액",       "합계",     ""};
-    static const double widths[] = {10, 12, 14, 11, 8, 20, 14, 8, 5, 11, 10, 11, 0};
+    static const double widths[] = {10, 12, 14, 12.5, 8, 20, 14, 8, 5, 11, 10, 11, 0};
     for (int c = 1; c <= 13; ++c) {
         sp->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp->SetColWidth(c, widths[c - 1]);
