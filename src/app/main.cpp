@@ -10,12 +10,14 @@
 #include "masterdata/frm차량등록.h"
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
+#include "dormant/frm계산서발행원장.h"
 #include "invoicing/etax/frm전자세금계산서.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
 #include "invoicing/frmFaxReady.h"
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
 #include "orders/frm화주오더등록.h"
+#include "orders/pop화주오더등록.h"
 #include "reports/frm운송현황.h"
 #include "telephony/windows/xroshotMain.h"
 #include "telephony/windows/CallerIdWindows.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm전자세금계산서", [] { return new frm전자세금계산서; });
     frmMain::RegisterOwnedPopup("pop전자세금계산서관리", [] { return new pop전자세금계산서관리; });
     frmMain::RegisterTransportHistory([] { return new frm운송현황; });
+    frmMain::RegisterTaskWindow("frm계산서발행원장", [] { return new frm계산서발행원장; });
+    frmMain::RegisterOwnedPopup("pop화주오더등록", [] { return new pop화주오더등록; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -298,6 +298,12 @@ void makeGroup(OrderOptionGroup& g, QWidget* parent, const QStringList& texts, d
 
 } // namespace
 
+void OrderOptionGroup::Build(QWidget* parent, const QStringList& texts, double left, double top, double width,
+                             double height)
+{
+    makeGroup(*this, parent, texts, left, top, width, height);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building
 
@@ -307,6 +313,7 @@ frm화주오더등록::frm화주오더등록(QWidget* parent) : QWidget(parent)
     buildControls();
     wireRules();
     wireSearchBoxes();
+    wireOrderGrid();
     built_ = true;
     Form_Load();
 }
@@ -1488,6 +1495,37 @@ void frm화주오더등록::SaveShipperOrder()
         return;
     }
 
+    const QString key = RandomAlnum(32);
+    if (!insertOrdBoard(key, false))
+        return;
+
+    const QString number = 일련번호->TextVal().trimmed();
+    OrderServiceRequest req("REG_ORDER");
+    req.Field("fidx", key).Field("ID", number);
+    if (!req.Send())
+        return;
+    if (!req.IsXml() || !req.ResultOk()) {
+        // A reply without "OK" is reported too, so the user never takes it for a saved order.
+        say(QStringLiteral("정상적으로 저장되지 않았습니다."));
+        return;
+    }
+    if (number.isEmpty()) {
+        const QString base = OrderWeb::BaseUrl("web/product");
+        const Http::Reply r = base.isEmpty() ? Http::Reply{} : Http::Get(base + "/_backmng/_board/board_gcm.php");
+        if (!r.ok) {
+            if (base.isEmpty())
+                say(QStringLiteral("오더는 등록되었으나 제품 홈페이지의 주소가 설정되어 있지 않아 알림을 보내지 못했습니다."));
+            else
+                ShowDataError(QString::number(r.errorCode), r.errorText);
+        }
+    }
+    // Reloaded and reset whatever the notice did, so a second save cannot register the order twice.
+    불러오기(true);
+    신규(false);
+}
+
+bool frm화주오더등록::insertOrdBoard(const QString& key, bool keepReceiptCode)
+{
     auto split = [](const QString& place, QString& city, QString& district) {
         const int blank = place.indexOf(' ');
         city = blank < 0 ? place : place.left(blank);
@@ -1507,7 +1545,8 @@ void frm화주오더등록::SaveShipperOrder()
     const QString option1 = code(요금지급, kPay, "4");
     const QString option2 = code(요금지급방법, kThree, "3");
     const int paySel = 요금지급.Selected();
-    const QString option3 = (paySel == 0 || paySel == 1) ? QStringLiteral("0") : code(인수증송부, kThree, "3");
+    const QString option3 = (!keepReceiptCode && (paySel == 0 || paySel == 1)) ? QStringLiteral("0")
+                                                                                : code(인수증송부, kThree, "3");
     const int kindSel = 오더종류.Selected();
     const int taxOut = kindSel >= 0 ? kindSel + 1 : 3;
     const QDate today = Today();
@@ -1516,7 +1555,6 @@ void frm화주오더등록::SaveShipperOrder()
     const QString edtType = end == today ? "01" : "03";
     const double km = modGPS::CalcDistance(mLoadingY, mLoadingX, mUnloadingY, mUnloadingX, "K");
     const QString distance = QString::number(km, 'g', 15);
-    const QString key = RandomAlnum(32);
     auto noComma = [](const QString& s) { return QString(s).remove(','); };
     const QString charge = noComma(후불->TextVal());
 
@@ -1545,32 +1583,7 @@ void frm화주오더등록::SaveShipperOrder()
         " localtimestamp, localtimestamp, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
         " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Runner run;
-    if (!run.Execute(gCentralDb, kInsert, values))
-        return;
-
-    const QString number = 일련번호->TextVal().trimmed();
-    OrderServiceRequest req("REG_ORDER");
-    req.Field("fidx", key).Field("ID", number);
-    if (!req.Send())
-        return;
-    if (!req.IsXml() || !req.ResultOk()) {
-        // A reply without "OK" is reported too, so the user never takes it for a saved order.
-        say(QStringLiteral("정상적으로 저장되지 않았습니다."));
-        return;
-    }
-    if (number.isEmpty()) {
-        const QString base = OrderWeb::BaseUrl("web/product");
-        const Http::Reply r = base.isEmpty() ? Http::Reply{} : Http::Get(base + "/_backmng/_board/board_gcm.php");
-        if (!r.ok) {
-            if (base.isEmpty())
-                say(QStringLiteral("오더는 등록되었으나 제품 홈페이지의 주소가 설정되어 있지 않아 알림을 보내지 못했습니다."));
-            else
-                ShowDataError(QString::number(r.errorCode), r.errorText);
-        }
-    }
-    // Reloaded and reset whatever the notice did, so a second save cannot register the order twice.
-    불러오기(true);
-    신규(false);
+    return run.Execute(gCentralDb, kInsert, values);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1890,8 +1903,13 @@ void frm화주오더등록::버튼_Click(int index)
         IniColumnLayout::SaveColumnLayout(*sp, kLayoutName);
         close();
         break;
-    case 5: case 7: case 8: right("저장"); break;     // the order actions come with their own window part
-    case 9: case 12: right("삭제"); break;
+    case 5: if (right("저장")) LinkOrdersToDispatchReport(); break;
+    case 6: right("삭제"); break;
+    case 7: if (right("저장")) UnlinkOrdersFromDispatchReport(); break;
+    case 8: if (right("저장")) CopyCargo(); break;
+    case 9: if (right("삭제")) CancelShipperOrder(); break;
+    case 12: if (right("삭제")) DeleteShipperOrder(); break;
+    case 13: ReRegisterOrder(); break;
     case 10: LoadClientMemo(); break;
     case 11: SaveDailyMemo(); break;
     case 14: PrintReceiptImage(); break;

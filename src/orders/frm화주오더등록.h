@@ -4,7 +4,10 @@
 // which a new order is typed and registered: a row of ordBoard on the central database, then
 // REG_ORDER (orders/OrderServiceRequest.h). Beside it: the map and place search, the day memo, the
 // client memo, the receipt page, the region search on vw_우편주소 with the user's own regions, and
-// the calls of the office line joined with the caller-ID address book.
+// the calls of the office line joined with the caller-ID address book. The order actions
+// (OrderActions.cpp) act on the selected rows or the order shown in the panel: 일보연동 / 연동취소
+// (dispatch rows under the staging key, JOIN_ORDER / JOIN_ORDER_CANCEL), 재등록 (AGAIN_ORDER),
+// 화물복사, 취소하기 (CANCEL_ORDER), 삭제 (DELETE_ORDER), and the OMS cargo withdrawal.
 //
 // Guards: mSettingFields while code fills the panel (amount, arrival-day, staff and shipper rules do
 // nothing), mSuppressClientList while code writes the client boxes (their lists stay shut).
@@ -13,6 +16,7 @@
 
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -57,6 +61,9 @@ struct OrderOptionGroup {
     void Select(int index);
     void ClearAll();
     void Focus();
+    // Builds the options in a row inside a new box of the parent (positions in twips).
+    void Build(QWidget* parent, const QStringList& texts, double left, double top, double width,
+               double height = 330);
 };
 
 class frm화주오더등록 : public QWidget, public TaskWindow {
@@ -108,6 +115,23 @@ public:
     int FindGridColumnByField(int field) const;
     // The text a field shows for an order row (throws MissingElement for a missing element).
     static QString FieldText(int field, const OrderRow& row);
+
+    // ---- order actions (OrderActions.cpp) ----
+    void ShowSelectedOrder(int col, int row);
+    void LinkOrdersToDispatchReport();
+    void UnlinkOrdersFromDispatchReport();
+    void ReRegisterOrder();
+    void CopyCargo();
+    void CancelShipperOrder();
+    void DeleteShipperOrder();
+    void DeleteOmsCargo();
+    // The grid row of the order whose key is in 일련번호, found again when a reload moved it; 0 when
+    // no order is shown or it is no longer listed.
+    int ShownOrderRow();
+    // The trimmed text of a field in a grid row (by the field number in the header tags).
+    QString GridField(int field, int row) const;
+    // Every selected grid row once, in the order of the blocks, then top to bottom.
+    std::vector<int> SelectedRows() const;
 
     // ---- window state ----
     bool mSettingFields = false;       // code fills the panel
@@ -195,6 +219,10 @@ private:
     void paymentClicked(int index);
     void arrivalClicked(int index);
     void placeBelow(QWidget* w, rTextBox* box);
+    void wireOrderGrid();
+    // Inserts the ordBoard row of the panel under the key; keepReceiptCode writes the 인수증송부
+    // code whatever the payment (re-registration), else "0" for 선불 and 착불 (save).
+    bool insertOrdBoard(const QString& key, bool keepReceiptCode);
     bool firstActivatePending_ = true;
     bool built_ = false;
 };

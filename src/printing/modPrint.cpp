@@ -259,10 +259,9 @@ unsigned DrawFlags(short a) { return Prn::kDtWordBreak | (a == 1 ? Prn::kDtCente
 constexpr unsigned kMeasure = Prn::kDtCalcRect | Prn::kDtWordBreak | Prn::kDtVCenter | Prn::kDtCenter; // 1045
 
 // The printer procedures in centimetres, with or without the 0.2 cm padding.
-void TextInBoxOnPrinter(const QString& text, float left, float top, float width, float height, short alignment,
-                        bool padded)
+void TextInBoxOnPrinter(PrintSurface& pr, const QString& text, float left, float top, float width, float height,
+                        short alignment, bool padded)
 {
-    PrintSurface& pr = Printer();
     pr.SetScaleMode(Prn::kTwips);
     auto x = [&](double cm) { return Px(pr.ScaleX(cm * Prn::kTwipsPerCm, Prn::kTwips, Prn::kPixels)); };
     auto y = [&](double cm) { return Px(pr.ScaleY(cm * Prn::kTwipsPerCm, Prn::kTwips, Prn::kPixels)); };
@@ -289,12 +288,18 @@ void TextInBoxOnPrinter(const QString& text, float left, float top, float width,
 
 void PrintTextInBox(const QString& text, float left, float top, float width, float height, short alignment)
 {
-    TextInBoxOnPrinter(text, left, top, width, height, alignment, true);
+    TextInBoxOnPrinter(Printer(), text, left, top, width, height, alignment, true);
+}
+
+void PrintTextInBoxOn(PrintSurface& target, const QString& text, float left, float top, float width, float height,
+                      short alignment)
+{
+    TextInBoxOnPrinter(target, text, left, top, width, height, alignment, true);
 }
 
 void PrintTextInBoxEx(const QString& text, float left, float top, float width, float height, short alignment)
 {
-    TextInBoxOnPrinter(text, left, top, width, height, alignment, false);
+    TextInBoxOnPrinter(Printer(), text, left, top, width, height, alignment, false);
 }
 
 void DrawTextInBoxOn(PrintSurface& target, const QString& text, float left, float top, float width, float height,

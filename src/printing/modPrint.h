@@ -109,6 +109,9 @@ QString ClientDateLine(const QString& clientName);
 // ---- boxed text (positions in centimetres on the printer, millimetres on DrawTextInBoxOn) ----
 // Alignment 0 left, 1 centred, 2 right; other codes draw nothing.
 void PrintTextInBox(const QString& text, float left, float top, float width, float height, short alignment);
+// PrintTextInBox on another surface (positions in centimetres, as there).
+void PrintTextInBoxOn(PrintSurface& target, const QString& text, float left, float top, float width, float height,
+                      short alignment);
 void PrintTextInBoxEx(const QString& text, float left, float top, float width, float height, short alignment);
 void DrawTextInBoxOn(PrintSurface& target, const QString& text, float left, float top, float width, float height,
                      short alignment);

@@ -27,7 +27,8 @@
 //   mail/ftp_port, mail/web_port      its FTP and web ports (default 21 and 80)
 //   mail/ftp_password                 password of the mail server's upload account (no default)
 //   mail/statement_domain             the sender's mail domain of the statement mails
-//   barobill/ftp_host                 the tax-invoice service's FTP server for attachments (port 9030)
+//   barobill/ftp_host                 the tax-invoice service's FTP server for attachments
+//   barobill/ftp_port                 its port (default 9030, the service's)
 //   barobill/secret_key               key text that seals the Barobill password (바로빌비밀번호) in the
 //                                     central company row (no default: the password is then not saved)
 //   barobill/partner_corpnum          the partner account's business number (membership check requester)

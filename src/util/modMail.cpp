@@ -16,7 +16,6 @@
 namespace modMail {
 
 const char* const kMailFtpUser = "Sxhr7879_zsbe_lltd";
-const char* const kBaroBillFtpPort = "9030";
 
 namespace {
 
@@ -151,7 +150,8 @@ short Upload_BaroBillFile(QString& sfile, QString& sFullName)
         return 0;
     Transfer t;
     cFTP& ftp = t.ftp();
-    if (ftp.OpenConnection(Config::Value("barobill/ftp_host"), QString::fromLatin1(kBaroBillFtpPort),
+    const QString port = QString::number(Config::IntValue("barobill/ftp_port", 9030));
+    if (ftp.OpenConnection(Config::Value("barobill/ftp_host"), port,
                            modMain::gTaxInvoiceUserId, modMain::gTaxInvoicePassword)) {
         ftp.SetModePassive();
         ftp.SetTransferBinary();

@@ -19,8 +19,6 @@ namespace modMail {
 
 // FTP login name of the mail server; its folder is the current one after login.
 extern const char* const kMailFtpUser;
-// Port of the tax-invoice service's FTP server.
-extern const char* const kBaroBillFtpPort;
 
 // The client of the running transfer, null when none runs.
 cFTP* mFTP();

@@ -341,8 +341,8 @@ protected:
 
 TEST_F(BaroBillUploadTest, UploadsToTheServiceRootOnItsPort)
 {
-    PeerFtpServer server("baro01", "baro-pw-1", 9030);
-    ASSERT_EQ(server.port(), 9030) << "port 9030 is taken";
+    PeerFtpServer server("baro01", "baro-pw-1");
+    Config::SetOverride("barobill/ftp_port", QString::number(server.port()));
     const QByteArray data = Bytes(90000, 5);
     QString sfile = "inv_0001.pdf", full = Local("inv.pdf", data);
     EXPECT_EQ(modMail::Upload_BaroBillFile(sfile, full), -1);

@@ -125,8 +125,8 @@ TEST_F(EtaxTest, LinkStartDateAndSearchText)
 
 TEST_F(EtaxTest, IssueSendsTheRecordThenAttachesAndIssues)
 {
-    PeerFtpServer ftp("velquen01", "baro-pw-1", 9030);
-    ASSERT_EQ(ftp.port(), 9030) << "port 9030 is taken";
+    PeerFtpServer ftp("velquen01", "baro-pw-1");
+    Config::SetOverride("barobill/ftp_port", QString::number(ftp.port()));
     Config::SetOverride("barobill/ftp_host", "127.0.0.1");
     QTemporaryDir dir;
     const QString local = dir.filePath("statement.pdf");

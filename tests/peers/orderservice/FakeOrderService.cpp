@@ -26,6 +26,9 @@ FakeOrderService::FakeOrderService() : server_([this](const HttpRequest& r) { re
     replies_["REG_ORDER"] = Xml(ResultXml({"OK"}));
     replies_["AGAIN_ORDER"] = Xml(ResultXml({"OK"}));
     replies_["ORDER_LIST_PRIVATE"] = Xml(ListXml({}));
+    for (const char* op : {"JOIN_ORDER", "JOIN_ORDER_CANCEL", "CANCEL_ORDER", "DELETE_ORDER"})
+        replies_[op] = Xml(ResultXml({"OK"}));
+    replies_["ORDER_LIST_SINGLE"] = Xml(ListXml({}));
 }
 
 void FakeOrderService::Configure() const

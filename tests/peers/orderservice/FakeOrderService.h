@@ -32,8 +32,9 @@ public:
     void Configure() const;
 
     // ---- replies ----
-    // The reply of one order operation (REG_ORDER answers one RESULT "OK" until told otherwise;
-    // the list operations an empty list).
+    // The reply of one order operation (REG_ORDER, AGAIN_ORDER, JOIN_ORDER, JOIN_ORDER_CANCEL,
+    // CANCEL_ORDER and DELETE_ORDER answer one RESULT "OK" until told otherwise; the list operations,
+    // ORDER_LIST_SINGLE too, an empty list).
     void SetReply(const QString& operation, const HttpResponse& reply);
     void SetListRows(const QString& operation, const std::vector<Row>& rows);
     void SetResult(const QString& operation, const QStringList& statuses);
