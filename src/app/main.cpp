@@ -16,8 +16,13 @@
 #include "invoicing/frmFaxReady.h"
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
+#include "orders/frm화물정보입력.h"
 #include "orders/frm화주오더등록.h"
 #include "orders/pop화주오더등록.h"
+#include "payments/frm가상계좌출금.h"
+#include "payments/frm수수료내역.h"
+#include "payments/frm카드결제결과.h"
+#include "payments/frm카드결제처리.h"
 #include "reports/frm운송현황.h"
 #include "telephony/windows/xroshotMain.h"
 #include "telephony/windows/CallerIdWindows.h"
@@ -57,6 +62,13 @@ int main(int argc, char** argv)
     frmMain::RegisterTransportHistory([] { return new frm운송현황; });
     frmMain::RegisterTaskWindow("frm계산서발행원장", [] { return new frm계산서발행원장; });
     frmMain::RegisterOwnedPopup("pop화주오더등록", [] { return new pop화주오더등록; });
+    frmMain::RegisterTaskWindow("frm화물정보입력", [] { return new frm화물정보입력; });
+    frmMain::RegisterTaskWindow("frm카드결제처리", [] { return new frm카드결제처리; });
+    frmMain::RegisterTaskWindow("frm간편결제처리", [] { return new frm간편결제처리; });
+    frmMain::RegisterTaskWindow("frm카드결제결과", [] { return new frm카드결제결과; });
+    frmMain::RegisterTaskWindow("frm간편결제결과", [] { return new frm간편결제결과; });
+    frmMain::RegisterTaskWindow("frm수수료내역", [] { return new frm수수료내역; });
+    frmMain::RegisterTaskWindow("frm가상계좌출금", [] { return new frm가상계좌출금; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -19,9 +19,14 @@
 //   http/timeout                      seconds for a web GET or POST (default 30)
 //   web/product                       base address of the product web site (new-order notice page,
 //                                     receipt image pages /filedir/), e.g. http://host:port
-//   web/brand                         base address of the brand site (map page /map/mapindex_convert.asp)
+//   web/brand                         base address of the brand site (map pages /map/mapindex_convert.asp,
+//                                     /map/googlemap.asp)
 //   mapsearch/url                     base address of the public map-search API (path /req/search)
 //   mapsearch/key                     the map-search API key (no default: the search sends it empty)
+//   geocode/url                       base address of the geocoding service (path /api/geocode.php)
+//   geocode/key                       the geocoding service key (default the shipped key)
+//   board/own_orders_company          a company id that the order board lists only its own orders for
+//                                     (empty: none)
 //   mail/host                         the maker's mail server (FTP and the mail pages; no default:
 //                                     mail is not sent while it is not set)
 //   mail/ftp_port, mail/web_port      its FTP and web ports (default 21 and 80)
@@ -44,6 +49,11 @@
 //                                     127.0.0.1; no port, no line); the line account itself is the machine's
 //                                     row of 올레CID정보, never kept here
 //   telephony/timeout                 seconds an operation of the line waits for its answer (default 5)
+//   relay/host, relay/port            the bank-relay centre of the virtual-account withdrawals (no host by
+//                                     default: nothing is sent; port 30136)
+//   relay/institution                 the institution code of the transfer message (8 characters)
+//   relay/timeout                     seconds a sent transfer waits for the relay's reply (default 60)
+//   relay/sms_callback                the callback number of the SMS after a withdrawal
 #include <QString>
 
 namespace Config {

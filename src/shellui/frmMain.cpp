@@ -107,6 +107,11 @@ bool frmMain::IsRegistered(const QString& formName)
 {
     return registry().windows.count(formName) || registry().popups.count(formName);
 }
+QWidget* frmMain::MakeOwnedPopup(const QString& formName)
+{
+    auto it = registry().popups.find(formName);
+    return it == registry().popups.end() || !it->second ? nullptr : it->second();
+}
 
 frmMain::frmMain()
 {

@@ -35,6 +35,8 @@ public:
     static void RegisterOwnedPopup(const QString& formName, Factory factory);
     static void RegisterTransportHistory(Factory factory);
     static bool IsRegistered(const QString& formName);
+    // A new owned pop-up made by its registered factory; nullptr while none is registered.
+    static QWidget* MakeOwnedPopup(const QString& formName);
 
     // Builds the menu bar, workspace and status bar from the user's rights; may end the program.
     // False when the program ends or the build was ended by a data error.

@@ -1,0 +1,275 @@
+#include "orders/OrderBoardParts.h"
+
+#include "orders/OrderServiceRequest.h"
+#include "shell/Cp949.h"
+#include "shell/Vb.h"
+
+#include <QColor>
+#include <QKeyEvent>
+
+#include <pugixml.hpp>
+
+using Vb::Px;
+
+OrderBoardOption::OrderBoardOption(const QString& caption, QWidget* parent) : QRadioButton(caption, parent)
+{
+    setAutoExclusive(false);
+    setAutoFillBackground(true);
+}
+
+void OrderBoardOption::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && KeyDown) {
+        short k = 13;
+        KeyDown(k);
+        if (k == 0)
+            return;
+    }
+    QRadioButton::keyPressEvent(e);
+}
+
+void OrderBoardOption::focusInEvent(QFocusEvent* e)
+{
+    QRadioButton::focusInEvent(e);
+    if (FocusChanged)
+        FocusChanged(true);
+}
+
+void OrderBoardOption::focusOutEvent(QFocusEvent* e)
+{
+    QRadioButton::focusOutEvent(e);
+    if (FocusChanged)
+        FocusChanged(false);
+}
+
+int OrderBoardGroup::Selected() const
+{
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i]->isChecked())
+            return int(i);
+    return -1;
+}
+
+QString OrderBoardGroup::Caption() const
+{
+    const int s = Selected();
+    return s < 0 ? QString() : b[size_t(s)]->text();
+}
+
+void OrderBoardGroup::Select(int index)
+{
+    if (index < 0 || index >= int(b.size()))
+        return;
+    const bool was = b[size_t(index)]->isChecked();
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i]->setChecked(int(i) == index);
+    if (!was && Click)
+        Click(index);
+}
+
+void OrderBoardGroup::ClearAll()
+{
+    for (OrderBoardOption* o : b)
+        o->setChecked(false);
+}
+
+void OrderBoardGroup::Focus()
+{
+    const int s = Selected();
+    b[size_t(s < 0 ? 0 : s)]->setFocus(Qt::TabFocusReason);
+}
+
+void OrderBoardGroup::Build(QWidget* parent, const QStringList& captions, double left, double top, double width,
+                            double height)
+{
+    box = new QWidget(parent);
+    box->setAutoFillBackground(true);
+    box->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    std::vector<int> need;
+    int total = 0;
+    for (const QString& t : captions) {
+        OrderBoardOption probe(t, nullptr);
+        need.push_back(probe.sizeHint().width() + 2);
+        total += need.back();
+    }
+    const int spare = std::max(0, Px(width) - total) / int(captions.size());
+    int x = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* o = new OrderBoardOption(captions[i], box);
+        const int w = need[size_t(i)] + spare;
+        o->setGeometry(x, 0, w, Px(height));
+        x += w;
+        QObject::connect(o, &QAbstractButton::clicked, o, [this, i](bool checked) {
+            for (size_t j = 0; j < b.size(); ++j)
+                b[j]->setChecked(int(j) == i);
+            if (checked && Click)
+                Click(i);
+        });
+        o->FocusChanged = [this](bool in) { Highlight(in); };
+        b.push_back(o);
+    }
+    Highlight(false);
+}
+
+void OrderBoardGroup::Highlight(bool on)
+{
+    const QColor c = on ? QColor(192, 255, 255) : QColor(255, 255, 255);
+    auto paint = [&c](QWidget* w) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, c);
+        p.setColor(QPalette::Button, c);
+        w->setPalette(p);
+    };
+    if (box)
+        paint(box);
+    for (OrderBoardOption* o : b)
+        paint(o);
+}
+
+namespace OrderBoard {
+
+namespace {
+
+// The date of a "yyyy-mm-dd..." text (leading blanks skipped); invalid when it is no such date.
+QDate datePart(const QString& value)
+{
+    int i = 0;
+    while (i < value.size() && value[i].isSpace())
+        ++i;
+    if (value.size() - i < 10)
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (int k = 0; k < lengths[p]; ++k) {
+            const QChar c = value[i + starts[p] + k];
+            if (c < '0' || c > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (c.unicode() - '0');
+        }
+    }
+    if (value[i + 4] != '-' || value[i + 7] != '-')
+        return {};
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
+StatusLook Look(Status s)
+{
+    switch (s) {
+    case Status::Cancelled: return {QStringLiteral("취소"), QColor(255, 0, 0)};
+    case Status::Dispatched: return {QStringLiteral("완료"), QColor(0, 0, 0)};
+    case Status::OnHold: return {QStringLiteral("보류"), QColor(0, 128, 0)};
+    case Status::Open: break;
+    }
+    return {QStringLiteral("오더"), QColor(0, 0, 255)};
+}
+
+int ArrivalOption(qint64 days)
+{
+    return days == 0 ? 0 : days == 1 ? 1 : 2;
+}
+
+QString ArrivalWord(const QString& loadingRequest, const QString& unloadingRequest)
+{
+    const QDate a = datePart(loadingRequest), b = datePart(unloadingRequest);
+    if (!a.isValid() || !b.isValid())
+        return QStringLiteral("후착");
+    const qint64 days = a.daysTo(b);
+    return days == 0 ? QStringLiteral("당착") : days == 1 ? QStringLiteral("낼착") : QStringLiteral("후착");
+}
+
+QString AmountText(const QString& value)
+{
+    if (Vb::Val(value) == 0)
+        return {};
+    QString s = value.trimmed();
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    return s;
+}
+
+QString CargoText(const QDate& loadDay, const QString& loadHour, const QString& loadMinute, const QString& method,
+                  const QDate& unloadDay, const QString& unloadHour, const QString& unloadMinute)
+{
+    QString text;
+    if (loadMinute != QLatin1String("00") || loadHour != QLatin1String("00"))
+        text = loadDay.toString(QStringLiteral("dd")) + QStringLiteral("일") + loadHour + ':' + loadMinute
+            + QStringLiteral("상");
+    if (!method.isEmpty())
+        text = text.isEmpty() ? method : text + ',' + method;
+    if (unloadMinute != QLatin1String("00") || unloadHour != QLatin1String("00")) {
+        const QString part = unloadDay.toString(QStringLiteral("dd")) + QStringLiteral("일") + unloadHour + ':'
+            + unloadMinute + QStringLiteral("착");
+        text = text.isEmpty() ? part : text + ',' + part;
+    }
+    return text;
+}
+
+QString RequestTime(const QDate& day, const QString& hour, const QString& minute)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + hour + ':' + minute;
+}
+
+void SplitRequestTime(const QString& value, QString& hour, QString& minute)
+{
+    const QString t = value.trimmed();
+    if (t.size() > 10) {
+        hour = t.mid(t.size() - 5, 2);
+        minute = t.right(2);
+    } else {
+        hour = QStringLiteral("00");
+        minute = QStringLiteral("00");
+    }
+}
+
+int HalfHourPosition(const QString& time)
+{
+    for (int h = 0; h < 24; ++h) {
+        const QString hh = QStringLiteral("%1").arg(h, 2, 10, QChar('0'));
+        if (time == hh + QStringLiteral(":00"))
+            return 2 * h + 1;
+        if (time == hh + QStringLiteral(":30"))
+            return 2 * h + 2;
+    }
+    return -1;
+}
+
+QByteArray MapBody(const QString& x, const QString& y)
+{
+    return Cp949::Encode(QStringLiteral("x=") + x + QStringLiteral("&y=") + y + QStringLiteral("&zoom=14"));
+}
+
+namespace {
+
+void collectText(const pugi::xml_node& parent, QString& joined)
+{
+    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_pcdata) {
+            if (!joined.isEmpty())
+                joined += ';';
+            joined += QString::fromUtf8(n.value());
+        }
+        if (n.first_child())
+            collectText(n, joined);
+    }
+}
+
+} // namespace
+
+bool GeocodeValues(const QByteArray& reply, QString& joined)
+{
+    joined.clear();
+    pugi::xml_document doc;
+    if (reply.trimmed().isEmpty() || !OrderServiceRequest::LoadXml(doc, reply))
+        return false;
+    collectText(doc, joined);
+    return true;
+}
+
+} // namespace OrderBoard

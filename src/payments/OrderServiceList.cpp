@@ -1,0 +1,467 @@
+#include "payments/OrderServiceList.h"
+
+#include "controls/GridExport.h"
+#include "controls/Spread.h"
+#include "controls/VbCompat.h"
+#include "controls/modSpread.h"
+#include "controls/rButton.h"
+#include "controls/rLabel.h"
+#include "controls/rTextBox.h"
+#include "orders/OrderServiceRequest.h"
+#include "printing/modPrint.h"
+#include "shell/Cp949.h"
+#include "shell/Http.h"
+#include "shell/MenuRights.h"
+#include "shell/modMain.h"
+#include "shell/modPush.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+
+using namespace modMain;
+using Vb::Px;
+
+namespace {
+
+QFont uiFont() { return Vbc::Font("굴림", 9); }
+
+void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
+
+QString PlainNumber(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return QString::number(v, 'f', 2).remove(QRegularExpression("\\.?0+$"));
+}
+
+// The reply of one order-service request, or false when none came (any failure).
+bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& doc)
+{
+    const QString url = OrderServiceRequest(operation).Url();
+    if (url.isEmpty())
+        return false;
+    const Http::Reply r = Http::Post(url, body, "application/x-www-form-urlencoded");
+    if (!r.ok || r.status != 200)
+        return false;
+    return OrderServiceRequest::LoadXml(doc, r.body);
+}
+
+} // namespace
+
+bool PostOrderAction(const QString& operation, const std::vector<std::pair<QString, QString>>& fields, bool& ok,
+                     bool rawValues)
+{
+    ok = false;
+    QByteArray body;
+    for (const auto& [key, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += Cp949::Encode(key) + '=' +
+                (rawValues ? value.toLatin1() : Cp949::Encode(OrderServiceRequest::EscapeValue(value)));
+    }
+    pugi::xml_document doc;
+    if (!Post(operation, body, doc))
+        return false;
+    for (pugi::xml_node r = doc.child("ROOT").child("LIST").child("RESULT"); r; r = r.next_sibling("RESULT"))
+        if (QString::fromUtf8(r.child("STATUS").text().get()) == QLatin1String("OK"))
+            ok = true;
+    return true;
+}
+
+int ServiceRecord::index(const char* name) const
+{
+    for (size_t i = 0; i < names_->size(); ++i)
+        if (std::strcmp((*names_)[i], name) == 0)
+            return int(i);
+    return -1;
+}
+
+QString ServiceRecord::at(const char* name) const
+{
+    const int i = index(name);
+    return i >= 0 ? values_[size_t(i)] : QString();
+}
+
+bool ServiceRecord::has(const char* name) const
+{
+    const int i = index(name);
+    return i >= 0 && present_[size_t(i)];
+}
+
+double OrderServiceList::Amount(const QString& text)
+{
+    QString t = text;
+    t.remove(',');
+    t = t.trimmed();
+    static const QRegularExpression lead(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = lead.match(t);
+    return m.hasMatch() ? m.captured(0).toDouble() : 0;
+}
+
+qint64 OrderServiceList::Cents(const QString& text)
+{
+    QString t = text;
+    t.remove(',');
+    t = t.trimmed();
+    static const QRegularExpression lead(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?"));
+    const auto m = lead.match(t);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return 0;
+    const QString frac = (m.captured(3) + "000").left(3);
+    qint64 v = m.captured(2).left(16).toLongLong() * 100 + frac.left(2).toLongLong();
+    if (frac[2] >= QChar('5'))
+        ++v;
+    return m.captured(1) == QLatin1String("-") ? -v : v;
+}
+
+QString OrderServiceList::CentsText(qint64 cents)
+{
+    const bool neg = cents < 0;
+    const qint64 a = neg ? -cents : cents;
+    QString t = QString::number(a / 100);
+    if (a % 100) {
+        t += '.' + QString::number(a % 100).rightJustified(2, '0');
+        if (t.endsWith('0'))
+            t.chop(1);
+    }
+    return neg ? "-" + t : t;
+}
+
+qint64 OrderServiceList::WholeAmount(const QString& text) { return qint64(std::llround(Amount(text))); }
+
+OrderServiceList::OrderServiceList(const QString& formName, const QString& caption, const QString& operation,
+                                   const std::vector<Column>& columns, int checkCol, QWidget* parent)
+    : QWidget(parent), checkCol_(checkCol), formName_(formName), caption_(caption), operation_(operation)
+{
+    Vbc::MarkAsForm(this);
+    setWindowTitle(caption);
+    setFont(uiFont());
+    backPanel = new QFrame(this);
+    SSPanel2 = new QFrame(backPanel);
+    SSPanel2->setFrameShape(QFrame::StyledPanel);
+    auto label = [this](const QString& caption, double left, double width) {
+        auto* l = new rLabel(SSPanel2);
+        l->SetCaption(caption);
+        l->SetFont(uiFont());
+        l->Move(left, 150, width, 345);
+        return l;
+    };
+    rLabel2 = label(QStringLiteral("조회기간"), 120, 1185);
+    for (int i = 0; i < 2; ++i) {
+        fndEday[i] = new QDateEdit(SSPanel2);
+        fndEday[i]->setCalendarPopup(true);
+        fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        fndEday[i]->setGeometry(Px(1350 + i * 1800), Px(150), Px(1455), Px(345));
+    }
+    auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);
+    tilde->setGeometry(Px(2910), Px(150), Px(240), Px(345));
+    rLabel1 = label(QStringLiteral("미지급건수"), 4710, 1185);
+    미지급건수 = new rTextBox(SSPanel2);
+    미지급건수->SetTextType(5);
+    미지급건수->SetLocked(true);
+    미지급건수->Move(5940, 150, 1425, 345);
+    rLabel3 = label(QStringLiteral("미지급금액"), 7410, 1185);
+    미지급금액 = new rTextBox(SSPanel2);
+    미지급금액->SetTextType(5);
+    미지급금액->SetLocked(true);
+    미지급금액->Move(8640, 150, 1875, 345);
+    AddButton(0, QStringLiteral("    조회"));
+    AddButton(1, QStringLiteral("    인쇄"));
+    AddButton(2, QStringLiteral("    엑셀로"));
+    AddButton(3, QStringLiteral("    닫기"));
+
+    sp = new Spread(backPanel);
+    sp->SetMaxCols(int(columns.size()));
+    for (int c = 1; c <= int(columns.size()); ++c) {
+        const Column& col = columns[c - 1];
+        sp->SetHeaderText(c, 0, QString::fromUtf8(col.title));
+        if (col.width > 0)
+            sp->SetColWidth(c, col.width);
+        if (col.kind == Column::Number)
+            sp->Column(c).SetType(CellType::Number).SetNumber(0, true, -9999999999.99, 9999999999.99)
+                .SetHAlign(HAlign::Right);
+        else
+            sp->Column(c).SetHAlign(col.kind == Column::Centre ? HAlign::Center : HAlign::Left);
+    }
+    sp->Block(1, -1, sp->MaxCols(), -1).SetLock(true);
+    if (checkCol_)
+        sp->Column(checkCol_).SetType(CellType::CheckBox).SetHAlign(HAlign::Center).SetVAlign(VAlign::Center)
+            .SetLock(false);
+    sp->SetRowHeadersAutoText(0);
+    sp->SetUserResizeCol(1);
+    sp->SetOperationMode(OperationMode::ExtendedSelect);
+    sp->SetUserColAction(2);
+    sp->SetMaxRows(0);
+    spb = new Spread(backPanel);
+    spb->SetColHeadersShow(false);
+    spb->SetMaxRows(1);
+    SetupTotals();
+
+    sp->ColWidthChange = [this](int, int) { SetupTotals(); };
+    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
+    if (checkCol_) {
+        sp->MouseDown = [this](short&, short&, float& x, float& y) {
+            int c = -1, r = -1;
+            sp->CellAt(x, y, c, r);
+            if (c == checkCol_) {
+                sp->SetOperationMode(OperationMode::Normal);
+            } else {
+                sp->SetOperationMode(OperationMode::ExtendedSelect);
+            }
+        };
+        sp->ButtonClicked = [this](int col, int, short) {
+            if (col == checkCol_)
+                SumCheckedRows();
+        };
+    }
+
+    const QDate today = Today();
+    fndEday[0]->setDate(QDate(today.year(), today.month(), 1));
+    fndEday[1]->setDate(today);
+    resize(clientSize());
+}
+
+void OrderServiceList::SetupTotals()
+{
+    modSpread::SetupTotalsBar(*sp, *spb);
+    if (checkCol_)
+        spb->Column(checkCol_).SetType(CellType::Edit);
+}
+
+rButton* OrderServiceList::AddButton(int index, const QString& caption, double left)
+{
+    auto* b = new rButton(SSPanel2);
+    b->Index = index;
+    b->SetCaption(caption);
+    b->SetFont(uiFont());
+    b->Move(left, 120, 1125, 420);
+    b->Click = [this, index] { 버튼배열_Click(index); };
+    버튼배열[index] = b;
+    return b;
+}
+
+QSize OrderServiceList::clientSize() const
+{
+    if (MainClientSize)
+        return MainClientSize();
+    if (parentWidget())
+        return parentWidget()->size();
+    return size().isEmpty() ? QSize(1280, 720) : size();
+}
+
+std::vector<std::pair<int, double>> OrderServiceList::ButtonOffsets() const
+{
+    return {{0, 4725}, {1, 3555}, {2, 2385}, {3, 1215}};
+}
+
+void OrderServiceList::Form_Resize()
+{
+    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
+        resize(clientSize());
+    const double w = Vb::Twips(width()), h = Vb::Twips(height());
+    backPanel->setGeometry(0, 0, width(), height());
+    const double inner = std::max(0.0, w - 285);
+    SSPanel2->setGeometry(Px(120), Px(120), Px(inner), Px(TopBarHeight()));
+    for (const auto& [index, offset] : ButtonOffsets())
+        if (버튼배열.count(index))
+            버튼배열[index]->Move(inner - offset, 120, buttonWidths_.count(index) ? buttonWidths_[index] : 1125, 420);
+    sp->Move(120, GridTop(), inner, std::max(0.0, h - GridHeightLess()));
+    spb->Move(120, h - 540, inner, 390);
+    if (sp->isVisible())
+        SetupTotals();
+}
+
+void OrderServiceList::버튼배열_Click(int index)
+{
+    switch (index) {
+    case 0: LoadList(); break;
+    case 1: PrintList(); break;
+    case 2: ExportList(); break;
+    case 3: close(); break;
+    default: break;
+    }
+}
+
+bool OrderServiceList::fetch(std::vector<ServiceRecord>& records)
+{
+    QByteArray body = "ID=" + modPush::PercentEncodeBytes(gCompanyId, true).toLatin1();
+    body += "&bizNum=" + Cp949::Encode(OrderServiceRequest::EscapeValue(gBusinessNo));
+    body += "&Eday1=" + fndEday[0]->date().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    body += "&Eday2=" + fndEday[1]->date().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    pugi::xml_document doc;
+    if (!Post(operation_, body, doc))
+        return false;
+    const std::vector<const char*> required = Fields();
+    std::vector<const char*>& names = fieldNames_;
+    names = required;
+    for (const char* f : OptionalFields())
+        names.push_back(f);
+    for (pugi::xml_node d = doc.child("ROOT").child("LIST").child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
+        ServiceRecord rec;
+        rec.names_ = &names;
+        rec.values_.resize(names.size());
+        rec.present_.resize(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            const pugi::xml_node n = d.child(names[i]);
+            if (!n) {
+                if (i < required.size())
+                    return false;
+                continue;
+            }
+            rec.values_[i] = QString::fromUtf8(n.child_value());
+            rec.present_[i] = true;
+        }
+        records.push_back(std::move(rec));
+    }
+    return true;
+}
+
+void OrderServiceList::LoadList()
+{
+    sp->SetMaxRows(0);
+    sp->SetReDraw(false);
+    qint64 unpaidCount = 0;
+    double unpaidSum = 0;
+    std::vector<ServiceRecord> records;
+    if (!fetch(records)) {
+        Say(QStringLiteral("결과 조회 실패"));
+    } else if (records.empty()) {
+        Say(QStringLiteral("자료가 없습니다."));
+    } else {
+        const int n = int(records.size());
+        sp->SetMaxRows(n);
+        for (int i = 0; i < n; ++i) {
+            // The reply's last record stands on row 1.
+            const int row = n - i;
+            sp->SetText(0, row, QString::number(i + 1));
+            FillRow(row, records[i], unpaidCount, unpaidSum);
+        }
+        sp->SetRowHeight(-1, gRowHeight);
+    }
+    미지급건수->SetText(unpaidCount ? QString::number(unpaidCount) : QString());
+    미지급금액->SetText(unpaidSum != 0 ? PlainNumber(unpaidSum) : QString());
+    AfterLoad();
+    sp->SetReDraw(true);
+    if (isVisible())
+        sp->setFocus();
+}
+
+void OrderServiceList::AfterLoad()
+{
+    if (checkCol_)
+        SumCheckedRows();
+    else
+        modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
+}
+
+void OrderServiceList::SetCheckCell(int row)
+{
+    // The column's own cells are check boxes.
+    sp->SetText(checkCol_, row, QStringLiteral("0"));
+}
+
+void OrderServiceList::SetStateCell(int row, const QString& text)
+{
+    sp->Cell(checkCol_, row).SetType(CellType::Edit).SetHAlign(HAlign::Center).SetVAlign(VAlign::Center)
+        .SetLock(true);
+    sp->SetText(checkCol_, row, text);
+}
+
+std::vector<int> OrderServiceList::CheckedRows() const
+{
+    std::vector<int> rows;
+    if (!checkCol_)
+        return rows;
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        if (Amount(sp->GetText(checkCol_, r)) == 1)
+            rows.push_back(r);
+    return rows;
+}
+
+void OrderServiceList::SumCheckedRows()
+{
+    const bool e1 = sp->EventEnabled(), e2 = spb->EventEnabled();
+    sp->SetEventEnabled(false);
+    spb->SetEventEnabled(false);
+    const int cols = sp->MaxCols();
+    std::vector<double> sums(cols + 1, 0.0);
+    const QColor subtotal = modSpread::SubtotalColor();
+    for (int r : CheckedRows())
+        for (int c = 1; c <= cols; ++c) {
+            const CellFormat f = sp->Format(c, r);
+            if (f.hAlign == HAlign::Right && f.backColor != subtotal)
+                sums[c] += Amount(sp->GetText(c, r));
+        }
+    for (int c = 1; c <= cols; ++c)
+        spb->SetText(c, 1, sums[c] != 0 ? PlainNumber(sums[c]) : QString());
+    sp->SetEventEnabled(e1);
+    spb->SetEventEnabled(e2);
+}
+
+void OrderServiceList::ToggleAllChecks()
+{
+    const bool any = !CheckedRows().empty();
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        if (sp->Format(checkCol_, r).type == CellType::CheckBox)
+            sp->SetText(checkCol_, r, any ? QStringLiteral("0") : QStringLiteral("1"));
+    SumCheckedRows();
+}
+
+void OrderServiceList::ConfirmReceipts()
+{
+    const std::vector<int> rows = CheckedRows();
+    if (rows.empty()) {
+        Say(QStringLiteral("선택된 내용이 없습니다."));
+        return;
+    }
+    if (MsgBox(QStringLiteral("선택하신 %1건의 인수증을 확인처리 하시겠습니까?").arg(rows.size()), MsgIcon::Question,
+               MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    bool any = false;
+    for (int r : rows) {
+        bool ok = false;
+        if (!PostOrderAction(QStringLiteral("CONFIRM_ORDER"), {{QStringLiteral("idx"), sp->CellTag(1, r).trimmed()}}, ok))
+            Say(QStringLiteral("인수증 확인이 정상적으로 처리되지 않았습니다."));
+        any = any || ok;
+    }
+    if (any)
+        LoadList();
+}
+
+QString OrderServiceList::ExportName() const
+{
+    return caption_ + "_" + fndEday[0]->date().toString(QStringLiteral("yyyyMMdd")) + "~" +
+           fndEday[1]->date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+void OrderServiceList::PrintList()
+{
+    if (!Func::CheckMenuRight(formName_, QStringLiteral("출력"), false))
+        return;
+    if (sp->MaxRows() == 0) {
+        Say(QStringLiteral("인쇄할 자료가 없습니다."));
+        return;
+    }
+    modPrint::CopyGridForPrint(*sp, modPrint::spp(), spb);
+    modPrint::spp().PrintHeader =
+        modPrint::ReportHeader(caption_, 36, fndEday[0]->date(), fndEday[1]->date(), modPrint::PrintDateLine());
+    modPrint::spp().PrintPageSetupValue2 = 2;
+    modPrint::PreviewSpreadPrintMode3(QStringLiteral("False"));
+    sp->setFocus();
+}
+
+void OrderServiceList::ExportList()
+{
+    if (!Func::CheckMenuRight(formName_, QStringLiteral("출력"), false))
+        return;
+    ExportSpreadToCsv(*sp, ExportName());
+}

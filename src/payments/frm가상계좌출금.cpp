@@ -1,0 +1,438 @@
+#include "payments/frm가상계좌출금.h"
+
+#include "controls/Spread.h"
+#include "controls/VbCompat.h"
+#include "controls/rButton.h"
+#include "controls/rLabel.h"
+#include "invoicing/TaxInvoiceSms.h"
+#include "payments/OrderServiceList.h"
+#include "payments/VacsTransferRecord.h"
+#include "payments/Withdrawal.h"
+#include "payments/pop출금정보입력.h"
+#include "shell/Config.h"
+#include "shell/DbFetch.h"
+#include "shell/modMain.h"
+#include "shellui/frmMain.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace modMain;
+using Vb::Px;
+
+namespace {
+
+QFont uiFont() { return Vbc::Font("굴림", 9); }
+
+void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
+
+// The balance carried into the period.
+const char* const kCarriedSql = R"(
+select coalesce(sum(case when iacct_from = ? then -tr_amt else tr_amt end), 0)::text as 잔액
+  from 뷰_거래내역
+ where (iacct_from = ? or iacct_to = ?) and tr_il < ?
+)";
+
+// The movements of the period in time order; an outgoing movement is one that leaves the account (to
+// itself included).
+const char* const kListSql = R"(
+select tr_il, tr_si, v_start, v_end, v_info, vmoney, susumoney, carno, tr_amt, cont,
+       coalesce(btrim(iacct_from) = ?, false) as 출금
+  from 뷰_거래내역
+ where (iacct_from = ? or iacct_to = ?) and tr_il >= ? and tr_il <= ?
+ order by tr_il, tr_si, idx
+)";
+
+} // namespace
+
+popWait::popWait(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setFont(uiFont());
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    auto* text = new QLabel(QStringLiteral("응답을 기다리는 중입니다. 잠시만 기다려주세요."), panel);
+    text->setObjectName(QStringLiteral("SSPanel7"));
+    text->setAlignment(Qt::AlignCenter);
+    auto* lay = new QHBoxLayout(panel);
+    lay->addWidget(text);
+    panel->setGeometry(0, 0, Px(5400), Px(900));
+    setFixedSize(panel->size());
+}
+
+frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
+{
+    Vbc::MarkAsForm(this);
+    setWindowTitle(QStringLiteral("가상계좌내역"));
+    setFont(uiFont());
+    backPanel = new QFrame(this);
+    SSPanel1 = new QFrame(backPanel);
+    SSPanel1->setFrameShape(QFrame::StyledPanel);
+    rLabel1 = new rLabel(SSPanel1);
+    rLabel1->SetCaption(QStringLiteral("조회기간"));
+    rLabel1->SetFont(uiFont());
+    rLabel1->Move(120, 120, 1185, 420);
+    for (int i = 0; i < 2; ++i) {
+        fndEday[i] = new QDateEdit(SSPanel1);
+        fndEday[i]->setCalendarPopup(true);
+        fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        fndEday[i]->setGeometry(Px(1350 + i * 1710), Px(120), Px(1560), Px(420));
+    }
+    const char* const captions[] = {"    조회", "    출금", "", "    닫기"};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2)
+            continue;
+        auto* b = new rButton(SSPanel1);
+        b->Index = i;
+        b->SetCaption(QString::fromUtf8(captions[i]));
+        b->SetFont(uiFont());
+        b->Click = [this, i] { 버튼배열_Click(i); };
+        버튼배열[i] = b;
+    }
+    sp = new Spread(backPanel);
+    sp->SetMaxCols(11);
+    const char* const heads[] = {"발생일자", "상차지", "하차지", "화물정보", "운송료", "수수료", "차량번호", "입금액", "출금액", "잔액", "비고"};
+    const double widths[] = {17.5, 19, 19, 13.83, 13, 13, 12.58, 13, 13, 16, 37};
+    for (int c = 1; c <= 11; ++c) {
+        sp->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
+        sp->SetColWidth(c, widths[c - 1]);
+    }
+    for (int c : {5, 6, 8, 9, 10})
+        sp->Column(c).SetType(CellType::Number).SetNumber(0, true).SetHAlign(HAlign::Right);
+    sp->Block(1, -1, 11, -1).SetLock(true);
+    sp->SetOperationMode(OperationMode::ExtendedSelect);
+    sp->SetUserColAction(2);
+    sp->SetMaxRows(0);
+
+    const QDate today = Today();
+    fndEday[0]->setDate(QDate(today.year(), today.month(), 1));
+    fndEday[1]->setDate(today);
+
+    replyTimer_ = new QTimer(this);
+    replyTimer_->setSingleShot(true);
+    connect(replyTimer_, &QTimer::timeout, this, [this] { onTimeout(); });
+    resize(clientSize());
+    Form_Resize();
+}
+
+frm가상계좌출금::~frm가상계좌출금()
+{
+    // A request left waiting: sent and never answered, or never sent.
+    if (state_ == State::Waiting)
+        markUnsettled(QStringLiteral("unknown"));
+    else if (state_ == State::Connecting)
+        markUnsettled(QStringLiteral("notsent"));
+    closeWait();
+    dropSocket();
+}
+
+QSize frm가상계좌출금::clientSize() const
+{
+    if (MainClientSize)
+        return MainClientSize();
+    if (parentWidget())
+        return parentWidget()->size();
+    return size().isEmpty() ? QSize(1280, 720) : size();
+}
+
+void frm가상계좌출금::Form_Resize()
+{
+    if (!qobject_cast<QMdiSubWindow*>(parentWidget()))
+        resize(clientSize());
+    const double w = Vb::Twips(width()), h = Vb::Twips(height());
+    backPanel->setGeometry(0, 0, width(), height());
+    const double top = std::max(0.0, w - 285);
+    SSPanel1->setGeometry(Px(120), Px(120), Px(top), Px(660));
+    const double offsets[] = {3555, 2385, 0, 1245};
+    for (int i : {0, 1, 3})
+        버튼배열[i]->Move(top - offsets[i], 120, 1125, 420);
+    const bool redraw = sp->ReDraw();
+    sp->SetReDraw(false);
+    sp->Move(120, 870, std::max(0.0, w - 285), std::max(0.0, h - 1005));
+    // The spare width goes to the two places and the remark.
+    double sum = 0;
+    for (int c = 0; c <= 11; ++c)
+        sum += Spread::ColWidthToTwips(sp->ColWidth(c));
+    const double spare = std::round(sp->Width() - sum - 400);
+    for (int c : {2, 3, 11}) {
+        const double now = Spread::ColWidthToTwips(sp->ColWidth(c));
+        sp->SetColWidth(c, Spread::TwipsToColWidth(std::max(300.0, now + spare / 3)));
+    }
+    sp->SetRowHeight(-1, gRowHeight);
+    sp->SetReDraw(redraw);
+}
+
+void frm가상계좌출금::RunMember(const QString& name)
+{
+    if (name == QStringLiteral("조회"))
+        조회();
+}
+
+void frm가상계좌출금::버튼배열_Click(int index)
+{
+    switch (index) {
+    case 0: 조회(); break;
+    case 1: RequestWithdrawal(); break;
+    case 3: close(); break;
+    default: break;
+    }
+}
+
+void frm가상계좌출금::조회()
+{
+    sp->SetMaxRows(0);
+    sp->SetReDraw(false);
+    const QString from = fndEday[0]->date().toString(QStringLiteral("yyyyMMdd"));
+    const QString to = fndEday[1]->date().toString(QStringLiteral("yyyyMMdd"));
+    if (gVirtualAccount.isEmpty()) {
+        sp->SetReDraw(true);
+        return;
+    }
+    const QString a = gVirtualAccount;
+    Recordset carried;
+    Runner run;
+    if (!run.Open(carried, gVacsDb, QString::fromUtf8(kCarriedSql), {a, a, a, from})) {
+        sp->SetReDraw(true);
+        return;
+    }
+    const QString balance = carried.Eof() ? QStringLiteral("0") : carried.Text(QStringLiteral("잔액"));
+    ColumnResult rows;
+    const bool ok = run.Run(gVacsDb, [&](DbConnection& db) {
+        rows = FetchColumns(db, QString::fromUtf8(kListSql), {a, a, a, from, to});
+    });
+    qint64 running = OrderServiceList::Cents(balance);
+    if (ok) {
+        sp->LoadRows(rows, std::vector<FieldColumn>{{"v_start", 2}, {"v_end", 3}, {"v_info", 4}, {"vmoney", 5},
+                                                   {"susumoney", 6}, {"carno", 7}, {"cont", 11}});
+        const int il = rows.FieldIndex(QStringLiteral("tr_il")), si = rows.FieldIndex(QStringLiteral("tr_si"));
+        const int amt = rows.FieldIndex(QStringLiteral("tr_amt")), out = rows.FieldIndex(QStringLiteral("출금"));
+        for (int r = 0; r < rows.RowCount(); ++r) {
+            const QString d = rows.Text(r, il), t = rows.Text(r, si);
+            sp->SetText(1, r + 1, d.left(4) + '-' + d.mid(4, 2) + '-' + d.right(2) + ' ' + t.left(2) + ':' +
+                                      t.mid(2, 2) + ':' + t.right(2));
+            const QString amount = rows.Text(r, amt);
+            const bool outgoing = rows.Raw(r, out) == QByteArrayView("t");
+            sp->SetText(outgoing ? 9 : 8, r + 1, amount);
+            running += outgoing ? -OrderServiceList::Cents(amount) : OrderServiceList::Cents(amount);
+            sp->SetText(10, r + 1, OrderServiceList::CentsText(running));
+        }
+    }
+    // The carried balance stands on the first row, alone.
+    sp->InsertRowAtTop();
+    sp->SetText(10, 1, balance.isEmpty() ? QStringLiteral("0") : balance);
+    sp->SetRowHeight(-1, gRowHeight);
+    sp->SetReDraw(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Withdrawal
+
+void frm가상계좌출금::RequestWithdrawal()
+{
+    if (gAccountHolder.isEmpty() || gAccountNo.isEmpty()) {
+        Say(QStringLiteral("자사등록 메뉴에서 은행/예금주, 계좌번호를 입력하시면 해당 계좌로 지급처리 됩니다.\n"
+                           "지금은 등록된 정보가 없어서 출금처리를 할 수 없습니다."));
+        return;
+    }
+    if (Waiting()) {
+        Say(QStringLiteral("앞서 요청한 출금의 응답을 기다리는 중입니다.\n응답을 받은 뒤에 다시 요청하세요."));
+        return;
+    }
+    ClearWithdrawGlobals();
+    {
+        pop출금정보입력 dlg(this);
+        seams().ExecDialog(dlg);
+    }
+    if (gWithdrawNote.isEmpty() || gWithdrawAmount.isEmpty() || gWithdrawBankCode.isEmpty() || gWithdrawToken.isEmpty())
+        return;
+    if (gWithdrawAmount.toLongLong() <= 0)
+        return;
+    if (Config::Value(QStringLiteral("relay/host")).trimmed().isEmpty()) {
+        Say(QStringLiteral("은행 중계센터의 주소가 설정되어 있지 않아 출금을 요청할 수 없습니다."));
+        return;
+    }
+    Pending p;
+    if (!recordRequest(p))
+        return;
+    pending_ = p;
+    send();
+}
+
+bool frm가상계좌출금::recordRequest(Pending& p)
+{
+    const QDateTime now = Now();
+    const QString account = VacsTransferRecord::AccountField(gWithdrawAccountNo);
+    Recordset rs;
+    Runner run;
+    if (!run.Open(rs, gVacsDb,
+                  QStringLiteral("select 결과, 요청번호, user_num, tr_il, tr_si, 은행코드, 계좌번호, 예금주, 보내는분, "
+                                 "금액::text as 금액, 휴대전화, 상태 "
+                                 "from usp_출금요청(?, ?, ?::numeric, ?, ?, ?, ?, ?, ?, ?)"),
+                  {gWithdrawToken, gVirtualAccount, gWithdrawAmount, gWithdrawBankCode, account,
+                   gWithdrawAccountHolder, gWithdrawNote, gWithdrawMobile, now.toString(QStringLiteral("yyyyMMdd")),
+                   now.toString(QStringLiteral("HHmmss"))}))
+        return false;
+    if (rs.Eof())
+        return false;
+    const QString result = rs.Text(QStringLiteral("결과"));
+    if (result == QLatin1String("MINIMUM")) {
+        Say(QStringLiteral("잔액이 부족합니다.\n수수료를 포함해서 최소 1,250원 이상 충전되어있어야 출금 가능합니다."));
+        return false;
+    }
+    if (result == QLatin1String("EXCEEDS")) {
+        Say(QStringLiteral("입력하신 출금액이 가상계좌의 잔액보다 많습니다.\n"
+                           "출금 가능한 액수는 가상계좌잔액에서 350원을 제외한 금액입니다."));
+        return false;
+    }
+    if (rs.Text(QStringLiteral("상태")) != QLatin1String("sending"))
+        return false; // the request under this token was settled already
+    VacsTransferRecord r;
+    r.date = rs.Text(QStringLiteral("tr_il"));
+    r.time = rs.Text(QStringLiteral("tr_si"));
+    r.serial = rs.Text(QStringLiteral("user_num"));
+    r.account = rs.Text(QStringLiteral("계좌번호"));
+    r.holder = rs.Text(QStringLiteral("예금주"));
+    r.bankCode = rs.Text(QStringLiteral("은행코드"));
+    r.amount = rs.Text(QStringLiteral("금액")).toLongLong();
+    r.sender = rs.Text(QStringLiteral("보내는분"));
+    p.request = rs.Text(QStringLiteral("요청번호")).toLongLong();
+    p.mobile = rs.Text(QStringLiteral("휴대전화"));
+    p.message = r.Build(Config::Value(QStringLiteral("relay/institution")));
+    return true;
+}
+
+void frm가상계좌출금::dropSocket()
+{
+    if (!Winsock1)
+        return;
+    Winsock1->disconnect(this);
+    Winsock1->abort();
+    Winsock1->deleteLater();
+    Winsock1 = nullptr;
+}
+
+void frm가상계좌출금::send()
+{
+    dropSocket();
+    received_.clear();
+    state_ = State::Connecting;
+    Winsock1 = new QTcpSocket(this);
+    connect(Winsock1, &QTcpSocket::connected, this, [this] { onConnected(); });
+    connect(Winsock1, &QTcpSocket::readyRead, this, [this] { onData(); });
+    connect(Winsock1, &QTcpSocket::disconnected, this, [this] { onClosed(); });
+    connect(Winsock1, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { onError(); });
+    Winsock1->connectToHost(Config::Value(QStringLiteral("relay/host")).trimmed(),
+                            quint16(Config::IntValue(QStringLiteral("relay/port"), 30136)));
+}
+
+void frm가상계좌출금::onConnected()
+{
+    if (state_ != State::Connecting)
+        return;
+    state_ = State::Waiting;
+    Winsock1->write(pending_.message);
+    Winsock1->flush();
+    replyTimer_->start(std::max(1, Config::IntValue(QStringLiteral("relay/timeout"), 60)) * 1000);
+    QWidget* owner = frmMain::exists() ? static_cast<QWidget*>(&frmMain::instance()) : nullptr;
+    closeWait();
+    wait_ = new popWait(owner);
+    wait_->setAttribute(Qt::WA_DeleteOnClose);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wait_->move(screen->availableGeometry().center() - wait_->rect().center());
+    wait_->show();
+}
+
+void frm가상계좌출금::onData()
+{
+    if (state_ != State::Waiting || !Winsock1)
+        return;
+    received_ += Winsock1->readAll();
+    if (received_.size() >= VacsReply::kCodeEnd)
+        finishReply(received_);
+}
+
+void frm가상계좌출금::onClosed()
+{
+    if (state_ == State::Waiting && Winsock1) {
+        received_ += Winsock1->readAll();
+        if (received_.size() >= VacsReply::kCodeEnd) {
+            finishReply(received_);
+            return;
+        }
+    }
+    onError();
+}
+
+void frm가상계좌출금::onError()
+{
+    if (state_ == State::Connecting) {
+        state_ = State::Idle;
+        dropSocket();
+        markUnsettled(QStringLiteral("notsent"));
+        Say(QStringLiteral("은행 중계센터에 연결하지 못했습니다.\n출금 요청은 전송되지 않았습니다."));
+    } else if (state_ == State::Waiting) {
+        onTimeout();
+    }
+}
+
+void frm가상계좌출금::onTimeout()
+{
+    if (state_ != State::Waiting)
+        return;
+    state_ = State::Idle;
+    replyTimer_->stop();
+    dropSocket();
+    closeWait();
+    markUnsettled(QStringLiteral("unknown"));
+    Say(QStringLiteral("은행 중계센터의 응답을 받지 못했습니다. 가상계좌내역에서 출금 여부를 확인하세요."));
+}
+
+void frm가상계좌출금::markUnsettled(const QString& state)
+{
+    Recordset rs;
+    Runner run;
+    run.Open(rs, gVacsDb, QStringLiteral("select 상태 from usp_출금미결(?, ?)"), {pending_.request, state});
+}
+
+void frm가상계좌출금::closeWait()
+{
+    if (wait_)
+        wait_->close();
+    wait_ = nullptr;
+}
+
+void frm가상계좌출금::finishReply(const QByteArray& reply)
+{
+    state_ = State::Idle;
+    replyTimer_->stop();
+    // The connection stays open until the next request; nothing more is read from it.
+    if (Winsock1)
+        Winsock1->disconnect(this);
+    closeWait();
+    const QString code = VacsReply::Code(reply);
+    Recordset rs;
+    Runner run;
+    if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태 from usp_출금결과(?, ?)"), {pending_.request, code}))
+        return;
+    if (code != QLatin1String("0000")) {
+        Say(VacsReply::Text(code));
+        return;
+    }
+    if (!pending_.mobile.isEmpty()) {
+        const QString error = SendSmsThroughTaxInvoiceService(QStringLiteral("계좌이체요청이 정상적으로 처리되었습니다."),
+                                                              Config::Value(QStringLiteral("relay/sms_callback")),
+                                                              pending_.mobile, QString());
+        if (!error.isEmpty())
+            Say(error);
+    }
+    조회();
+}

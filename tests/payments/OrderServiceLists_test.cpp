@@ -1,0 +1,480 @@
+// The order-service list windows against the fake order web service and the fake product web site:
+// card and easy payment requests, payment results, fees.
+#include "FakeOrderService.h"
+#include "FakeProductSite.h"
+#include "PrintTestKit.h"
+#include "TestKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rTextBox.h"
+#include "payments/frm카드결제결과.h"
+#include "payments/frm카드결제처리.h"
+#include "payments/frm수수료내역.h"
+#include "payments/pop인수증팝업.h"
+#include "printing/pop인쇄미리보기.h"
+#include "printing/pop출력범위설정.h"
+#include "shell/modMain.h"
+#include "shellui/frmMain.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+using namespace modMain;
+using Row = FakeOrderService::Row;
+
+namespace {
+
+Row Card(const QString& idx, const QString& payment, const QString& vat, const QString& result,
+         const QString& image = "r.jpg", const QString& biz = "1234567890", const QString& order = "A1")
+{
+    return {{"IDX", idx},         {"newName", image},     {"fidx", "F" + idx},   {"saupjaNum", biz},
+            {"orderID", order},   {"baechaApp", "화물앱"}, {"fromStrtDt", "2026-12-01"},
+            {"from1", "서울 강서구"}, {"to1", "부산 강서구"}, {"memName", "김기사"}, {"memPhoneStr", "010-1111-2222"},
+            {"carNum", "서울88자1357"}, {"carName", "카고"}, {"carWeigh", "5톤"}, {"payment", payment},
+            {"vat", vat},           {"regDate", "2026-12-02 10:00"}, {"result", result}, {"memo", "메모" + idx},
+            {"issueBill", "1"}};
+}
+
+Row Fee(const QString& idx, const QString& fee, const QString& state)
+{
+    return {{"IDX", idx},        {"fromStrtDt", "2026-12-01"}, {"from1", "인천"}, {"to1", "대구"},
+            {"memName", "박기사"}, {"memPhoneStr", "010-3333-4444"}, {"reqCmsinPay", fee},
+            {"alsunsoPayRsltdt", ""}, {"alsunsoAccNum", ""}, {"alsunsoPayRslt", state}};
+}
+
+bool Until(const std::function<bool()>& done, int ms = 15000)
+{
+    QDeadlineTimer t(ms);
+    while (!done() && !t.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class ListTest : public PrintDbTest {
+protected:
+    void SetUp() override
+    {
+        PrintDbTest::SetUp();
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        OpenAll();
+        service.Configure();
+        site.Configure();
+        gCompanyId = "TEST";
+        gBusinessNo = "1234567890";
+        gUserTradeName = "데모운수";
+        gUserEmail = "demo @example.com";
+        gLoginId = "kim";
+        ui().now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "PaymentPage")
+                delete w;
+        frmMain::reset();
+        PrintDbTest::TearDown();
+    }
+    static void Check(Spread& sp, int col, int row)
+    {
+        sp.SetText(col, row, "1");
+        if (sp.ButtonClicked)
+            sp.ButtonClicked(col, row, 1);
+    }
+    std::vector<HttpRequest> Ops(const QString& op) const { return service.OrderRequests(op); }
+    QStringList Column(Spread& sp, int col)
+    {
+        QStringList out;
+        for (int r = 1; r <= sp.MaxRows(); ++r)
+            out << sp.GetText(col, r);
+        return out;
+    }
+    FakeOrderService service;
+    FakeProductSite site;
+};
+
+TEST_F(ListTest, CardListRowsBoxesAndRequest)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0"), Card("102", "10,000", "1,000", "1"),
+                                         Card("103", "3000000000", "300000000", "0", " ")});
+    frm카드결제처리 w;
+    w.버튼배열[0]->Click();
+    ASSERT_EQ(w.sp->MaxRows(), 3);
+    EXPECT_EQ(w.sp->HeaderText(12, 0), "총지급금액");
+    EXPECT_EQ(w.sp->HeaderText(15, 0), "확인");
+    // The reply's order reversed, each row numbered by its record.
+    EXPECT_EQ(QStringList({w.sp->CellTag(1, 1), w.sp->CellTag(1, 2), w.sp->CellTag(1, 3)}),
+              QStringList({"103", "102", "101"}));
+    EXPECT_EQ(QStringList({w.sp->GetText(0, 1), w.sp->GetText(0, 3)}), QStringList({"3", "1"}));
+    EXPECT_EQ(w.sp->Value(12, 3), "55000");
+    EXPECT_EQ(w.sp->GetText(15, 2), "지급완료");
+    EXPECT_EQ(w.sp->Format(15, 1).type, CellType::CheckBox);
+    EXPECT_EQ(w.sp->GetText(14, 3), "○");
+    EXPECT_EQ(w.sp->GetText(14, 1), "");
+    EXPECT_EQ(w.sp->GetText(16, 3), "메모101");
+    // No 32-bit limit on the unpaid sum.
+    EXPECT_EQ(w.미지급건수->TextVal(), "2");
+    EXPECT_EQ(w.미지급금액->TextVal(), "3300055000");
+    EXPECT_EQ(w.spb->GetText(12, 1), "");
+    const auto reqs = Ops("REQUEST_LIST");
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].body, "ID=%54%45%53%54&bizNum=1234567890&Eday1=20261201&Eday2=20261216");
+    // A double-click on a row without image.
+    w.sp->DblClick(1, 1);
+    EXPECT_EQ(ui().Texts(), QStringList{"인수증 파일이 없습니다."});
+}
+
+TEST_F(ListTest, ChecksSelectAllAndTotals)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0"), Card("102", "10,000", "1,000", "0"),
+                                         Card("103", "9,000", "900", "1")});
+    frm카드결제처리 w;
+    w.LoadList();
+    Check(*w.sp, 15, 3);
+    EXPECT_EQ(w.spb->GetText(12, 1), "55,000");
+    w.ToggleAllChecks(); // one checked: clears all
+    EXPECT_TRUE(w.CheckedRows().empty());
+    EXPECT_EQ(w.spb->GetText(12, 1), "");
+    w.버튼배열[6]->Click(); // none checked: checks every check box
+    EXPECT_EQ(w.CheckedRows(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(w.sp->GetText(15, 1), "지급완료");
+    EXPECT_EQ(w.spb->GetText(10, 1), "60,000");
+    EXPECT_EQ(w.spb->GetText(12, 1), "66,000");
+}
+
+TEST_F(ListTest, ReceiptConfirmationReloadsOnOneOk)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "1", "0", "0"), Card("102", "1", "0", "0")});
+    frm카드결제처리 w;
+    w.버튼배열[4]->Click();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택된 내용이 없습니다."});
+    w.LoadList();
+    Check(*w.sp, 15, 1);
+    Check(*w.sp, 15, 2);
+    service.SetReply("CONFIRM_ORDER", FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"})));
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[4]->Click();
+    EXPECT_EQ(ui().Texts().last(), "선택하신 2건의 인수증을 확인처리 하시겠습니까?");
+    const auto confirms = Ops("CONFIRM_ORDER");
+    ASSERT_EQ(confirms.size(), 2u);
+    EXPECT_EQ(confirms[0].body, "idx=102");
+    EXPECT_EQ(confirms[1].body, "idx=101");
+    EXPECT_EQ(Ops("REQUEST_LIST").size(), 2u);
+    // A reply that is not XML: the row's message, no reload.
+    Check(*w.sp, 15, 1);
+    HttpResponse bad;
+    bad.body = "error";
+    service.SetReply("CONFIRM_ORDER", bad);
+    ui().answers.push_back(MsgResult::Yes);
+    w.ConfirmReceipts();
+    EXPECT_EQ(ui().Texts().last(), "인수증 확인이 정상적으로 처리되지 않았습니다.");
+    EXPECT_EQ(Ops("REQUEST_LIST").size(), 2u);
+}
+
+TEST_F(ListTest, FailedRepliesShowOneMessageAndAnEmptyList)
+{
+    struct Case {
+        const char* name;
+        HttpResponse reply;
+        QString message;
+    };
+    HttpResponse notXml;
+    notXml.body = "<html>";
+    HttpResponse status500 = FakeOrderService::Xml(FakeOrderService::ListXml({Card("1", "1", "1", "0")}), 500);
+    HttpResponse dropped;
+    dropped.drop = true;
+    Row lacking = Card("2", "1", "1", "0");
+    lacking.erase(lacking.begin() + 15); // no vat
+    const std::vector<Case> cases = {
+        {"not_xml", notXml, "결과 조회 실패"},
+        {"status_500", status500, "결과 조회 실패"},
+        {"dropped", dropped, "결과 조회 실패"},
+        {"lacking_field", FakeOrderService::Xml(FakeOrderService::ListXml({Card("1", "1", "1", "0"), lacking})),
+         "결과 조회 실패"},
+        {"empty", FakeOrderService::Xml(FakeOrderService::ListXml({})), "자료가 없습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm카드결제처리 w;
+        service.SetListRows("REQUEST_LIST", {Card("9", "1", "1", "0")});
+        w.LoadList();
+        ui().messages.clear();
+        service.SetReply("REQUEST_LIST", c.reply);
+        w.LoadList();
+        EXPECT_EQ(ui().Texts(), QStringList{c.message});
+        EXPECT_EQ(w.sp->MaxRows(), 0);
+        EXPECT_EQ(w.미지급건수->Text(), "");
+        EXPECT_EQ(w.미지급금액->Text(), "");
+    }
+}
+
+TEST_F(ListTest, CardPaymentPostsTheBodyToThePaymentPage)
+{
+    service.SetListRows("REQUEST_LIST", {Card("102", "10,000", "1,000", "0", "r.jpg", "2345678901", "B2"),
+                                         Card("101", "50,000", "5,000", "0", "r.jpg", "1234567890", "A1")});
+    frm카드결제처리 w;
+    w.LoadList();
+    Check(*w.sp, 15, 1);
+    Check(*w.sp, 15, 2);
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[5]->Click();
+    ASSERT_TRUE(Until([this] { return !site.Requests(FakeProductSite::kPayPath).empty(); }));
+    const HttpRequest r = site.Requests(FakeProductSite::kPayPath)[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.headers.at("content-type"), "application/x-www-form-urlencoded");
+    const QRegularExpression reqNo("^reqNo=[a-z0-9]{4}_20261216090000&");
+    ASSERT_TRUE(reqNo.match(QString::fromLatin1(r.body)).hasMatch()) << r.body.toStdString();
+    EXPECT_EQ(r.body.mid(25),
+              "&customerName=%EB%8D%B0%EB%AA%A8%EC%9A%B4%EC%88%98&customerEmail=demo+@example.com&totalCount=2"
+              "&totalAmount=66000&bizNo=1234567890;2345678901;&mbrRefNo=A1;B2;&amount=55000;11000;&idxs=101;102");
+    // The window stays as it was.
+    EXPECT_EQ(w.CheckedRows().size(), 2u);
+    EXPECT_EQ(Ops("REQUEST_LIST").size(), 1u);
+}
+
+TEST_F(ListTest, CardPaymentRefusesWhatCannotBeSent)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "0", "0", "0"), Card("102", "1,000", "100", "0", "r.jpg", "12&34")});
+    frm카드결제처리 w;
+    w.LoadList();
+    Check(*w.sp, 15, 2);
+    ui().answers.push_back(MsgResult::Yes);
+    w.RequestCardPayment();
+    EXPECT_EQ(ui().Texts().last(), "카드결제할 금액이 없습니다.");
+    gUserEmail = "담당@example.com";
+    Check(*w.sp, 15, 1);
+    ui().answers.push_back(MsgResult::Yes);
+    w.RequestCardPayment();
+    EXPECT_TRUE(ui().Texts().last().startsWith("카드결제 정보(customerEmail)에 보낼 수 없는 문자가 있습니다."));
+    gUserEmail = "a@b.kr";
+    QString error;
+    const QByteArray body = w.PaymentPagePost(error);
+    EXPECT_TRUE(body.contains("&bizNo=12%2634;1234567890;&")) << body.toStdString();
+    EXPECT_TRUE(site.Requests(FakeProductSite::kPayPath).empty());
+}
+
+TEST_F(ListTest, DeletionPostsTheNumbersAndReloads)
+{
+    service.SetListRows("REQUEST_LIST", {Card("102", "1", "0", "0"), Card("101", "1", "0", "0")});
+    frm카드결제처리 w;
+    w.LoadList();
+    Check(*w.sp, 15, 1);
+    Check(*w.sp, 15, 2);
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[7]->Click();
+    EXPECT_EQ(ui().Texts().last(), "선택하신 2건의 요청건을 삭제 하시겠습니까?");
+    ASSERT_EQ(site.Requests(FakeProductSite::kDeletePath).size(), 1u);
+    EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath)[0].body, "idxs=101;102");
+    EXPECT_EQ(Ops("REQUEST_LIST").size(), 2u);
+    // A lost deletion reply is said, and the list still reloads.
+    site.SetDeleteStatus(0);
+    Check(*w.sp, 15, 1);
+    ui().answers.push_back(MsgResult::Yes);
+    w.DeletePaymentRequests();
+    EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath).back().body, "idxs=101");
+    EXPECT_EQ(ui().Texts().last(), "삭제 요청을 보내지 못했습니다.\n목록을 다시 조회합니다.");
+    EXPECT_EQ(Ops("REQUEST_LIST").size(), 3u);
+}
+
+TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "1", "0", "0", "영수 1#.jpg")});
+    frm카드결제처리 w;
+    w.LoadList();
+    QString shown;
+    ui().onDialog = [&](QDialog& d) {
+        auto& p = dynamic_cast<pop인수증팝업&>(d);
+        shown = p.Address();
+        QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
+        EXPECT_TRUE(loaded.wait(15000));
+        return 1;
+    };
+    const QByteArray encoded = "%EC%98%81%EC%88%98%201%23.jpg";
+    for (int i = 1; i <= 2; ++i) {
+        w.sp->DblClick(3, 1);
+        EXPECT_EQ(shown, site.baseUrl() + "/filedir/" + QString::fromLatin1(encoded));
+        EXPECT_EQ(site.ImageFetches(encoded), i);
+    }
+}
+
+TEST_F(ListTest, PrintExportAndTheRight)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0"), Card("102", "10,000", "1,000", "0")});
+    frm카드결제처리 w;
+    w.fndEday[0]->setDate(QDate(2024, 3, 1));
+    w.fndEday[1]->setDate(QDate(2024, 3, 15));
+    w.버튼배열[1]->Click();
+    EXPECT_EQ(ui().Texts(), QStringList{"인쇄할 자료가 없습니다."});
+    w.LoadList();
+    w.ToggleAllChecks();
+    ui().onDialog = [](QDialog& d) {
+        if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
+            range->cmdOK_Click();
+            return range->result();
+        }
+        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d))
+            p->SSCmd_Click(2);
+        return int(QDialog::Accepted);
+    };
+    w.버튼배열[1]->Click();
+    const QString page = PdfPages(pdfPath()).value(0);
+    for (const char* t : {"카드결제처리", "(2024-03-01 - 2024-03-15)", "66,000", "서울 강서구"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression("합\\s+계")));
+    ui().inputs.push_back(w.ExportName());
+    w.버튼배열[2]->Click();
+    EXPECT_EQ(w.ExportName(), "카드결제처리_20240301~20240315");
+    EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
+    QFile csv(ProgramFolder() + "/excel/카드결제처리_20240301~20240315.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains("서울88자1357"));
+    // Without the right neither prints nor exports.
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm카드결제처리', 1, 1, 1, 0)");
+    ui().messages.clear();
+    w.PrintList();
+    w.ExportList();
+    EXPECT_EQ(ui().Texts(), (QStringList{"출력권한이 없습니다.", "출력권한이 없습니다."}));
+}
+
+TEST_F(ListTest, EasyRequestsTaxInvoiceColumnAndNotice)
+{
+    Row noBill = Card("102", "10,000", "1,000", "0");
+    noBill.back().second = "Y";
+    service.SetListRows("EASYREQUEST_LIST", {Card("101", "50,000", "5,000", "0"), noBill});
+    frm간편결제처리 w;
+    w.LoadList();
+    EXPECT_EQ(Column(*w.sp, 15), QStringList({"미발행", "발행"}));
+    w.버튼배열[4]->Click();
+    EXPECT_EQ(ui().Texts().last(), "선택된 내용이 없습니다.");
+    Check(*w.sp, 16, 1);
+    Check(*w.sp, 16, 2);
+    EXPECT_EQ(w.spb->GetText(12, 1), "66,000");
+    EXPECT_EQ(w.spb->GetText(15, 1), "");
+    w.버튼배열[5]->Click();
+    EXPECT_EQ(ui().Texts().last(), "곧 지원하겠습니다.");
+    EXPECT_TRUE(site.Requests().empty());
+    EXPECT_EQ(w.CheckedRows().size(), 2u);
+    EXPECT_EQ(w.ExportName(), QString("간편결제처리_20261201~20261216"));
+    // Withdrawing a claim posts its number and reloads the easy list.
+    w.sp->SetText(16, 1, "0");
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[7]->Click();
+    ASSERT_EQ(site.Requests(FakeProductSite::kDeletePath).size(), 1u);
+    EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath)[0].body, "idxs=101");
+    EXPECT_EQ(Ops("EASYREQUEST_LIST").size(), 2u);
+}
+
+TEST_F(ListTest, ResultWindowsCountUnprocessedAndSumEveryRow)
+{
+    const std::vector<Row> rows = {
+        {{"baechaApp", "앱"}, {"fromStrtDt", "d"}, {"from1", "a"}, {"to1", "b"}, {"memName", "m"}, {"memPhoneStr", "p"},
+         {"carNum", "c"}, {"carName", "n"}, {"carWeigh", "w"}, {"payment", "110,000"}, {"vat", "11,000"},
+         {"result", " 0 "}, {"reqrsltDate", "20261202103000"}},
+        {{"baechaApp", "앱"}, {"fromStrtDt", "d"}, {"from1", "a"}, {"to1", "b"}, {"memName", "m"}, {"memPhoneStr", "p"},
+         {"carNum", "c"}, {"carName", "n"}, {"carWeigh", "w"}, {"payment", "1,000"}, {"vat", "100"}, {"result", "00"}},
+        {{"baechaApp", "앱"}, {"fromStrtDt", "d"}, {"from1", "a"}, {"to1", "b"}, {"memName", "m"}, {"memPhoneStr", "p"},
+         {"carNum", "c"}, {"carName", "n"}, {"carWeigh", "w"}, {"payment", "500"}, {"vat", "50"}, {"result", "0"}}};
+    service.SetListRows("REQUEST_RESULT", rows);
+    service.SetListRows("EASYREQUEST_RESULT", rows);
+    frm카드결제결과 card;
+    frm간편결제결과 easy;
+    for (OrderServiceList* w : std::initializer_list<OrderServiceList*>{&card, &easy}) {
+        w->LoadList();
+        EXPECT_EQ(Column(*w->sp, 14), QStringList({"미처리", "지급완료", "미처리"}));
+        EXPECT_EQ(w->sp->GetText(13, 3), "2026-12-02 10:30:00");
+        EXPECT_EQ(w->미지급건수->TextVal(), "2");
+        EXPECT_EQ(w->미지급금액->TextVal(), "121550");
+        EXPECT_EQ(w->spb->GetText(12, 1), "122,650");
+        EXPECT_FALSE(w->sp->DblClick); // a double-click opens nothing
+    }
+    EXPECT_TRUE(ui().Texts().isEmpty());
+    EXPECT_EQ(card.ExportName(), "카드결제결과_20261201~20261216");
+    EXPECT_EQ(easy.ExportName(), "간편결제결과_20261201~20261216");
+}
+
+TEST_F(ListTest, FeeStatesSumAndDeposit)
+{
+    Query(companyDb, "insert into 주선사정보 (사용자상호, 기본사용자, 은행, 계좌번호, 예금주) values ('데모운수', 1, '농협', '1', '옛예금주')");
+    service.SetListRows("SUSU_LIST", {Fee("1", "15,000", "0"), Fee("2", "0", "0"), Fee("3", "1,100", "1"),
+                                      Fee("4", "100", "2"), Fee("5", "100", "9")});
+    frm수수료내역 w;
+    EXPECT_EQ(w.예금주->Text(), "옛예금주");
+    w.LoadList();
+    EXPECT_EQ(Column(*w.sp, 9), QStringList({"0", "입금완료", "입금예정", "", "0"}));
+    EXPECT_EQ(w.sp->Format(9, 4).type, CellType::Edit);
+    EXPECT_EQ(w.미지급건수->Text(), "");
+    Check(*w.sp, 9, 1);
+    Check(*w.sp, 9, 5);
+    EXPECT_EQ(w.금액합계->TextVal(), "15100");
+    w.예금주->SetText("A&B 상사");
+    w.계좌번호->SetText("302-11");
+    service.SetResult("REQUEST_PAYMENT", {"FAIL"});
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[4]->Click();
+    EXPECT_EQ(ui().Texts().last(), "선택하신 2건을 입금요청 하시겠습니까?");
+    const auto posts = Ops("REQUEST_PAYMENT");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].body, "idx=5&bank=%B3%F3%C7%F9&account=%33%30%32%2D%31%31&name=%41%26%42%20%BB%F3%BB%E7");
+    EXPECT_EQ(posts[1].body.left(6), "idx=1&");
+    // Saved first, whatever the outcome; the list reloads all the same.
+    EXPECT_EQ(Query(companyDb, "select 예금주 from 주선사정보 where 기본사용자 = 1").Text("예금주"), "A&B 상사");
+    EXPECT_EQ(Ops("SUSU_LIST").size(), 2u);
+    EXPECT_EQ(w.금액합계->Text(), "");
+    // Nothing checked.
+    w.RequestFeeDeposit();
+    EXPECT_EQ(ui().Texts().last(), "입금 요청할 대상이 없습니다.");
+}
+
+TEST_F(ListTest, FeeDoubleClickOpensTheRegisteredDetail)
+{
+    service.SetListRows("SUSU_LIST", {Fee("77", "100", "0")});
+    frm수수료내역 w;
+    w.LoadList();
+    int shown = 0;
+    ui().onDialog = [&](QDialog& d) {
+        ++shown;
+        EXPECT_EQ(d.property("변수일련번호").toString(), "77");
+        return 0;
+    };
+    w.sp->DblClick(2, 1); // nothing registered: nothing happens
+    EXPECT_EQ(shown, 0);
+    frmMain::RegisterOwnedPopup("pop화주오더등록", [] { return new QDialog; });
+    w.sp->DblClick(2, 1);
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListTest, ResultListPrintsWithItsTotalsRow)
+{
+    service.SetListRows("EASYREQUEST_RESULT", {Card("101", "110,000", "11,000", "0"), Card("102", "1,000", "100", "1")});
+    frm간편결제결과 w;
+    w.fndEday[0]->setDate(QDate(2024, 3, 1));
+    w.fndEday[1]->setDate(QDate(2024, 3, 15));
+    w.LoadList();
+    ui().onDialog = [](QDialog& d) {
+        if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
+            range->cmdOK_Click();
+            return range->result();
+        }
+        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d))
+            p->SSCmd_Click(2);
+        return int(QDialog::Accepted);
+    };
+    w.PrintList();
+    const QString page = PdfPages(pdfPath()).value(0);
+    for (const char* t : {"간편결제결과", "(2024-03-01 - 2024-03-15)", "122,100", "미처리", "지급완료"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
+    EXPECT_TRUE(page.contains(QRegularExpression("합\\s+계")));
+}
+
+} // namespace
