@@ -4,7 +4,7 @@
 // dropped at the end.
 #include "controls/Spread.h"
 #include "controls/rDatePicker.h"
-#include "dormant/frm계산서발행원장.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/modMain.h"

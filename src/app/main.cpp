@@ -10,7 +10,7 @@
 #include "masterdata/frm차량등록.h"
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
-#include "dormant/frm계산서발행원장.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
 #include "invoicing/etax/frm전자세금계산서.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
 #include "invoicing/frmFaxReady.h"

@@ -10,7 +10,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
-#include "dormant/frm계산서발행원장.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
 #include "printing/pop인쇄미리보기.h"
 #include "printing/pop출력범위설정.h"
 

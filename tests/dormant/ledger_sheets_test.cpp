@@ -6,10 +6,10 @@
 
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
-#include "dormant/IssueLedgerPlan.h"
-#include "dormant/frm계산서발행원장.h"
-#include "dormant/popFsourceSelect.h"
-#include "dormant/pop재계산판넬.h"
+#include "dormant/issue_ledger/IssueLedgerPlan.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
+#include "dormant/issue_ledger/popFsourceSelect.h"
+#include "dormant/issue_ledger/pop재계산판넬.h"
 #include "printing/PrintFonts.h"
 #include "printing/pop출력범위설정.h"
 

@@ -1,5 +1,5 @@
 // The summary-table sheets (갑, 을) and the counterpart rows, drawn in twips at 567 per cm.
-#include "dormant/frm계산서발행원장.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
 
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"

@@ -1,4 +1,4 @@
-#include "dormant/frm계산서발행원장.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
 
 #include "controls/GridExport.h"
 #include "controls/ListBox.h"
@@ -9,7 +9,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
-#include "dormant/popFsourceSelect.h"
+#include "dormant/issue_ledger/popFsourceSelect.h"
 #include "printing/modPrint.h"
 #include "printing/pop출력범위설정.h"
 #include "shell/Db.h"

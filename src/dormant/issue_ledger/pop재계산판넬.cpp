@@ -1,4 +1,4 @@
-#include "dormant/pop재계산판넬.h"
+#include "dormant/issue_ledger/pop재계산판넬.h"
 
 #include "shell/Vb.h"
 #include "shellui/frmMain.h"

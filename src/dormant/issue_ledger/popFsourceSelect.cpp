@@ -1,6 +1,6 @@
-#include "dormant/popFsourceSelect.h"
+#include "dormant/issue_ledger/popFsourceSelect.h"
 
-#include "dormant/frm계산서발행원장.h"
+#include "dormant/issue_ledger/frm계산서발행원장.h"
 #include "shell/Vb.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "dormant/IssueLedgerPlan.h"
+#include "dormant/issue_ledger/IssueLedgerPlan.h"
 
 #include "printing/PrintSurface.h"
 #include "shell/Vb.h"

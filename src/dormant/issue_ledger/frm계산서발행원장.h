@@ -10,7 +10,7 @@
 //
 // The sheet and row procedures draw on Surface() (the job being composed; the program's printer
 // when none), in twips at 567 per cm.
-#include "dormant/IssueLedgerPlan.h"
+#include "dormant/issue_ledger/IssueLedgerPlan.h"
 #include "shell/TaskWindow.h"
 
 #include <QString>
