@@ -855,8 +855,14 @@ void Spread::CopyFrom(const Spread& source, int maxRows)
 
 void Spread::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map)
 {
+    LoadRows(result, map, -1);
+}
+
+void Spread::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField,
+                      int tagColumn, const std::vector<ShownColumn>& shown)
+{
     SetEditMode(false);
-    data_.LoadRows(result, map);
+    data_.LoadRows(result, map, tagField, tagColumn, shown);
     const int rows = data_.Rows();
     std::erase_if(blocks_, [rows](const SelBlock& b) { return b.row > rows; });
     structureChanged();

@@ -277,6 +277,11 @@ public:
     // map[i].second takes result column map[i].first; the other cells, row formats and tags of the
     // old rows go. Column formats, widths and headers stay.
     void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map);
+    // The same, and the CellTag of column tagColumn in every row is the text of result column
+    // tagField (a row key), as SetCellTag would set it; columns of `shown` made from their values
+    // by their functions (SpreadData::LoadRows).
+    void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField,
+                  int tagColumn = 1, const std::vector<ShownColumn>& shown = {});
     // The same with field names (ColumnResult::Resolve).
     void LoadRows(const ColumnResult& result, const std::vector<FieldColumn>& fields);
 

@@ -7,11 +7,69 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <latch>
+#include <memory>
 #include <numeric>
-#include <thread>
+
+namespace {
+
+// Threads kept for the long fills, so that a load does not start threads of its own. Run(k, work)
+// runs work on this thread and on up to k helpers at once, and returns when all have finished; a
+// helper that has not started by the time this thread is done is called off.
+class FillPool {
+public:
+    static FillPool& Get()
+    {
+        static FillPool* pool = new FillPool; // kept to the end of the program
+        return *pool;
+    }
+    int Helpers() const { return pool_.maxThreadCount(); }
+    void Run(int helpers, const std::function<void()>& work)
+    {
+        if (helpers <= 0) {
+            work();
+            return;
+        }
+        std::latch done(helpers);
+        std::vector<std::unique_ptr<Task>> tasks;
+        for (int i = 0; i < helpers; ++i) {
+            tasks.push_back(std::make_unique<Task>(work, done));
+            pool_.start(tasks.back().get());
+        }
+        work();
+        for (auto& t : tasks)
+            if (pool_.tryTake(t.get()))
+                done.count_down();
+        done.wait();
+    }
+
+private:
+    struct Task : QRunnable {
+        Task(const std::function<void()>& w, std::latch& d) : work(w), done(d) { setAutoDelete(false); }
+        void run() override
+        {
+            work();
+            done.count_down();
+        }
+        const std::function<void()>& work;
+        std::latch& done;
+    };
+    FillPool()
+    {
+        pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+        pool_.setExpiryTimeout(-1);
+    }
+    QThreadPool pool_;
+};
+
+} // namespace
 
 bool IsNumberType(CellType t) { return t == CellType::Number || t == CellType::Float || t == CellType::Integer; }
 
@@ -146,6 +204,9 @@ void SpreadData::SetText(int col, int row, const QString& text)
     if (r.text.size() <= col) {
         if (text.isEmpty())
             return;
+        // room for the whole row at once: a row filled cell by cell grows only once
+        if (r.text.capacity() <= col)
+            r.text.reserve(std::max(col, Cols()) + 1);
         r.text.resize(col + 1);
     }
     r.text[col] = text;
@@ -153,10 +214,16 @@ void SpreadData::SetText(int col, int row, const QString& text)
 
 QString SpreadData::Display(int col, int row) const
 {
+    if (row <= 0 || col <= 0 || Text(col, row).isEmpty())
+        return Text(col, row);
+    return Display(col, row, Format(col, row));
+}
+
+QString SpreadData::Display(int col, int row, const CellFormat& f) const
+{
     const QString raw = Text(col, row);
     if (row <= 0 || col <= 0 || raw.isEmpty())
         return raw;
-    const CellFormat f = Format(col, row);
     if (IsNumberType(f.type)) {
         if (raw.trimmed().isEmpty())
             return QString();
@@ -223,15 +290,15 @@ int SpreadData::cellStyle(const Row& r, int col) const
 
 CellFormat SpreadData::Format(int col, int row) const
 {
-    CellFormat f = sheet_;
     if (row == 0 || col == 0) {
+        CellFormat f = sheet_;
         f.hAlign = HAlign::Center;
         f.locked = true;
         f.type = CellType::StaticText;
         return f;
     }
     if (col < 0 || col > Cols())
-        return f;
+        return sheet_;
     CellStyle all;
     all.set = sheetSet_;
     all.v = sheet_;
@@ -245,10 +312,9 @@ CellFormat SpreadData::Format(int col, int row) const
         if (cs >= 0)
             all.Apply(styles_[size_t(cs)]);
     }
-    f = all.v;
-    if (!(all.set & CellStyle::HAlignF) && IsNumberType(f.type))
-        f.hAlign = HAlign::Right;
-    return f;
+    if (!(all.set & CellStyle::HAlignF) && IsNumberType(all.v.type))
+        all.v.hAlign = HAlign::Right;
+    return std::move(all.v);
 }
 
 int SpreadData::Intern(const CellStyle& s)
@@ -573,8 +639,11 @@ void SpreadData::ClearRange(int col, int row, int col2, int row2, bool dataOnly)
     }
 }
 
-void SpreadData::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map)
+void SpreadData::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField,
+                          int tagColumn, const std::vector<ShownColumn>& shown)
 {
+    if (tagField >= result.FieldCount() || tagColumn < 0 || tagColumn > Cols())
+        tagField = -1;
     std::vector<std::pair<int, int>> use;
     int width = 0;
     for (const auto& [field, col] : map) {
@@ -583,35 +652,48 @@ void SpreadData::LoadRows(const ColumnResult& result, const std::vector<std::pai
             width = std::max(width, col + 1);
         }
     }
+    std::vector<ShownColumn> made;
+    for (const ShownColumn& m : shown) {
+        if (m.text && m.field >= 0 && m.field < result.FieldCount() && m.column >= 0 && m.column <= Cols()) {
+            made.push_back(m);
+            width = std::max(width, m.column + 1);
+        }
+    }
     const int n = result.RowCount();
     QList<Row> rows(n);
     Row* out = rows.data();
-    // Long lists are built in blocks by this thread and a few helpers: the rows are independent of
-    // one another and the result is only read.
-    constexpr int kBlock = 2048;
-    const int blocks = (n + kBlock - 1) / kBlock;
+    // Lists of some hundred rows and more are built in blocks by this thread and the helpers of the
+    // pool: the rows are independent of one another and the result is only read.
+    FillPool& pool = FillPool::Get();
+    const int block = std::clamp(n / 8, 64, 2048);
+    const int blocks = (n + block - 1) / block;
+    const int helpers = n < 256 ? 0 : std::min(blocks - 1, pool.Helpers());
     std::atomic<int> next{0};
     auto work = [&] {
         std::vector<ColumnTexts> texts;
-        texts.reserve(use.size());
-        for (const auto& u : use)
-            texts.emplace_back(result, u.first);
         for (int b = next++; b < blocks; b = next++) {
-            for (int r = b * kBlock, end = std::min(n, r + kBlock); r < end; ++r) {
+            if (texts.size() < use.size()) { // on the first block this thread takes
+                texts.reserve(use.size());
+                for (const auto& u : use)
+                    texts.emplace_back(result, u.first, n / (helpers + 1));
+            }
+            for (int r = b * block, end = std::min(n, r + block); r < end; ++r) {
                 QList<QString>& text = out[r].text;
                 text.resize(width);
                 QString* cells = text.data();
                 for (size_t i = 0; i < use.size(); ++i)
                     cells[use[i].second] = texts[i].At(r);
+                for (const ShownColumn& m : made)
+                    if (!result.IsNull(r, m.field))
+                        cells[m.column] = m.text(result.Raw(r, m.field));
+                if (tagField >= 0) {
+                    QString tag = result.Text(r, tagField);
+                    if (!tag.isEmpty())
+                        out[r].tags.emplace_back(tagColumn, std::move(tag));
+                }
             }
         }
     };
-    const int helpers = std::min(blocks - 1, std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3));
-    std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    pool.Run(helpers, work);
     rows_ = std::move(rows);
 }

@@ -3,6 +3,7 @@
 // cell formats layered sheet -> column -> row -> cell, column widths, row heights, header rows and
 // spans. Kept apart from the view so that grids can be copied, exported and printed from it.
 // Columns and rows count from 1; row 0 is the (last) column-header row, column 0 the row headers.
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -15,6 +16,14 @@
 #include <vector>
 
 class ColumnResult;
+
+// A grid column of a load whose text is made from the value's bytes as the server wrote them (a
+// phone number as shown, ...): grid column `column` takes text(raw) of result column `field`.
+struct ShownColumn {
+    int field;
+    int column;
+    QString (*text)(QByteArrayView raw);
+};
 
 // Cell kinds, numbered as the old grid numbered them.
 enum class CellType {
@@ -106,6 +115,8 @@ public:
     QString Text(int col, int row) const;          // as stored
     void SetText(int col, int row, const QString& text);
     QString Display(int col, int row) const;       // as shown (numbers formatted)
+    // The same with the cell's format already at hand (Format(col, row)).
+    QString Display(int col, int row, const CellFormat& format) const;
     QString Tag(int col, int row) const;
     void SetTag(int col, int row, const QString& tag);
     bool RowHasData(int row) const;
@@ -159,8 +170,12 @@ public:
     void ClearRange(int col, int row, int col2, int row2, bool dataOnly);
     // The data rows become the rows of a result (shell/DbFetch.h): one row per result row, without
     // row formats, tags or heights of their own; grid column map[i].second takes result column
-    // map[i].first (columns beyond Cols() are left out), every other cell is empty.
-    void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map);
+    // map[i].first (columns beyond Cols() are left out), every other cell is empty. With tagField
+    // >= 0, the tag of column tagColumn is the text of that result column (an empty one: none).
+    // Columns of `shown` take their field's value through their function (called on any thread)
+    // instead; a NULL leaves the cell empty.
+    void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField = -1,
+                  int tagColumn = 1, const std::vector<ShownColumn>& shown = {});
 
     // Style table (shared by all cells).
     int Intern(const CellStyle& s);

@@ -29,7 +29,7 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
             return f.checkText;
         if (f.type == CellType::Button)
             return f.buttonText;
-        return d.Display(col, row);
+        return d.Display(col, row, f);
     }
     case Qt::EditRole: return s_->Value(col, row);
     default: return {};
@@ -282,7 +282,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
         b.fontMetrics = p->fontMetrics();
         s_->style()->drawControl(QStyle::CE_PushButton, &b, p, s_);
     } else {
-        p->drawText(textRect, int(align), d.Display(col, row));
+        p->drawText(textRect, int(align), d.Display(col, row, f));
     }
     if (s_->activeHighlight_ != 0 && col == s_->activeCol_ && row == s_->activeRow_ &&
         s_->mode_ != OperationMode::ExtendedSelect && s_->mode_ != OperationMode::RowMode) {

@@ -10,6 +10,7 @@
 #include "dispatch/GridLayouts.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
+#include "shell/Formats.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -58,75 +59,12 @@ QString ColumnExpr(int n)
 // A numeric value as the server writes it ("-1234.5"); anything else through strtod.
 double Amount(QByteArrayView raw)
 {
-    const char* p = raw.data();
-    const char* end = p + raw.size();
-    if (p == end)
-        return 0;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    qint64 whole = 0;
-    const char* digits = p;
-    while (p < end && *p >= '0' && *p <= '9' && p - digits < 15)
-        whole = whole * 10 + (*p++ - '0');
-    if (p == end && p != digits)
-        return negative ? -double(whole) : double(whole);
-    return std::strtod(raw.toByteArray().constData(), nullptr);
+    double v;
+    if (Vb::PlainDecimal(raw.data(), raw.data() + raw.size(), v))
+        return v;
+    return raw.isEmpty() ? 0 : std::strtod(raw.toByteArray().constData(), nullptr);
 }
 
-// Func::FilterPhoneNumber on the bytes of a value, without the intermediate strings (a day of
-// thousands of rows): the digits, grouped by the same rule.
-QString PhoneText(QByteArrayView raw)
-{
-    char d[40];
-    int n = 0;
-    for (char c : raw) {
-        if (c < '0' || c > '9')
-            continue;
-        if (n == int(sizeof d))
-            return Func::FilterPhoneNumber(QString::fromUtf8(raw));
-        d[n++] = c;
-    }
-    auto group = [&](std::initializer_list<int> sizes) {
-        char out[64];
-        int len = 0, at = 0, i = 0;
-        for (int size : sizes) {
-            if (i++ > 0)
-                out[len++] = '-';
-            for (int k = 0; k < size && at + k < n; ++k)
-                out[len++] = d[at + k];
-            at += size;
-        }
-        for (int k = at; k < n; ++k) // the last group takes the rest
-            out[len++] = d[k];
-        return QString::fromLatin1(out, len);
-    };
-    auto digits = [&] { return QString::fromLatin1(d, n); };
-    if (n >= 2 && d[0] == '0' && d[1] == '2') {
-        if (n <= 2)
-            return digits();
-        if (n <= 5)
-            return group({2, n - 2});
-        if (n <= 9)
-            return group({2, n - 6, 4});
-        if (n == 10)
-            return group({2, 4, 4});
-        return digits();
-    }
-    if (n >= 1 && d[0] == '0') {
-        switch (n) {
-        case 10: return group({3, 3, 4});
-        case 11: return group({3, 4, 4});
-        case 12: return group({4, 4, 4});
-        default: return digits();
-        }
-    }
-    if (n == 7)
-        return group({3, 4});
-    if (n == 8)
-        return group({4, 4});
-    return digits();
-}
 
 bool IsAmountColumn(int n) { return n == 15 || n == 16 || n == 17 || n == 18 || n == 20 || n == 23 || n == 24; }
 
@@ -303,7 +241,18 @@ void frm배차일보::layOut()
 
 void frm배차일보::LoadGridLayout()
 {
-    GridLayouts::Apply(*sp, kKind, kKind);
+    // GridLayouts::Apply, the order list kept for the day loads
+    GridLayouts::Layout layout;
+    bool found = false;
+    dayEntriesRead_ = false;
+    if (GridLayouts::Fetch(kKind, kKind, layout, found) && found) {
+        GridLayouts::BuildColumns(*sp, layout);
+        dayEntries_ = GridLayouts::Entries(layout.order);
+        dayEntriesRead_ = true;
+    } else {
+        sp->SetMaxRows(0);
+        sp->SetMaxCols(0);
+    }
     const double header = sp->RowHeight(0);
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetRowHeight(0, header);
@@ -320,18 +269,30 @@ bool frm배차일보::layoutEntries(QStringList& entries)
     return true;
 }
 
+bool frm배차일보::dayEntries(QStringList& entries)
+{
+    if (!dayEntriesRead_) {
+        if (!layoutEntries(dayEntries_))
+            return false;
+        dayEntriesRead_ = true;
+    }
+    entries = dayEntries_;
+    return true;
+}
+
 void frm배차일보::LoadDay(const QString& date)
 {
     QStringList entries;
-    if (!layoutEntries(entries))
+    if (!dayEntries(entries))
         return;
     const QString sql = DayQuery(entries);
     ColumnMap map;
-    QVector<int> phoneColumns;
+    std::vector<ShownColumn> phones; // the phone numbers as shown
     for (int i = 0; i < entries.size(); ++i) {
-        map.push_back({i + 1, i + 1});
         if (int(Vb::Val(entries[i])) == 14)
-            phoneColumns << i + 1;
+            phones.push_back({i + 1, i + 1, [](QByteArrayView raw) { return Formats::Phone(raw); }});
+        else
+            map.push_back({i + 1, i + 1});
     }
     ColumnResult rows;
     Runner run;
@@ -339,28 +300,25 @@ void frm배차일보::LoadDay(const QString& date)
         return;
     sp->SetReDraw(false);
     sp->SetMaxRows(0);
-    sp->LoadRows(rows, map);
-    // One pass over the rows: the keys, the phone numbers as shown, the sums of the amounts.
+    sp->LoadRows(rows, map, 0, 1, phones); // the row keys as the tags of column 1
+    // The sums of the amounts.
     QVector<int> amountColumns;
     for (int i = 0; i < entries.size(); ++i)
         if (IsAmountColumn(int(Vb::Val(entries[i]))))
             amountColumns << i + 1;
     QVector<double> sums(amountColumns.size(), 0.0);
-    for (int r = 0; r < rows.RowCount(); ++r) {
-        sp->SetCellTag(1, r + 1, rows.Text(r, 0));
-        for (int c : phoneColumns)
-            if (!rows.IsNull(r, c))
-                sp->SetText(c, r + 1, PhoneText(rows.Raw(r, c)));
+    for (int r = 0; r < rows.RowCount(); ++r)
         for (qsizetype k = 0; k < amountColumns.size(); ++k)
             sums[k] += Amount(rows.Raw(r, amountColumns[k]));
-    }
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetReDraw(true);
 
-    Recordset memo;
-    if (!run.Open(memo, gCompanyDb, "select 메모 from 하루메모 where 날짜 = ?", {entry->날짜->Date().toString("yyyy-MM-dd")}))
+    ColumnResult memo;
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) {
+            memo = FetchColumns(db, "select 메모 from 하루메모 where 날짜 = ?", {entry->날짜->Date().toString("yyyy-MM-dd")});
+        }))
         return;
-    하루메모->setPlainText(memo.Eof() ? QString() : memo.Text("메모").trimmed());
+    하루메모->setPlainText(memo.RowCount() == 0 ? QString() : memo.Text(0, 0).trimmed());
     // The totals, from the sums of the pass above.
     spb->SetEventEnabled(false);
     spb->ClearRange(1, 1, sp->MaxCols(), 1, true);
@@ -396,6 +354,7 @@ void frm배차일보::saveWidths()
 
 void frm배차일보::saveOrderAndWidths()
 {
+    dayEntriesRead_ = false; // the next load reads the saved order
     GridLayouts::UpdateOrderAndWidths(kKind, kKind, GridLayouts::CaptureOrder(*sp), GridLayouts::CaptureWidths(*sp));
 }
 

@@ -72,7 +72,12 @@ private:
     void saveOrderAndWidths();
     // The entries of the layout's order list; false when there is no layout.
     bool layoutEntries(QStringList& entries);
+    // The entries the day loads use: read with the layout and kept until the user moves a column
+    // (a save of the order) or the layout is built again.
+    bool dayEntries(QStringList& entries);
     void writeRow(int row, const QStringList& entries);
 
     std::function<void(bool focused)> memoColour_;
+    QStringList dayEntries_;
+    bool dayEntriesRead_ = false;
 };

@@ -72,6 +72,21 @@ QString FixedText(qint64 v)
     return s;
 }
 
+// Vb::ValAmount, with the short way for the plain numbers the server writes.
+double AmountText(const QString& t)
+{
+    double v;
+    return Vb::PlainDecimal(t.constData(), t.constData() + t.size(), v) ? v : Vb::ValAmount(t);
+}
+
+bool HasSpace(const QString& t)
+{
+    for (QChar c : t)
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            return true;
+    return false;
+}
+
 QString WeightText(double w)
 {
     if (w == std::trunc(w) && std::fabs(w) < 1e15)
@@ -369,11 +384,19 @@ void frm거래명세서::ReadDispatchRow(const ColumnResult& rows, int row)
 
 bool frm거래명세서::readLayout(QStringList& items)
 {
+    const QString title = cboReport->currentText().trimmed();
+    if (layoutKept_ && title == keptTitle_) {
+        items = keptItems_;
+        return true;
+    }
     GridLayouts::Layout layout;
     bool found = false;
-    if (!GridLayouts::Fetch(kKind, cboReport->currentText().trimmed(), layout, found) || !found)
+    if (!GridLayouts::Fetch(kKind, title, layout, found) || !found)
         return false;
     items = GridLayouts::Entries(layout.order);
+    keptTitle_ = title;
+    keptItems_ = items;
+    layoutKept_ = true;
     return true;
 }
 
@@ -475,8 +498,27 @@ void frm거래명세서::fillFromFetch(const ColumnResult& rows, const QStringLi
         sp->Row(gridRow).SetBackColor(subtotal).SetBold(true);
         std::fill(day.begin(), day.end(), 0);
     };
+    // An item's amount (Vb::ValAmount of its text) is read once per row for both sums.
+    std::array<double, 31> amount{};
+    std::array<bool, 31> amountRead{};
+    auto amountOf = [&](int n) {
+        if (!amountRead[size_t(n)]) {
+            amount[size_t(n)] = AmountText(items_[size_t(n)]);
+            amountRead[size_t(n)] = true;
+        }
+        return amount[size_t(n)];
+    };
+    // 배차합계항목
+    auto dayValue = [&](int n) {
+        if (n < 1 || n > 30 || !Summed(n))
+            return 0.0;
+        if (HasSpace(items_[size_t(n)]))
+            return 배차합계항목(short(n));
+        return double(Fixed(amountOf(n))) / 10000.0;
+    };
     QString current;
     for (int r = 0; r < rows.RowCount(); ++r) {
+        amountRead.fill(false);
         for (auto& [n, reader] : readers)
             items_[size_t(n)] = reader->At(r);
         if (items_[2] == client) {
@@ -485,7 +527,7 @@ void frm거래명세서::fillFromFetch(const ColumnResult& rows, const QStringLi
             items_[15] = items_[20] = QStringLiteral("0");
         }
         if (daily) {
-            const QString date = dates.At(r);
+            const QString date = needed[1] ? items_[1] : dates.At(r); // item 1 is the date
             if (r == 0)
                 current = date;
             if (date != current) {
@@ -494,24 +536,25 @@ void frm거래명세서::fillFromFetch(const ColumnResult& rows, const QStringLi
             }
             for (int i = 0; i < positions; ++i)
                 if (Summed(itemNo[size_t(i)]))
-                    day[size_t(i)] += Fixed(배차합계항목(short(itemNo[size_t(i)])));
+                    day[size_t(i)] += Fixed(dayValue(itemNo[size_t(i)]));
         }
         ++gridRow;
         for (int i = 0; i < cols; ++i) {
-            const QString t = 배차추가항목(short(itemNo[size_t(i)]));
+            const int n = itemNo[size_t(i)];
+            const QString t = 배차추가항목(short(n));
             if (t.isEmpty())
                 continue;
             sp->SetText(i + 1, gridRow, t);
             const int decimals = rightAligned[size_t(i) + 1];
             if (decimals == 99)
                 barSums[size_t(i) + 1] += Vb::Val(QString(t).remove(','));
-            else if (decimals >= 0)
-                barSums[size_t(i) + 1] += Vb::RoundHalfAway(Vb::ValAmount(t), decimals);
+            else if (decimals >= 0) // t is the item's own text except for the phone number
+                barSums[size_t(i) + 1] += Vb::RoundHalfAway(n == 14 ? Vb::ValAmount(t) : amountOf(n), decimals);
         }
         sp->SetCellTag(1, gridRow, serials.At(r));
         SalesTotal += std::llround(rows.Number(r, fSales));
-        QString w = items_[10];
-        WeightTotal += Vb::ValAmount(w.remove(' '));
+        // Vb::ValAmount of the weight without blanks: the amount read above when it has none
+        WeightTotal += items_[10].contains(u' ') ? Vb::ValAmount(QString(items_[10]).remove(' ')) : amountOf(10);
     }
     if (daily && rows.RowCount() > 0)
         closeDay();
@@ -595,6 +638,7 @@ void frm거래명세서::LoadPrintFormList(const QString& title)
 
 void frm거래명세서::cboReport_Click()
 {
+    layoutKept_ = false;
     if (noEvents == -1)
         return;
     const QString title = cboReport->currentText().trimmed();
@@ -612,6 +656,7 @@ void frm거래명세서::cboReport_Click()
 
 void frm거래명세서::AddPrintForm()
 {
+    layoutKept_ = false;
     선택된출력폼 = GridLayouts::AskNewTitle(kKind);
     if (선택된출력폼.isEmpty())
         return;
@@ -623,6 +668,7 @@ void frm거래명세서::AddPrintForm()
 
 void frm거래명세서::EditPrintForm()
 {
+    layoutKept_ = false;
     const QString title = cboReport->currentText().trimmed();
     if (title.isEmpty()) {
         MsgBox(QStringLiteral("출력양식이 입력되거나 선택되지 않았습니다."), MsgIcon::Question);
@@ -639,6 +685,7 @@ void frm거래명세서::EditPrintForm()
 
 void frm거래명세서::DeletePrintForm()
 {
+    layoutKept_ = false;
     const QString text = cboReport->currentText();
     if (!GridLayouts::DeleteChosen(kKind, text))
         return;

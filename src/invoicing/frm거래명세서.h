@@ -114,6 +114,11 @@ private:
     void deleteOwnPages() const;
 
     std::array<QString, 31> items_;
+    // The order list of the layout last read, kept until the grid is built again or a layout is
+    // edited, added or deleted here.
+    QString keptTitle_;
+    QStringList keptItems_;
+    bool layoutKept_ = false;
     QString attachments_, pageFolder_;
     bool shown_ = false;
 };

@@ -3,8 +3,11 @@
 
 #include <QDateTime>
 
+#include "shell/Vb.h"
+
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -291,18 +294,28 @@ double ColumnResult::Number(int row, int col) const
 {
     if (IsNull(row, col))
         return 0.0;
+    const char* v = PQgetvalue(res_.get(), row, col);
+    double plain;
+    if (Vb::PlainDecimal(v, v + PQgetlength(res_.get(), row, col), plain))
+        return plain;
     bool ok;
-    const double d = toDouble(PQgetvalue(res_.get(), row, col), &ok);
+    const double d = toDouble(v, &ok);
     return ok ? d : 0.0;
 }
 
 // ---- ColumnTexts ----
 
-ColumnTexts::ColumnTexts(const ColumnResult& result, int col)
+ColumnTexts::ColumnTexts(const ColumnResult& result, int col, int rows)
     : result_(result)
     , col_(col)
-    , slots_(size_t(2) << kSetBits)
 {
+    // about one set per eight rows: a day of a few hundred rows sets up no table of a month's size
+    if (rows < 0)
+        rows = result.RowCount();
+    while (setBits_ > 4 && (1 << (setBits_ + 3)) > rows)
+        --setBits_;
+    probe_ = std::clamp(rows / 4, 128, kProbe);
+    slots_.resize(size_t(2) << setBits_);
 }
 
 QString ColumnTexts::At(int row)
@@ -315,16 +328,18 @@ QString ColumnTexts::At(int row)
     const ColumnResult::Conv conv = result_.fields_[size_t(col_)].conv;
     if (!share_)
         return result_.convert(v, length, conv);
-    // two slots per hash of the first and last eight bytes and the length, the newer first; a full
-    // compare decides
+    // two slots per hash of the first and last eight bytes and the length, the newer first; those
+    // words and the length decide for a value of up to 16 bytes (they cover all of it), a full
+    // compare for a longer one
     quint64 head = 0, tail = 0;
     std::memcpy(&head, v, size_t(std::min(length, 8)));
     std::memcpy(&tail, v + std::max(0, length - 8), size_t(std::min(length, 8)));
     const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(length);
-    Slot* set = &slots_[size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - kSetBits)) * 2];
+    Slot* set = &slots_[size_t((h * 0xFF51AFD7ED558CCDull) >> (64 - setBits_)) * 2];
     ++lookups_;
     for (int i = 0; i < 2; ++i) {
-        if (set[i].length == length && std::memcmp(set[i].bytes, v, size_t(length)) == 0) {
+        if (set[i].length == length && set[i].head == head && set[i].tail == tail &&
+            (length <= 16 || std::memcmp(set[i].bytes, v, size_t(length)) == 0)) {
             ++hits_;
             if (i == 1)
                 std::swap(set[0], set[1]);
@@ -332,12 +347,12 @@ QString ColumnTexts::At(int row)
         }
     }
     QString text = result_.convert(v, length, conv);
-    if (lookups_ == kProbe && hits_ < kProbe / 4) {
+    if (lookups_ == probe_ && hits_ < probe_ / 4) {
         share_ = false;
         slots_ = {};
     } else {
         set[1] = std::move(set[0]);
-        set[0] = {v, length, text};
+        set[0] = {head, tail, v, length, text};
     }
     return text;
 }

@@ -83,20 +83,24 @@ private:
 // A column whose values hardly repeat is converted directly.
 class ColumnTexts {
 public:
-    ColumnTexts(const ColumnResult& result, int col);
+    // rows: how many rows this reader will see (the result's count when not given), for the size
+    // of its table.
+    ColumnTexts(const ColumnResult& result, int col, int rows = -1);
     QString At(int row);
 
 private:
     struct Slot {
+        quint64 head = 0, tail = 0; // the first and last eight bytes (all of a value of 16 or fewer)
         const char* bytes = nullptr;
         int length = 0;
         QString text;
     };
-    static constexpr int kSetBits = 9;
+    static constexpr int kSetBits = 9;  // most sets (a table for short results is smaller)
     static constexpr int kProbe = 2048; // rows after which a column that hardly repeats stops sharing
     const ColumnResult& result_;
     int col_;
     bool share_ = true;
+    int setBits_ = kSetBits, probe_ = kProbe;
     int lookups_ = 0, hits_ = 0;
     std::vector<Slot> slots_;
 };

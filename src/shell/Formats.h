@@ -13,12 +13,15 @@
 //  Postcode: 6 digits as XXX-XXX (old form), 5 digits unchanged (new form), else the digits.
 //  Business registration number: 10 digits as XXX-XX-XXXXX; corporate or resident number,
 //    13 digits, as XXXXXX-XXXXXXX; else the digits.
+#include <QByteArrayView>
 #include <QString>
 
 namespace Formats {
 
 QString DigitsOnly(const QString& text);
 QString Phone(const QString& text);
+// The same on a value as the database gives it (UTF-8 bytes).
+QString Phone(QByteArrayView utf8);
 QString FormatPhoneNumber(const QString& number);
 QString Postcode(const QString& text);
 QString BusinessNo(const QString& text);

@@ -15,6 +15,37 @@ double Val(const QString& text);
 // Amount typed or shown with digit-group commas: "1,500" = 1500, "-2,000.5" = -2000.5;
 // otherwise like Val. Use this where a shown amount is read back.
 double ValAmount(const QString& text);
+// A plain decimal as the server writes it ("-1234.50": an optional minus, digits with at most one
+// point, at most 15 digits, nothing else): true with exactly the value strtod gives (the digits as one
+// integer over a power of ten, both exact in a double); false for any other text. Long lists read
+// their amounts through it.
+inline int codeOf(char c) { return static_cast<unsigned char>(c); }
+inline int codeOf(QChar c) { return c.unicode(); }
+template <class Ch>
+bool PlainDecimal(const Ch* p, const Ch* end, double& value)
+{
+    const bool negative = p < end && p[0] == Ch('-');
+    p += negative;
+    const Ch* point = nullptr;
+    std::int64_t digits = 0;
+    int count = 0;
+    for (; p < end; ++p) {
+        if (p[0] >= Ch('0') && p[0] <= Ch('9') && count < 15) {
+            digits = digits * 10 + (codeOf(p[0]) - '0');
+            ++count;
+        } else if (p[0] == Ch('.') && !point) {
+            point = p;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    static constexpr double kTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = point ? double(digits) / kTen[end - point - 1] : double(digits);
+    value = negative ? -v : v;
+    return true;
+}
 // Whole-number conversions: round half to even, like the old conversions (2.5 -> 2, 3.5 -> 4).
 int64_t CLng(double value);
 int32_t CInt(double value);

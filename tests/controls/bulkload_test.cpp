@@ -67,6 +67,26 @@ TEST_F(bulkload, CellsEqualAFillByRecordsetAndSetText)
     EXPECT_EQ(sp->model()->rowCount(), 60);
 }
 
+TEST_F(bulkload, ALongListHoldsEveryValueOfTheResult)
+{
+    // Thousands of rows (built in blocks by several threads), values that repeat and values that
+    // differ only inside: 16 and 17 bytes alike in their first and last eight.
+    conn->Query("create table 긴목록 (번호 int, 짧은 text, 열여섯 text, 열일곱 text, 금액 numeric(18,2), 이름 text)", {},
+                nullptr);
+    conn->Query("insert into 긴목록 select g, (g % 3)::text, 'ABCDEFGH' || (g % 10) || 'TUVWXYZ',"
+                " 'ABCDEFGH' || (g % 10) || 'STUVWXYZ', case when g % 4 = 0 then null else g % 50 * 1000.5 end,"
+                " case when g % 5 = 0 then '' else '이름' || g end from generate_series(1, 3000) g",
+                {}, nullptr);
+    const ColumnResult r = FetchColumns(*conn, "select * from 긴목록 order by 번호");
+    sp->LoadRows(r, r.ByPosition(1));
+    ASSERT_EQ(sp->MaxRows(), 3000);
+    for (int row = 1; row <= 3000; ++row)
+        for (int col = 1; col <= r.FieldCount(); ++col)
+            ASSERT_EQ(sp->Data().Text(col, row), r.Text(row - 1, col - 1)) << col << "," << row;
+    EXPECT_EQ(sp->Data().Text(3, 17), "ABCDEFGH7TUVWXYZ");
+    EXPECT_EQ(sp->Data().Text(4, 18), "ABCDEFGH8STUVWXYZ");
+}
+
 TEST_F(bulkload, OldRowsGoAndColumnFormatsStay)
 {
     sp->SetMaxRows(100);

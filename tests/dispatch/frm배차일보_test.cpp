@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -441,6 +442,26 @@ TEST_F(DispatchReportTest, LayoutOfAnotherUserIsShownAndTheEditorSavesTheUsersOw
     EXPECT_EQ(Headers(*win->sp), (QStringList{"날짜", "매출금액"}));
     EXPECT_EQ(GridRows(*win->sp), (QList<QStringList>{{"2026-12-16", "450,000"}}));
     EXPECT_EQ(win->spb->GetText(2, 1), "450,000");
+}
+
+TEST_F(DispatchReportTest, AColumnTheUserMovedKeepsItsValuesOnTheNextLoad)
+{
+    StoredDispatch();
+    QHeaderView* header = win->sp->horizontalHeader();
+    const int from = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+    const int to = header->sectionViewportPosition(2) + header->sectionSize(2) - 3;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(from, 5));
+    for (int x = from; x <= to; x += 10)
+        QTest::mouseMove(header->viewport(), QPoint(x, 5));
+    QTest::mouseMove(header->viewport(), QPoint(to, 5));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(to, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(Headers(*win->sp).mid(0, 3), (QStringList{"날짜", "매입업체", "매출업체"}));
+    EXPECT_EQ(Query(companyDb, "select 순서배열 from 출력폼 where 사용자 = 'kim' and 구분 = '배차일보'").Text("순서배열")
+                  .left(6),
+              "1,3,2,");
+    win->조회();
+    EXPECT_EQ(GridRows(*win->sp, 1, 3), (QList<QStringList>{{"2026-12-16", "동해운수", "한빛물산"}}));
 }
 
 TEST_F(DispatchReportTest, CertificateIsPrintedWithTheDispatchAndRecorded)

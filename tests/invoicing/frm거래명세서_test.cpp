@@ -14,6 +14,7 @@
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
+#include "dispatch/pop양식변경.h"
 #include "dispatch/pop출력폼추가.h"
 #include "invoicing/ConfirmMailAddr.h"
 #include "invoicing/frmFaxReady.h"
@@ -21,6 +22,7 @@
 #include "invoicing/pop명세서미리보기.h"
 #include "printing/FaxPages.h"
 #include "printing/pop출력범위설정.h"
+#include "shell/Func.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "util/frmProg.h"
@@ -46,6 +48,12 @@ namespace {
 const QString kLayout = "1,2,5,10,15,16,17,";
 const QString kWidths = "1200,1500,1500,800,1200,1200,1200,";
 } // namespace
+
+void PressButton(rButton* b)
+{
+    QTest::mouseClick(b->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    QApplication::processEvents();
+}
 
 class StatementWindowTest : public DemoDbTest {
 protected:
@@ -158,6 +166,24 @@ TEST_F(StatementWindowTest, QueryWithTheSideRuleDailySubtotalsAndTotals)
     EXPECT_EQ(ui().Texts(), QStringList{"거래처명을 입력하세요."});
 }
 
+TEST_F(StatementWindowTest, PhonesShowAsTheFilterShowsThem)
+{
+    Query(companyDb, "update 출력폼 set 순서배열 = '1,14,', 길이배열 = '1200,1500,' where 구분 = '거래명세서'");
+    win.reset();
+    open();
+    const QStringList phones{"0212345678", "021234567", "02123456", "0212", "02", "01012345678", "031-123-4567",
+                             "0311234567890", "1234567", "12345678", "123", "0", "(02)1234-5678",
+                             "010１２３４５６７８", "0101234567801012345678010123456780101234567801"};
+    for (int i = 0; i < phones.size(); ++i)
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 차량연락처) values (?, '2026-12-05', '가나상사', ?)",
+              {QString("20261205-%1").arg(i + 1, 4, 10, QChar('0')), phones[i]});
+    win->compname->SetText("가나상사");
+    win->QueryStatement();
+    ASSERT_EQ(win->sp->MaxRows(), phones.size());
+    for (int i = 0; i < phones.size(); ++i)
+        EXPECT_EQ(win->sp->GetText(2, i + 1), Func::FilterPhoneNumber(phones[i])) << phones[i].toStdString();
+}
+
 TEST_F(StatementWindowTest, LayoutsPerUserWidthsAndCsv)
 {
     Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('lee', '거래명세서', '남의양식', '1,', '900,')");
@@ -216,6 +242,28 @@ TEST_F(StatementWindowTest, LayoutsPerUserWidthsAndCsv)
     const QString text = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(text.contains("2026-12-05,가나상사")) << text.toStdString();
     EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
+}
+
+TEST_F(StatementWindowTest, AnEditedLayoutIsTheOneTheNextQueryFills)
+{
+    dispatch("20261201-0001", "2026-12-01", "가나상사", "", 100000, 70000, 0);
+    takeClient();
+    ASSERT_EQ(GridRows(*win->sp, 1, 2), (QList<QStringList>{{"2026-12-01", "가나상사"}}));
+    ui().onDialog = [&](QDialog& d) {
+        auto* editor = dynamic_cast<pop양식변경*>(&d);
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            while (win->sp->MaxCols() > 0)
+                PressButton(editor->버튼배열[0]);
+            PressButton(editor->제목[0]);  // 날짜
+            PressButton(editor->제목[14]); // 매출금액
+        }
+        return int(QDialog::Accepted);
+    };
+    win->EditPrintForm();
+    ASSERT_EQ(win->sp->MaxCols(), 2);
+    win->QueryStatement();
+    EXPECT_EQ(GridRows(*win->sp), (QList<QStringList>{{"2026-12-01", "100,000"}}));
 }
 
 TEST_F(StatementWindowTest, PreviewPagesZoomAndCancelledPrint)

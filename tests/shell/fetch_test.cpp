@@ -5,6 +5,8 @@
 #include "shell/DbFetch.h"
 #include "shell/modMain.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -74,6 +76,23 @@ TEST_F(fetch, NumericKeepsItsDigitsWhereADoubleWouldNot)
         const ColumnResult r = FetchColumns(*conn, QStringLiteral("select %1").arg(c.value));
         EXPECT_EQ(r.Text(0, 0), c.text) << c.value;
         EXPECT_DOUBLE_EQ(r.Number(0, 0), QString(c.text).toDouble()) << c.value;
+    }
+}
+
+TEST_F(fetch, NumbersAreTheValuesStrtodReadsFromTheServersText)
+{
+    const char* values[] = {"0.1::numeric(18,2)", "-0.30::numeric", "85500.00::numeric(18,2)",
+                            "999999999999.999::numeric", "1234567890123456.5::numeric", ".5::numeric",
+                            "-0::numeric", "0.000000000000001::numeric", "2.5::float8", "1e300::float8",
+                            "' 42'::text", "'12abc'::text", "'-'::text", "'1.2.3'::text", "''::text"};
+    for (const char* v : values) {
+        const ColumnResult r = FetchColumns(*conn, QStringLiteral("select %1").arg(v));
+        const QByteArray raw = r.Raw(0, 0).toByteArray();
+        char* end = nullptr;
+        const double read = std::strtod(raw.constData(), &end);
+        const double expected = end != raw.constData() && *end == '\0' ? read : 0.0;
+        EXPECT_EQ(std::signbit(r.Number(0, 0)), std::signbit(expected)) << v;
+        EXPECT_EQ(r.Number(0, 0), expected) << v;
     }
 }
 
