@@ -23,7 +23,13 @@
 #include "payments/frm수수료내역.h"
 #include "payments/frm카드결제결과.h"
 #include "payments/frm카드결제처리.h"
+#include "reports/frmRUV거래대금처리.h"
+#include "reports/frm거래관리대장.h"
+#include "reports/frm거래대금조회.h"
+#include "reports/frm수불현황.h"
 #include "reports/frm운송현황.h"
+#include "reports/frm일일재무현황.h"
+#include "reports/frm화물운송실적보고.h"
 #include "telephony/windows/xroshotMain.h"
 #include "telephony/windows/CallerIdWindows.h"
 #include "util/frmWebBrowser.h"
@@ -69,6 +75,12 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm간편결제결과", [] { return new frm간편결제결과; });
     frmMain::RegisterTaskWindow("frm수수료내역", [] { return new frm수수료내역; });
     frmMain::RegisterTaskWindow("frm가상계좌출금", [] { return new frm가상계좌출금; });
+    frmMain::RegisterTaskWindow("frm수불현황", [] { return new frm수불현황; });
+    frmMain::RegisterTaskWindow("frm거래관리대장", [] { return new frm거래관리대장; });
+    frmMain::RegisterTaskWindow("frm거래대금조회", [] { return new frm거래대금조회; });
+    frmMain::RegisterTaskWindow("frm일일재무현황", [] { return new frm일일재무현황; });
+    frmMain::RegisterTaskWindow("frm화물운송실적보고", [] { return new frm화물운송실적보고; });
+    frmMain::RegisterTaskWindow("frmRUV거래대금처리", [] { return new frmRUV거래대금처리; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -1,0 +1,86 @@
+#pragma once
+// ReportFrame: the frame the report windows share: top panel with the month list, the period
+// pickers and the party name box (with its name list), the button array (조회, 인쇄, 엑셀로, 닫기),
+// the result grid sp and its totals bar spb, the resize rule with its column fitting, and print and
+// CSV export under the "출력" right of the window's key.
+//
+// A window builds its own columns and extra controls, sets fitColumns and calls FinishLoad() at the
+// end of its constructor.
+#include "controls/modSpdSearch.h"
+#include "shell/TaskWindow.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class ListBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class Spread;
+class rButton;
+class rLabel;
+class rTextBox;
+
+class ReportFrame : public QWidget, public TaskWindow {
+public:
+    // rightsKey: the menu id of the "출력" check; twoRows: the panel holds a second row.
+    ReportFrame(const QString& rightsKey, bool twoRows, int buttons = 4, QWidget* parent = nullptr);
+
+    void Form_Resize() override;
+    std::function<QSize()> MainClientSize;
+
+    // Period of the pickers.
+    QDate From() const;
+    QDate To() const;
+    QString FromText() const { return From().toString(QStringLiteral("yyyy-MM-dd")); }
+    QString ToText() const { return To().toString(QStringLiteral("yyyy-MM-dd")); }
+
+    // Print of sp with its totals row under the title; "인쇄할 자료가 없습니다." for an empty grid.
+    void PrintGrid(const QString& title, int ruleLength);
+    // CSV export of sp, proposed as <prefix>yyyymmdd~yyyymmdd.
+    void ExportGridCsv(const QString& prefix);
+    void CloseWindow();
+
+    QString rightsKey;
+    QFrame* backPanel = nullptr;
+    QFrame* SSPanel2 = nullptr;
+    rLabel* rLabel7 = nullptr;
+    QComboBox* 배차월 = nullptr;
+    rLabel* rLabel2 = nullptr;
+    QDateEdit* fndEday[2] = {nullptr, nullptr};
+    QLabel* tilde = nullptr;
+    rLabel* rLabel1 = nullptr;
+    rTextBox* 업체명 = nullptr;
+    QVector<rButton*> 버튼배열;
+    Spread* sp = nullptr;
+    Spread* spb = nullptr;
+    ListBox* lstCode = nullptr;
+
+    // The button array's click (index 0 query, 1 print, 2 CSV, 3 close, others the window's).
+    std::function<void(int index)> ButtonClick;
+    // The columns that take the spare width in halves (empty: no fitting).
+    QVector<int> fitColumns;
+    // Layout numbers (twips): the margin of panel, grid and bar against backPanel; per button its
+    // left as panel width minus the offset, and its width.
+    double sideMargin = 225;
+    QVector<double> buttonOffsets = {4755, 3585, 2415, 1245, 5925};
+    QVector<double> buttonWidths = {1125, 1125, 1125, 1125, 1125};
+
+protected:
+    void FinishLoad();
+    // The party box's type-ahead over the client names.
+    void BindClientNames();
+    // The same over the client names and the vehicle numbers in one list.
+    void BindClientsAndVehicles();
+    void resizeEvent(QResizeEvent* e) override;
+    // picked: after the default pick (text selected, focus on); changing: before each list search.
+    void bindNames(std::function<modSpdSearch::NameQuery(const QString&, bool)> query,
+                   std::function<void()> picked = {}, std::function<void(const QString&)> changing = {});
+    QSize clientSize() const;
+    bool twoRows_;
+};
