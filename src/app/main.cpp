@@ -11,6 +11,11 @@
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
 #include "dormant/issue_ledger/frm계산서발행원장.h"
+#include "dormant/points/PayoutLists.h"
+#include "dormant/points/frm적립금관리.h"
+#include "dormant/points/frm포인트조회.h"
+#include "dormant/points/frm화주오더조회.h"
+#include "dormant/reception/frm화물오더.h"
 #include "invoicing/etax/frm전자세금계산서.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
 #include "invoicing/frmFaxReady.h"
@@ -81,6 +86,14 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm일일재무현황", [] { return new frm일일재무현황; });
     frmMain::RegisterTaskWindow("frm화물운송실적보고", [] { return new frm화물운송실적보고; });
     frmMain::RegisterTaskWindow("frmRUV거래대금처리", [] { return new frmRUV거래대금처리; });
+    frmMain::RegisterTaskWindow("frm화물오더", [] { return new frm화물오더; });
+    frmMain::RegisterTaskWindow("frm화주오더조회", [] { return new frm화주오더조회; });
+    frmMain::RegisterTaskWindow("frm적립금관리", [] { return new frm적립금관리; });
+    frmMain::RegisterTaskWindow("frm포인트조회", [] { return new frm포인트조회; });
+    frmMain::RegisterTaskWindow("frm지급조회", [] { return new frm지급조회; });
+    frmMain::RegisterTaskWindow("frm통합조회", [] { return new frm통합조회("frm통합조회", "통합조회"); });
+    frmMain::RegisterTaskWindow("frm총지급결과조회",
+                                [] { return new frm통합조회("frm총지급결과조회", "총지급결과조회"); });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -393,6 +393,7 @@ TEST_F(DataLayerTest, LocalFilesOpenBelowTheProgramFolder)
 TEST_F(DataLayerTest, CompanyTitleAndClientBalance)
 {
     OpenAll();
+    Query(companyDb, "delete from 주선사타이틀"); // the schema's own captions row goes: ours alone
     Query(companyDb, "insert into 주선사타이틀 (T3) values ('세번째')");
     EXPECT_EQ(Func::GetCompanyTitle(" 3 "), QStringLiteral("세번째"));
     EXPECT_EQ(Func::GetCompanyTitle("4"), "");      // NULL

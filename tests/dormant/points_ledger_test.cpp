@@ -1,0 +1,275 @@
+// The points management window and the withdrawal pop-up on fresh databases: the company condition
+// of list, save and delete, saving by column code after a moved column, and the pop-up's checks.
+#include "TestKit.h"
+
+#include "controls/IniColumnLayout.h"
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rTextBox.h"
+#include "dormant/points/frm적립금관리.h"
+#include "dormant/points/frm포인트조회.h"
+#include "dormant/points/pop포인트출금.h"
+#include "shell/modMain.h"
+#include "shellui/frmMain.h"
+
+#include <QComboBox>
+
+using namespace modMain;
+
+namespace {
+
+class PointsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        OpenAll();
+        gCompanyId = companyId;
+        gUserName = "홍길동";
+        account("TEST", "가나상사", "gana1", "농협", "111-1", "가나일");
+        account("TEST", "가나상사", "gana2", "우체국", "222-2", "가나이");
+        account("TEST", "다라물산", "dara", "신협", "333-3", "다라");
+        account("OTHER", "타사상사", "other1", "기업은행", "999-9", "타사");
+        own1 = entry("2026-12-02", "gana1", "적립", 1000);
+        own2 = entry("2026-12-05", "gana2", "적립", 2000);
+        other = entry("2026-12-03", "other1", "적립", 5000);
+        entry("2026-11-30", "gana1", "적립", 700); // before the period
+    }
+    void TearDown() override
+    {
+        frmMain::reset();
+        DbTest::TearDown();
+    }
+    void account(const QString& company, const QString& client, const QString& id, const QString& bank,
+                 const QString& number, const QString& holder)
+    {
+        Query(centralDb,
+              "insert into 화주아이디 (회사아이디, 거래처명, 화주아이디, 은행명, 계좌번호, 예금주) values (?, ?, ?, ?, ?, ?)",
+              {company, client, id, bank, number, holder});
+    }
+    qint64 entry(const QString& day, const QString& id, const QString& what, double points)
+    {
+        Recordset rs = Query(centralDb, "insert into 포인트 (날짜, 아이디, 내용, 포인트) values (?, ?, ?, ?) returning ID",
+                             {day, id, what, points});
+        return rs.Value(0).toLongLong();
+    }
+    int Count(const QString& where, const QVariantList& params = {})
+    {
+        return Query(centralDb, "select count(*) from 포인트 where " + where, params).Value(0).toInt();
+    }
+    static QStringList Keys(Spread& sp)
+    {
+        QStringList out;
+        for (int r = 1; r <= sp.MaxRows(); ++r)
+            out << sp.CellTag(1, r);
+        return out;
+    }
+    qint64 own1 = 0, own2 = 0, other = 0;
+};
+
+TEST_F(PointsTest, ListAndDeleteKeepToTheCompanysAccounts)
+{
+    frm적립금관리 w;
+    w.menu_find();
+    EXPECT_EQ(Keys(*w.sp), QStringList({QString::number(own1), QString::number(own2)}));
+    EXPECT_EQ(w.sp->GetText(2, 1), "가나상사");
+    EXPECT_EQ(w.sp->GetText(5, 2), "2,000");
+
+    // A stale key naming another company's entry deletes nothing.
+    w.sp->SetCellTag(1, 1, QString::number(other));
+    w.sp->SetActiveCell(1, 1);
+    ui().answers.push_back(MsgResult::Yes);
+    w.cmdArr[4]->Click();
+    EXPECT_EQ(Count("ID = ?", {other}), 1);
+    // Its own entry goes after the question; No keeps it.
+    w.sp->SetActiveCell(1, 2);
+    ui().answers.push_back(MsgResult::No);
+    w.cmdArr[4]->Click();
+    EXPECT_EQ(Count("ID = ?", {own2}), 1);
+    w.sp->SetActiveCell(1, 2);
+    ui().answers.push_back(MsgResult::Yes);
+    w.cmdArr[4]->Click();
+    EXPECT_EQ(Count("ID = ?", {own2}), 0);
+    EXPECT_EQ(Keys(*w.sp), QStringList({QString::number(own1)}));
+}
+
+TEST_F(PointsTest, SaveAfterAColumnMoveWritesPayoutDateAndRemark)
+{
+    {
+        // A stored layout that put the payout date and the remark in front.
+        Spread layout;
+        layout.SetMaxCols(frm적립금관리::kColumns);
+        const int codes[] = {9, 10, 1, 2, 3, 4, 5, 6, 7, 8, 11};
+        for (int c = 1; c <= frm적립금관리::kColumns; ++c)
+            layout.SetCellTag(c, 0, QString::number(codes[c - 1]));
+        IniColumnLayout::SaveColumnLayout(layout, frm적립금관리::kLayout);
+    }
+    frm적립금관리 w;
+    w.menu_find();
+    ASSERT_EQ(w.ColumnOf(9), 1);
+    ASSERT_EQ(w.ColumnOf(10), 2);
+    EXPECT_EQ(w.sp->GetText(3, 1), "2026-12-02");
+
+    w.cmdArr[2]->Click();
+    EXPECT_EQ(ui().Texts().last(), "저장할 내용이 없습니다.");
+    w.sp->SetText(1, 2, "2026-12-20");
+    w.sp->Change(1, 2);
+    w.sp->SetText(2, 2, " 송금완료 ");
+    w.sp->Change(2, 2);
+    ui().answers.push_back(MsgResult::Yes);
+    w.cmdArr[2]->Click();
+    EXPECT_EQ(ui().Texts().mid(ui().Texts().size() - 2),
+              QStringList({"1개의 자료를 저장하시겠습니까?", "저장되었습니다."}));
+    Recordset rs = Query(centralDb, "select 지급일자, 비고, 처리자, 포인트, 기록일자 is not null from 포인트 where ID = ?", {own2});
+    EXPECT_EQ(rs.Text("지급일자"), "2026-12-20");
+    EXPECT_EQ(rs.Text("비고"), "송금완료");
+    EXPECT_EQ(rs.Text("처리자"), "홍길동");
+    EXPECT_EQ(rs.Number("포인트"), 2000);
+    EXPECT_EQ(Count("ID = ? and 지급일자 is null", {own1}), 1);
+}
+
+TEST_F(PointsTest, WithdrawalRefusalsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        QString client, points, bank, number, holder;
+        bool loadIds;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"no_client", "", "500", "농협", "1", "가", false, "거래처를 입력하세요."},
+        {"no_id", "가나상사", "500", "농협", "1", "가", false, "아이디를 선택하세요."},
+        {"zero", "가나상사", "0", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
+        {"letters", "가나상사", "abc", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
+        {"fraction", "가나상사", "1.5", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
+        {"negative", "가나상사", "-30", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
+        {"blank_bank", "가나상사", "500", "   ", "1", "가", true, "은행명을 입력하세요."},
+        {"no_number", "가나상사", "500", "농협", "", "가", true, "계좌번호를 입력하세요."},
+        {"no_holder", "가나상사", "500", "농협", "1", "", true, "예금주를 입력하세요."},
+    };
+    const int before = Count("true");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().messages.clear();
+        pop포인트출금 p;
+        p.거래처명->SetText(c.client);
+        if (c.loadIds) {
+            p.LoadShipperIds();
+            p.아이디->setCurrentIndex(1);
+        }
+        p.출금액->SetText(c.points);
+        p.은행명->setCurrentText(c.bank);
+        p.계좌번호->SetText(c.number);
+        p.예금주->SetText(c.holder);
+        p.버튼배열5->Click();
+        EXPECT_EQ(ui().Texts(), QStringList{c.message});
+        EXPECT_EQ(p.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(Count("true"), before);
+}
+
+TEST_F(PointsTest, WithdrawalIsOnePositiveRowOfTheClientsId)
+{
+    pop포인트출금 p;
+    p.거래처명->SetText("가나상사");
+    p.LoadShipperIds();
+    ASSERT_EQ(p.아이디->count(), 3);
+    // Choosing an id fills its own account.
+    p.아이디->setCurrentIndex(1);
+    p.아이디->activated(1);
+    EXPECT_EQ(p.계좌번호->TextVal(), "111-1");
+    EXPECT_EQ(p.은행명->currentText(), "농협");
+    p.아이디->setCurrentIndex(2);
+    p.아이디->activated(2);
+    EXPECT_EQ(p.계좌번호->TextVal(), "222-2");
+    EXPECT_EQ(p.예금주->TextVal(), "가나이");
+    p.출금액->SetText("500");
+
+    // The id no longer belongs to the typed client: refused, input kept.
+    p.거래처명->SetText("다라물산");
+    ui().answers.push_back(MsgResult::Yes);
+    p.버튼배열5->Click();
+    EXPECT_EQ(Count("내용 = '인출'"), 0);
+    EXPECT_EQ(p.출금액->TextVal(), "500");
+    EXPECT_NE(p.result(), QDialog::Accepted);
+
+    p.거래처명->SetText("가나상사");
+    ui().answers.push_back(MsgResult::No);
+    p.버튼배열5->Click();
+    EXPECT_EQ(Count("내용 = '인출'"), 0);
+    ui().answers.push_back(MsgResult::Yes);
+    p.버튼배열5->Click();
+    EXPECT_EQ(ui().Texts().last(), "포인트 출금처리 하시겠습니까?");
+    Recordset rs = Query(centralDb, "select 날짜, 아이디, 포인트, 은행명, 계좌번호, 예금주, 거래처 is null as a, "
+                                    "지급일자 is null as b, 처리자 is null as c, 기록일자 is not null as d "
+                                    "from 포인트 where 내용 = '인출'");
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Text("날짜"), "2026-12-16");
+    EXPECT_EQ(rs.Text("아이디"), "gana2");
+    EXPECT_EQ(rs.Number("포인트"), 500);
+    EXPECT_EQ(rs.Text("계좌번호"), "222-2");
+    EXPECT_TRUE(rs.Value("a").toBool() && rs.Value("b").toBool() && rs.Value("c").toBool() && rs.Value("d").toBool());
+    EXPECT_EQ(Count("내용 = '인출'"), 1);
+    EXPECT_EQ(p.result(), QDialog::Accepted);
+}
+
+TEST_F(PointsTest, OpensThroughTheRegistryAndExportAsksTheRight)
+{
+    frmMain::RegisterTaskWindow("frm적립금관리", [] { return new frm적립금관리; });
+    QWidget* a = frmMain::instance().ShowTaskWindow("frm적립금관리");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, frmMain::instance().ShowTaskWindow("frm적립금관리"));
+    auto* w = dynamic_cast<frm적립금관리*>(a);
+    ASSERT_NE(w, nullptr);
+    gLoginId = "kim";
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values "
+                     "('kim', 'frm적립금관리', 1, 1, 1, 0)");
+    w->cmdArr[6]->Click();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().inputs.empty());
+}
+
+TEST_F(PointsTest, InquiryBalancesCountWithdrawalsNegative)
+{
+    entry("2026-12-04", "gana1", "인출", 300);
+    struct Case {
+        const char* name;
+        QString client;
+        int idIndex;
+        QStringList dates, balances;
+        QString sum;
+    };
+    const std::vector<Case> cases = {
+        {"all", "", 0, {"2026-12-05", "2026-12-04", "2026-12-02"}, {"3,400", "1,400", "1,700"}, "2700"},
+        {"client", "가나상사", 0, {"2026-12-05", "2026-12-04", "2026-12-02"}, {"3,400", "1,400", "1,700"}, "2700"},
+        {"id", "가나상사", 1, {"2026-12-04", "2026-12-02"}, {"1,400", "1,700"}, "700"},
+        {"other_client", "다라물산", 0, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm포인트조회 w;
+        EXPECT_EQ(w.sp->MaxRows(), 0);
+        w.거래처명->SetText(c.client);
+        w.LoadAccounts();
+        w.아이디->setCurrentIndex(c.idIndex);
+        w.cmdArr[0]->Click();
+        QStringList dates, balances;
+        for (int r = 1; r <= w.sp->MaxRows(); ++r) {
+            dates << w.sp->GetText(1, r);
+            balances << w.sp->GetText(10, r);
+        }
+        EXPECT_EQ(dates, c.dates);
+        EXPECT_EQ(balances, c.balances);
+        EXPECT_EQ(w.포인트합계->TextVal(), c.sum);
+        if (c.dates.contains("2026-12-04")) {
+            const int r = c.dates.indexOf("2026-12-04") + 1;
+            EXPECT_EQ(w.sp->GetText(8, r), "인출");
+            EXPECT_EQ(w.sp->GetText(9, r), "-300");
+        }
+    }
+    // The table keeps the withdrawal positive.
+    EXPECT_EQ(Count("내용 = '인출' and 포인트 = 300"), 1);
+}
+
+} // namespace
