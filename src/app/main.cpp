@@ -11,6 +11,14 @@
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
 #include "dormant/issue_ledger/frm계산서발행원장.h"
+#include "dormant/members/certificates/frm수탁증내역.h"
+#include "dormant/members/certificates/pop배차구분선택.h"
+#include "dormant/members/frm회원차량등록.h"
+#include "dormant/members/misc/frmWebBrowser_help.h"
+#include "dormant/members/misc/frmWebMDIChild.h"
+#include "dormant/members/misc/pop검색어설명.h"
+#include "dormant/members/misc/pop압축중.h"
+#include "dormant/members/register/frm화물운송주선대장.h"
 #include "dormant/points/PayoutLists.h"
 #include "dormant/points/frm적립금관리.h"
 #include "dormant/points/frm포인트조회.h"
@@ -94,6 +102,14 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm통합조회", [] { return new frm통합조회("frm통합조회", "통합조회"); });
     frmMain::RegisterTaskWindow("frm총지급결과조회",
                                 [] { return new frm통합조회("frm총지급결과조회", "총지급결과조회"); });
+    frmMain::RegisterTaskWindow("frm회원차량등록", [] { return new frm회원차량등록; });
+    frmMain::RegisterTaskWindow("frm화물운송주선대장", [] { return new frm화물운송주선대장; });
+    frmMain::RegisterTaskWindow("frm수탁증내역", [] { return new frm수탁증내역; });
+    frmMain::RegisterTaskWindow("frmWebMDIChild", [] { return new frmWebMDIChild; });
+    frmMain::RegisterTaskWindow("frmWebBrowser_help", [] { return new frmWebBrowser_help; });
+    frmMain::RegisterOwnedPopup("pop배차구분선택", [] { return new pop배차구분선택; });
+    frmMain::RegisterOwnedPopup("pop검색어설명", [] { return new pop검색어설명; });
+    frmMain::RegisterOwnedPopup("pop압축중", [] { return new pop압축중; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -52,11 +52,11 @@ QString PushRequestUrl(const QString& userId, const QString& message, const QStr
     return url;
 }
 
-void SendPushMessage(const QString& userId, const QString& message, const QString& orderRef)
+bool SendPushMessage(const QString& userId, const QString& message, const QString& orderRef)
 {
     if (Config::Value("web/central").isEmpty()) {
         ShowDataError("-2147012890", QStringLiteral("중앙 서버 주소가 설정되지 않았습니다."));
-        return;
+        return false;
     }
     // The ids go into the query unchanged as the service expects; a character that would end or
     // split the query is escaped so it cannot add parameters of its own.
@@ -64,6 +64,7 @@ void SendPushMessage(const QString& userId, const QString& message, const QStrin
     Http::Reply r = Http::Get(PushRequestUrl(keep(userId), message, keep(orderRef)));
     if (!r.ok)
         ShowDataError(QString::number(r.errorCode), r.errorText);
+    return r.ok;
 }
 
 } // namespace modPush

@@ -10,7 +10,8 @@ QString UrlEncode(const QString& text);
 QString PercentEncodeBytes(const QString& text, bool utf8);
 // The push request URL (exposed for the request's own checks).
 QString PushRequestUrl(const QString& userId, const QString& message, const QString& orderRef);
-// GET of the push service; a failed request shows the data-error message.
-void SendPushMessage(const QString& userId, const QString& message, const QString& orderRef);
+// GET of the push service; a failed request shows the data-error message. True when the service
+// answered.
+bool SendPushMessage(const QString& userId, const QString& message, const QString& orderRef);
 
 } // namespace modPush

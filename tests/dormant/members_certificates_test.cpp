@@ -1,0 +1,125 @@
+// The consignment certificate history: period list, deletes in one go, re-open and reprint.
+#include "PrintTestKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "documents/pop수탁증.h"
+#include "dormant/members/certificates/frm수탁증내역.h"
+#include "shell/modMain.h"
+
+#include <QLineEdit>
+
+using namespace modMain;
+
+class CertificateHistoryTest : public PrintDbTest {
+protected:
+    void SetUp() override
+    {
+        PrintDbTest::SetUp();
+        Query(companyDb, "insert into Sutag (Dates, ustr1, ustr4, ustr7, ustr9, ustr10, ustr11, ustr19) values"
+                         " ('2024-01-01', '위탁1', '수탁1', '100000', '서울', '부산', '화주1', '후불'),"
+                         " ('2024-01-05', '위탁2', '수탁2', '200000', '대전', '광주', '화주2', ''),"
+                         " ('2024-01-05', '위탁3', '수탁3', '300000', '인천', '울산', '화주3', '선불'),"
+                         " ('2024-01-31', '위탁4', '수탁4', '400000', '수원', '대구', '화주4', '선불'),"
+                         " ('2024-02-01', '위탁5', '수탁5', '500000', '춘천', '청주', '화주5', '선불')");
+        win = std::make_unique<frm수탁증내역>();
+        win->MainClientSize = [] { return QSize(1400, 800); };
+        win->show();
+        win->Form_Resize();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        PrintDbTest::TearDown();
+    }
+    void query(QDate from, QDate to)
+    {
+        win->fndEday[0]->SetDate(from);
+        win->fndEday[1]->SetDate(to);
+        win->버튼배열[0]->Click();
+    }
+    QStringList shippers()
+    {
+        QStringList out;
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            out << win->sp->GetText(2, r);
+        return out;
+    }
+    std::unique_ptr<frm수탁증내역> win;
+};
+
+TEST_F(CertificateHistoryTest, PeriodAndTotals)
+{
+    struct Case {
+        QDate from, to;
+        QStringList shippers;
+    };
+    const QList<Case> cases = {
+        {QDate(2024, 1, 1), QDate(2024, 1, 31), {"화주1", "화주2", "화주3", "화주4"}},
+        {QDate(2024, 1, 5), QDate(2024, 1, 5), {"화주2", "화주3"}},
+        {QDate(2024, 2, 1), QDate(2024, 1, 1), {}},
+    };
+    for (const Case& c : cases) {
+        query(c.from, c.to);
+        EXPECT_EQ(shippers(), c.shippers) << c.from.toString().toStdString();
+    }
+    query(QDate(2024, 1, 1), QDate(2024, 1, 31));
+    EXPECT_EQ(Vb::ValAmount(win->spb->GetText(8, 1)), 1000000);
+    EXPECT_EQ(win->spb->GetText(9, 1), "");
+    EXPECT_EQ(win->sp->GetText(7, 1), "후불");
+}
+
+TEST_F(CertificateHistoryTest, DeleteSelected)
+{
+    query(QDate(2024, 1, 1), QDate(2024, 2, 28));
+    win->버튼배열[2]->Click();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용이 없습니다."});
+    win->sp->AddSelection(-1, 2, -1, 4);
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::No);
+    win->버튼배열[2]->Click();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 3건의 자료를 삭제하시겠습니까?"});
+    EXPECT_EQ(win->sp->MaxRows(), 5);
+    win->sp->AddSelection(-1, 2, -1, 4);
+    win->버튼배열[2]->Click();
+    EXPECT_EQ(shippers(), (QStringList{"화주1", "화주5"}));
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from Sutag").Number("n"), 2);
+}
+
+TEST_F(CertificateHistoryTest, ReopenAndReprint)
+{
+    query(QDate(2024, 1, 1), QDate(2024, 1, 31));
+    // the header row opens nothing
+    int shown = 0;
+    ui().onDialog = [&](QDialog&) { ++shown; return 0; };
+    win->sp->DblClick(1, 0);
+    EXPECT_EQ(shown, 0);
+
+    // 화주2 has an empty 운임구분: re-opens with 선불 ticked; a print updates the same row
+    ui().onDialog = [&](QDialog& d) {
+        auto& cert = dynamic_cast<pop수탁증&>(d);
+        EXPECT_EQ(cert.GetText(pop수탁증::kDateCell), "2024-01-05");
+        EXPECT_EQ(cert.GetText(pop수탁증::BoxCell(11)), "화주2");
+        EXPECT_EQ(cert.GetText(pop수탁증::kPrepaidCell), "1");
+        cert.SetText(pop수탁증::BoxCell(11), "고친화주");
+        cert.버튼배열_Click(0);
+        return 0;
+    };
+    win->sp->DblClick(1, 2);
+    ui().onDialog = nullptr;
+    EXPECT_EQ(shippers(), (QStringList{"화주1", "고친화주", "화주3", "화주4"}));
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from Sutag").Number("n"), 5);
+    EXPECT_EQ(Query(companyDb, "select Dates from Sutag where ustr11 = '고친화주'").Text("Dates"), "2024-01-05");
+    EXPECT_TRUE(PdfPages(pdfPath()).join(" ").contains("고친화주"));
+
+    // a certificate deleted elsewhere: said, nothing opened, the list refreshed
+    Query(companyDb, "delete from Sutag where ustr11 = '화주3'");
+    shown = 0;
+    ui().onDialog = [&](QDialog&) { ++shown; return 0; };
+    ui().messages.clear();
+    win->sp->DblClick(1, 3);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다."});
+    EXPECT_EQ(win->sp->MaxRows(), 3);
+}

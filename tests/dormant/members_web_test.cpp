@@ -1,0 +1,72 @@
+// The manual window, the web child window and the compression notice (offscreen layout).
+#include "LoopbackHttp.h"
+#include "TestKit.h"
+
+#include "dormant/members/misc/frmWebBrowser_help.h"
+#include "dormant/members/misc/frmWebMDIChild.h"
+#include "dormant/members/misc/pop압축중.h"
+#include "shell/Config.h"
+#include "shell/Vb.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWebEngineView>
+
+class WebWindowsTest : public VelquenTest {
+protected:
+    void SetUp() override
+    {
+        VelquenTest::SetUp();
+        frmWebBrowser::PrepareWebEngine();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    }
+};
+
+TEST_F(WebWindowsTest, ManualWindow)
+{
+    LoopbackHttpServer server([](const HttpRequest&) {
+        HttpResponse r;
+        r.contentType = "text/html; charset=utf-8";
+        r.body = "<html><body>manual</body></html>";
+        return r;
+    });
+    Config::SetOverride("web/central", server.baseUrl());
+    frmWebBrowser_help w;
+    w.MainClientSize = [] { return QSize(900, 600); };
+    w.show();
+    w.Form_Resize();
+    QApplication::processEvents();
+    EXPECT_EQ(w.windowTitle(), "프로그램 도움말");
+    const QString manual = server.baseUrl() + "/manual/online_manual.html";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.WB->url().toString() == manual; }, 15000)) << w.WB->url().toString().toStdString();
+    EXPECT_EQ(w.size(), QSize(900, 600));
+    EXPECT_TRUE(w.WB->geometry().contains(w.rect()));
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(WebWindowsTest, ChildWindowLayout)
+{
+    frmWebMDIChild w;
+    w.show();
+    w.resize(Vb::Px(15270), Vb::Px(10800));
+    QApplication::processEvents();
+    EXPECT_EQ(w.WebBrowser->geometry(), QRect(0, Vb::Px(435), w.width(), w.height() - Vb::Px(435)));
+    EXPECT_EQ(w.종료버튼->geometry().right() + 1, w.width());
+    EXPECT_EQ(w.SSPanel4->width(), w.width() - Vb::Px(1185));
+    w.resize(Vb::Px(1185), Vb::Px(300)); // narrower and lower than the bar: nothing negative
+    QApplication::processEvents();
+    EXPECT_EQ(w.SSPanel4->width(), 0);
+    EXPECT_EQ(w.WebBrowser->height(), 0);
+    EXPECT_EQ(w.종료버튼->x(), 0);
+}
+
+TEST_F(WebWindowsTest, CompressionNotice)
+{
+    pop압축중 n;
+    EXPECT_EQ(n.windowTitle(), "   압축중...");
+    EXPECT_EQ(n.Label1->text(), "잠시 기다려 주십시오.");
+    EXPECT_EQ(n.Label2->text(), "자료를 압축중입니다.");
+}
