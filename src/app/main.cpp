@@ -20,6 +20,14 @@
 #include "dormant/members/misc/pop압축중.h"
 #include "dormant/members/register/frm화물운송주선대장.h"
 #include "dormant/points/PayoutLists.h"
+#include "dormant/receipts/frm개별거래처수불현황.h"
+#include "dormant/receipts/frm거래대금처리.h"
+#include "dormant/receipts/frm거래처원장.h"
+#include "dormant/receipts/frm단가표관리.h"
+#include "dormant/receipts/frm부가세정산서.h"
+#include "dormant/receipts/frm수불관리.h"
+#include "dormant/receipts/frm전체거래처수불현황.h"
+#include "dormant/receipts/pop주선사정보.h"
 #include "dormant/points/frm적립금관리.h"
 #include "dormant/points/frm포인트조회.h"
 #include "dormant/points/frm화주오더조회.h"
@@ -110,6 +118,14 @@ int main(int argc, char** argv)
     frmMain::RegisterOwnedPopup("pop배차구분선택", [] { return new pop배차구분선택; });
     frmMain::RegisterOwnedPopup("pop검색어설명", [] { return new pop검색어설명; });
     frmMain::RegisterOwnedPopup("pop압축중", [] { return new pop압축중; });
+    frmMain::RegisterTaskWindow("frm거래대금처리", [] { return new frm거래대금처리; });
+    frmMain::RegisterTaskWindow("frm수불관리", [] { return new frm수불관리; });
+    frmMain::RegisterTaskWindow("frm거래처원장", [] { return new frm거래처원장; });
+    frmMain::RegisterTaskWindow("frm개별거래처수불현황", [] { return new frm개별거래처수불현황; });
+    frmMain::RegisterTaskWindow("frm전체거래처수불현황", [] { return new frm전체거래처수불현황; });
+    frmMain::RegisterTaskWindow("frm부가세정산서", [] { return new frm부가세정산서; });
+    frmMain::RegisterTaskWindow("frm단가표관리", [] { return new frm단가표관리; });
+    frmMain::RegisterOwnedPopup("pop주선사정보", [] { return new pop주선사정보; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

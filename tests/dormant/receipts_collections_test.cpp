@@ -1,0 +1,230 @@
+// The daily collections and payments window on subul: typing and saving as a case table, the kind
+// refusal, an update of a row deleted elsewhere, a save repeated with the same booking token, delete,
+// F7, the work-kind switch, and deposit receipts one per selected row read back from the PDF.
+#include "GridKit.h"
+#include "PrintTestKit.h"
+#include "TestKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rDatePicker.h"
+#include "dormant/receipts/frm수불관리.h"
+#include "shell/modMain.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace modMain;
+
+class ReceiptsCollectionsTest : public PrintDbTest {
+protected:
+    void SetUp() override
+    {
+        PrintDbTest::SetUp();
+        modPrint::ListSystemPrinters = [] { return QStringList(); };
+        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        Query(companyDb, "insert into codecomp (compname) values ('가나상사')");
+        Query(companyDb, "insert into 거래처원장 (날짜, 거래처명, 적요, 차변, 대변) values "
+                         "('1900-01-01', '가나상사', '기초', 50000, 0), ('2024-05-01', '가나상사', '운송', 30000, 0),"
+                         "('2008-05-01', '가나상사', '이전', 99, 0)");
+        w = std::make_unique<frm수불관리>();
+        w->MainClientSize = [] { return QSize(1000, 560); };
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        PrintDbTest::TearDown();
+    }
+    void entry(const QString& name, const QString& kind, const QString& amount, const QString& memo)
+    {
+        w->sp2->SetText(1, 1, name);
+        w->sp2->SetText(3, 1, kind);
+        w->sp2->SetText(5, 1, amount);
+        w->sp2->SetText(6, 1, memo);
+    }
+    void save()
+    {
+        ui().answers = {MsgResult::Yes};
+        w->SaveEntry();
+    }
+    QList<QStringList> stored()
+    {
+        QList<QStringList> out;
+        Recordset rs = Query(companyDb, "select eday, spart, compname, sgubun, vmoney, vetc from subul order by id");
+        for (; !rs.Eof(); rs.MoveNext())
+            out << QStringList{rs.Text("eday"), rs.Text("spart"), rs.Text("compname"), rs.Text("sgubun"),
+                               rs.Text("vmoney"), rs.Text("vetc")};
+        return out;
+    }
+    std::unique_ptr<frm수불관리> w;
+};
+
+TEST_F(ReceiptsCollectionsTest, TypingAndSavingCases)
+{
+    EXPECT_EQ(w->fndEday->Date(), QDate(2026, 12, 16));
+    EXPECT_EQ(w->sp->MaxRows(), 0);
+    EXPECT_EQ(w->sp1->GetText(5, 1), "");
+    struct Case {
+        const char* what;
+        QString name, kind, amount, memo;
+        QString message;          // empty: saved
+        QStringList lastStored;   // the last subul row after the save
+    } cases[] = {
+        {"kind 2, amount with separators", " 가나상사 ", "2", "35,000", "입금", "", {"2026-12-16", "0", "가나상사", "2", "35000", "입금"}},
+        {"a half rounds away from zero", "가나상사", "1", "1500.5", "", "", {"2026-12-16", "0", "가나상사", "1", "1501", ""}},
+        {"kind 5 is refused", "가나상사", "5", "100", "x", "구분(G)은 1~4 중에서 입력하세요.", {"2026-12-16", "0", "가나상사", "1", "1501", ""}},
+        {"a blank kind is refused", "가나상사", "", "100", "x", "구분(G)은 1~4 중에서 입력하세요.", {"2026-12-16", "0", "가나상사", "1", "1501", ""}},
+    };
+    for (const Case& c : cases) {
+        entry(c.name, c.kind, c.amount, c.memo);
+        ui().messages.clear();
+        save();
+        QStringList shown = ui().Texts();
+        shown.removeAll("저장하시겠습니까?");
+        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.what;
+        EXPECT_EQ(stored().last(), c.lastStored) << c.what;
+        // A refused entry stays in the row; a saved one leaves it empty.
+        EXPECT_EQ(w->sp2->GetText(5, 1).isEmpty(), c.message.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(stored().size(), 2);
+    // The list: each client's ledger balance, kind names, the 64-bit total.
+    QList<QStringList> listed = GridRows(*w->sp);
+    for (QStringList& r : listed)
+        r = r.mid(0, 6);
+    EXPECT_EQ(listed,
+              (QList<QStringList>{{"가나상사", "80,000", "2", "무통장", "35,000", "입금"}, {"가나상사", "80,000", "1", "현금", "1,501", ""}}));
+    EXPECT_EQ(w->sp1->GetText(5, 1), "36,501");
+
+    // Payments list only spart 1, with the other caption.
+    w->작업구분[1]->click();
+    EXPECT_EQ(w->sp->GetText(2, 0), "미지급금");
+    EXPECT_EQ(w->sp->MaxRows(), 0);
+    EXPECT_EQ(w->sp1->GetText(5, 1), "");
+}
+
+TEST_F(ReceiptsCollectionsTest, UpdateKeepsKeyAndKindAndReportsARowDeletedElsewhere)
+{
+    entry("가나상사", "3", "7000", "카드");
+    save();
+    ASSERT_EQ(w->sp->MaxRows(), 1);
+    w->작업구분[1]->setChecked(true); // the kind of a listed row is not changed by an update
+    w->TakeListRow(1);
+    EXPECT_EQ(w->sp2->GetText(0, 1), "1");
+    w->sp2->SetText(5, 1, "8,000");
+    save();
+    EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", "가나상사", "3", "8000", "카드"}}));
+
+    w->작업구분[0]->setChecked(true);
+    w->data_load();
+    w->TakeListRow(1);
+    Query(companyDb, "delete from subul");
+    w->sp2->SetText(5, 1, "9000");
+    ui().messages.clear();
+    save();
+    EXPECT_EQ(ui().Texts().last(), "선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다.");
+    EXPECT_EQ(w->sp2->GetText(1, 1), "가나상사");
+    EXPECT_EQ(w->sp2->GetText(5, 1).remove(','), "9000");
+    EXPECT_TRUE(stored().isEmpty());
+}
+
+TEST_F(ReceiptsCollectionsTest, ASaveRepeatedAfterALostReplyBooksOnce)
+{
+    // The first save committed but its reply was lost: the row with the entry's token exists.
+    w->bookingToken = "token-1";
+    Query(companyDb, "insert into subul (eday, spart, compname, sgubun, vmoney, vetc, 예약토큰) "
+                     "values ('2026-12-16', 0, '가나상사', 1, 500, '', 'token-1')");
+    entry("가나상사", "1", "500", "재시도");
+    save();
+    EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", "가나상사", "1", "500", "재시도"}}));
+    EXPECT_EQ(w->bookingToken, "");
+    // The next entry books a new row.
+    entry("가나상사", "1", "600", "");
+    save();
+    EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(ReceiptsCollectionsTest, DeleteAndF7)
+{
+    for (const char* amount : {"100", "200"}) {
+        entry("가나상사", "1", amount, "");
+        save();
+    }
+    ui().messages.clear();
+    w->DeleteEntry();
+    EXPECT_EQ(ui().Texts(), QStringList{"삭제할 자료를 선택하세요."});
+    w->TakeListRow(1);
+    ui().answers = {MsgResult::No};
+    w->DeleteEntry();
+    EXPECT_EQ(stored().size(), 2);
+    ui().answers = {MsgResult::Yes};
+    w->DeleteEntry();
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(w->sp->MaxRows(), 1);
+    EXPECT_EQ(w->sp2->GetText(7, 1), "");
+
+    w->sp->SetActiveCell(1, 1);
+    w->KeyUpAnywhere(Qt::Key_F7);
+    EXPECT_EQ(w->sp->MaxRows(), 0);
+    EXPECT_EQ(stored().size(), 1);
+    w->NewEntry();
+    EXPECT_EQ(w->sp->MaxRows(), 1);
+}
+
+TEST_F(ReceiptsCollectionsTest, ReceiptsOnePerSelectedRow)
+{
+    const char* names[] = {"일상사", "이상사", "삼상사", "사상사", "오상사"};
+    const char* amounts[] = {"5500", "1000", "1", "-1100", "12100"};
+    for (int i = 0; i < 5; ++i) {
+        entry(QString::fromUtf8(names[i]), "2", amounts[i], "");
+        save();
+    }
+    ASSERT_EQ(w->sp->MaxRows(), 5);
+    ui().messages.clear();
+    w->PrintReceipts();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용이 없습니다."});
+
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 2>> blocks; // row ranges
+        int question;
+        int pages;
+        QStringList names;
+    } cases[] = {
+        {"three rows one by one", {{1, 1}, {3, 3}, {4, 4}}, 3, 2, {"일상사", "삼상사", "사상사"}},
+        {"four rows", {{1, 1}, {2, 2}, {3, 3}, {5, 5}}, 4, 2, {"일상사", "이상사", "삼상사", "오상사"}},
+        {"a Shift range of five", {{1, 5}}, 5, 3, {"일상사", "이상사", "삼상사", "사상사", "오상사"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdfPath());
+        w->sp->ClearSelection();
+        for (const auto& b : c.blocks)
+            w->sp->AddSelection(1, b[0], 7, b[1]);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        w->PrintReceipts();
+        ASSERT_FALSE(ui().messages.empty()) << c.what;
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(c.question))
+            << c.what;
+        const QStringList pages = PdfPages(pdfPath());
+        EXPECT_EQ(pages.size(), c.pages) << c.what;
+        const QString all = pages.join('\n');
+        for (const QString& n : c.names)
+            EXPECT_EQ(all.count(n), 2) << c.what << " " << n.toStdString(); // both copies
+    }
+}
+
+TEST(ReceiptsSplit, SupplyAndVat)
+{
+    struct Case {
+        double amount, supply, vat;
+    } cases[] = {{5500, 5000, 500}, {1000, 909, 91}, {1, 1, 0}, {-1100, -999, -101}, {12100, 11000, 1100}, {1234, 1122, 112}};
+    for (const Case& c : cases) {
+        const auto [supply, vat] = frm수불관리::SplitAmount(c.amount);
+        EXPECT_EQ(supply, c.supply) << c.amount;
+        EXPECT_EQ(vat, c.vat) << c.amount;
+    }
+}

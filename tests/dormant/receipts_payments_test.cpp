@@ -1,0 +1,297 @@
+// The receipts and payments window on 수불자료: row kinds and party columns of the day list, the
+// month choice, the partner balance over a period, save, update and delete with their rights
+// refusals, a row deleted elsewhere, a settled row kept, a save repeated with the same booking token,
+// and deposit receipts one per selected row read back from the PDF.
+#include "GridKit.h"
+#include "PrintTestKit.h"
+#include "TestKit.h"
+
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
+#include "controls/rDatePicker.h"
+#include "controls/rTextBox.h"
+#include "dormant/receipts/frm거래대금처리.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace modMain;
+
+class ReceiptsPaymentsTest : public PrintDbTest {
+protected:
+    void SetUp() override
+    {
+        PrintDbTest::SetUp();
+        modPrint::ListSystemPrinters = [] { return QStringList(); };
+        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        gLoginId = "kim";
+        gUserName = "김담당";
+        Query(companyDb, "insert into 거래처정보 (거래처명) values ('가나상사')");
+        Query(companyDb, "insert into 차량정보 (차량번호) values ('서울12가3456')");
+        ui().now = QDateTime(QDate(2024, 2, 10), QTime(9, 0));
+        w = std::make_unique<frm거래대금처리>();
+        w->MainClientSize = [] { return QSize(1100, 640); };
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        PrintDbTest::TearDown();
+    }
+    qint64 booked(const QString& day, const QString& month, int kind, const QString& partner, double amount,
+                  const QString& memo = "")
+    {
+        Recordset rs = Query(companyDb,
+                             "insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 수금구분, 금액, 메모) values (?, ?, ?, ?, 2, ?, ?) "
+                             "returning 일련번호",
+                             {day, month, kind, partner, amount, memo});
+        return qint64(rs.Number("일련번호"));
+    }
+    QList<QStringList> listed()
+    {
+        QList<QStringList> rows = GridRows(*w->sp);
+        for (QStringList& r : rows)
+            r = r.mid(0, 6);
+        return rows;
+    }
+    QList<QStringList> stored()
+    {
+        QList<QStringList> out;
+        Recordset rs = Query(companyDb, "select 일련번호, 날짜, 배차월, 구분, 거래처명, 수금구분, 금액::bigint as a, 메모, 처리자명 "
+                                        "from 수불자료 order by 일련번호");
+        for (; !rs.Eof(); rs.MoveNext())
+            out << QStringList{rs.Text("일련번호"), rs.Text("날짜"), rs.Text("배차월"), rs.Text("구분"), rs.Text("거래처명"),
+                               rs.Text("수금구분"), rs.Text("a"), rs.Text("메모"), rs.Text("처리자명")};
+        return out;
+    }
+    void typeEntry(const QString& partner, int kind, const QString& amount, const QString& memo)
+    {
+        w->compname->SetText(partner);
+        modSpdSearch::HideNameList(*w->lstCode);
+        w->입출금구분[size_t(kind)]->setChecked(true);
+        w->금액->SetText(amount);
+        w->메모->SetText(memo);
+    }
+    void save()
+    {
+        ui().answers = {MsgResult::Yes};
+        w->SaveEntry();
+    }
+    std::unique_ptr<frm거래대금처리> w;
+};
+
+TEST_F(ReceiptsPaymentsTest, DayListRowKindsAndPartyColumns)
+{
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(w->sp1->GetText(4, 1), "");
+    booked("2024-02-10", "2023-12", 0, "가나상사", 5500, "입금");
+    booked("2024-02-10", "2023-12", 1, "서울12가3456", 1000, "차량 지급");
+    booked("2024-02-10", "2023-12", 0, "기타", 1);
+    booked("2024-02-10", "2023-12", 1, "기타", -1100);
+    booked("2024-02-10", "2023-12", 0, "서울12가3456", 700);
+    booked("2024-02-11", "2023-12", 0, "가나상사", 9);
+    w->data_load();
+    EXPECT_EQ(listed(), (QList<QStringList>{{"2024-02-10", "가나상사", "", "5,500", "", "입금"},
+                                            {"2024-02-10", "", "서울12가3456", "", "1,000", "차량 지급"},
+                                            {"2024-02-10", "기타", "", "1", "", ""},
+                                            {"2024-02-10", "", "기타", "", "-1,100", ""},
+                                            {"2024-02-10", "", "", "700", "", ""}}));
+    EXPECT_EQ(w->sp1->GetText(4, 1), "6,201");
+    EXPECT_EQ(w->sp1->GetText(5, 1), "-100");
+
+    // F7 removes a row from the display only; a new entry brings it back.
+    w->sp->SetActiveCell(1, 2);
+    w->KeyUpAnywhere(Qt::Key_F7);
+    EXPECT_EQ(w->sp->GetText(2, 2), "기타");
+    w->NewEntry();
+    EXPECT_EQ(w->sp->GetText(3, 2), "서울12가3456");
+}
+
+TEST_F(ReceiptsPaymentsTest, MonthChoiceAndPartnerBalance)
+{
+    EXPECT_EQ(w->배차월->count(), 25);
+    EXPECT_EQ(w->배차월->currentText(), "2024-02");
+    EXPECT_EQ(w->조회기간[0]->Date(), QDate(2024, 2, 1));
+    EXPECT_EQ(w->조회기간[1]->Date(), QDate(2024, 2, 29));
+
+    const char* dispatch = "insert into 배차일보 (일련번호, 날짜, 매출처, 매입처, 차량번호, 매출금액, 매출부가세, 보관료, 매입금액, "
+                           "매입부가세, 수수료) values (replace(?, '-', '') || '-0001', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    Query(companyDb, dispatch, {"2024-01-14", "2024-01-14", "가나상사", "", "", 1000, 0, 0, 0, 0, 0});
+    Query(companyDb, dispatch, {"2024-01-15", "2024-01-15", "가나상사", "", "", 10000, 1000, 500, 0, 0, 0});
+    Query(companyDb, dispatch, {"2024-03-10", "2024-03-10", "마바", "가나상사", "", 0, 0, 0, 2000, 200, 100});
+    Query(companyDb, dispatch, {"2024-02-01", "2024-02-01", "마바", "가나상사", "가나상사", 0, 0, 0, 1000, 0, 0});
+    Query(companyDb, dispatch, {"2024-03-11", "2024-03-11", "가나상사", "", "", 9999, 0, 0, 0, 0, 0});
+    booked("2024-02-20", "2024-01", 0, "가나상사", 3000);
+    booked("2024-01-01", "2024-03", 1, "가나상사", 500);
+    booked("2024-03-01", "2024-04", 0, "가나상사", 999);
+    w->조회기간[0]->SetDate(QDate(2024, 1, 15));
+    w->조회기간[1]->SetDate(QDate(2024, 3, 10));
+    struct Case {
+        QString partner;
+        double balance;
+        QString message;
+    } cases[] = {
+        {"가나상사", 5900, ""}, // 11,500 - 2,100 - 1,000 (once) - 3,000 + 500
+        {"없는곳", 0, ""},
+        {"", 0, "거래처를 입력하세요."}, // kept from before
+    };
+    for (const Case& c : cases) {
+        w->compname->SetText(c.partner);
+        modSpdSearch::HideNameList(*w->lstCode);
+        ui().messages.clear();
+        w->ShowPartnerBalance();
+        EXPECT_EQ(Vb::Val(w->운송료->TextVal()), c.balance) << c.partner.toStdString();
+        EXPECT_EQ(ui().Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    }
+    // Choosing a month sets the whole month as the period.
+    w->배차월->setCurrentText("2024-03");
+    w->MonthChosen();
+    EXPECT_EQ(w->조회기간[1]->Date(), QDate(2024, 3, 31));
+}
+
+TEST_F(ReceiptsPaymentsTest, SaveUpdateDeleteAndTheirRights)
+{
+    // New entry: 출금 stores 구분 1, 수금구분 2, the user; "1,500" is 1500.
+    typeEntry("서울12가3456", 1, "1,500", "기사 지급");
+    save();
+    ASSERT_EQ(stored().size(), 1);
+    const QString key = stored()[0][0];
+    EXPECT_EQ(stored()[0].mid(1), (QStringList{"2024-02-10", "2024-02", "1", "서울12가3456", "2", "1500", "기사 지급", "김담당"}));
+    EXPECT_EQ(w->compname->Text(), "");
+    EXPECT_EQ(listed(), (QList<QStringList>{{"2024-02-10", "", "서울12가3456", "", "1,500", "기사 지급"}}));
+
+    // Update through a row click keeps the key.
+    w->sp_Click(1, 1);
+    EXPECT_EQ(w->txtSel->Text(), key);
+    EXPECT_TRUE(w->입출금구분[1]->isChecked());
+    w->금액->SetText("2000");
+    save();
+    EXPECT_EQ(stored()[0][0], key);
+    EXPECT_EQ(stored()[0][6], "2000");
+
+    // The rights, one refusal each.
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm거래대금처리', 1, 0, 0, 0)");
+    w->sp_Click(1, 1);
+    w->sp->AddSelection(1, 1, 7, 1);
+    ui().messages.clear();
+    w->SaveEntry();
+    w->DeleteEntry();
+    w->PrintReceipts();
+    EXPECT_EQ(ui().Texts(), (QStringList{"저장권한이 없습니다.", "삭제권한이 없습니다.", "출력권한이 없습니다."}));
+    Query(companyDb, "delete from 메뉴권한설정");
+
+    // A row settled by a dispatch stays.
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 출금일련번호) values ('20240210-0001', '2024-02-10', '가나상사', ?)", {key.toLongLong()});
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    w->DeleteEntry();
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_TRUE(ui().Texts().last().contains("운송현황")) << ui().Texts().last().toStdString();
+    Query(companyDb, "update 배차일보 set 출금일련번호 = null");
+    ui().answers = {MsgResult::No};
+    w->DeleteEntry();
+    EXPECT_EQ(stored().size(), 1);
+    ui().answers = {MsgResult::Yes};
+    w->DeleteEntry();
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(listed().isEmpty());
+
+    // A loaded row deleted by another workstation: the message, the fields kept.
+    booked("2024-02-10", "2024-02", 0, "가나상사", 100);
+    w->data_load();
+    w->sp_Click(1, 1);
+    Query(companyDb, "delete from 수불자료");
+    w->메모->SetText("고침");
+    ui().messages.clear();
+    save();
+    EXPECT_EQ(ui().Texts().last(), "선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다.");
+    EXPECT_EQ(w->메모->Text(), "고침");
+    EXPECT_TRUE(stored().isEmpty());
+
+    // An empty entry is saved as it stands.
+    w->NewEntry();
+    save();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored()[0][4], "");
+    EXPECT_EQ(stored()[0][6], "0");
+}
+
+TEST_F(ReceiptsPaymentsTest, ASaveRepeatedAfterALostReplyBooksOnce)
+{
+    w->bookingToken = "lost-reply";
+    Query(companyDb, "insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 수금구분, 금액, 예약토큰) "
+                     "values ('2024-02-10', '2024-02', 0, '가나상사', 2, 700, 'lost-reply')");
+    typeEntry("가나상사", 0, "700", "다시 저장");
+    save();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored()[0][7], "다시 저장");
+    EXPECT_TRUE(w->bookingToken.isEmpty());
+}
+
+TEST_F(ReceiptsPaymentsTest, DepositReceiptsOnePerSelectedRow)
+{
+    const char* names[] = {"일상사", "이상사", "삼상사", "사상사", "오상사"};
+    const double amounts[] = {5500, 1000, 1, -1100, 12100};
+    for (int i = 0; i < 5; ++i)
+        booked("2024-02-10", "2024-02", 0, QString::fromUtf8(names[i]), amounts[i]);
+    w->data_load();
+    ui().messages.clear();
+    w->PrintReceipts();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용이 없습니다."});
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 2>> blocks;
+        int question, pages;
+    } cases[] = {
+        {"three rows", {{1, 1}, {2, 2}, {4, 4}}, 3, 2},
+        {"four rows", {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 4, 2},
+        {"a Shift range of five", {{1, 5}}, 5, 3},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdfPath());
+        w->sp->ClearSelection();
+        for (const auto& b : c.blocks)
+            w->sp->AddSelection(1, b[0], 7, b[1]);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        w->PrintReceipts();
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_EQ(ui().messages[0].text, QStringLiteral("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(c.question));
+        const QStringList pages = PdfPages(pdfPath());
+        EXPECT_EQ(pages.size(), c.pages) << c.what;
+        const QString all = pages.join('\n');
+        for (int r = 1; r <= 5; ++r) {
+            bool selected = false;
+            for (const auto& b : c.blocks)
+                selected |= r >= b[0] && r <= b[1];
+            EXPECT_EQ(all.count(QString::fromUtf8(names[r - 1])), selected ? 2 : 0) << c.what << " row " << r;
+        }
+    }
+}
+
+class ReceiptsPaymentsDemoTest : public DemoDbTest {};
+
+// The demo company's receipts and payments of today, as the screenshot in docs/ shows it.
+TEST_F(ReceiptsPaymentsDemoTest, DemoRowsFillTheDayList)
+{
+    OpenAll();
+    ui().now = QDateTime(QDate::currentDate(), QTime(9, 0));
+    frm거래대금처리 w;
+    w.MainClientSize = [] { return QSize(1180, 640); };
+    w.show();
+    ASSERT_GE(w.sp->MaxRows(), 4);
+    EXPECT_NE(w.sp1->GetText(4, 1), "");
+    EXPECT_NE(w.sp1->GetText(5, 1), "");
+    const QString shot = qEnvironmentVariable("VELQUEN_SHOT_DIR");
+    if (!shot.isEmpty())
+        w.grab().save(shot + "/frm거래대금처리.png");
+}
