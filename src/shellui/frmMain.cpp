@@ -240,6 +240,9 @@ void frmMain::placeTask(QWidget* w)
     sub->showMaximized();
     w->show();
     workspace_->setActiveSubWindow(sub);
+    // laid out for the place it now fills, as on every later size change
+    if (auto* task = dynamic_cast<TaskWindow*>(w))
+        task->Form_Resize();
 }
 
 QWidget* frmMain::ShowTaskWindow(const QString& formName)

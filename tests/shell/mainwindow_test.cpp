@@ -138,16 +138,17 @@ TEST_F(MainWindowTest, FirstActivationAndResizeBroadcast)
 
     auto* card = dynamic_cast<CountingWindow*>(m.taskWindows().value(0));
     ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->resized, 1); // laid out once where it was placed
     gSuppressResize = -1;
     m.resize(900, 650);
     QApplication::processEvents();
-    EXPECT_EQ(card->resized, 0);
+    EXPECT_EQ(card->resized, 1);
     gSuppressResize = 0;
     m.resize(950, 700);
     QApplication::processEvents();
-    EXPECT_EQ(card->resized, 1);
+    EXPECT_EQ(card->resized, 2);
     m.HandleFrameResize(); // same size: no re-layout
-    EXPECT_EQ(card->resized, 1);
+    EXPECT_EQ(card->resized, 2);
 }
 
 TEST_F(MainWindowTest, RebuildingTheMenuLeavesOneOfEverythingOnTheBar)
