@@ -6,23 +6,15 @@
 #include "controls/rLabel.h"
 #include "invoicing/TaxInvoiceSms.h"
 #include "payments/OrderServiceList.h"
-#include "payments/VacsTransferRecord.h"
 #include "payments/Withdrawal.h"
 #include "payments/pop출금정보입력.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/modMain.h"
-#include "shellui/frmMain.h"
 
 #include <QDateEdit>
 #include <QFrame>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiSubWindow>
-#include <QScreen>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -53,21 +45,6 @@ select tr_il, tr_si, v_start, v_end, v_info, vmoney, susumoney, carno, tr_amt, c
 )";
 
 } // namespace
-
-popWait::popWait(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
-{
-    setFont(uiFont());
-    auto* panel = new QFrame(this);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    auto* text = new QLabel(QStringLiteral("응답을 기다리는 중입니다. 잠시만 기다려주세요."), panel);
-    text->setObjectName(QStringLiteral("SSPanel7"));
-    text->setAlignment(Qt::AlignCenter);
-    auto* lay = new QHBoxLayout(panel);
-    lay->addWidget(text);
-    panel->setGeometry(0, 0, Px(5400), Px(900));
-    setFixedSize(panel->size());
-}
 
 frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
 {
@@ -117,22 +94,17 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
     fndEday[0]->setDate(QDate(today.year(), today.month(), 1));
     fndEday[1]->setDate(today);
 
-    replyTimer_ = new QTimer(this);
-    replyTimer_->setSingleShot(true);
-    connect(replyTimer_, &QTimer::timeout, this, [this] { onTimeout(); });
+    relay_ = new BankRelayExchange(this);
+    relay_->Succeeded = [this](const QString& mobile) { withdrawalDone(mobile); };
     resize(clientSize());
     Form_Resize();
 }
 
 frm가상계좌출금::~frm가상계좌출금()
 {
-    // A request left waiting: sent and never answered, or never sent.
-    if (state_ == State::Waiting)
-        markUnsettled(QStringLiteral("unknown"));
-    else if (state_ == State::Connecting)
-        markUnsettled(QStringLiteral("notsent"));
-    closeWait();
-    dropSocket();
+    // Leaves a waiting request marked while the window's parts still stand.
+    delete relay_;
+    relay_ = nullptr;
 }
 
 QSize frm가상계좌출금::clientSize() const
@@ -243,10 +215,8 @@ void frm가상계좌출금::RequestWithdrawal()
                            "지금은 등록된 정보가 없어서 출금처리를 할 수 없습니다."));
         return;
     }
-    if (Waiting()) {
-        Say(QStringLiteral("앞서 요청한 출금의 응답을 기다리는 중입니다.\n응답을 받은 뒤에 다시 요청하세요."));
+    if (relay_->RefuseWhileWaiting())
         return;
-    }
     ClearWithdrawGlobals();
     {
         pop출금정보입력 dlg(this);
@@ -256,181 +226,15 @@ void frm가상계좌출금::RequestWithdrawal()
         return;
     if (gWithdrawAmount.toLongLong() <= 0)
         return;
-    if (Config::Value(QStringLiteral("relay/host")).trimmed().isEmpty()) {
-        Say(QStringLiteral("은행 중계센터의 주소가 설정되어 있지 않아 출금을 요청할 수 없습니다."));
-        return;
-    }
-    Pending p;
-    if (!recordRequest(p))
-        return;
-    pending_ = p;
-    send();
+    relay_->Submit();
 }
 
-bool frm가상계좌출금::recordRequest(Pending& p)
+void frm가상계좌출금::withdrawalDone(const QString& mobile)
 {
-    const QDateTime now = Now();
-    const QString account = VacsTransferRecord::AccountField(gWithdrawAccountNo);
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gVacsDb,
-                  QStringLiteral("select 결과, 요청번호, user_num, tr_il, tr_si, 은행코드, 계좌번호, 예금주, 보내는분, "
-                                 "금액::text as 금액, 휴대전화, 상태 "
-                                 "from usp_출금요청(?, ?, ?::numeric, ?, ?, ?, ?, ?, ?, ?)"),
-                  {gWithdrawToken, gVirtualAccount, gWithdrawAmount, gWithdrawBankCode, account,
-                   gWithdrawAccountHolder, gWithdrawNote, gWithdrawMobile, now.toString(QStringLiteral("yyyyMMdd")),
-                   now.toString(QStringLiteral("HHmmss"))}))
-        return false;
-    if (rs.Eof())
-        return false;
-    const QString result = rs.Text(QStringLiteral("결과"));
-    if (result == QLatin1String("MINIMUM")) {
-        Say(QStringLiteral("잔액이 부족합니다.\n수수료를 포함해서 최소 1,250원 이상 충전되어있어야 출금 가능합니다."));
-        return false;
-    }
-    if (result == QLatin1String("EXCEEDS")) {
-        Say(QStringLiteral("입력하신 출금액이 가상계좌의 잔액보다 많습니다.\n"
-                           "출금 가능한 액수는 가상계좌잔액에서 350원을 제외한 금액입니다."));
-        return false;
-    }
-    if (rs.Text(QStringLiteral("상태")) != QLatin1String("sending"))
-        return false; // the request under this token was settled already
-    VacsTransferRecord r;
-    r.date = rs.Text(QStringLiteral("tr_il"));
-    r.time = rs.Text(QStringLiteral("tr_si"));
-    r.serial = rs.Text(QStringLiteral("user_num"));
-    r.account = rs.Text(QStringLiteral("계좌번호"));
-    r.holder = rs.Text(QStringLiteral("예금주"));
-    r.bankCode = rs.Text(QStringLiteral("은행코드"));
-    r.amount = rs.Text(QStringLiteral("금액")).toLongLong();
-    r.sender = rs.Text(QStringLiteral("보내는분"));
-    p.request = rs.Text(QStringLiteral("요청번호")).toLongLong();
-    p.mobile = rs.Text(QStringLiteral("휴대전화"));
-    p.message = r.Build(Config::Value(QStringLiteral("relay/institution")));
-    return true;
-}
-
-void frm가상계좌출금::dropSocket()
-{
-    if (!Winsock1)
-        return;
-    Winsock1->disconnect(this);
-    Winsock1->abort();
-    Winsock1->deleteLater();
-    Winsock1 = nullptr;
-}
-
-void frm가상계좌출금::send()
-{
-    dropSocket();
-    received_.clear();
-    state_ = State::Connecting;
-    Winsock1 = new QTcpSocket(this);
-    connect(Winsock1, &QTcpSocket::connected, this, [this] { onConnected(); });
-    connect(Winsock1, &QTcpSocket::readyRead, this, [this] { onData(); });
-    connect(Winsock1, &QTcpSocket::disconnected, this, [this] { onClosed(); });
-    connect(Winsock1, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) { onError(); });
-    Winsock1->connectToHost(Config::Value(QStringLiteral("relay/host")).trimmed(),
-                            quint16(Config::IntValue(QStringLiteral("relay/port"), 30136)));
-}
-
-void frm가상계좌출금::onConnected()
-{
-    if (state_ != State::Connecting)
-        return;
-    state_ = State::Waiting;
-    Winsock1->write(pending_.message);
-    Winsock1->flush();
-    replyTimer_->start(std::max(1, Config::IntValue(QStringLiteral("relay/timeout"), 60)) * 1000);
-    QWidget* owner = frmMain::exists() ? static_cast<QWidget*>(&frmMain::instance()) : nullptr;
-    closeWait();
-    wait_ = new popWait(owner);
-    wait_->setAttribute(Qt::WA_DeleteOnClose);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        wait_->move(screen->availableGeometry().center() - wait_->rect().center());
-    wait_->show();
-}
-
-void frm가상계좌출금::onData()
-{
-    if (state_ != State::Waiting || !Winsock1)
-        return;
-    received_ += Winsock1->readAll();
-    if (received_.size() >= VacsReply::kCodeEnd)
-        finishReply(received_);
-}
-
-void frm가상계좌출금::onClosed()
-{
-    if (state_ == State::Waiting && Winsock1) {
-        received_ += Winsock1->readAll();
-        if (received_.size() >= VacsReply::kCodeEnd) {
-            finishReply(received_);
-            return;
-        }
-    }
-    onError();
-}
-
-void frm가상계좌출금::onError()
-{
-    if (state_ == State::Connecting) {
-        state_ = State::Idle;
-        dropSocket();
-        markUnsettled(QStringLiteral("notsent"));
-        Say(QStringLiteral("은행 중계센터에 연결하지 못했습니다.\n출금 요청은 전송되지 않았습니다."));
-    } else if (state_ == State::Waiting) {
-        onTimeout();
-    }
-}
-
-void frm가상계좌출금::onTimeout()
-{
-    if (state_ != State::Waiting)
-        return;
-    state_ = State::Idle;
-    replyTimer_->stop();
-    dropSocket();
-    closeWait();
-    markUnsettled(QStringLiteral("unknown"));
-    Say(QStringLiteral("은행 중계센터의 응답을 받지 못했습니다. 가상계좌내역에서 출금 여부를 확인하세요."));
-}
-
-void frm가상계좌출금::markUnsettled(const QString& state)
-{
-    Recordset rs;
-    Runner run;
-    run.Open(rs, gVacsDb, QStringLiteral("select 상태 from usp_출금미결(?, ?)"), {pending_.request, state});
-}
-
-void frm가상계좌출금::closeWait()
-{
-    if (wait_)
-        wait_->close();
-    wait_ = nullptr;
-}
-
-void frm가상계좌출금::finishReply(const QByteArray& reply)
-{
-    state_ = State::Idle;
-    replyTimer_->stop();
-    // The connection stays open until the next request; nothing more is read from it.
-    if (Winsock1)
-        Winsock1->disconnect(this);
-    closeWait();
-    const QString code = VacsReply::Code(reply);
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태 from usp_출금결과(?, ?)"), {pending_.request, code}))
-        return;
-    if (code != QLatin1String("0000")) {
-        Say(VacsReply::Text(code));
-        return;
-    }
-    if (!pending_.mobile.isEmpty()) {
+    if (!mobile.isEmpty()) {
         const QString error = SendSmsThroughTaxInvoiceService(QStringLiteral("계좌이체요청이 정상적으로 처리되었습니다."),
                                                               Config::Value(QStringLiteral("relay/sms_callback")),
-                                                              pending_.mobile, QString());
+                                                              mobile, QString());
         if (!error.isEmpty())
             Say(error);
     }

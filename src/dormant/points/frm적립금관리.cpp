@@ -11,6 +11,9 @@
 #include "controls/rTextBox.h"
 #include "dormant/points/PointsGrid.h"
 #include "dormant/points/pop포인트출금.h"
+#include "payments/BankRelayExchange.h"
+#include "payments/Withdrawal.h"
+#include "payments/pop출금정보입력.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/MenuRights.h"
@@ -158,11 +161,21 @@ frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
     sp->EditChange = [this](int, int row) { markRow(row); };
     sp->Change = [this](int, int row) { markRow(row); };
     sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
-    // The payout over the bank relay waits for the relay sender shared with the withdrawal window.
-    cmdArr[1]->setEnabled(false);
+    relay_ = new BankRelayExchange(this);
+    relay_->Succeeded = [this](const QString&) { menu_find(); };
     resize(clientSize());
     Form_Resize();
 }
+
+frm적립금관리::~frm적립금관리()
+{
+    // Leaves a waiting payout marked while the window's parts still stand.
+    delete relay_;
+    relay_ = nullptr;
+}
+
+bool frm적립금관리::PayoutWaiting() const { return relay_->Waiting(); }
+popWait* frm적립금관리::PayoutWaitPanel() const { return relay_->WaitPanel(); }
 
 int frm적립금관리::ColumnOf(int code) const
 {
@@ -224,6 +237,7 @@ void frm적립금관리::cmdArr_Click(int index)
         return;
     switch (index) {
     case 0: menu_find(); break;
+    case 1: RequestPointPayout(); break;
     case 2: SavePointRows(); break;
     case 3: close(); break;
     case 4: menu_del(); break;
@@ -231,6 +245,27 @@ void frm적립금관리::cmdArr_Click(int index)
     case 6: ExportList(); break;
     default: break;
     }
+}
+
+void frm적립금관리::RequestPointPayout()
+{
+    if (relay_->RefuseWhileWaiting())
+        return;
+    ClearWithdrawGlobals();
+    {
+        pop출금정보입력 dlg(this);
+        seams().ExecDialog(dlg);
+    }
+    // Closed without confirming.
+    if (gWithdrawNote.isEmpty() || gWithdrawToken.isEmpty())
+        return;
+    if (gWithdrawBankCode.isEmpty()) {
+        MsgBox(QStringLiteral("은행명을 목록에서 선택하세요.\n출금 요청은 전송되지 않았습니다."), MsgIcon::Question);
+        return;
+    }
+    if (gWithdrawAmount.isEmpty() || gWithdrawAmount.toLongLong() <= 0)
+        return;
+    relay_->Submit();
 }
 
 void frm적립금관리::menu_find()

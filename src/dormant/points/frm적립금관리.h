@@ -1,14 +1,17 @@
 #pragma once
 // frm적립금관리 "포인트관리": the points entries of the company's shipper accounts for a period, with
 // the payout date and remark edited in the list (columns by code 9 and 10, wherever they stand) and
-// saved with the user as handler; delete, the withdrawal pop-up and the Excel export.
+// saved with the user as handler; delete, the withdrawal pop-up and the Excel export. "적립금이체" pays
+// an amount out to a bank account over the bank relay (BankRelayExchange) and reloads the list.
 #include "shell/TaskWindow.h"
 
 #include <QWidget>
 
 #include <functional>
 
+class BankRelayExchange;
 class QFrame;
+class popWait;
 class Spread;
 class rButton;
 class rLabel;
@@ -18,6 +21,7 @@ class rDatePicker;
 class frm적립금관리 : public QWidget, public TaskWindow {
 public:
     explicit frm적립금관리(QWidget* parent = nullptr);
+    ~frm적립금관리() override;
 
     static constexpr int kColumns = 11;
     static constexpr const char* kLayout = "적립금관리";
@@ -30,6 +34,10 @@ public:
     void menu_del();
     void SavePointRows();
     void AddWithdrawal();
+    void RequestPointPayout();
+    // A payout is sent and its reply awaited.
+    bool PayoutWaiting() const;
+    popWait* PayoutWaitPanel() const;
     void ExportList();
     void cmdArr_Click(int index);
 
@@ -50,4 +58,6 @@ protected:
 private:
     void markRow(int row);
     QSize clientSize() const;
+
+    BankRelayExchange* relay_ = nullptr;
 };

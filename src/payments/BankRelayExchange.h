@@ -1,0 +1,68 @@
+#pragma once
+// BankRelayExchange: one withdrawal over the bank relay, shared by the windows that pay out from the
+// company's virtual account.
+//
+// Submit() records the request on the relay database from the withdrawal globals (usp_출금요청:
+// serial, balance check and the request row in one statement, found again by its token), then sends
+// its message once on one connection and shows popWait. The reply is read until the code's 48 bytes
+// are in and recorded once (usp_출금결과); a refusal shows its text, success calls Succeeded. No reply
+// within relay/timeout, or the connection closing first, leaves the request "unknown" and says so;
+// a connection that cannot be made leaves it "notsent". Nothing is ever sent again. Destroyed while
+// waiting, the request is left "unknown" (or "notsent" before the connection was made).
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QTcpSocket;
+class QTimer;
+
+// popWait: the borderless notice shown while the relay's reply is awaited.
+class popWait : public QWidget {
+public:
+    explicit popWait(QWidget* parent = nullptr);
+};
+
+class BankRelayExchange : public QObject {
+public:
+    explicit BankRelayExchange(QObject* parent = nullptr);
+    ~BankRelayExchange() override;
+
+    // A request is sent (or being connected) and its reply awaited.
+    bool Waiting() const { return state_ != State::Idle; }
+    popWait* WaitPanel() const { return wait_; }
+    // Shows the refusal of a new request while one waits; true when refused.
+    bool RefuseWhileWaiting() const;
+    // Records the request of the withdrawal globals and sends it; false when nothing was sent (the
+    // reason shown, or the request under the token settled already).
+    bool Submit();
+
+    // After "0000" was recorded; the argument is the mobile number entered with the request.
+    std::function<void(const QString& mobile)> Succeeded;
+
+private:
+    enum class State { Idle, Connecting, Waiting };
+    bool record();
+    void send();
+    void onConnected();
+    void onData();
+    void onClosed();
+    void onError();
+    void onTimeout();
+    void finishReply(const QByteArray& reply);
+    void markUnsettled(const QString& state);
+    void closeWait();
+    void dropSocket();
+
+    State state_ = State::Idle;
+    qint64 request_ = 0;
+    QString mobile_;
+    QByteArray message_;
+    QByteArray received_;
+    QTcpSocket* socket_ = nullptr;
+    QTimer* replyTimer_ = nullptr;
+    QPointer<popWait> wait_;
+};

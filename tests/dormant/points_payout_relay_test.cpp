@@ -1,0 +1,260 @@
+// "적립금이체" of the points management window against the fake bank relay: the message on the wire,
+// the one transfer row and the reload on "0000", refusals, split and withheld replies, a second press
+// while waiting, a failed connect, and a closed window.
+#include "FakeBankRelay.h"
+#include "TestKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rComboBox.h"
+#include "controls/rTextBox.h"
+#include "dormant/points/frm적립금관리.h"
+#include "payments/BankRelayExchange.h"
+#include "payments/Withdrawal.h"
+#include "payments/pop출금정보입력.h"
+#include "shell/Config.h"
+#include "shell/Cp949.h"
+#include "shell/modMain.h"
+#include "shellui/frmMain.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+
+using namespace modMain;
+
+namespace {
+
+const QString kAccount = "79012345678901";
+
+struct Payout {
+    QString amount = "10000";
+    QString holder = "홍길동";
+    QString account = "123-45-678";
+    int bank = 1; // 농협
+    QString bankText; // typed over the list when not empty
+};
+
+class PointPayoutTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        OpenAll();
+        relay = std::make_unique<FakeBankRelay>();
+        relay->Configure();
+        Config::SetOverride("relay/institution", "99887766");
+        Config::SetOverride("relay/timeout", "2");
+        gCompanyId = companyId;
+        gVirtualAccount = kAccount;
+        // The payout needs no registered account of the company.
+        gAccountHolder.clear();
+        gAccountNo.clear();
+        gBankName = "농협";
+        gCompanyMobile = "";
+        Query(vacsDb, "insert into vacs_transfer (tr_il, tr_si, iacct_from, iacct_to, tr_amt) "
+                      "values ('20261201', '090000', null, ?, 100000)",
+              {kAccount});
+        Query(centralDb, "insert into 화주아이디 (회사아이디, 거래처명, 화주아이디, 은행명, 계좌번호, 예금주) "
+                         "values ('TEST', '가나상사', 'gana1', '농협', '111-1', '가나일')");
+        Query(centralDb, "insert into 포인트 (날짜, 아이디, 내용, 포인트) values ('2026-12-02', 'gana1', '적립', 1000)");
+        win = std::make_unique<frm적립금관리>();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        relay.reset();
+        frmMain::reset();
+        DbTest::TearDown();
+    }
+    // Presses "적립금이체" and confirms the dialog with these values.
+    void Pay(const Payout& f)
+    {
+        ui().onDialog = [this, f](QDialog& d) {
+            auto& p = dynamic_cast<pop출금정보입력&>(d);
+            p.은행명->SetListIndex(short(f.bank));
+            p.은행명->SetText(f.bankText.isEmpty() ? Withdrawal::BankName(f.bank) : f.bankText);
+            p.계좌번호->SetText(f.account);
+            p.예금주->SetText(f.holder);
+            p.출금액->SetText(f.amount);
+            ui().answers.push_back(MsgResult::Yes);
+            p.ConfirmWithdrawal();
+            return p.result();
+        };
+        win->cmdArr[1]->Click();
+    }
+    static bool Until(const std::function<bool()>& done, int ms = 8000)
+    {
+        QDeadlineTimer t(ms);
+        while (!done() && !t.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+    bool Settled() { return Until([this] { return !win->PayoutWaiting(); }); }
+    int Transfers()
+    {
+        return Query(vacsDb, "select count(*) as n from vacs_transfer where gubun = '계좌이체'").Value("n").toInt();
+    }
+    QString State() { return Query(vacsDb, "select 상태 from vacs_출금요청 order by idx").Text("상태"); }
+    QStringList Shown()
+    {
+        QStringList t = ui().Texts();
+        t.removeAll("출금 요청 하시겠습니까?");
+        return t;
+    }
+
+    std::unique_ptr<FakeBankRelay> relay;
+    std::unique_ptr<frm적립금관리> win;
+};
+
+struct WireCase {
+    const char* name;
+    QString lastSerial;
+    Payout payout;
+    QByteArray serial, account16, holder20, bank, amount13;
+    double logged;
+};
+void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
+
+class PointPayoutWireTest : public PointPayoutTest, public ::testing::WithParamInterface<WireCase> {};
+
+TEST_P(PointPayoutWireTest, SendsTheMessageAndLogsTheAmountWithTheFee)
+{
+    const WireCase& c = GetParam();
+    Query(vacsDb, "update vacs_usernum set user_num = ?", {c.lastSerial});
+    Pay(c.payout);
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(relay->Received().size(), 1u);
+    const QByteArray expected = "0200" "0200" "99887766" "6010" "3" "20261216" "090000" "23" "       " "    " "023"
+                                "           " + c.serial + "O" "    " + c.account16 + c.holder20 + c.bank + "    "
+        + c.amount13 + "Brenmoor            " "0000000000000" + QByteArray(29, ' ') + "0" + c.bank + "          ";
+    EXPECT_EQ(relay->Received()[0], expected);
+    EXPECT_EQ(Query(vacsDb, "select user_num from vacs_usernum").Text("user_num"), QString::fromLatin1(c.serial));
+    Recordset rs = Query(vacsDb, "select tr_amt::text as amt, user_num, cont, iacct_from from vacs_transfer "
+                                 "where gubun = '계좌이체'");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Text("amt").toDouble(), c.logged);
+    EXPECT_EQ(rs.Text("user_num"), QString::fromLatin1(c.serial));
+    EXPECT_EQ(rs.Text("iacct_from"), kAccount);
+    EXPECT_EQ(rs.Text("cont"), "계좌이체요청 출금[" + c.payout.holder + "," + QString(c.account16).trimmed()
+                                   + "] 접수창에서 출금");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PointPayoutWireTest,
+    ::testing::Values(WireCase{"serial_1234_hangul_holder", "0001234", Payout{"12345", "홍길동", "123-45-678", 3},
+                               "0001235", "12345678        ", Cp949::Encode("홍길동") + QByteArray(14, ' '), "04",
+                               "0000000012345", 12695},
+                      WireCase{"serial_wraps_latin_holder", "9999999", Payout{"1,250", "ACME", "110-222", 20},
+                               "0000000", "110222          ", "ACME                ", "35", "0000000001250", 1600}),
+    [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PointPayoutTest, SuccessLogsOneRowAndReloadsWithoutAMessage)
+{
+    ASSERT_EQ(win->sp->MaxRows(), 0);
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(State(), "done");
+    EXPECT_EQ(win->sp->MaxRows(), 1);
+    EXPECT_EQ(win->sp->GetText(2, 1), "가나상사");
+    EXPECT_EQ(win->PayoutWaitPanel(), nullptr);
+    // The points entries are not touched.
+    EXPECT_EQ(Query(centralDb, "select count(*) from 포인트").Value(0).toInt(), 1);
+}
+
+TEST_F(PointPayoutTest, RefusalShowsItsTextAndLogsNothing)
+{
+    relay->Script({{FakeBankRelay::Mode::Answer, "V405"}});
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown(), QStringList{"수취인 성명 오류"});
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_EQ(State(), "refused");
+    EXPECT_EQ(win->sp->MaxRows(), 0);
+}
+
+TEST_F(PointPayoutTest, SplitReplyIsReadWhole)
+{
+    relay->Script({{FakeBankRelay::Mode::Answer, "0000", 45, 100}});
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    EXPECT_EQ(Transfers(), 1);
+}
+
+TEST_F(PointPayoutTest, WithheldReplyIsUnknownAndASecondPressIsRefused)
+{
+    relay->Script({{FakeBankRelay::Mode::Withhold}});
+    Pay(Payout{});
+    ASSERT_TRUE(Until([this] { return win->PayoutWaitPanel() != nullptr; }));
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while waiting"; return 0; };
+    win->cmdArr[1]->Click();
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].startsWith("앞서 요청한 출금의 응답을 기다리는 중입니다."));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown().value(1), "은행 중계센터의 응답을 받지 못했습니다. 가상계좌내역에서 출금 여부를 확인하세요.");
+    EXPECT_EQ(win->PayoutWaitPanel(), nullptr);
+    EXPECT_EQ(State(), "unknown");
+    EXPECT_EQ(Transfers(), 0);
+    // Nothing went out a second time.
+    Until([] { return false; }, 300);
+    EXPECT_EQ(relay->Connections(), 1);
+    ASSERT_EQ(relay->Received().size(), 1u);
+    EXPECT_EQ(relay->Received()[0].size(), 204);
+}
+
+TEST_F(PointPayoutTest, DroppedConnectionIsUnknown)
+{
+    relay->Script({{FakeBankRelay::Mode::Drop}});
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown(), QStringList{"은행 중계센터의 응답을 받지 못했습니다. 가상계좌내역에서 출금 여부를 확인하세요."});
+    EXPECT_EQ(State(), "unknown");
+    EXPECT_EQ(relay->Connections(), 1);
+}
+
+TEST_F(PointPayoutTest, FailedConnectIsNotSent)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const int port = closed.serverPort();
+    closed.close();
+    Config::SetOverride("relay/port", QString::number(port));
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Shown(), QStringList{"은행 중계센터에 연결하지 못했습니다.\n출금 요청은 전송되지 않았습니다."});
+    EXPECT_EQ(State(), "notsent");
+    EXPECT_EQ(Transfers(), 0);
+}
+
+TEST_F(PointPayoutTest, TypedBankWithoutCodeSaysSoAndDrawsNoSerial)
+{
+    Pay(Payout{"10000", "홍길동", "123-45-678", 0, "없는은행"});
+    EXPECT_EQ(Shown(), QStringList{"은행명을 목록에서 선택하세요.\n출금 요청은 전송되지 않았습니다."});
+    EXPECT_EQ(Query(vacsDb, "select count(*) from vacs_출금요청").Value(0).toInt(), 0);
+    EXPECT_EQ(Query(vacsDb, "select user_num from vacs_usernum").Text("user_num"), "0000000");
+    EXPECT_EQ(relay->Connections(), 0);
+}
+
+TEST_F(PointPayoutTest, DialogClosedSendsNothing)
+{
+    ui().onDialog = [](QDialog&) { return 0; };
+    win->cmdArr[1]->Click();
+    EXPECT_TRUE(ui().Texts().isEmpty());
+    EXPECT_EQ(Query(vacsDb, "select count(*) from vacs_출금요청").Value(0).toInt(), 0);
+    EXPECT_EQ(relay->Connections(), 0);
+}
+
+TEST_F(PointPayoutTest, ClosingTheWindowWhileWaitingLeavesTheRequestUnknown)
+{
+    relay->Script({{FakeBankRelay::Mode::Withhold}});
+    Pay(Payout{});
+    ASSERT_TRUE(Until([this] { return win->PayoutWaitPanel() != nullptr; }));
+    win.reset();
+    EXPECT_EQ(State(), "unknown");
+    EXPECT_EQ(Transfers(), 0);
+}
+
+} // namespace
