@@ -11,6 +11,7 @@
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
 #include "dormant/issue_ledger/frm계산서발행원장.h"
+#include "dormant/members/archive/frmFTPDOWN.h"
 #include "dormant/members/certificates/frm수탁증내역.h"
 #include "dormant/members/certificates/pop배차구분선택.h"
 #include "dormant/members/frm회원차량등록.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm부가세정산서", [] { return new frm부가세정산서; });
     frmMain::RegisterTaskWindow("frm단가표관리", [] { return new frm단가표관리; });
     frmMain::RegisterOwnedPopup("pop주선사정보", [] { return new pop주선사정보; });
+    frmMain::RegisterOwnedPopup("frmFTPDOWN", [] { return new frmFTPDOWN; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

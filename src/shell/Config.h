@@ -54,6 +54,10 @@
 //   relay/institution                 the institution code of the transfer message (8 characters)
 //   relay/timeout                     seconds a sent transfer waits for the relay's reply (default 60)
 //   relay/sms_callback                the callback number of the SMS after a withdrawal
+//   backup/host, backup/port          the backup server of the restore window (no host by default; port 586)
+//   backup/support_phone              the support number its messages name
+//   backup/list_quiet_ms              milliseconds of quiet that end the server's file list (default 300)
+//   backup/timeout                    seconds a stalled download waits (default 30)
 #include <QString>
 
 namespace Config {

@@ -1,0 +1,340 @@
+#include "dormant/members/archive/modZIP.h"
+
+#include "shell/modMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+
+namespace modZIP {
+
+QString gArchiveMessage;
+QString gUnzipPrintText;
+short gPasswordDeclined = 0;
+ZipCall gLastZipCall;
+
+namespace {
+
+const bool kReset = modMain::AtReset([] {
+    gArchiveMessage.clear();
+    gUnzipPrintText.clear();
+    gPasswordDeclined = 0;
+    gLastZipCall = {};
+});
+
+struct ZipCloser {
+    void operator()(zip_t* z) const
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+void Print(const QString& line) { OnUnzipPrint((line + "\n").toLocal8Bit()); }
+
+// Stored name (zip names use '/'), the absolute path of a file, relative to the upper-cased root.
+QString StoredName(const QString& path, const QString& root)
+{
+    QString r = root;
+    r.replace('\\', '/');
+    if (r.isEmpty() || r == "/")
+        r = QStringLiteral("/");
+    else if (!r.endsWith('/'))
+        r += '/';
+    QString p = QFileInfo(path).absoluteFilePath();
+    if (r != "/" && p.startsWith(r, Qt::CaseInsensitive))
+        return p.mid(r.size());
+    while (p.startsWith('/'))
+        p.remove(0, 1);
+    return p;
+}
+
+bool IsLink(zip_t* z, zip_uint64_t i)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attr) != 0)
+        return false;
+    return opsys == ZIP_OPSYS_UNIX && S_ISLNK((attr >> 16) & 0xFFFF);
+}
+
+} // namespace
+
+bool IsSafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith('/') || name.startsWith('\\'))
+        return false;
+    if (name.size() >= 2 && name[1] == ':')
+        return false;
+    QString n = name;
+    n.replace('\\', '/');
+    for (const QString& part : n.split('/'))
+        if (part == "..")
+            return false;
+    return true;
+}
+
+int OnZipPrint(const QByteArray& buffer)
+{
+    gArchiveMessage += QString::fromLatin1(buffer.left(4097).constData());
+    modMain::DoEvents();
+    return 0;
+}
+
+int OnUnzipPrint(const QByteArray& buffer)
+{
+    QString text = QString::fromLatin1(buffer.constData(), qstrnlen(buffer.constData(), buffer.size()));
+    if (text.startsWith('\n'))
+        text = QStringLiteral("\r\n");
+    gUnzipPrintText += text;
+    gArchiveMessage = gUnzipPrintText;
+    return 0;
+}
+
+int OnUnzipReplace(const QByteArray& entryName)
+{
+    const QString name = QString::fromLatin1(entryName.left(256).constData());
+    switch (seams().MessageBox(QStringLiteral("Overwrite ") + name + "?", MsgIcon::Exclamation, MsgButtons::YesNoCancel,
+        QStringLiteral("VBUnZip32 - File Already Exists!"))) {
+    case MsgResult::Yes:
+        return kReplaceYes;
+    case MsgResult::No:
+        return kReplaceNo;
+    default:
+        return kReplaceCancel;
+    }
+}
+
+int OnUnzipPassword(char* buffer, int size, const QByteArray&, const QByteArray&)
+{
+    if (gPasswordDeclined == 1)
+        return 1;
+    bool ok = false;
+    const QString answer = seams().PasswordInput(QStringLiteral("Please Enter The Password!"), kMessageTitle, &ok);
+    if (!ok || answer.isEmpty()) {
+        gPasswordDeclined = 1;
+        return 1;
+    }
+    std::memset(buffer, 0, size);
+    const QByteArray bytes = answer.toLatin1();
+    std::memcpy(buffer, bytes.constData(), std::min<qsizetype>(bytes.size(), size - 1));
+    return 0;
+}
+
+int32_t VBZip32(int32_t count, const QString& zipFileName, const QStringList& names, int32_t one, int32_t recurse,
+    int32_t updating, const QString& rootDirectory)
+{
+    gArchiveMessage.clear();
+    gLastZipCall = {count, zipFileName, names.mid(0, count), one, recurse, updating, rootDirectory};
+    if (zipFileName.isEmpty())
+        return kZipNothingToDo;
+    int err = 0;
+    ZipPtr z(zip_open(QFile::encodeName(zipFileName).constData(), ZIP_CREATE, &err));
+    if (!z) {
+        OnZipPrint(QStringLiteral("zip error: could not open %1\n").arg(zipFileName).toLocal8Bit());
+        return kZipCreateError;
+    }
+    // every file to add, by stored name
+    QList<QPair<QString, QString>> files;
+    for (int i = 0; i < count && i < names.size(); ++i) {
+        const QFileInfo fi(names[i]);
+        if (fi.isFile()) {
+            files.append({fi.absoluteFilePath(), StoredName(fi.absoluteFilePath(), rootDirectory)});
+        } else if (fi.isDir() && recurse == 1) {
+            QDirIterator it(fi.absoluteFilePath(), QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+                QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString p = it.next();
+                files.append({p, StoredName(p, rootDirectory)});
+            }
+        } else {
+            OnZipPrint(QStringLiteral("  zip warning: name not matched: %1\n").arg(names[i]).toLocal8Bit());
+        }
+    }
+    int added = 0;
+    for (const auto& [path, stored] : files) {
+        const QByteArray storedBytes = stored.toUtf8();
+        const zip_int64_t existing = zip_name_locate(z.get(), storedBytes.constData(), 0);
+        if (existing >= 0 && updating == 1) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(z.get(), existing, 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME)
+                && QFileInfo(path).lastModified().toSecsSinceEpoch() <= qint64(st.mtime))
+                continue;
+        }
+        zip_source_t* src = zip_source_file(z.get(), QFile::encodeName(path).constData(), 0, -1);
+        if (!src) {
+            OnZipPrint(QStringLiteral("  zip warning: could not open for reading: %1\n").arg(path).toLocal8Bit());
+            continue;
+        }
+        if (zip_file_add(z.get(), storedBytes.constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            return kZipWriteError;
+        }
+        OnZipPrint(QStringLiteral("  adding: %1\n").arg(stored).toLocal8Bit());
+        ++added;
+    }
+    if (added == 0 && zip_get_num_entries(z.get(), 0) == 0) {
+        OnZipPrint(QByteArrayLiteral("zip error: Nothing to do!\n"));
+        return kZipNothingToDo;
+    }
+    if (zip_close(z.get()) != 0) {
+        OnZipPrint(QStringLiteral("zip error: %1\n").arg(zip_strerror(z.get())).toLocal8Bit());
+        return kZipWriteError;
+    }
+    z.release();
+    if (added == 0)
+        return kZipNothingToDo;
+    return kZipOk;
+}
+
+int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const UnzipOptions& o)
+{
+    gArchiveMessage.clear();
+    gUnzipPrintText.clear();
+    gPasswordDeclined = 0;
+
+    int err = 0;
+    ZipPtr z(zip_open(QFile::encodeName(zipFileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!z) {
+        Print(QStringLiteral("unzip:  cannot find or open %1.").arg(zipFileName));
+        return err == ZIP_ER_NOENT || err == ZIP_ER_OPEN || err == ZIP_ER_NOZIP ? kUnzipNotFound : kUnzipSevereError;
+    }
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    // the whole archive is checked before anything is written
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(z.get(), i, 0);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (!IsSafeEntryName(name) || IsLink(z.get(), i)) {
+            Print(QStringLiteral("error:  unsafe entry refused: %1").arg(name));
+            return kUnzipSevereError;
+        }
+    }
+    if (o.displayComment == 1) {
+        int len = 0;
+        if (const char* c = zip_get_archive_comment(z.get(), &len, 0))
+            Print(QString::fromUtf8(c, len));
+    }
+    const QDir dir(extractDir.isEmpty() ? QDir::currentPath() : extractDir);
+    const bool writes = o.testZip == 0 && o.extractList == 0;
+    int done = 0, skippedPassword = 0, errors = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), i, 0, &st) != 0) {
+            ++errors;
+            continue;
+        }
+        QString name = QString::fromUtf8(st.name);
+        name.replace('\\', '/');
+        if (o.spaceToUnderScore == 1)
+            name.replace(' ', '_');
+        const bool isDir = name.endsWith('/');
+        if (o.honorDirectories == 0)
+            name = name.section('/', -1);
+        if (o.extractList != 0) {
+            Print(QStringLiteral("%1  %2").arg(qint64(st.size), 9).arg(name));
+            continue;
+        }
+        if (isDir) {
+            if (writes && o.honorDirectories == 1)
+                dir.mkpath(name);
+            continue;
+        }
+        const QString target = dir.filePath(name);
+        const QFileInfo existing(target);
+        if (writes && o.writeToStdOut == 0) {
+            const bool newer = !existing.exists() || qint64(st.mtime) > existing.lastModified().toSecsSinceEpoch();
+            if (o.extractOnlyNewer == 1 && (!existing.exists() || !newer))
+                continue;
+            if (o.extractNewer == 1 && !newer)
+                continue;
+            if (existing.exists()) {
+                if (o.promptOverwrite == 1) {
+                    const int answer = OnUnzipReplace(name.toLocal8Bit());
+                    if (answer == kReplaceCancel)
+                        return kUnzipAborted;
+                    if (answer == kReplaceNo)
+                        continue;
+                } else if (o.overWriteFiles == 0) {
+                    continue;
+                }
+            }
+        }
+        zip_file_t* f = nullptr;
+        if (st.valid & ZIP_STAT_ENCRYPTION_METHOD && st.encryption_method != ZIP_EM_NONE) {
+            char buffer[81];
+            if (OnUnzipPassword(buffer, sizeof buffer, QByteArray(), name.toLocal8Bit()) != 0) {
+                ++skippedPassword;
+                Print(QStringLiteral("   skipping: %1  incorrect password").arg(name));
+                continue;
+            }
+            f = zip_fopen_index_encrypted(z.get(), i, 0, buffer);
+            std::memset(buffer, 0, sizeof buffer);
+            if (!f) {
+                ++skippedPassword;
+                Print(QStringLiteral("   skipping: %1  incorrect password").arg(name));
+                continue;
+            }
+        } else {
+            f = zip_fopen_index(z.get(), i, 0);
+        }
+        if (!f) {
+            ++errors;
+            continue;
+        }
+        QByteArray data;
+        data.resize(qsizetype(st.size));
+        const zip_int64_t got = st.size ? zip_fread(f, data.data(), st.size) : 0;
+        // reading to the end checks the CRC
+        char probe;
+        const bool ok = got == zip_int64_t(st.size) && zip_fread(f, &probe, 1) == 0;
+        zip_fclose(f);
+        if (!ok) {
+            ++errors;
+            Print(QStringLiteral("  error:  invalid compressed data: %1").arg(name));
+            continue;
+        }
+        if (o.testZip == 1) {
+            Print(QStringLiteral("    testing: %1   OK").arg(name));
+            ++done;
+            continue;
+        }
+        if (o.convertCRtoCRLF == 1) {
+            data.replace("\r\n", "\n");
+            data.replace("\n", "\r\n");
+        }
+        if (o.writeToStdOut == 1) {
+            OnUnzipPrint(data);
+            ++done;
+            continue;
+        }
+        dir.mkpath(QFileInfo(name).path());
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            Print(QStringLiteral("error:  cannot create %1").arg(target));
+            return kUnzipDiskFull;
+        }
+        if (o.messageLevel > 0)
+            Print(QStringLiteral("  inflating: %1").arg(name));
+        ++done;
+    }
+    if (errors > 0)
+        return kUnzipFormatError;
+    if (skippedPassword > 0)
+        return done > 0 ? kUnzipWarning : kUnzipBadPassword;
+    return kUnzipOk;
+}
+
+} // namespace modZIP
