@@ -64,12 +64,6 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm화물정보입력*& Window()
 {
     static frm화물정보입력* w = nullptr;

@@ -4,9 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace PqBench {
@@ -75,6 +77,24 @@ template <class F> double Seconds(F&& f)
     const auto t0 = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The medians of a run's paths by name, printed side by side at the end.
+inline std::map<std::string, double>& Medians()
+{
+    static std::map<std::string, double> m;
+    return m;
+}
+
+// Each path's median wall time into Medians() and the benchmark's counters (milliseconds).
+template <class Paths> void Record(benchmark::State& state, Paths& samples)
+{
+    for (auto& [path, v] : samples) {
+        std::sort(v.begin(), v.end());
+        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        Medians()[path] = median;
+        state.counters[path] = median * 1e3;
+    }
 }
 
 } // namespace PqBench

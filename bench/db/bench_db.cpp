@@ -208,12 +208,6 @@ void RecordsetByName(const Shape& s, Spread& grid)
 const char* const kPaths[] = {"Libpq", "LibpqSingleRow", "Recordset", "FetchInto", "LoadRows"};
 
 // Median wall time of every path and shape, for the table at the end.
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 // One iteration runs every path once, one after the other, so that a machine busy with other work
 // weighs on all of them alike (the Recordset path, the slowest by far, every third iteration only).
 // The benchmark's own time is the sum; the counters give each path's median in milliseconds.

@@ -68,12 +68,6 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm배차일보*& Window()
 {
     static frm배차일보* w = nullptr;

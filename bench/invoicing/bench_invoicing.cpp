@@ -64,12 +64,6 @@ std::string PqText(const QString& sql)
     return NumberPlaceholders(sql).toStdString();
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

@@ -59,12 +59,6 @@ void MakeDatabase()
 
 int Libpq() { return FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kListSql.c_str()); }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm거래처등록*& Window()
 {
     static frm거래처등록* w = nullptr;

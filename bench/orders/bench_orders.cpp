@@ -75,12 +75,6 @@ void MakeDatabases()
     PQfinish(c);
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm화주오더등록*& Window()
 {
     static frm화주오더등록* w = nullptr;
@@ -116,16 +110,6 @@ int RawRegion()
 {
     const char* params[] = {"벤치%", "벤치%", "%벤치%", "벤치%"};
     return FetchAndTouch(modMain::gCentralDb->NativeHandle(), kRegionSql, 4, params);
-}
-
-template <class Paths> void Record(benchmark::State& state, Paths& samples)
-{
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
-        state.counters[path] = median * 1e3;
-    }
 }
 
 void BM_OrderList(benchmark::State& state)

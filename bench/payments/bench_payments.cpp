@@ -79,12 +79,6 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm가상계좌출금*& Account()
 {
     static frm가상계좌출금* w = nullptr;
@@ -126,16 +120,6 @@ int RawReply()
     }
     benchmark::DoNotOptimize(touched);
     return rows;
-}
-
-template <class Paths> void Record(benchmark::State& state, Paths& samples)
-{
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
-        state.counters[path] = median * 1e3;
-    }
 }
 
 void BM_VirtualAccount(benchmark::State& state)

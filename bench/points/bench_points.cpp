@@ -125,12 +125,6 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 struct Windows {
     frm화주오더조회* orders = nullptr;
     frm포인트조회* inquiry = nullptr;

@@ -65,12 +65,6 @@ void MakeDatabases()
     PQfinish(c);
 }
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm화물오더*& Window()
 {
     static frm화물오더* w = nullptr;

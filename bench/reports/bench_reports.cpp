@@ -90,12 +90,6 @@ void MakeDatabase()
 
 const char* const kRawSql = "select * from vw_배차일보 where 날짜 >= $1 and 날짜 <= $2 order by 날짜, 일련번호";
 
-std::map<std::string, double>& Medians()
-{
-    static std::map<std::string, double> m;
-    return m;
-}
-
 frm운송현황*& Window()
 {
     static frm운송현황* w = nullptr;
