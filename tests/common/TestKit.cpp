@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QThread>
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------- scripted seams
@@ -150,6 +151,49 @@ void TestCluster::Drop(const QString& name)
     } catch (const DbError& e) {
         ADD_FAILURE() << "drop " << name.toStdString() << ": " << e.description().toStdString();
     }
+}
+
+LockWaiterKiller::LockWaiterKiller(const QString& database, const QString& table)
+{
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(TestCluster::Host())
+                                    .arg(TestCluster::Port())
+                                    .arg(TestCluster::User(), database)
+                                    .toUtf8();
+    const QByteArray lock = "lock table " + table.toUtf8() + " in access exclusive mode";
+    thread_ = std::thread([this, conninfo, lock] {
+        PGconn* c = PQconnectdb(conninfo.constData());
+        PQclear(PQexec(c, "begin"));
+        PQclear(PQexec(c, lock.constData()));
+        stage_ = 1;
+        for (int i = 0; i < 1000 && !killed_; ++i) {
+            PGresult* r = PQexec(c, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                    "where datname = current_database() and wait_event_type = 'Lock' "
+                                    "and pid <> pg_backend_pid()");
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
+                killed_ = true;
+            PQclear(r);
+            if (!killed_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PQclear(PQexec(c, "commit"));
+        PQfinish(c);
+    });
+    while (stage_ == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+LockWaiterKiller::~LockWaiterKiller()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool LockWaiterKiller::Killed()
+{
+    if (thread_.joinable())
+        thread_.join();
+    return killed_;
 }
 
 void TestCluster::KillSessions(const QString& database)

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 struct ShownMessage {
@@ -84,6 +86,22 @@ struct TestCluster {
     static void Drop(const QString& name);
     // Terminates the server sessions of a database (a lost connection, seen from the program).
     static void KillSessions(const QString& database);
+};
+
+// A second session holds a table locked and kills the first session that waits on it: a backend
+// lost in the middle of a statement, as the program sees it. Returns once the lock is held; the
+// lock goes with Killed() or the destructor.
+class LockWaiterKiller {
+public:
+    LockWaiterKiller(const QString& database, const QString& table);
+    ~LockWaiterKiller();
+    // Waits for the locking session to end; true when it killed a waiting backend.
+    bool Killed();
+
+private:
+    std::thread thread_;
+    std::atomic<int> stage_{0};
+    std::atomic<bool> killed_{false};
 };
 
 // Globals reset, scripted seams installed, a private program folder and registry.

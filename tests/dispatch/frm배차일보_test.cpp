@@ -578,42 +578,15 @@ TEST_F(DispatchReportTest, PopupPaymentDateTakesTheSalesAmountAndLocksThePair)
 // backend once it waits there: the save reconnects and runs whole, once.
 TEST_F(DispatchReportTest, KilledBackendMidSaveLeavesTheWholeDispatchOnce)
 {
-    const QByteArray conninfo = QString("host=%1 port=%2 user=%3 dbname=%4")
-                                    .arg(TestCluster::Host())
-                                    .arg(TestCluster::Port())
-                                    .arg(TestCluster::User(), companyDb)
-                                    .toUtf8();
-    std::atomic<int> stage{0};
-    std::atomic<int> killed{0};
-    std::thread blocker([&] {
-        PGconn* c = PQconnectdb(conninfo.constData());
-        PQclear(PQexec(c, "begin"));
-        PQclear(PQexec(c, "lock table 단가표 in access exclusive mode"));
-        stage = 1;
-        for (int i = 0; i < 1000 && !killed; ++i) {
-            PGresult* r = PQexec(c, "select pg_terminate_backend(pid) from pg_stat_activity "
-                                    "where datname = current_database() and wait_event_type = 'Lock' "
-                                    "and pid <> pg_backend_pid()");
-            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-                killed = 1;
-            PQclear(r);
-            if (!killed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        PQclear(PQexec(c, "commit"));
-        PQfinish(c);
-    });
-    while (stage == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    LockWaiterKiller killer(companyDb, "단가표");
 
     E().매출처->SetText("한빛물산");
     E().매출금액->SetText("52000");
     E().매입금액->SetText("47500");
     E().입금액->SetText("52000");
     Press(win->버튼[1]);
-    blocker.join();
 
-    EXPECT_EQ(killed.load(), 1);
+    EXPECT_TRUE(killer.Killed());
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
     EXPECT_EQ(Count("select count(*) as n from 배차일보 where 일련번호 = '20261216-0001' and 입금일련번호 is not null"), 1);

@@ -13,7 +13,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <memory>
+
+#include <unistd.h>
 
 class WebWindowsTest : public VelquenTest {
 protected:
@@ -69,4 +74,75 @@ TEST_F(WebWindowsTest, CompressionNotice)
     EXPECT_EQ(n.windowTitle(), "   압축중...");
     EXPECT_EQ(n.Label1->text(), "잠시 기다려 주십시오.");
     EXPECT_EQ(n.Label2->text(), "자료를 압축중입니다.");
+}
+
+// Under Xvfb only (see CMakeLists.txt), in a process of its own: the pages are rendered for real,
+// also when the tests run as root (the engine's sandbox is off then).
+class WebUnderX : public WebWindowsTest {
+protected:
+    void SetUp() override
+    {
+        WebWindowsTest::SetUp();
+        if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "runs under Xvfb only";
+    }
+    // The text the page's own script sees in its body, once loaded.
+    static QString BodyText(QWebEngineView* view)
+    {
+        // shared: a late answer may come after a timeout
+        auto state = std::make_shared<std::pair<QString, bool>>(); // text, asked
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                if (!state->second) {
+                    state->second = true;
+                    view->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                                                [state](const QVariant& v) { state->first = v.toString(), state->second = false; });
+                }
+                QTest::qWait(100);
+                return !state->first.isEmpty();
+            },
+            20000);
+        EXPECT_TRUE(loaded) << "the page did not load";
+        return state->first.trimmed();
+    }
+};
+
+TEST_F(WebUnderX, ManualPageRenders)
+{
+    if (geteuid() == 0) {
+        EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+    }
+    LoopbackHttpServer server([](const HttpRequest& q) {
+        HttpResponse r;
+        r.contentType = "text/html; charset=utf-8";
+        r.body = q.path() == "/manual/online_manual.html" ? "<html><body>사용설명서 첫 장</body></html>" : "<html></html>";
+        return r;
+    });
+    Config::SetOverride("web/central", server.baseUrl());
+    frmWebBrowser_help w;
+    w.MainClientSize = [] { return QSize(900, 600); };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Form_Resize();
+    EXPECT_EQ(BodyText(w.WB), "사용설명서 첫 장");
+    EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(WebUnderX, ChildWindowShowsItsPageAndCloses)
+{
+    LoopbackHttpServer server([](const HttpRequest&) {
+        HttpResponse r;
+        r.contentType = "text/html; charset=utf-8";
+        r.body = "<html><body>공지사항</body></html>";
+        return r;
+    });
+    frmWebMDIChild w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.WebBrowser->load(QUrl(server.baseUrl() + "/notice"));
+    EXPECT_EQ(BodyText(w.WebBrowser), "공지사항");
+    EXPECT_TRUE(w.WebBrowser->isVisible());
+    EXPECT_GT(w.WebBrowser->height(), 0);
+    w.종료버튼->click();
+    EXPECT_FALSE(w.isVisible());
 }

@@ -558,37 +558,11 @@ TEST_F(ReceptionTest, KilledBackendMidPassLeavesTheOrderWholeOrUntouched)
 {
     order("20261216-0001");
     open();
-    const QByteArray conninfo = QString("host=%1 port=%2 user=%3 dbname=%4")
-                                    .arg(TestCluster::Host())
-                                    .arg(TestCluster::Port())
-                                    .arg(TestCluster::User(), companyDb)
-                                    .toUtf8();
-    std::atomic<int> stage{0}, killed{0};
-    std::thread blocker([&] {
-        PGconn* c = PQconnectdb(conninfo.constData());
-        PQclear(PQexec(c, "begin"));
-        PQclear(PQexec(c, "lock table 배차일보 in access exclusive mode"));
-        stage = 1;
-        for (int i = 0; i < 1000 && !killed; ++i) {
-            PGresult* r = PQexec(c, "select pg_terminate_backend(pid) from pg_stat_activity "
-                                    "where datname = current_database() and wait_event_type = 'Lock' "
-                                    "and pid <> pg_backend_pid()");
-            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-                killed = 1;
-            PQclear(r);
-            if (!killed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        PQclear(PQexec(c, "commit"));
-        PQfinish(c);
-    });
-    while (stage == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    LockWaiterKiller killer(companyDb, "배차일보");
     tick(1);
     ui().answers = {MsgResult::Yes};
     win->버튼[4]->Click();
-    blocker.join();
-    EXPECT_EQ(killed.load(), 1);
+    EXPECT_TRUE(killer.Killed());
     const int dispatches = count("select count(*) as n from 배차일보");
     const int linked = count("select count(*) as n from 화주배차일보 h join 배차일보 d on d.일련번호 = h.배차전표");
     EXPECT_TRUE((dispatches == 1 && linked == 1) || (dispatches == 0 && linked == 0)) << dispatches << linked;

@@ -325,36 +325,10 @@ TEST_F(OrderBoardTest, TwoConnectionsNumberingOneDayNeverShareANumber)
 TEST_F(OrderBoardTest, KilledBackendDuringAPostLeavesOneNumberedOrder)
 {
     Open();
-    const QByteArray conninfo = QString("host=%1 port=%2 user=%3 dbname=%4")
-                                    .arg(TestCluster::Host())
-                                    .arg(TestCluster::Port())
-                                    .arg(TestCluster::User(), centralDb)
-                                    .toUtf8();
-    std::atomic<int> stage{0}, killed{0};
-    std::thread blocker([&] {
-        PGconn* c = PQconnectdb(conninfo.constData());
-        PQclear(PQexec(c, "begin"));
-        PQclear(PQexec(c, "lock table 화물오더번호 in access exclusive mode"));
-        stage = 1;
-        for (int i = 0; i < 1000 && !killed; ++i) {
-            PGresult* r = PQexec(c, "select pg_terminate_backend(pid) from pg_stat_activity "
-                                    "where datname = current_database() and wait_event_type = 'Lock' "
-                                    "and pid <> pg_backend_pid()");
-            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-                killed = 1;
-            PQclear(r);
-            if (!killed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        PQclear(PQexec(c, "commit"));
-        PQfinish(c);
-    });
-    while (stage == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    LockWaiterKiller killer(centralDb, "화물오더번호");
     FillOrder();
     Press(win->버튼[1]);
-    blocker.join();
-    EXPECT_EQ(killed.load(), 1);
+    EXPECT_TRUE(killer.Killed());
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더"), 1);
     EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더 where 일련번호 = ?", {ServerDay() + "00001"}), 1);

@@ -251,32 +251,11 @@ TEST_F(LinkTest, TwoProgramsLinkingOneDayGetDistinctNumbers)
 TEST_F(LinkTest, KilledBackendLeavesTheDispatchWholeOnce)
 {
     Open({Order("F1", "3")});
-    std::atomic<int> stage{0}, killed{0};
-    std::thread blocker([&] {
-        PGconn* c = PQconnectdb(Conninfo(companyDb).constData());
-        PQclear(PQexec(c, "begin"));
-        PQclear(PQexec(c, "lock table 차량정보 in access exclusive mode"));
-        stage = 1;
-        for (int i = 0; i < 1000 && !killed; ++i) {
-            PGresult* r = PQexec(c, "select pg_terminate_backend(pid) from pg_stat_activity "
-                                    "where datname = current_database() and wait_event_type = 'Lock' "
-                                    "and pid <> pg_backend_pid()");
-            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0)
-                killed = 1;
-            PQclear(r);
-            if (!killed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        PQclear(PQexec(c, "commit"));
-        PQfinish(c);
-    });
-    while (stage == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    LockWaiterKiller killer(companyDb, "차량정보");
     SelectBlocks({{1, 1}});
     ui().answers.push_back(MsgResult::Yes);
     Press(win->버튼[5]);
-    blocker.join();
-    EXPECT_EQ(killed.load(), 1);
+    EXPECT_TRUE(killer.Killed());
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     Recordset d = Dispatch("F1");
     ASSERT_EQ(d.RecordCount(), 1);
