@@ -229,19 +229,22 @@ void ReportFrame::resizeEvent(QResizeEvent* e)
         Form_Resize();
 }
 
-void ReportFrame::PrintGrid(const QString& title, int ruleLength)
+void ReportFrame::PrintGrid(const QString& title, int ruleLength, const ReportPrintSetup& setup)
 {
     if (!Func::CheckMenuRight(rightsKey, QStringLiteral("출력"), false))
         return;
-    if (sp->MaxRows() == 0) {
+    Spread* grid = setup.grid ? setup.grid : sp;
+    if (grid->MaxRows() == 0) {
         MsgBox(QStringLiteral("인쇄할 자료가 없습니다."), MsgIcon::Question);
         return;
     }
     Spread& print = modPrint::spp();
-    modPrint::CopyGridForPrint(*sp, print, spb);
+    modPrint::CopyGridForPrint(*grid, print, setup.totals ? spb : nullptr);
+    if (setup.shape)
+        setup.shape(print);
     print.PrintHeader = modPrint::ReportHeader(title, ruleLength, From(), To(), modPrint::PrintDateLine());
-    modPrint::PreviewSpreadPrint(QString());
-    sp->setFocus();
+    modPrint::PreviewSpreadPrint(setup.preview);
+    grid->setFocus();
 }
 
 void ReportFrame::ExportGridCsv(const QString& prefix)

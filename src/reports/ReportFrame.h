@@ -26,6 +26,14 @@ class rButton;
 class rLabel;
 class rTextBox;
 
+// How ReportFrame::PrintGrid prints.
+struct ReportPrintSetup {
+    Spread* grid = nullptr;             // the frame's sp when not given
+    bool totals = true;                 // the totals row under the rows
+    QString preview;                    // the preview's argument
+    std::function<void(Spread&)> shape; // adjusts the print copy
+};
+
 class ReportFrame : public QWidget, public TaskWindow {
 public:
     // rightsKey: the menu id of the "출력" check; twoRows: the panel holds a second row.
@@ -40,8 +48,9 @@ public:
     QString FromText() const { return From().toString(QStringLiteral("yyyy-MM-dd")); }
     QString ToText() const { return To().toString(QStringLiteral("yyyy-MM-dd")); }
 
-    // Print of sp with its totals row under the title; "인쇄할 자료가 없습니다." for an empty grid.
-    void PrintGrid(const QString& title, int ruleLength);
+    // Print of a grid under the title, with the totals row below it; "인쇄할 자료가 없습니다." for an
+    // empty grid.
+    void PrintGrid(const QString& title, int ruleLength, const ReportPrintSetup& setup = {});
     // CSV export of sp, proposed as <prefix>yyyymmdd~yyyymmdd.
     void ExportGridCsv(const QString& prefix);
     void CloseWindow();

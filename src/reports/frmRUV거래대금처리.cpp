@@ -135,19 +135,8 @@ void frmRUV거래대금처리::LoadTransferList()
 
 void frmRUV거래대금처리::PrintTransferList()
 {
-    if (!Func::CheckMenuRight(rightsKey, QStringLiteral("출력"), false))
-        return;
-    if (sp->MaxRows() == 0) {
-        MsgBox(QStringLiteral("인쇄할 자료가 없습니다."), MsgIcon::Question);
-        return;
-    }
     // The list carries its own total row: no blank totals row under it.
-    Spread& print = modPrint::spp();
-    modPrint::CopyGridForPrint(*sp, print, nullptr);
-    print.PrintHeader =
-        modPrint::ReportHeader(QStringLiteral("거래대금처리"), 36, From(), To(), modPrint::PrintDateLine());
-    modPrint::PreviewSpreadPrint(QStringLiteral("FALSE"));
-    sp->setFocus();
+    PrintGrid(QStringLiteral("거래대금처리"), 36, {.totals = false, .preview = QStringLiteral("FALSE")});
 }
 
 void frmRUV거래대금처리::ExportTransferList() { ExportGridCsv(QStringLiteral("거래대금처리_")); }

@@ -382,19 +382,7 @@ void frm거래관리대장::OpenRowDispatchEntry(Spread& grid, int row)
 
 void frm거래관리대장::PrintLedger()
 {
-    if (!Func::CheckMenuRight(rightsKey, QStringLiteral("출력"), false))
-        return;
-    Spread* grid = ShownGrid();
-    if (grid->MaxRows() == 0) {
-        MsgBox(QStringLiteral("인쇄할 자료가 없습니다."), MsgIcon::Question);
-        return;
-    }
-    Spread& print = modPrint::spp();
-    modPrint::CopyGridForPrint(*grid, print, spb);
-    print.PrintHeader =
-        modPrint::ReportHeader(QStringLiteral("거래관리대장"), 36, From(), To(), modPrint::PrintDateLine());
-    modPrint::PreviewSpreadPrint(QStringLiteral("FALSE"));
-    grid->setFocus();
+    PrintGrid(QStringLiteral("거래관리대장"), 36, {.grid = ShownGrid(), .preview = QStringLiteral("FALSE")});
 }
 
 void frm거래관리대장::ExportLedgerToExcel()

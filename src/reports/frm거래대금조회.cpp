@@ -119,19 +119,7 @@ void frm거래대금조회::LoadPaymentList()
 
 void frm거래대금조회::PrintPaymentList()
 {
-    if (!Func::CheckMenuRight(rightsKey, QStringLiteral("출력"), false))
-        return;
-    if (sp->MaxRows() == 0) {
-        MsgBox(QStringLiteral("인쇄할 자료가 없습니다."), MsgIcon::Question);
-        return;
-    }
-    Spread& print = modPrint::spp();
-    modPrint::CopyGridForPrint(*sp, print, spb);
-    print.SetColWidth(6, 10);
-    print.PrintHeader =
-        modPrint::ReportHeader(QStringLiteral("거래대금조회"), 36, From(), To(), modPrint::PrintDateLine());
-    modPrint::PreviewSpreadPrint(QString());
-    sp->setFocus();
+    PrintGrid(QStringLiteral("거래대금조회"), 36, {.shape = [](Spread& print) { print.SetColWidth(6, 10); }});
 }
 
 void frm거래대금조회::ExportPaymentList() { ExportGridCsv(QStringLiteral("거래대금조회_")); }

@@ -109,19 +109,7 @@ void frm일일재무현황::LoadFreightProfit()
 
 void frm일일재무현황::PrintFreightProfit()
 {
-    if (!Func::CheckMenuRight(rightsKey, QStringLiteral("출력"), false))
-        return;
-    if (sp->MaxRows() == 0) {
-        MsgBox(QStringLiteral("인쇄할 자료가 없습니다."), MsgIcon::Question);
-        return;
-    }
-    Spread& print = modPrint::spp();
-    modPrint::CopyGridForPrint(*sp, print, spb);
-    print.SetColWidth(6, 10);
-    print.PrintHeader =
-        modPrint::ReportHeader(QStringLiteral("일일재무현황"), 36, From(), To(), modPrint::PrintDateLine());
-    modPrint::PreviewSpreadPrint(QString());
-    sp->setFocus();
+    PrintGrid(QStringLiteral("일일재무현황"), 36, {.shape = [](Spread& print) { print.SetColWidth(6, 10); }});
 }
 
 void frm일일재무현황::ExportFreightProfit() { ExportGridCsv(QStringLiteral("일일재무현황_")); }

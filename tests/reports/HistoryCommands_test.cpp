@@ -250,10 +250,12 @@ TEST_F(HistoryCommandTest, TwoProgramsMovingRowsToOneDayGetDistinctKeys)
                         "select pg_sleep(1); commit;"});
     other.start();
     ASSERT_TRUE(other.waitForStarted());
-    // Wait until it holds the day's lock.
-    for (int i = 0; i < 100 && count("select count(*) from pg_locks where locktype = 'advisory' and granted") == 0; ++i)
+    // Wait until it holds the day's lock (in this database: other tests run beside this one).
+    const QString held = "select count(*) from pg_locks where locktype = 'advisory' and granted "
+                         "and database = (select oid from pg_database where datname = current_database())";
+    for (int i = 0; i < 100 && count(held) == 0; ++i)
         QTest::qWait(20);
-    ASSERT_GT(count("select count(*) from pg_locks where locktype = 'advisory' and granted"), 0);
+    ASSERT_GT(count(held), 0);
 
     frm운송현황& w = open("전체운송내역조회");
     march(w);

@@ -961,13 +961,20 @@ void frm화물오더::CancelOrder()
 // ---------------------------------------------------------------------------------------------
 // Ticked rows: pass-on, dispatch cancel, posting
 
-int frm화물오더::countTicked() const
+// The ticked rows, once the user has agreed to act on them; none ticked: `none` is shown.
+QList<int> frm화물오더::confirmTicked(const QString& none, const QString& question) const
 {
-    int n = 0;
+    QList<int> rows;
     for (int r = 1; r <= sp->MaxRows(); ++r)
         if (Vb::Val(sp->GetText(1, r)) == 1)
-            ++n;
-    return n;
+            rows << r;
+    if (rows.isEmpty()) {
+        MsgBox(none, MsgIcon::Question);
+        return {};
+    }
+    if (MsgBox(question.arg(rows.size()), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+        return {};
+    return rows;
 }
 
 frm화물오더::PassResult frm화물오더::PassOrder(DbConnection& db, const QString& key, const QString& loginId,
@@ -1011,20 +1018,13 @@ frm화물오더::PassResult frm화물오더::PassOrder(DbConnection& db, const Q
 
 void frm화물오더::PassOrdersToDispatchReport()
 {
-    const int count = countTicked();
-    if (count == 0) {
-        MsgBox("배차일보로 넘길 내용을 선택하세요.", MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("선택하신 %1개의 내용을 배차일보로 넘기시겠습니까?").arg(count), MsgIcon::Question,
-               MsgButtons::YesNo) != MsgResult::Yes)
+    const QList<int> rows = confirmTicked("배차일보로 넘길 내용을 선택하세요.", "선택하신 %1개의 내용을 배차일보로 넘기시겠습니까?");
+    if (rows.isEmpty())
         return;
     QStringList gone;
     const QString staging = stagingKey();
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
+    for (int r : rows) {
         const QString key = sp->CellTag(1, r).trimmed();
-        if (Vb::Val(sp->GetText(1, r)) != 1)
-            continue;
         PassResult result = PassResult::Missing;
         QString number;
         Runner run;
@@ -1048,19 +1048,12 @@ void frm화물오더::PassOrdersToDispatchReport()
 
 void frm화물오더::CancelOrderDispatch()
 {
-    const int count = countTicked();
-    if (count == 0) {
-        MsgBox("배차취소할 내용을 선택하세요.", MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("선택된 %1개의 자료를 배차취소하시겠습니까?").arg(count), MsgIcon::Question,
-               MsgButtons::YesNo) != MsgResult::Yes)
+    const QList<int> rows = confirmTicked("배차취소할 내용을 선택하세요.", "선택된 %1개의 자료를 배차취소하시겠습니까?");
+    if (rows.isEmpty())
         return;
     QStringList settled;
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
+    for (int r : rows) {
         const QString key = sp->CellTag(1, r).trimmed();
-        if (Vb::Val(sp->GetText(1, r)) != 1)
-            continue;
         enum { Skip, Done, Settled } outcome = Skip;
         QString slip;
         Runner run;
@@ -1101,13 +1094,8 @@ void frm화물오더::CancelOrderDispatch()
 
 void frm화물오더::PostOrdersToBoard()
 {
-    const int count = countTicked();
-    if (count == 0) {
-        MsgBox("화물오더로 넘길 내용을 선택하세요.", MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("선택하신 %1개의 내용을 화물오더로 넘기시겠습니까?").arg(count), MsgIcon::Question,
-               MsgButtons::YesNo) != MsgResult::Yes)
+    const QList<int> rows = confirmTicked("화물오더로 넘길 내용을 선택하세요.", "선택하신 %1개의 내용을 화물오더로 넘기시겠습니까?");
+    if (rows.isEmpty())
         return;
     QStringList gone;
     const QString staging = stagingKey();
@@ -1116,9 +1104,7 @@ void frm화물오더::PostOrdersToBoard()
         if (sp->MaxCols() >= 2)
             sp->SetText(2, r, "등록");
     };
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
-        if (Vb::Val(sp->GetText(1, r)) != 1)
-            continue;
+    for (int r : rows) {
         const QString key = sp->CellTag(1, r).trimmed();
         Runner run;
         Recordset o;

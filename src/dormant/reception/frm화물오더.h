@@ -111,7 +111,7 @@ private:
     void writeGridRow(int row, const QStringList& entries);
     int rowOfKey(const QString& key) const;
     void paintCancelled(int row);
-    int countTicked() const;
+    QList<int> confirmTicked(const QString& none, const QString& question) const;
     static QString stagingKey();
 
     bool shownOnce_ = false;
