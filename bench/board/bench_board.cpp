@@ -6,26 +6,15 @@
 #include "controls/Spread.h"
 #include "controls/rDatePicker.h"
 #include "orders/frm화물정보입력.h"
-#include "shell/Db.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_board";
 const int kOwn = 15000;
@@ -73,51 +62,19 @@ frm화물정보입력*& Window()
 void BM_Board15000(benchmark::State& state)
 {
     frm화물정보입력& w = *Window();
-    // The statement as the window sends it, "?" as $n.
-    QString sql = frm화물정보입력::BoardQuery(2, false);
-    for (int n = 1; sql.contains('?'); ++n)
-        sql.replace(sql.indexOf('?'), 1, "$" + QString::number(n));
-    const std::string statement = sql.toStdString();
-    const std::vector<std::string> values{"2026-12-16 09:00", "BENCH", "2026-12-01", "2026-12-26", "woori", "hanbit",
-                                          "2026-12-01", "2026-12-26", "BENCH", "2026-12-01", "2026-12-25", "woori",
-                                          "hanbit", "2026-12-01", "2026-12-25"};
-    std::vector<const char*> params;
-    for (const std::string& v : values)
-        params.push_back(v.c_str());
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    const Statement board(frm화물정보입력::BoardQuery(2, false),
+                          {"2026-12-16 09:00", "BENCH", "2026-12-01", "2026-12-26", "woori", "hanbit", "2026-12-01",
+                           "2026-12-26", "BENCH", "2026-12-01", "2026-12-25", "woori", "hanbit", "2026-12-01",
+                           "2026-12-25"});
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["Libpq"].push_back(Seconds([&] {
-            rows = FetchAndTouch(modMain::gCentralDb->NativeHandle(), statement.c_str(), int(params.size()),
-                                 params.data());
-        }));
-        if (rows != kOwn)
-            Fail("rows " + std::to_string(rows));
-        settle();
-        samples["Board"].push_back(Seconds([&] { w.불러오기(true); }));
-        if (w.sp->MaxRows() != kOwn)
-            Fail("grid rows " + std::to_string(w.sp->MaxRows()));
+        s.Time("Libpq", [&] { rows = board.Run(modMain::gCentralDb); });
+        Expect(rows == kOwn, "rows " + std::to_string(rows));
+        s.Time("Board", [&] { w.불러오기(true); });
+        Expect(w.sp->MaxRows() == kOwn, "grid rows " + std::to_string(w.sp->MaxRows()));
     }
-    settle();
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
-        state.counters[path] = median * 1e3;
-    }
-}
-
-void Table()
-{
-    std::printf("\nmedian wall time per load of %d orders, and over Libpq's:\n", kOwn);
-    const double base = Medians()["Libpq"];
-    for (const char* path : {"Libpq", "Board"})
-        std::printf("  %-8s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / base);
+    s.Record(state);
 }
 
 } // namespace
@@ -126,22 +83,10 @@ BENCHMARK(BM_Board15000)->Unit(benchmark::kMillisecond)->Iterations(11)->UseReal
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase}, Web::Yes);
     MakeDatabase();
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCentralDb = conn;
-    modMain::gCompanyDb = conn;
+    modMain::gCentralDb = Open(kDatabase);
+    modMain::gCompanyDb = modMain::gCentralDb;
     modMain::gCompanyId = "BENCH";
     modMain::gLoginId = "kim";
     modMain::gRowHeight = 18;
@@ -149,13 +94,9 @@ int main(int argc, char** argv)
     Window()->MainClientSize = [] { return QSize(1600, 900); };
     Window()->조회기간[0]->SetDate(QDate(2026, 12, 1));
     Window()->조회기간[1]->SetDate(QDate(2026, 12, 25)); // the table read once, pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Table();
+    Program::Run();
+    PrintMedians("median wall time per load of " + std::to_string(kOwn) + " orders, and over Libpq's:", 8,
+                 {"Libpq", "Board"});
     delete Window();
-    modMain::gCentralDb.reset();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

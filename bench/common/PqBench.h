@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace PqBench {
 
@@ -86,13 +87,19 @@ inline std::map<std::string, double>& Medians()
     return m;
 }
 
-// Each path's median wall time into Medians() and the benchmark's counters (milliseconds).
-template <class Paths> void Record(benchmark::State& state, Paths& samples)
+inline double Median(std::vector<double> v)
 {
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Each path's median wall time into Medians() (under prefix + path) and the benchmark's counters
+// (milliseconds).
+template <class Paths> void Record(benchmark::State& state, Paths& samples, const std::string& prefix = {})
+{
+    for (const auto& [path, v] : samples) {
+        const double median = Median(v);
+        Medians()[prefix + path] = median;
         state.counters[path] = median * 1e3;
     }
 }

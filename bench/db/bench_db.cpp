@@ -9,29 +9,17 @@
 // (the server works in another process); the grid is emptied outside the timing. After the runs a
 // table gives each path's median time over Libpq's; LoadRows is the grid's part of FetchInto alone.
 #include "controls/Spread.h"
-#include "shell/Db.h"
-#include "shell/DbFetch.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_db";
 
@@ -127,17 +115,9 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-DbConnection& Conn()
-{
-    static DbConnection* conn = [] {
-        auto* c = new DbConnection;
-        if (!c->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                     qEnvironmentVariable("PGUSER"), QString(), 10))
-            Fail("DbConnection: " + c->LastErrorText().toStdString());
-        return c;
-    }();
-    return *conn;
-}
+DbConnectionPtr gConn;
+
+DbConnection& Conn() { return *gConn; }
 
 // The grid of the list window: columns set once; emptied before every load, outside the timing.
 std::map<int, std::unique_ptr<Spread>>& Grids()
@@ -215,44 +195,26 @@ void BM_Load(benchmark::State& state)
 {
     const Shape& s = kShapes[state.range(0)];
     Spread& grid = Grid(s);
-    std::map<std::string, std::vector<double>> samples;
     // the fill alone, from a result read once
     const auto result = std::make_unique<ColumnResult>(FetchColumns(Conn(), s.Sql(), {0}));
     const ColumnMap map = result->Resolve(s.Fields());
     // Before every path, outside the timing: the grid emptied and the freed memory handed back, so
     // that no path pays for the one before it (the C library gathers freed pieces on the next large
     // request).
-    auto settle = [&] {
-        grid.SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples samples([&] { Settle(grid); });
     int iteration = 0;
     for (auto _ : state) {
-        settle();
-        samples["Libpq"].push_back(Seconds([&] { Libpq(s); }));
-        settle();
-        samples["LibpqSingleRow"].push_back(Seconds([&] { LibpqSingleRow(s); }));
-        settle();
-        samples["FetchInto"].push_back(Seconds([&] { FetchInto(grid, Conn(), s.Sql(), {0}, s.Fields()); }));
-        if (grid.MaxRows() != s.rows)
-            Fail("rows");
-        settle();
-        samples["LoadRows"].push_back(Seconds([&] { grid.LoadRows(*result, map); }));
+        samples.Time("Libpq", [&] { Libpq(s); });
+        samples.Time("LibpqSingleRow", [&] { LibpqSingleRow(s); });
+        samples.Time("FetchInto", [&] { FetchInto(grid, Conn(), s.Sql(), {0}, s.Fields()); });
+        Expect(grid.MaxRows() == s.rows, "rows");
+        samples.Time("LoadRows", [&] { grid.LoadRows(*result, map); });
         if (iteration++ % 3 == 0) {
-            settle();
-            samples["Recordset"].push_back(Seconds([&] { RecordsetByName(s, grid); }));
-            if (grid.MaxRows() != s.rows)
-                Fail("rows");
+            samples.Time("Recordset", [&] { RecordsetByName(s, grid); });
+            Expect(grid.MaxRows() == s.rows, "rows");
         }
     }
-    settle();
-    const std::string shape = std::to_string(s.rows) + "x" + std::to_string(s.cols);
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path + "/" + shape] = median;
-        state.counters[path] = median * 1e3;
-    }
+    samples.Record(state, std::to_string(s.rows) + "x" + std::to_string(s.cols) + "/");
 }
 
 void Table()
@@ -260,11 +222,11 @@ void Table()
     std::printf("\nmedian wall time per load, and over Libpq's:\n");
     for (const Shape& s : kShapes) {
         const std::string shape = std::to_string(s.rows) + "x" + std::to_string(s.cols);
-        const auto base = Medians().find("Libpq/" + shape);
+        const auto base = Medians().find(shape + "/Libpq");
         if (base == Medians().end())
             continue;
         for (const char* path : kPaths) {
-            const auto it = Medians().find(std::string(path) + "/" + shape);
+            const auto it = Medians().find(shape + "/" + path);
             if (it != Medians().end())
                 std::printf("  %-22s %-11s %8.1f ms  %5.2fx\n", path, shape.c_str(), it->second * 1e3,
                             it->second / base->second);
@@ -278,20 +240,14 @@ BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(9)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
+    gConn = Open(kDatabase);
     for (const Shape& s : kShapes) // the tables read once: pages in the cache, hint bits set
         FetchColumns(Conn(), s.Sql(), {0});
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Program::Run();
     Table();
     Grids().clear();
-    delete &Conn();
-    DropDatabase(kDatabase);
+    gConn.reset();
     return 0;
 }

@@ -6,26 +6,15 @@
 #include "controls/Spread.h"
 #include "dispatch/GridLayouts.h"
 #include "dispatch/frm배차일보.h"
-#include "shell/Db.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_dispatch";
 const char* const kDay = "2026-11-02";   // 500 dispatches
@@ -55,13 +44,7 @@ void MakeDatabase()
 {
     CreateDatabase(kDatabase, "velquen_tpl_company");
     PGconn* c = ConnectTo(kDatabase);
-    std::string order, widths;
-    for (int n = 1; n <= 32; ++n) {
-        order += std::to_string(n) + ",";
-        widths += "1100,";
-    }
-    Exec(c, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('bench', '배차일보', '배차일보', '" + order +
-                "', '" + widths + "')");
+    InsertLayout(c, "출력폼", "bench", "배차일보", "배차일보", 32, 1100);
     Fill(c, kDay, 500);
     Fill(c, kMonth, 15000);
     Exec(c, "vacuum analyze 배차일보");
@@ -83,31 +66,16 @@ std::string& DayQuery()
 void Run(benchmark::State& state, const char* date, int expected, const std::string& name)
 {
     frm배차일보& w = *Window();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     const char* params[] = {date};
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["Libpq"].push_back(
-            Seconds([&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), DayQuery().c_str(), 1, params); }));
-        if (rows != expected)
-            Fail("rows");
-        settle();
-        samples["Report"].push_back(Seconds([&] { w.LoadDay(QString::fromLatin1(date)); }));
-        if (w.sp->MaxRows() != expected)
-            Fail("grid rows");
+        s.Time("Libpq", [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), DayQuery().c_str(), 1, params); });
+        Expect(rows == expected, "rows");
+        s.Time("Report", [&] { w.LoadDay(QString::fromLatin1(date)); });
+        Expect(w.sp->MaxRows() == expected, "grid rows");
     }
-    settle();
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[name + "/" + path] = median;
-        state.counters[path] = median * 1e3;
-    }
+    s.Record(state, name + "/");
 }
 
 void BM_Day500(benchmark::State& state) { Run(state, kDay, 500, "Day500"); }
@@ -132,18 +100,9 @@ BENCHMARK(BM_Load15000)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealT
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
+    modMain::gCompanyDb = Open(kDatabase);
     modMain::gLoginId = "bench";
     modMain::gRowHeight = 18;
     QStringList entries;
@@ -153,12 +112,8 @@ int main(int argc, char** argv)
     Window() = new frm배차일보;
     Window()->resize(1600, 900);
     Window()->LoadDay(QString::fromLatin1(kMonth)); // the table read once, pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Program::Run();
     Table();
     delete Window();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

@@ -2,19 +2,16 @@
 // 100 state requests of 10 keys) beside the raw query and fetch, and the same 100 requests made bare.
 #include "FakeBarobill.h"
 #include "InvoiceBook.h"
-#include "PqBench.h"
 #include "TestKit.h"
+#include "WindowBench.h"
 #include "controls/Spread.h"
 #include "invoicing/barobill/BaroService_TI.h"
 #include "invoicing/etax/frm전자세금계산서.h"
 #include "shell/Config.h"
-#include "shell/modMain.h"
-
-#include <QApplication>
 
 #include <memory>
 
-using namespace PqBench;
+using namespace WindowBench;
 
 namespace {
 
@@ -27,15 +24,6 @@ std::unique_ptr<fakebaro::FakeBarobill> gFake;
 std::unique_ptr<fakebaro::InvoiceBook> gBook;
 std::unique_ptr<frm전자세금계산서> gWindow;
 QStringList gKeys;
-
-DbConnectionPtr Open(const char* database)
-{
-    auto c = std::make_shared<DbConnection>();
-    if (!c->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
-                 qEnvironmentVariable("PGUSER"), QString(), 5))
-        Fail("open " + std::string(database));
-    return c;
-}
 
 void MakeData()
 {
@@ -92,12 +80,7 @@ BENCHMARK(BM_BareStateRequests)->Unit(benchmark::kMillisecond)->Iterations(5)->U
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kCompany, kCentral});
     InstallSeams(std::make_unique<ScriptedSeams>());
     gFake = std::make_unique<fakebaro::FakeBarobill>();
     gFake->UseInSettings();
@@ -108,12 +91,7 @@ int main(int argc, char** argv)
     modMain::gCentralDb = Open(kCentral);
     modMain::gTaxInvoiceCorpNo = "1018812340";
     gWindow = std::make_unique<frm전자세금계산서>();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Program::Run();
     gWindow.reset();
-    modMain::gCompanyDb.reset();
-    modMain::gCentralDb.reset();
-    DropDatabase(kCompany);
-    DropDatabase(kCentral);
     return 0;
 }

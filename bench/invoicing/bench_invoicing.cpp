@@ -9,28 +9,16 @@
 #include "controls/rTextBox.h"
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
-#include "shell/Db.h"
-#include "shell/DbFetch.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_invoicing";
 constexpr int kDispatches = 15000, kClientRows = 2000;
@@ -59,18 +47,7 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-std::string PqText(const QString& sql)
-{
-    return NumberPlaceholders(sql).toStdString();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-frm거래명세서*& Statement()
+frm거래명세서*& StatementWindow()
 {
     static frm거래명세서* w = nullptr;
     return w;
@@ -84,63 +61,32 @@ frm세금계산서*& Invoices()
 
 void BM_Statement(benchmark::State& state)
 {
-    frm거래명세서& w = *Statement();
-    const std::string sql = PqText(frm거래명세서::StatementSql());
-    const char* params[] = {kFrom, kTo, kClient};
-    std::vector<double> raw, window;
+    frm거래명세서& w = *StatementWindow();
+    const Statement statement(frm거래명세서::StatementSql(), {kFrom, kTo, kClient});
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
         int rows = 0;
-        raw.push_back(Seconds([&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), sql.c_str(), 3, params); }));
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-        window.push_back(Seconds([&] { w.QueryStatement(); }));
-        if (rows < kClientRows * 9 / 10 || w.sp->MaxRows() < rows)
-            Fail("statement rows");
+        s.Time("libpq", [&] { rows = statement.Run(modMain::gCompanyDb); });
+        s.Time("window", [&] { w.QueryStatement(); });
+        Expect(rows >= kClientRows * 9 / 10 && w.sp->MaxRows() >= rows, "statement rows");
     }
-    Medians()["Libpq statement"] = Median(raw);
-    Medians()["frm거래명세서"] = Median(window);
-    state.counters["libpq"] = Median(raw) * 1e3;
-    state.counters["window"] = Median(window) * 1e3;
+    s.Record(state, "statement ");
 }
 
 void BM_CounterpartTotals(benchmark::State& state)
 {
     frm세금계산서& w = *Invoices();
     QVariantList bound;
-    const std::string sql = PqText(frm세금계산서::CounterpartTotalsSql(kFrom, kTo, QString(), 0, bound));
-    std::vector<std::string> texts;
-    for (const QVariant& v : bound)
-        texts.push_back(v.toString().toStdString());
-    std::vector<const char*> params;
-    for (const std::string& t : texts)
-        params.push_back(t.c_str());
-    std::vector<double> raw, window;
+    const QString sql = frm세금계산서::CounterpartTotalsSql(kFrom, kTo, QString(), 0, bound);
+    const Statement totals(sql, bound);
+    Samples s([] {});
     for (auto _ : state) {
         int rows = 0;
-        raw.push_back(Seconds([&] {
-            rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), sql.c_str(), int(params.size()), params.data());
-        }));
-        window.push_back(Seconds([&] { w.QueryCounterpartTotals(QString()); }));
-        if (rows < 900 || w.sp2->MaxRows() != rows)
-            Fail("totals rows");
+        s.Time("libpq", [&] { rows = totals.Run(modMain::gCompanyDb); });
+        s.Time("window", [&] { w.QueryCounterpartTotals(QString()); });
+        Expect(rows >= 900 && w.sp2->MaxRows() == rows, "totals rows");
     }
-    Medians()["Libpq totals"] = Median(raw);
-    Medians()["frm세금계산서 totals"] = Median(window);
-    state.counters["libpq"] = Median(raw) * 1e3;
-    state.counters["window"] = Median(window) * 1e3;
-}
-
-void Table()
-{
-    std::printf("\nmedian wall time per load, and over libpq's:\n");
-    const std::pair<const char*, const char*> rows[] = {{"Libpq statement", "Libpq statement"},
-                                                        {"frm거래명세서", "Libpq statement"},
-                                                        {"Libpq totals", "Libpq totals"},
-                                                        {"frm세금계산서 totals", "Libpq totals"}};
-    for (const auto& [path, base] : rows)
-        std::printf("  %-24s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / Medians()[base]);
+    s.Record(state, "totals ");
 }
 
 } // namespace
@@ -150,37 +96,28 @@ BENCHMARK(BM_CounterpartTotals)->Unit(benchmark::kMillisecond)->Iterations(21)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    QTemporaryDir home;
-    modMain::gSettingIniPath = home.filePath("Setting.ini");
+    program.TemporarySettings();
     modMain::gLoginId = "kim";
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
-    Statement() = new frm거래명세서;
-    Statement()->compname->SetText(kClient);
-    Statement()->fndEday[0]->SetDate(QDate(2026, 11, 1));
-    Statement()->fndEday[1]->SetDate(QDate(2026, 11, 30));
-    Statement()->chk일자별합계->setChecked(true);
+    modMain::gCompanyDb = Open(kDatabase);
+    StatementWindow() = new frm거래명세서;
+    StatementWindow()->compname->SetText(kClient);
+    StatementWindow()->fndEday[0]->SetDate(QDate(2026, 11, 1));
+    StatementWindow()->fndEday[1]->SetDate(QDate(2026, 11, 30));
+    StatementWindow()->chk일자별합계->setChecked(true);
     Invoices() = new frm세금계산서;
     Invoices()->fndEday[0]->SetDate(QDate(2026, 11, 1));
     Invoices()->fndEday[1]->SetDate(QDate(2026, 11, 30));
-    Statement()->QueryStatement(); // the table read once, pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Table();
-    delete Statement();
+    StatementWindow()->QueryStatement(); // the table read once, pages in the cache
+    Program::Run();
+    auto& m = Medians();
+    PrintTable("median wall time per load, and over libpq's:", 24,
+               {{"Libpq statement", m["statement libpq"], m["statement libpq"]},
+                {"frm거래명세서", m["statement window"], m["statement libpq"]},
+                {"Libpq totals", m["totals libpq"], m["totals libpq"]},
+                {"frm세금계산서 totals", m["totals window"], m["totals libpq"]}});
+    delete StatementWindow();
     delete Invoices();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

@@ -5,26 +5,15 @@
 #include "controls/Spread.h"
 #include "controls/rDatePicker.h"
 #include "dormant/issue_ledger/frm계산서발행원장.h"
-#include "shell/Db.h"
-#include "shell/DbFetch.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_ledger";
 constexpr int kInvoices = 15000;
@@ -45,49 +34,26 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 frm계산서발행원장*& Ledger()
 {
     static frm계산서발행원장* w = nullptr;
     return w;
 }
 
-double gRaw = 0, gWindow = 0;
-
 void BM_LedgerQuarter(benchmark::State& state)
 {
     frm계산서발행원장& w = *Ledger();
     QVariantList bound;
-    const std::string sql = NumberPlaceholders(w.LedgerSql(bound)).toStdString();
-    std::vector<std::string> texts;
-    for (const QVariant& v : bound)
-        texts.push_back(v.toString().toStdString());
-    std::vector<const char*> params;
-    for (const std::string& t : texts)
-        params.push_back(t.c_str());
-    std::vector<double> raw, window;
+    const QString sql = w.LedgerSql(bound);
+    const Statement ledger(sql, bound);
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
         int rows = 0;
-        raw.push_back(Seconds([&] {
-            rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), sql.c_str(), int(params.size()), params.data());
-        }));
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-        window.push_back(Seconds([&] { w.QueryLedger(); }));
-        if (rows != kInvoices || w.sp->MaxRows() != rows)
-            Fail("ledger rows");
+        s.Time("libpq", [&] { rows = ledger.Run(modMain::gCompanyDb); });
+        s.Time("window", [&] { w.QueryLedger(); });
+        Expect(rows == kInvoices && w.sp->MaxRows() == rows, "ledger rows");
     }
-    gRaw = Median(raw);
-    gWindow = Median(window);
-    state.counters["libpq"] = gRaw * 1e3;
-    state.counters["window"] = gWindow * 1e3;
+    s.Record(state);
 }
 
 } // namespace
@@ -96,32 +62,18 @@ BENCHMARK(BM_LedgerQuarter)->Unit(benchmark::kMillisecond)->Iterations(21)->UseR
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    QTemporaryDir home;
-    modMain::gSettingIniPath = home.filePath("Setting.ini");
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
+    program.TemporarySettings();
+    modMain::gCompanyDb = Open(kDatabase);
     Ledger() = new frm계산서발행원장;
     Ledger()->fndEday[0]->SetDate(QDate(2026, 10, 1));
     Ledger()->fndEday[1]->SetDate(QDate(2026, 12, 31));
     Ledger()->QueryLedger(); // the table read once, pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\nmedian wall time per load, and over libpq's:\n");
-    std::printf("  %-24s %8.2f ms  %5.2fx\n", "Libpq ledger", gRaw * 1e3, 1.0);
-    std::printf("  %-24s %8.2f ms  %5.2fx\n", "frm계산서발행원장", gWindow * 1e3, gWindow / gRaw);
+    Program::Run();
+    PrintTable("median wall time per load, and over libpq's:", 24,
+               {{"Libpq ledger", Medians()["libpq"], Medians()["libpq"]},
+                {"frm계산서발행원장", Medians()["window"], Medians()["libpq"]}});
     delete Ledger();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

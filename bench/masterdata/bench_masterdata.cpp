@@ -5,29 +5,14 @@
 // live in a copy of the company template, dropped at the end.
 #include "controls/Spread.h"
 #include "masterdata/frm거래처등록.h"
-#include "shell/Db.h"
-#include "shell/DbFetch.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_masterdata";
 constexpr int kClients = 5000;
@@ -68,37 +53,15 @@ frm거래처등록*& Window()
 void BM_ClientList(benchmark::State& state)
 {
     frm거래처등록& w = *Window();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["Libpq"].push_back(Seconds([&] { rows = Libpq(); }));
-        if (rows < kClients)
-            Fail("rows");
-        settle();
-        samples["ClientRegister"].push_back(Seconds([&] { w.버튼배열_Click(0); })); // 조회
-        if (w.sp->MaxRows() != rows)
-            Fail("list rows");
+        s.Time("Libpq", [&] { rows = Libpq(); });
+        Expect(rows >= kClients, "rows");
+        s.Time("ClientRegister", [&] { w.버튼배열_Click(0); }); // 조회
+        Expect(w.sp->MaxRows() == rows, "list rows");
     }
-    settle();
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
-        state.counters[path] = median * 1e3;
-    }
-}
-
-void Table()
-{
-    const double base = Medians()["Libpq"];
-    std::printf("\nmedian wall time per load of %d clients, and over Libpq's:\n", kClients);
-    for (const char* path : {"Libpq", "ClientRegister"})
-        std::printf("  %-16s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / base);
+    s.Record(state);
 }
 
 } // namespace
@@ -107,25 +70,13 @@ BENCHMARK(BM_ClientList)->Unit(benchmark::kMillisecond)->Iterations(21)->UseReal
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
+    modMain::gCompanyDb = Open(kDatabase);
     Window() = new frm거래처등록; // loads the list once: the table read, pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Table();
+    Program::Run();
+    PrintMedians("median wall time per load of " + std::to_string(kClients) + " clients, and over Libpq's:", 16,
+                 {"Libpq", "ClientRegister"});
     delete Window();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

@@ -11,28 +11,17 @@
 #include "controls/rTextBox.h"
 #include "orders/frm화주오더등록.h"
 #include "shell/Config.h"
-#include "shell/Db.h"
-#include "shell/Http.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/ServiceBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-#include <pugixml.hpp>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kCompany = "velquen_bench_orders_company";
 const char* const kCentral = "velquen_bench_orders_central";
@@ -89,21 +78,8 @@ FakeOrderService*& Service()
 
 int RawReply()
 {
-    const Http::Reply r = Http::Post(Service()->baseUrl() + "/web.order/OrderRequest.asmx/ORDER_LIST_PRIVATE",
-                                     "ID=%64%65%6D%6F&Gubun=0&Eday1=2026-12-16&Eday2=2026-12-23",
-                                     "application/x-www-form-urlencoded");
-    pugi::xml_document doc;
-    if (!r.ok || !doc.load_buffer(r.body.constData(), size_t(r.body.size())))
-        Fail("raw reply");
-    int rows = 0;
-    size_t touched = 0;
-    for (pugi::xml_node d = doc.child("ROOT").child("LIST").child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
-        ++rows;
-        for (pugi::xml_node f = d.first_child(); f; f = f.next_sibling())
-            touched += QString::fromUtf8(f.child_value()).size();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
+    return PostAndTouch(Service()->baseUrl() + "/web.order/OrderRequest.asmx/ORDER_LIST_PRIVATE",
+                        "ID=%64%65%6D%6F&Gubun=0&Eday1=2026-12-16&Eday2=2026-12-23");
 }
 
 int RawRegion()
@@ -115,67 +91,33 @@ int RawRegion()
 void BM_OrderList(benchmark::State& state)
 {
     frm화주오더등록& w = *Window();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["RawReply"].push_back(Seconds([&] { rows = RawReply(); }));
-        if (rows != kOrders)
-            Fail("reply rows");
-        settle();
-        samples["OrderList"].push_back(Seconds([&] { w.불러오기(false); }));
-        if (w.sp->MaxRows() != kOrders)
-            Fail("list rows");
+        s.Time("RawReply", [&] { rows = RawReply(); });
+        Expect(rows == kOrders, "reply rows");
+        s.Time("OrderList", [&] { w.불러오기(false); });
+        Expect(w.sp->MaxRows() == kOrders, "list rows");
     }
-    settle();
-    Record(state, samples);
+    s.Record(state);
 }
 
 void BM_RegionSearch(benchmark::State& state)
 {
     frm화주오더등록& w = *Window();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.fSP->SetMaxRows(0);
+    Samples s([&] {
         w.fSP->setVisible(false);
-        malloc_trim(0);
-    };
+        Settle(*w.fSP);
+    });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["RawRegion"].push_back(Seconds([&] { rows = RawRegion(); }));
-        if (rows != kRegions)
-            Fail("raw region rows");
-        settle();
+        s.Time("RawRegion", [&] { rows = RawRegion(); });
+        Expect(rows == kRegions, "raw region rows");
         w.상차지->SetText("벤치");
-        samples["RegionGrid"].push_back(Seconds([&] { w.SearchRegion(w.상차지); }));
-        if (w.fSP->MaxRows() != kRegions)
-            Fail("region rows");
+        s.Time("RegionGrid", [&] { w.SearchRegion(w.상차지); });
+        Expect(w.fSP->MaxRows() == kRegions, "region rows");
     }
-    settle();
-    Record(state, samples);
-}
-
-void Table()
-{
-    std::printf("\nmedian wall time per load, and over its floor:\n");
-    for (const auto& [path, floor] : {std::pair{"OrderList", "RawReply"}, std::pair{"RegionGrid", "RawRegion"}}) {
-        std::printf("  %-12s %8.2f ms\n", floor, Medians()[floor] * 1e3);
-        std::printf("  %-12s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / Medians()[floor]);
-    }
-}
-
-DbConnectionPtr Open(const char* database)
-{
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    return conn;
+    s.Record(state);
 }
 
 } // namespace
@@ -185,15 +127,7 @@ BENCHMARK(BM_RegionSearch)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRe
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kCompany, kCentral}, Web::Yes);
     MakeDatabases();
     modMain::gCompanyDb = Open(kCompany);
     modMain::gCentralDb = Open(kCentral);
@@ -205,14 +139,12 @@ int main(int argc, char** argv)
     Window()->MainClientSize = [] { return QSize(1500, 900); };
     Window()->show(); // the first activation lists the orders once
     QApplication::processEvents();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Table();
+    Program::Run();
+    auto& m = Medians();
+    PrintTable("median wall time per load, and over its floor:", 12,
+               {{"RawReply", m["RawReply"]}, {"OrderList", m["OrderList"], m["RawReply"]},
+                {"RawRegion", m["RawRegion"]}, {"RegionGrid", m["RegionGrid"], m["RawRegion"]}});
     delete Window();
     delete Service();
-    modMain::gCompanyDb.reset();
-    modMain::gCentralDb.reset();
-    DropDatabase(kCompany);
-    DropDatabase(kCentral);
     return 0;
 }

@@ -12,29 +12,19 @@
 #include "payments/frm가상계좌출금.h"
 #include "payments/frm카드결제처리.h"
 #include "shell/Config.h"
-#include "shell/Db.h"
-#include "shell/Http.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/ServiceBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
 #include <QDateEdit>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-#include <pugixml.hpp>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kVacs = "velquen_bench_payments_vacs";
 const char* const kAccount = "79012345678901";
@@ -105,86 +95,36 @@ int RawMovements()
 
 int RawReply()
 {
-    const Http::Reply r = Http::Post(Service()->baseUrl() + "/web.order/OrderRequest.asmx/REQUEST_LIST",
-                                     "ID=%64%65%6D%6F&bizNum=1234567890&Eday1=20261201&Eday2=20261231",
-                                     "application/x-www-form-urlencoded");
-    pugi::xml_document doc;
-    if (!r.ok || !doc.load_buffer(r.body.constData(), size_t(r.body.size())))
-        Fail("raw reply");
-    int rows = 0;
-    size_t touched = 0;
-    for (pugi::xml_node d = doc.child("ROOT").child("LIST").child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
-        ++rows;
-        for (pugi::xml_node f = d.first_child(); f; f = f.next_sibling())
-            touched += QString::fromUtf8(f.child_value()).size();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
+    return PostAndTouch(Service()->baseUrl() + "/web.order/OrderRequest.asmx/REQUEST_LIST",
+                        "ID=%64%65%6D%6F&bizNum=1234567890&Eday1=20261201&Eday2=20261231");
 }
 
 void BM_VirtualAccount(benchmark::State& state)
 {
     frm가상계좌출금& w = *Account();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["RawMovements"].push_back(Seconds([&] { rows = RawMovements(); }));
-        if (rows != kMovements)
-            Fail("raw rows");
-        settle();
-        samples["VirtualAccount"].push_back(Seconds([&] { w.조회(); }));
-        if (w.sp->MaxRows() != kMovements + 1)
-            Fail("window rows");
+        s.Time("RawMovements", [&] { rows = RawMovements(); });
+        Expect(rows == kMovements, "raw rows");
+        s.Time("VirtualAccount", [&] { w.조회(); });
+        Expect(w.sp->MaxRows() == kMovements + 1, "window rows");
     }
-    settle();
-    Record(state, samples);
+    s.Record(state);
 }
 
 void BM_CardRequests(benchmark::State& state)
 {
     frm카드결제처리& w = *Requests();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["RawReply"].push_back(Seconds([&] { rows = RawReply(); }));
-        if (rows != kClaims)
-            Fail("reply rows");
-        settle();
-        samples["CardRequests"].push_back(Seconds([&] { w.LoadList(); }));
-        if (w.sp->MaxRows() != kClaims)
-            Fail("list rows");
+        s.Time("RawReply", [&] { rows = RawReply(); });
+        Expect(rows == kClaims, "reply rows");
+        s.Time("CardRequests", [&] { w.LoadList(); });
+        Expect(w.sp->MaxRows() == kClaims, "list rows");
     }
-    settle();
-    Record(state, samples);
-}
-
-void Table()
-{
-    std::printf("\nmedian wall time per load, and over its floor:\n");
-    for (const auto& [path, floor] :
-         {std::pair{"VirtualAccount", "RawMovements"}, std::pair{"CardRequests", "RawReply"}}) {
-        std::printf("  %-14s %8.2f ms\n", floor, Medians()[floor] * 1e3);
-        std::printf("  %-14s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / Medians()[floor]);
-    }
-}
-
-DbConnectionPtr Open(const char* database)
-{
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    return conn;
+    s.Record(state);
 }
 
 } // namespace
@@ -194,12 +134,7 @@ BENCHMARK(BM_CardRequests)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRe
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kVacs});
     MakeDatabase();
     modMain::gVacsDb = Open(kVacs);
     modMain::gVirtualAccount = kAccount;
@@ -219,13 +154,13 @@ int main(int argc, char** argv)
     Requests()->fndEday[1]->setDate(QDate(2026, 12, 31));
     Requests()->show();
     QApplication::processEvents();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Table();
+    Program::Run();
+    auto& m = Medians();
+    PrintTable("median wall time per load, and over its floor:", 14,
+               {{"RawMovements", m["RawMovements"]}, {"VirtualAccount", m["VirtualAccount"], m["RawMovements"]},
+                {"RawReply", m["RawReply"]}, {"CardRequests", m["CardRequests"], m["RawReply"]}});
     delete Account();
     delete Requests();
     delete Service();
-    modMain::gVacsDb.reset();
-    DropDatabase(kVacs);
     return 0;
 }

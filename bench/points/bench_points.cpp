@@ -18,29 +18,18 @@
 #include "dormant/points/frm화주오더조회.h"
 #include "orders/OrderServiceRequest.h"
 #include "shell/Config.h"
-#include "shell/Db.h"
-#include "shell/Http.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/ServiceBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
 #include <QDateEdit>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-#include <pugixml.hpp>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_points";
 const char* const kCompany = "BENCH";
@@ -159,31 +148,8 @@ int RawPointsManage()
 
 int RawPayouts()
 {
-    const Http::Reply r = Http::Post(OrderServiceRequest(QStringLiteral("JIGUB_LIST")).Url(),
-                                     "ID=BENCH&bizNum=1234567890&Eday1=20261201&Eday2=20261231",
-                                     "application/x-www-form-urlencoded");
-    pugi::xml_document doc;
-    if (!r.ok || !doc.load_buffer(r.body.constData(), size_t(r.body.size())))
-        Fail("raw reply");
-    int rows = 0;
-    size_t touched = 0;
-    for (pugi::xml_node d = doc.child("ROOT").child("LIST").child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
-        ++rows;
-        for (pugi::xml_node f = d.first_child(); f; f = f.next_sibling())
-            touched += QString::fromUtf8(f.child_value()).size();
-    }
-    benchmark::DoNotOptimize(touched);
-    return rows;
-}
-
-void Record(benchmark::State& state, std::map<std::string, std::vector<double>>& samples)
-{
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
-        state.counters[path] = median * 1e3;
-    }
+    return PostAndTouch(OrderServiceRequest(QStringLiteral("JIGUB_LIST")).Url(),
+                        "ID=BENCH&bizNum=1234567890&Eday1=20261201&Eday2=20261231");
 }
 
 // One window load beside its floor per iteration, the grid emptied before each.
@@ -191,27 +157,19 @@ template <class Raw, class Load, class Rows>
 void Pair(benchmark::State& state, Spread* sp, const char* rawName, Raw raw, const char* name, Load load,
           Rows windowRows)
 {
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([sp] { Settle(*sp); });
     int expected = -1;
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples[rawName].push_back(Seconds([&] { rows = raw(); }));
+        s.Time(rawName, [&] { rows = raw(); });
         if (expected < 0)
             expected = rows;
-        if (rows != expected || rows == 0)
-            Fail(std::string(rawName) + " rows");
-        settle();
-        samples[name].push_back(Seconds(load));
-        if (windowRows() != rows)
-            Fail(std::string(name) + " rows: " + std::to_string(windowRows()) + " of " + std::to_string(rows));
+        Expect(rows == expected && rows != 0, std::string(rawName) + " rows");
+        s.Time(name, load);
+        Expect(windowRows() == rows,
+               std::string(name) + " rows: " + std::to_string(windowRows()) + " of " + std::to_string(rows));
     }
-    settle();
-    Record(state, samples);
+    s.Record(state);
 }
 
 void BM_ShipperOrders(benchmark::State& state)
@@ -250,25 +208,6 @@ void BM_Payouts(benchmark::State& state)
     }, "Payouts", [] { W().payouts->LoadList(); }, [sp] { return sp->MaxRows(); });
 }
 
-void Table()
-{
-    std::printf("\nmedian wall time per load, and over its floor:\n");
-    for (const auto& [path, floor] : {std::pair{"ShipperOrders", "RawOrders"}, std::pair{"PointsInquiry", "RawPointsInquiry"},
-                                      std::pair{"PointsManage", "RawPointsManage"}, std::pair{"Payouts", "RawPayouts"}}) {
-        std::printf("  %-16s %8.2f ms\n", floor, Medians()[floor] * 1e3);
-        std::printf("  %-16s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / Medians()[floor]);
-    }
-}
-
-DbConnectionPtr Open(const char* database)
-{
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    return conn;
-}
-
 } // namespace
 
 BENCHMARK(BM_ShipperOrders)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
@@ -278,12 +217,7 @@ BENCHMARK(BM_Payouts)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTim
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
     modMain::gCentralDb = Open(kDatabase);
     modMain::gCompanyDb = modMain::gCentralDb;
@@ -315,16 +249,17 @@ int main(int argc, char** argv)
     W().payouts->fndEday[1]->setDate(QDate(2026, 12, 31));
     W().payouts->show();
     QApplication::processEvents();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Table();
+    Program::Run();
+    auto& m = Medians();
+    PrintTable("median wall time per load, and over its floor:", 16,
+               {{"RawOrders", m["RawOrders"]}, {"ShipperOrders", m["ShipperOrders"], m["RawOrders"]},
+                {"RawPointsInquiry", m["RawPointsInquiry"]}, {"PointsInquiry", m["PointsInquiry"], m["RawPointsInquiry"]},
+                {"RawPointsManage", m["RawPointsManage"]}, {"PointsManage", m["PointsManage"], m["RawPointsManage"]},
+                {"RawPayouts", m["RawPayouts"]}, {"Payouts", m["Payouts"], m["RawPayouts"]}});
     delete W().orders;
     delete W().inquiry;
     delete W().manage;
     delete W().payouts;
     delete W().service;
-    modMain::gCentralDb.reset();
-    modMain::gCompanyDb.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

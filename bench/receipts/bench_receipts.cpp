@@ -11,26 +11,15 @@
 #include "dormant/receipts/BalanceRules.h"
 #include "dormant/receipts/frm거래처원장.h"
 #include "dormant/receipts/frm전체거래처수불현황.h"
-#include "shell/Db.h"
-#include "shell/DbFetch.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_receipts";
 constexpr int kDispatches = 180000;
@@ -60,53 +49,21 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-struct Statement {
-    std::string sql;
-    std::vector<std::string> texts;
-    std::vector<const char*> params;
-    Statement(const QString& q, const QVariantList& bound) : sql(NumberPlaceholders(q).toStdString())
-    {
-        for (const QVariant& v : bound)
-            texts.push_back(v.toString().toStdString());
-        for (const std::string& t : texts)
-            params.push_back(t.c_str());
-    }
-    int Run() const
-    {
-        return FetchAndTouch(modMain::gCompanyDb->NativeHandle(), sql.c_str(), int(params.size()), params.data());
-    }
-};
-
 frm전체거래처수불현황* gAll = nullptr;
 frm거래처원장* gLedger = nullptr;
-double gRawAll = 0, gWindowAll = 0, gRawLedger = 0, gWindowLedger = 0;
 
 void BM_AllClientsYear(benchmark::State& state)
 {
     QVariantList bound;
     const Statement s(ReceiptsBalance::BalanceListSql(QDate(2026, 1, 15), QDate(2026, 12, 31), bound), bound);
-    std::vector<double> raw, window;
+    Samples samples([] { Settle(*gAll->sp); });
     for (auto _ : state) {
-        gAll->sp->SetMaxRows(0);
-        malloc_trim(0);
         int rows = 0;
-        raw.push_back(Seconds([&] { rows = s.Run(); }));
-        gAll->sp->SetMaxRows(0);
-        malloc_trim(0);
-        window.push_back(Seconds([&] { gAll->Query(); }));
-        if (rows < kClients || gAll->sp->MaxRows() < kClients)
-            Fail("all-clients rows");
+        samples.Time("libpq", [&] { rows = s.Run(modMain::gCompanyDb); });
+        samples.Time("window", [&] { gAll->Query(); });
+        Expect(rows >= kClients && gAll->sp->MaxRows() >= kClients, "all-clients rows");
     }
-    gRawAll = Median(raw);
-    gWindowAll = Median(window);
-    state.counters["libpq"] = gRawAll * 1e3;
-    state.counters["window"] = gWindowAll * 1e3;
+    samples.Record(state, "all ");
 }
 
 void BM_LedgerYear(benchmark::State& state)
@@ -114,22 +71,14 @@ void BM_LedgerYear(benchmark::State& state)
     const Statement lines(frm거래처원장::LedgerSql(), {QStringLiteral("한빛"), QStringLiteral("2026-01-01"),
                                                        QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"),
                                                        QStringLiteral("한빛")});
-    std::vector<double> raw, window;
+    Samples s([] { Settle(*gLedger->sp); });
     for (auto _ : state) {
-        gLedger->sp->SetMaxRows(0);
-        malloc_trim(0);
         int rows = 0;
-        raw.push_back(Seconds([&] { rows = lines.Run(); }));
-        gLedger->sp->SetMaxRows(0);
-        malloc_trim(0);
-        window.push_back(Seconds([&] { gLedger->조회(); }));
-        if (rows != kLedgerLines + 1 || gLedger->sp->MaxRows() != rows)
-            Fail("ledger rows");
+        s.Time("libpq", [&] { rows = lines.Run(modMain::gCompanyDb); });
+        s.Time("window", [&] { gLedger->조회(); });
+        Expect(rows == kLedgerLines + 1 && gLedger->sp->MaxRows() == rows, "ledger rows");
     }
-    gRawLedger = Median(raw);
-    gWindowLedger = Median(window);
-    state.counters["libpq"] = gRawLedger * 1e3;
-    state.counters["window"] = gWindowLedger * 1e3;
+    s.Record(state, "ledger ");
 }
 
 } // namespace
@@ -139,20 +88,10 @@ BENCHMARK(BM_LedgerYear)->Unit(benchmark::kMillisecond)->Iterations(21)->UseReal
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    QTemporaryDir home;
-    modMain::gSettingIniPath = home.filePath("Setting.ini");
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
+    program.TemporarySettings();
+    modMain::gCompanyDb = Open(kDatabase);
     gAll = new frm전체거래처수불현황;
     gAll->fndEday[0]->SetDate(QDate(2026, 1, 15));
     gAll->fndEday[1]->SetDate(QDate(2026, 12, 31));
@@ -163,17 +102,14 @@ int main(int argc, char** argv)
     modSpdSearch::HideNameList(*gLedger->lstCode);
     gAll->Query(); // the tables read once, pages in the cache
     gLedger->조회();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("\nmedian wall time per load, and over libpq's:\n");
-    std::printf("  %-24s %8.2f ms  %5.2fx\n", "libpq all clients", gRawAll * 1e3, 1.0);
-    std::printf("  %-24s %8.2f ms  %5.2fx\n", "frm전체거래처수불현황", gWindowAll * 1e3, gWindowAll / gRawAll);
-    std::printf("  %-24s %8.2f ms  %5.2fx\n", "libpq ledger year", gRawLedger * 1e3, 1.0);
-    std::printf("  %-24s %8.2f ms  %5.2fx\n", "frm거래처원장", gWindowLedger * 1e3, gWindowLedger / gRawLedger);
+    Program::Run();
+    auto& m = Medians();
+    PrintTable("median wall time per load, and over libpq's:", 24,
+               {{"libpq all clients", m["all libpq"], m["all libpq"]},
+                {"frm전체거래처수불현황", m["all window"], m["all libpq"]},
+                {"libpq ledger year", m["ledger libpq"], m["ledger libpq"]},
+                {"frm거래처원장", m["ledger window"], m["ledger libpq"]}});
     delete gAll;
     delete gLedger;
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

@@ -6,26 +6,15 @@
 #include "controls/Spread.h"
 #include "controls/rDatePicker.h"
 #include "dormant/reception/frm화물오더.h"
-#include "shell/Db.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kCompany = "velquen_bench_reception";
 const char* const kCentral = "velquen_bench_reception_central";
@@ -38,13 +27,7 @@ void MakeDatabases()
     CreateDatabase(kCompany, "velquen_tpl_company");
     CreateDatabase(kCentral, "velquen_tpl_central");
     PGconn* c = ConnectTo(kCompany);
-    std::string order, widths;
-    for (int n = 1; n <= 25; ++n) {
-        order += std::to_string(n) + ",";
-        widths += "1100,";
-    }
-    Exec(c, "insert into 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('bench', '배차일보', '배차일보', '" +
-                order + "', '" + widths + "')");
+    InsertLayout(c, "화주출력폼", "bench", "배차일보", "배차일보", 25, 1100);
     Exec(c, "insert into 화주배차일보 (일련번호, 날짜, 매출처, 매입처, 상차지, 하차지, 차량톤수, 차종, 중량, 품목, 차량번호,"
             " 차량여부, 비고, 차량연락처, 운송료, 매출금액, 매입금액, 착불금, 수수료, 메모, 입력자, 작성자, 상차일, 하차일,"
             " 차량대수, 입력자전화, 처리자, 처리자전화, 삭제, 배차전표, 화물전표)"
@@ -80,31 +63,16 @@ std::string& ListQuery()
 void BM_Month15000(benchmark::State& state)
 {
     frm화물오더& w = *Window();
-    std::map<std::string, std::vector<double>> samples;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     const char* params[] = {kFrom, kTo};
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        samples["Libpq"].push_back(Seconds(
-            [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), ListQuery().c_str(), 2, params); }));
-        if (rows != kOrders)
-            Fail("rows");
-        settle();
-        samples["Reception"].push_back(Seconds([&] { w.LoadOrderList(); }));
-        if (w.sp->MaxRows() != kOrders)
-            Fail("grid rows");
+        s.Time("Libpq", [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), ListQuery().c_str(), 2, params); });
+        Expect(rows == kOrders, "rows");
+        s.Time("Reception", [&] { w.LoadOrderList(); });
+        Expect(w.sp->MaxRows() == kOrders, "grid rows");
     }
-    settle();
-    for (auto& [path, v] : samples) {
-        std::sort(v.begin(), v.end());
-        const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-        Medians()[path] = median;
-        state.counters[path] = median * 1e3;
-    }
+    s.Record(state);
 }
 
 } // namespace
@@ -113,22 +81,10 @@ BENCHMARK(BM_Month15000)->Unit(benchmark::kMillisecond)->Iterations(11)->UseReal
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kCompany, kCentral});
     MakeDatabases();
-    auto open = [](const char* database) {
-        auto conn = std::make_shared<DbConnection>();
-        if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
-                        qEnvironmentVariable("PGUSER"), QString(), 10))
-            Fail("DbConnection: " + conn->LastErrorText().toStdString());
-        return conn;
-    };
-    modMain::gCompanyDb = open(kCompany);
-    modMain::gCentralDb = open(kCentral);
+    modMain::gCompanyDb = Open(kCompany);
+    modMain::gCentralDb = Open(kCentral);
     modMain::gLoginId = "bench";
     QStringList entries;
     for (int n = 1; n <= 25; ++n)
@@ -142,16 +98,9 @@ int main(int argc, char** argv)
     Window()->조회기간[0]->SetDate(QDate(2026, 11, 1));
     Window()->조회기간[1]->SetDate(QDate(2026, 11, 30));
     Window()->LoadOrderList(); // the table read once, pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double base = Medians()["Libpq"];
-    std::printf("\nmedian wall time per load of %d orders, and over Libpq's:\n", kOrders);
-    for (const char* path : {"Libpq", "Reception"})
-        std::printf("  %-10s %8.2f ms  %5.2fx\n", path, Medians()[path] * 1e3, Medians()[path] / base);
+    Program::Run();
+    PrintMedians("median wall time per load of " + std::to_string(kOrders) + " orders, and over Libpq's:", 10,
+                 {"Libpq", "Reception"});
     delete Window();
-    modMain::gCompanyDb.reset();
-    modMain::gCentralDb.reset();
-    DropDatabase(kCompany);
-    DropDatabase(kCentral);
     return 0;
 }

@@ -7,30 +7,20 @@
 #include "controls/Spread.h"
 #include "controls/rTextBox.h"
 #include "reports/frm운송현황.h"
-#include "shell/Db.h"
-#include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_reports";
 constexpr int kPerMonth = 15000;
@@ -68,22 +58,12 @@ void MakeDatabase()
             " case when n % 3 = 0 then 300000 end, case when n % 4 = 0 then 270000 end,"
             " '예금주' || (n % 90), '예금주' || (n % 30), to_char(d + 1, 'yyyy-mm-dd'), '거래선' || (n % 40), '',"
             " 1 + n % 2, '국민은행', '123-45-' || n, '', ''"
-            " from generate_series(0, 35) m"
-            " cross join lateral (select date '2021-01-01' + (m || ' months')::interval as month_start) ms"
-            " cross join lateral generate_series(1, " + std::to_string(kPerMonth) + ") n"
-            " cross join lateral (select (month_start + (((n - 1) * extract(day from month_start + interval '1 month' - interval '1 day')::int)"
-            "   / " + std::to_string(kPerMonth) + ") * interval '1 day')::date as d) dd");
+            + MonthDaysFrom("2021-01-01", 36, kPerMonth));
     Exec(c, "insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 수금구분, 금액, 메모)"
             " select to_char(date '2021-01-05' + g, 'yyyy-mm-dd'), to_char(date '2021-01-05' + g, 'yyyy-mm'), g % 2,"
             " '화주' || (1 + g % 60), 2, 100000 + g, '입금' from generate_series(0, 1090) g");
-    std::string order, widths;
-    for (int i = 1; i <= 32; ++i) {
-        order += std::to_string(i) + ",";
-        widths += "1000,";
-    }
     for (const char* kind : {"운송현황", "거래처운송내역"})
-        Exec(c, std::string("insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('bench', '") + kind +
-                    "', '전체', '" + order + "', '" + widths + "')");
+        InsertLayout(c, "출력폼", "bench", kind, "전체", 32, 1000);
     Exec(c, "vacuum analyze");
     PQfinish(c);
 }
@@ -96,12 +76,6 @@ frm운송현황*& Window()
     return w;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void BM_AllDispatches(benchmark::State& state)
 {
     const Period& p = kPeriods[state.range(0)];
@@ -110,27 +84,15 @@ void BM_AllDispatches(benchmark::State& state)
     w.fndEday[1]->setDate(p.to);
     const std::string from = p.from.toString("yyyy-MM-dd").toStdString(), to = p.to.toString("yyyy-MM-dd").toStdString();
     const char* params[] = {from.c_str(), to.c_str()};
-    std::vector<double> raw, window;
-    auto settle = [&] {
-        w.sp->SetMaxRows(0);
-        malloc_trim(0);
-    };
+    Samples s([&] { Settle(*w.sp); });
     for (auto _ : state) {
-        settle();
         int rows = 0;
-        raw.push_back(Seconds([&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kRawSql, 2, params); }));
-        if (rows != p.rows)
-            Fail("raw rows");
-        settle();
-        window.push_back(Seconds([&] { w.조회(QString(), QString()); }));
-        if (w.sp->MaxRows() != rows || w.sp->MaxCols() != 32)
-            Fail("window rows");
+        s.Time("Libpq", [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kRawSql, 2, params); });
+        Expect(rows == p.rows, "raw rows");
+        s.Time("History", [&] { w.조회(QString(), QString()); });
+        Expect(w.sp->MaxRows() == rows && w.sp->MaxCols() == 32, "window rows");
     }
-    settle();
-    Medians()[std::string(p.name) + " Libpq"] = Median(raw);
-    Medians()[std::string(p.name) + " History"] = Median(window);
-    state.counters["Libpq"] = Median(raw) * 1e3;
-    state.counters["History"] = Median(window) * 1e3;
+    s.Record(state, std::string(p.name) + " ");
 }
 
 void Table()
@@ -174,33 +136,19 @@ BENCHMARK(BM_AllDispatches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
+    modMain::gCompanyDb = Open(kDatabase);
     modMain::gLoginId = QStringLiteral("bench");
-    QTemporaryDir home;
-    modMain::gSettingIniPath = home.path() + "/Setting.ini";
+    program.TemporarySettings();
     modMain::gTransportHistoryMode = QStringLiteral("전체운송내역조회");
     Window() = new frm운송현황; // hidden: no party check; "전체거래처" checked
     Window()->fndEday[0]->setDate(QDate(2023, 6, 1));
     Window()->fndEday[1]->setDate(QDate(2023, 6, 30));
     Window()->조회(QString(), QString()); // pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Program::Run();
     Table();
     delete Window();
     ClientsKind();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

@@ -10,26 +10,18 @@
 #include "reports/frm수불현황.h"
 #include "reports/frm일일재무현황.h"
 #include "reports/frmRUV거래대금처리.h"
-#include "shell/Db.h"
-#include "shell/modMain.h"
 
-#include "../common/PqBench.h"
+#include "../common/WindowBench.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace PqBench;
+using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_reports2";
 constexpr int kPerMonth = 15000;
@@ -52,11 +44,7 @@ void MakeDatabase()
             " 300000 + (n % 40) * 10000, 270000 + (n % 40) * 9000,"
             " case when n % 5 = 0 then 10000 else 0 end, case when n % 11 = 0 then 5000 else 0 end,"
             " '국민은행', '123-' || (n % 500), '예금주' || (n % 500)"
-            " from generate_series(0, 23) m"
-            " cross join lateral (select date '2022-01-01' + (m || ' months')::interval as month_start) ms"
-            " cross join lateral generate_series(1, " + std::to_string(kPerMonth) + ") n"
-            " cross join lateral (select (month_start + (((n - 1) * extract(day from month_start + interval '1 month' - interval '1 day')::int)"
-            "   / " + std::to_string(kPerMonth) + ") * interval '1 day')::date as d) dd");
+            + MonthDaysFrom("2022-01-01", 24, kPerMonth));
     Exec(c, "insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 금액)"
             " select to_char(date '2022-01-01' + g / 40, 'yyyy-mm-dd'), to_char(date '2022-01-01' + g / 40, 'yyyy-mm'),"
             " g % 2, case when g % 2 = 0 then '화주' || (1 + g % 300) else '서울' || lpad((1 + g % 400)::text, 4, '0') end,"
@@ -73,12 +61,6 @@ const char* const kRawSql =
     " from 거래처수불기초 where coalesce(업체구분, '') <> '' and (날짜 = '1900-01-01' or"
     " (날짜 >= '2009-01-01' and 날짜 <= $2)) group by 업체명";
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 frm수불현황*& Window()
 {
     static frm수불현황* w = nullptr;
@@ -92,21 +74,17 @@ void BM_Status(benchmark::State& state)
 {
     frm수불현황& w = *Window();
     const char* params[] = {"2023-01-01", "2023-12-31"};
-    std::vector<double> raw, window;
+    Samples s([&] { w.sp->SetMaxRows(0); });
     for (auto _ : state) {
-        w.sp->SetMaxRows(0);
         int rows = 0;
-        raw.push_back(Seconds([&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kRawSql, 2, params); }));
-        w.sp->SetMaxRows(0);
-        window.push_back(Seconds([&] { w.LoadBalanceStatus(); }));
-        if (w.sp->MaxRows() != rows)
-            Fail("window rows");
+        s.Time("Libpq", [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kRawSql, 2, params); });
+        s.Time("Status", [&] { w.LoadBalanceStatus(); });
+        Expect(w.sp->MaxRows() == rows, "window rows");
         gRows = rows;
     }
-    gRaw = Median(raw);
-    gWindow = Median(window);
-    state.counters["Libpq"] = gRaw * 1e3;
-    state.counters["Status"] = gWindow * 1e3;
+    s.Record(state);
+    gRaw = Medians()["Libpq"];
+    gWindow = Medians()["Status"];
 }
 
 // One month (June 2023, 15,000 dispatches) in the register's client view, the profit and loss and the
@@ -166,32 +144,18 @@ BENCHMARK(BM_Status)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("PGHOST"))
-        Fail("no cluster: run under scripts/test-env (PGHOST, PGPORT, PGUSER)");
+    Program program(argc, argv, {kDatabase});
     MakeDatabase();
-    auto conn = std::make_shared<DbConnection>();
-    if (!conn->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), kDatabase,
-                    qEnvironmentVariable("PGUSER"), QString(), 10))
-        Fail("DbConnection: " + conn->LastErrorText().toStdString());
-    modMain::gCompanyDb = conn;
-    QTemporaryDir home;
-    modMain::gSettingIniPath = home.path() + "/Setting.ini";
+    modMain::gCompanyDb = Open(kDatabase);
+    program.TemporarySettings();
     Window() = new frm수불현황;
     Window()->fndEday[0]->setDate(QDate(2023, 1, 1));
     Window()->fndEday[1]->setDate(QDate(2023, 12, 31));
     Window()->LoadBalanceStatus(); // pages in the cache
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Program::Run();
     std::printf("\nmedian wall time, status of 2023 (180,000 dispatches, 2022 carried forward, %d parties):\n", gRows);
     std::printf("  Libpq   %9.2f ms  1.00x\n  Status  %9.2f ms  %5.2fx\n", gRaw * 1e3, gWindow * 1e3, gWindow / gRaw);
     delete Window();
     MonthCases();
-    modMain::gCompanyDb.reset();
-    conn.reset();
-    DropDatabase(kDatabase);
     return 0;
 }

@@ -28,11 +28,13 @@
 #include "dormant/receipts/frm부가세정산서.h"
 #include "dormant/receipts/frm수불관리.h"
 #include "dormant/receipts/frm전체거래처수불현황.h"
+#include "dormant/receipts/pop발지착지.h"
 #include "dormant/receipts/pop주선사정보.h"
 #include "dormant/points/frm적립금관리.h"
 #include "dormant/points/frm포인트조회.h"
 #include "dormant/points/frm화주오더조회.h"
 #include "dormant/reception/frm화물오더.h"
+#include "dormant/stamp/frmRegStamp.h"
 #include "invoicing/etax/frm전자세금계산서.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
 #include "invoicing/frmFaxReady.h"
@@ -127,7 +129,9 @@ int main(int argc, char** argv)
     frmMain::RegisterTaskWindow("frm부가세정산서", [] { return new frm부가세정산서; });
     frmMain::RegisterTaskWindow("frm단가표관리", [] { return new frm단가표관리; });
     frmMain::RegisterOwnedPopup("pop주선사정보", [] { return new pop주선사정보; });
+    frmMain::RegisterOwnedPopup("pop발지착지", [] { return new pop발지착지; });
     frmMain::RegisterOwnedPopup("frmFTPDOWN", [] { return new frmFTPDOWN; });
+    frmMain::RegisterOwnedPopup("frmRegStamp", [] { return new frmRegStamp; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
     frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 // One character of the grid's width unit.
 constexpr double kTwipsPerChar = 105.0;
@@ -340,6 +342,17 @@ QString Spread::CellTag(int col, int row) const { return data_.Tag(col, row); }
 void Spread::SetCellTag(int col, int row, const QString& tag) { data_.SetTag(col, row, tag); }
 
 CellFormat Spread::Format(int col, int row) const { return data_.Format(col, row); }
+
+void Spread::ApplyToRows(const std::vector<int>& rows, const CellStyle& style, int col)
+{
+    if (rows.empty())
+        return;
+    data_.SetRowsStyle(rows, style, col);
+    const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
+    const int r1 = std::max(1, *low), r2 = std::min(MaxRows(), *high);
+    if (r1 <= r2 && col != 0 && col <= MaxCols())
+        cellsChanged(col < 0 ? 1 : col, r1, col < 0 ? MaxCols() : col, r2);
+}
 
 void Spread::SetSpreadFont(const QFont& f)
 {

@@ -188,6 +188,9 @@ public:
     SpreadBlock Column(int col) { return Block(col, -1, col, -1); }
     SpreadBlock Row(int row) { return Block(-1, row, -1, row); }
     CellFormat Format(int col, int row) const;
+    // Row(r).Apply(style) for each of the rows (Cell(col, r).Apply(style) with a column), in one
+    // change: a list's rows coloured or a column's cells formatted after a load.
+    void ApplyToRows(const std::vector<int>& rows, const CellStyle& style, int col = -1);
     // The grid's font (cells without a font of their own, headers).
     void SetSpreadFont(const QFont& f);
 

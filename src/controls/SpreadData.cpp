@@ -408,6 +408,35 @@ void SpreadData::SetStyle(int col, int row, int col2, int row2, const CellStyle&
     }
 }
 
+void SpreadData::SetRowsStyle(const std::vector<int>& rows, const CellStyle& style, int col)
+{
+    if (style.set == 0 || col == 0 || col > Cols())
+        return;
+    std::vector<std::pair<int, int>> mergedOf; // a format met -> that format with the style
+    auto with = [&](int base) {
+        auto it = std::find_if(mergedOf.begin(), mergedOf.end(), [base](const auto& m) { return m.first == base; });
+        if (it == mergedOf.end())
+            it = mergedOf.insert(mergedOf.end(), {base, merged(base, style)});
+        return it->second;
+    };
+    for (int r : rows) {
+        if (r < 1 || r > Rows())
+            continue;
+        Row& row = rows_[r - 1];
+        if (col < 0) {
+            row.style = with(row.style);
+            if (!row.styles.empty())
+                clearCellFields(1, Cols(), r, r, style.set, false);
+            continue;
+        }
+        auto it = std::find_if(row.styles.begin(), row.styles.end(), [col](const auto& p) { return p.first == col; });
+        if (it == row.styles.end())
+            row.styles.emplace_back(col, with(-1));
+        else
+            it->second = with(it->second);
+    }
+}
+
 // ---- rows and header ----
 
 double SpreadData::RowHeight(int row) const

@@ -128,6 +128,9 @@ public:
     // future: the column's (row's, sheet's) own format, which then replaces those fields of the
     // finer formats inside it.
     void SetStyle(int col, int row, int col2, int row2, const CellStyle& style);
+    // The style on each of the listed rows (as SetStyle(col, r, col, r) row by row; col -1: the
+    // whole row), merged once per distinct format met; rows out of range are skipped.
+    void SetRowsStyle(const std::vector<int>& rows, const CellStyle& style, int col = -1);
     const CellFormat& SheetFormat() const { return sheet_; }
     QFont BaseFont() const { return sheet_.font; }
     void SetBaseFont(const QFont& f) { sheet_.font = f; }

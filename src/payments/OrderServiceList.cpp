@@ -79,6 +79,10 @@ bool PostOrderAction(const QString& operation, const std::vector<std::pair<QStri
 
 int ServiceRecord::index(const char* name) const
 {
+    // The windows name their fields with the same literals they list them with: the address first.
+    for (size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i] == name)
+            return int(i);
     for (size_t i = 0; i < names_->size(); ++i)
         if (std::strcmp((*names_)[i], name) == 0)
             return int(i);
@@ -99,6 +103,9 @@ bool ServiceRecord::has(const char* name) const
 
 double OrderServiceList::Amount(const QString& text)
 {
+    double plain;
+    if (Vb::PlainDecimal(text.constData(), text.constData() + text.size(), plain))
+        return plain;
     QString t = text;
     t.remove(',');
     t = t.trimmed();
@@ -109,6 +116,37 @@ double OrderServiceList::Amount(const QString& text)
 
 qint64 OrderServiceList::Cents(const QString& text)
 {
+    // Digits with at most one point and group commas (what the lists hold) are read directly; the
+    // commas go first, as below.
+    {
+        const QChar* p = text.constData();
+        const QChar* const end = p + text.size();
+        while (p < end && *p == u',')
+            ++p;
+        const bool negative = p < end && *p == u'-';
+        p += negative;
+        qint64 whole = 0;
+        int digits = 0, fracDigits = 0, frac[3] = {0, 0, 0};
+        bool point = false, plain = p < end;
+        for (; p < end && plain; ++p) {
+            if (*p == u',') {
+                continue;
+            } else if (*p >= u'0' && *p <= u'9') {
+                if (!point && ++digits <= 16)
+                    whole = whole * 10 + (p->unicode() - '0');
+                else if (point && fracDigits < 3)
+                    frac[fracDigits++] = p->unicode() - '0';
+            } else if (*p == u'.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digits > 0) {
+            const qint64 v = whole * 100 + frac[0] * 10 + frac[1] + (frac[2] >= 5 ? 1 : 0);
+            return negative ? -v : v;
+        }
+    }
     QString t = text;
     t.remove(',');
     t = t.trimmed();
@@ -305,21 +343,53 @@ bool OrderServiceList::fetch(std::vector<ServiceRecord>& records)
     names = required;
     for (const char* f : OptionalFields())
         names.push_back(f);
+    const size_t count = names.size();
+    // Values that repeat (dates, names, kinds, amounts) are converted once and shared: per field a
+    // small table of the last texts met, by their bytes (which live as long as the document).
+    struct Seen {
+        const char* bytes = nullptr;
+        size_t length = 0;
+        QString text;
+    };
+    constexpr size_t kSlots = 64;
+    std::vector<Seen> seen(count * kSlots);
+    const auto text = [&](size_t field, const char* value) {
+        const size_t length = std::strlen(value);
+        size_t h = 14695981039346656037ull;
+        for (size_t i = 0; i < length; ++i)
+            h = (h ^ uchar(value[i])) * 1099511628211ull;
+        Seen& s = seen[field * kSlots + (h ^ (h >> 29)) % kSlots];
+        if (!s.bytes || s.length != length || std::memcmp(s.bytes, value, length) != 0)
+            s = {value, length, QString::fromUtf8(value, qsizetype(length))};
+        return s.text;
+    };
     for (pugi::xml_node d = doc.child("ROOT").child("LIST").child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
         ServiceRecord rec;
         rec.names_ = &names;
-        rec.values_.resize(names.size());
-        rec.present_.resize(names.size());
-        for (size_t i = 0; i < names.size(); ++i) {
-            const pugi::xml_node n = d.child(names[i]);
-            if (!n) {
-                if (i < required.size())
-                    return false;
+        rec.values_.resize(count);
+        rec.present_.resize(count);
+        // One walk over the record's elements; the first element of a name counts. Replies list the
+        // fields in a steady order, so the search starts after the field found last.
+        size_t next = 0;
+        for (pugi::xml_node n = d.first_child(); n; n = n.next_sibling()) {
+            if (n.type() != pugi::node_element)
                 continue;
+            const char* tag = n.name();
+            for (size_t k = 0; k < count; ++k) {
+                const size_t i = (next + k) % count;
+                if (std::strcmp(names[i], tag) == 0) {
+                    if (!rec.present_[i]) {
+                        rec.values_[i] = text(i, n.child_value());
+                        rec.present_[i] = true;
+                    }
+                    next = i + 1;
+                    break;
+                }
             }
-            rec.values_[i] = QString::fromUtf8(n.child_value());
-            rec.present_[i] = true;
         }
+        for (size_t i = 0; i < required.size(); ++i)
+            if (!rec.present_[i])
+                return false;
         records.push_back(std::move(rec));
     }
     return true;
@@ -339,12 +409,16 @@ void OrderServiceList::LoadList()
     } else {
         const int n = int(records.size());
         sp->SetMaxRows(n);
+        std::vector<int> stateRows;
+        stateRows_ = &stateRows;
         for (int i = 0; i < n; ++i) {
             // The reply's last record stands on row 1.
             const int row = n - i;
             sp->SetText(0, row, QString::number(i + 1));
             FillRow(row, records[i], unpaidCount, unpaidSum);
         }
+        stateRows_ = nullptr;
+        sp->ApplyToRows(stateRows, StateCellStyle(), checkCol_);
         sp->SetRowHeight(-1, gRowHeight);
     }
     미지급건수->SetText(unpaidCount ? QString::number(unpaidCount) : QString());
@@ -363,6 +437,20 @@ void OrderServiceList::AfterLoad()
         modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
 }
 
+const CellStyle& OrderServiceList::StateCellStyle()
+{
+    static const CellStyle state = [] {
+        CellStyle s;
+        s.set = CellStyle::Type | CellStyle::HAlignF | CellStyle::VAlignF | CellStyle::Lock;
+        s.v.type = CellType::Edit;
+        s.v.hAlign = HAlign::Center;
+        s.v.vAlign = VAlign::Center;
+        s.v.locked = true;
+        return s;
+    }();
+    return state;
+}
+
 void OrderServiceList::SetCheckCell(int row)
 {
     // The column's own cells are check boxes.
@@ -371,8 +459,11 @@ void OrderServiceList::SetCheckCell(int row)
 
 void OrderServiceList::SetStateCell(int row, const QString& text)
 {
-    sp->Cell(checkCol_, row).SetType(CellType::Edit).SetHAlign(HAlign::Center).SetVAlign(VAlign::Center)
-        .SetLock(true);
+    // During a load the cells are formatted together after the rows.
+    if (stateRows_)
+        stateRows_->push_back(row);
+    else
+        sp->Cell(checkCol_, row).Apply(StateCellStyle());
     sp->SetText(checkCol_, row, text);
 }
 
@@ -381,9 +472,17 @@ std::vector<int> OrderServiceList::CheckedRows() const
     std::vector<int> rows;
     if (!checkCol_)
         return rows;
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (Amount(sp->GetText(checkCol_, r)) == 1)
+    const SpreadData& d = sp->Data();
+    for (int r = 1; r <= sp->MaxRows(); ++r) {
+        // A blank or "0" cell reads 0 whatever its format; "1" outside a number cell reads 1.
+        const QString raw = d.Text(checkCol_, r);
+        if (raw.isEmpty() || raw == QLatin1String("0"))
+            continue;
+        if (raw == QLatin1String("1") && !IsNumberType(d.Format(checkCol_, r).type))
             rows.push_back(r);
+        else if (Amount(sp->GetText(checkCol_, r)) == 1)
+            rows.push_back(r);
+    }
     return rows;
 }
 

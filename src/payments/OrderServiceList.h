@@ -21,6 +21,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class Spread;
+struct CellStyle;
 class rButton;
 class rLabel;
 class rTextBox;
@@ -114,6 +115,8 @@ protected:
     rButton* AddButton(int index, const QString& caption, double left = 0);
     void SetCheckCell(int row);
     void SetStateCell(int row, const QString& text);
+    // The format of a state cell: text, centred, locked.
+    static const CellStyle& StateCellStyle();
     std::map<int, double> buttonWidths_; // buttons wider than 1125 twips
     int checkCol_ = 0;
     bool hasPrint_ = true;
@@ -124,6 +127,7 @@ private:
 
     QString formName_, caption_, operation_;
     std::vector<const char*> fieldNames_; // of the last reply's records
+    std::vector<int>* stateRows_ = nullptr; // state cells of the load under way
 };
 
 // Posts a form body to the order web service; true when a reply that is XML came back, with

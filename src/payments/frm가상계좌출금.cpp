@@ -44,6 +44,31 @@ select tr_il, tr_si, v_start, v_end, v_info, vmoney, susumoney, carno, tr_amt, c
  order by tr_il, tr_si, idx
 )";
 
+// A movement's day "yyyymmdd" and time "hhmmss" as the server wrote them, shown as
+// "yyyy-mm-dd hh:mm:ss" (pieces cut as QString's left, mid and right cut them).
+QString MovementTime(QByteArrayView day, QByteArrayView time)
+{
+    const auto ascii = [](QByteArrayView v) {
+        return std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; });
+    };
+    if (!ascii(day) || !ascii(time)) {
+        const QString d = QString::fromUtf8(day), t = QString::fromUtf8(time);
+        return d.left(4) + '-' + d.mid(4, 2) + '-' + d.right(2) + ' ' + t.left(2) + ':' + t.mid(2, 2) + ':' +
+               t.right(2);
+    }
+    const auto piece = [](QByteArrayView v, qsizetype from, qsizetype n) {
+        from = std::min(from, v.size());
+        return QLatin1StringView(v.sliced(from, std::min(n, v.size() - from)));
+    };
+    QString s;
+    s.reserve(day.size() + time.size() + 5);
+    s.append(piece(day, 0, 4)).append(u'-').append(piece(day, 4, 2)).append(u'-');
+    s.append(piece(day, std::max<qsizetype>(0, day.size() - 2), 2)).append(u' ');
+    s.append(piece(time, 0, 2)).append(u':').append(piece(time, 2, 2)).append(u':');
+    s.append(piece(time, std::max<qsizetype>(0, time.size() - 2), 2));
+    return s;
+}
+
 } // namespace
 
 frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
@@ -188,9 +213,7 @@ void frm가상계좌출금::조회()
         const int il = rows.FieldIndex(QStringLiteral("tr_il")), si = rows.FieldIndex(QStringLiteral("tr_si"));
         const int amt = rows.FieldIndex(QStringLiteral("tr_amt")), out = rows.FieldIndex(QStringLiteral("출금"));
         for (int r = 0; r < rows.RowCount(); ++r) {
-            const QString d = rows.Text(r, il), t = rows.Text(r, si);
-            sp->SetText(1, r + 1, d.left(4) + '-' + d.mid(4, 2) + '-' + d.right(2) + ' ' + t.left(2) + ':' +
-                                      t.mid(2, 2) + ':' + t.right(2));
+            sp->SetText(1, r + 1, MovementTime(rows.Raw(r, il), rows.Raw(r, si)));
             const QString amount = rows.Text(r, amt);
             const bool outgoing = rows.Raw(r, out) == QByteArrayView("t");
             sp->SetText(outgoing ? 9 : 8, r + 1, amount);

@@ -30,8 +30,8 @@ class rTextBox;
 struct ReportPrintSetup {
     Spread* grid = nullptr;             // the frame's sp when not given
     bool totals = true;                 // the totals row under the rows
-    QString preview;                    // the preview's argument
-    std::function<void(Spread&)> shape; // adjusts the print copy
+    QString preview = {};               // the preview's argument
+    std::function<void(Spread&)> shape = {}; // adjusts the print copy
 };
 
 class ReportFrame : public QWidget, public TaskWindow {

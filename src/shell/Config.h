@@ -58,6 +58,12 @@
 //   backup/support_phone              the support number its messages name
 //   backup/list_quiet_ms              milliseconds of quiet that end the server's file list (default 300)
 //   backup/timeout                    seconds a stalled download waits (default 30)
+//   stamp/ftp_host, stamp/ftp_port    the central server's FTP service for stamp pictures (no host by default:
+//                                     nothing is sent; port 21)
+//   stamp/ftp_user                    its login, whose folder holds one folder per login id
+//                                     (default "Vrex2004_stampuser")
+//   stamp/ftp_password                that login's password (no default; never logged or shown)
+//   stamp/web_base                    the http(s) address that publishes the same folders (id/stamp.xxx)
 #include <QString>
 
 namespace Config {

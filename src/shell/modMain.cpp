@@ -192,8 +192,7 @@ void centralAttempt()
     gRs3 = std::make_shared<Recordset>();
     gRs4 = std::make_shared<Recordset>();
     gRs5 = std::make_shared<Recordset>();
-    gCentralDb = openCentralOne(Config::Value("central/database", "Z_IVERIDIZOV"),
-                                Config::Value("central/login", "ttsadmin"), Config::Value("central/password"));
+    gCentralDb = OpenCentralConnection();
     gVacsDb = openCentralOne(Config::Value("vacs/database", "VACS"), Config::Value("vacs/login", "vacs_user"),
                              Config::Value("vacs/password"));
 
@@ -306,6 +305,12 @@ template <class F> void withAttempts(short& counter, F&& attempt)
 }
 
 } // namespace
+
+DbConnectionPtr OpenCentralConnection()
+{
+    return openCentralOne(Config::Value("central/database", "Z_IVERIDIZOV"), Config::Value("central/login", "ttsadmin"),
+                          Config::Value("central/password"));
+}
 
 void OpenCentralDatabases(short& counter)
 {

@@ -103,6 +103,8 @@ QString NoWebAddressText(const QString& page, const QString& entry);
 void OpenCentralDatabases(short& counter);
 void OpenCompanyDatabase(short& counter, const QString& ignored);
 void OpenLocalAccessDatabase();
+// A connection of its own to the central database, with the program's settings; check IsOpen().
+DbConnectionPtr OpenCentralConnection();
 // "host,port" of a company record split; port 0 when none is given.
 void SplitServer(const QString& server, QString& host, int& port);
 

@@ -439,8 +439,8 @@ TEST_F(LabelPrintTest, PrintsTheSwitchedOnFieldsAndSkipsTheEmptyPostalMask)
     EXPECT_EQ(texts.count("04001"), 1);
     EXPECT_FALSE(texts.join(' ').contains("___"));
     EXPECT_EQ(texts.filter("회사").size(), 0);
-    for (const QString& w : {"주소01", "주소02", "주소03", "담당01", "담당02", "담당03"})
-        EXPECT_EQ(texts.count(w), 1) << w.toStdString();
+    for (const char* w : {"주소01", "주소02", "주소03", "담당01", "담당02", "담당03"})
+        EXPECT_EQ(texts.count(QString::fromUtf8(w)), 1) << w;
     EXPECT_EQ(texts.count("님께"), 3);
     EXPECT_EQ(texts.count("마포구"), 3);
 }

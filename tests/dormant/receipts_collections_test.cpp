@@ -1,15 +1,25 @@
-// The daily collections and payments window on subul: typing and saving as a case table, the kind
-// refusal, an update of a row deleted elsewhere, a save repeated with the same booking token, delete,
+// The daily collections and payments window on subul: typing and saving as a case table, the client
+// names offered while the name cell is typed, the kind
+// refusal, an update of a row deleted elsewhere, a save repeated with the same booking token, a
+// backend killed during a save, delete,
 // F7, the work-kind switch, and deposit receipts one per selected row read back from the PDF.
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_kill.h"
 
+#include "controls/ListBox.h"
 #include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
 #include "controls/rDatePicker.h"
 #include "dormant/receipts/frm수불관리.h"
+#include "shell/Func.h"
+#include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -106,6 +116,60 @@ TEST_F(ReceiptsCollectionsTest, TypingAndSavingCases)
     EXPECT_EQ(w->sp1->GetText(5, 1), "");
 }
 
+TEST_F(ReceiptsCollectionsTest, NameCellOffersClientsAsTyped)
+{
+    Query(companyDb, "insert into codecomp (compname) values ('가나다운송'), ('한빛_물류'), ('한빛물류')");
+    struct Case {
+        QString typed;
+        QStringList offered;        // the list under the cell; empty: no list
+        std::vector<Qt::Key> keys;  // pressed in the cell afterwards
+        QString name;               // the cell afterwards
+        bool balance;               // column 2 holds the client's balance
+        int column;                 // the active column afterwards
+    } cases[] = {
+        {"가나", {"가나다운송", "가나상사"}, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "가나상사", true, 3},
+        {"가나", {"가나다운송", "가나상사"}, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return},
+         "가나다운송", true, 3},
+        {"가나", {"가나다운송", "가나상사"}, {Qt::Key_Return}, "가나", false, 3},   // none highlighted
+        {"상사", {"가나상사"}, {Qt::Key_Escape}, "상사", false, 1},
+        {"_", {"한빛_물류"}, {Qt::Key_Down, Qt::Key_Return}, "한빛_물류", true, 3}, // "_" is a letter here
+        {"없는", {}, {Qt::Key_Return}, "없는", false, 3},
+    };
+    for (const Case& c : cases) {
+        w->NewEntry();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Spread* g = w->sp2;
+        g->SetActiveCell(1, 1);
+        g->setFocus();
+        g->SetEditMode(true);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << c.typed.toStdString();
+        QInputMethodEvent typed;
+        typed.setCommitString(c.typed);
+        QApplication::sendEvent(editor, &typed);
+        QStringList offered;
+        if (w->lstCode->isVisible())
+            for (int i = 0; i < w->lstCode->count(); ++i)
+                offered << w->lstCode->item(i)->text();
+        EXPECT_EQ(offered, c.offered) << c.typed.toStdString();
+        for (Qt::Key k : c.keys) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << c.typed.toStdString() << " key " << int(k);
+            QTest::keyClick(focus, k);
+        }
+        QApplication::processEvents();
+        g->SetEditMode(false);
+        EXPECT_FALSE(w->lstCode->isVisible()) << c.typed.toStdString();
+        EXPECT_EQ(g->GetText(1, 1), c.name) << c.typed.toStdString();
+        EXPECT_EQ(g->GetText(2, 1).isEmpty(), !c.balance) << c.typed.toStdString();
+        if (c.balance)
+            EXPECT_EQ(Vb::ValAmount(g->GetText(2, 1)), Func::GetClientBalance(c.name)) << c.typed.toStdString();
+        EXPECT_EQ(g->ActiveCol(), c.column) << c.typed.toStdString();
+    }
+}
+
 TEST_F(ReceiptsCollectionsTest, UpdateKeepsKeyAndKindAndReportsARowDeletedElsewhere)
 {
     entry("가나상사", "3", "7000", "카드");
@@ -145,6 +209,18 @@ TEST_F(ReceiptsCollectionsTest, ASaveRepeatedAfterALostReplyBooksOnce)
     entry("가나상사", "1", "600", "");
     save();
     EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(ReceiptsCollectionsTest, ABackendKilledDuringASaveBooksOnceWhenSavedAgain)
+{
+    entry("가나상사", "2", "2,500", "끊긴 저장");
+    ExpectSaveKilled(ui(), companyDb, "subul", [this] { save(); });
+    EXPECT_LE(stored().size(), 1);
+    EXPECT_EQ(w->sp2->GetText(6, 1), "끊긴 저장");
+    save();
+    EXPECT_EQ(ui().Texts(), QStringList{"저장하시겠습니까?"});
+    EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", "가나상사", "2", "2500", "끊긴 저장"}}));
+    EXPECT_EQ(w->sp->MaxRows(), 1);
 }
 
 TEST_F(ReceiptsCollectionsTest, DeleteAndF7)

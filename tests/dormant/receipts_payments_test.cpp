@@ -1,10 +1,11 @@
 // The receipts and payments window on 수불자료: row kinds and party columns of the day list, the
 // month choice, the partner balance over a period, save, update and delete with their rights
 // refusals, a row deleted elsewhere, a settled row kept, a save repeated with the same booking token,
-// and deposit receipts one per selected row read back from the PDF.
+// a backend killed during a save, and deposit receipts one per selected row read back from the PDF.
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_kill.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -235,6 +236,19 @@ TEST_F(ReceiptsPaymentsTest, ASaveRepeatedAfterALostReplyBooksOnce)
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0][7], "다시 저장");
     EXPECT_TRUE(w->bookingToken.isEmpty());
+}
+
+TEST_F(ReceiptsPaymentsTest, ABackendKilledDuringASaveBooksOnceWhenSavedAgain)
+{
+    typeEntry("가나상사", 0, "1,200", "끊긴 저장");
+    ExpectSaveKilled(ui(), companyDb, "수불자료", [this] { save(); });
+    EXPECT_LE(stored().size(), 1);
+    EXPECT_EQ(w->메모->Text(), "끊긴 저장");
+    save();
+    EXPECT_EQ(ui().Texts(), QStringList{"저장하시겠습니까?"});
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored()[0].mid(3, 5), (QStringList{"0", "가나상사", "2", "1200", "끊긴 저장"}));
+    EXPECT_EQ(listed().size(), 1);
 }
 
 TEST_F(ReceiptsPaymentsTest, DepositReceiptsOnePerSelectedRow)

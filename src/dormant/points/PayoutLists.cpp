@@ -28,8 +28,12 @@ void ShowOrderDetail(const QString& key)
 
 QString RequestTime(const QString& s)
 {
-    return s.mid(0, 4) + "-" + s.mid(4, 2) + "-" + s.mid(6, 2) + " " + s.mid(8, 2) + ":" + s.mid(10, 2) + ":" +
-           s.right(2);
+    const QStringView v(s);
+    QString t;
+    t.reserve(19);
+    t.append(v.mid(0, 4)).append(u'-').append(v.mid(4, 2)).append(u'-').append(v.mid(6, 2)).append(u' ');
+    t.append(v.mid(8, 2)).append(u':').append(v.mid(10, 2)).append(u':').append(v.right(2));
+    return t;
 }
 
 } // namespace PayoutLists

@@ -5,6 +5,7 @@
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "printing/modPrint.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -65,9 +66,7 @@ QDate BalanceWindow::EndDay() const { return fndEday[1]->ShownDate(); }
 
 void BalanceWindow::Form_Resize()
 {
-    QSize client = MainClientSize ? MainClientSize()
-                   : parentWidget()  ? parentWidget()->size()
-                                     : (size().isEmpty() ? QSize(Px(15060), Px(7380)) : size());
+    QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

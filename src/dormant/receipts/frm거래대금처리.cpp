@@ -8,14 +8,15 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
-#include "dormant/receipts/frm수불관리.h"
+#include "dormant/receipts/ReceiptEntry.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/MenuRights.h"
+#include "shell/Seams.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
-#include "shell/Seams.h"
 #include "shellui/Startup.h"
 
 #include <QApplication>
@@ -33,14 +34,6 @@ namespace {
 constexpr double kAmountMax = 9999999999.0;
 const QString kMenuId = QStringLiteral("frm거래대금처리");
 const QColor kFieldBack(255, 255, 213), kFieldEdit(192, 255, 255), kPeriodBack(192, 224, 255);
-
-// An amount as typed, read whole: "1,500" is 1500.
-qint64 WholeAmount(const QString& text)
-{
-    QString t = text;
-    t.remove(',');
-    return qint64(std::llround(Vb::Val(t.trimmed())));
-}
 
 QString Plain(double v)
 {
@@ -206,9 +199,7 @@ void frm거래대금처리::MonthChosen()
 
 void frm거래대금처리::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize()
-                         : parentWidget() ? parentWidget()->size()
-                                          : (size().isEmpty() ? QSize(Px(15060), Px(7380)) : size());
+    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());
@@ -242,38 +233,25 @@ void frm거래대금처리::showEvent(QShowEvent* event)
 
 bool frm거래대금처리::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto type = event->type();
-    if ((type == QEvent::KeyRelease || type == QEvent::KeyPress) && isVisible() && !QApplication::activeModalWidget()) {
+    if (event->type() == QEvent::KeyPress && isVisible() && !QApplication::activeModalWidget()) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)) && w == QApplication::focusWidget()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (type == QEvent::KeyPress && (key == Qt::Key_Return || key == Qt::Key_Enter)
-                && (w == fndEday || fndEday->isAncestorOf(w))) {
-                data_load();
-                return true;
-            }
-            if (type == QEvent::KeyRelease
-                && (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F7)) {
-                KeyUpAnywhere(key);
-                return true;
-            }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (w && w == QApplication::focusWidget() && (w == fndEday || fndEday->isAncestorOf(w))
+            && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            data_load();
+            return true;
         }
+    }
+    if (const int key = ReceiptsWindow::EntryKeyReleased(*this, watched, event)) {
+        KeyUpAnywhere(key);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void frm거래대금처리::KeyUpAnywhere(int key)
 {
-    switch (key) {
-    case Qt::Key_F2: NewEntry(); break;
-    case Qt::Key_F3: SaveEntry(); break;
-    case Qt::Key_F4:
-        modTab::OnFormUnload();
-        close();
-        break;
-    case Qt::Key_F7: RemoveListRow(); break;
-    default: break;
-    }
+    ReceiptsWindow::RunEntryKey(*this, key, {[this] { NewEntry(); }, [this] { SaveEntry(); }, [this] { RemoveListRow(); }});
 }
 
 void frm거래대금처리::clearFields()
@@ -423,14 +401,12 @@ void frm거래대금처리::SaveEntry()
     const QString day = fndEday->ShownDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString month = 배차월->currentText().left(7);
     const QString partner = compname->TextVal();
-    const qint64 amount = WholeAmount(금액->TextVal());
+    const qint64 amount = ReceiptEntry::WholeAmount(금액->TextVal());
     const QVariantList values{day, month, kind, partner, 2, amount, 메모->TextVal(), 메모2->TextVal(), gLoginId, gUserName};
     if (key <= 0 && bookingToken.isEmpty())
         bookingToken = QString::fromLatin1(seams().RandomBytes(16).toHex());
     bool missing = false;
-    Runner run(Runner::Policy::Throw);
-    try {
-        run.Transaction(gCompanyDb, [&](DbConnection& db) {
+    if (!ReceiptEntry::Write([&](DbConnection& db) {
             Recordset rs;
             if (key > 0) {
                 OnLedgerEntryDeleted(double(key));
@@ -452,17 +428,10 @@ void frm거래대금처리::SaveEntry()
             }
             if (!missing)
                 OnLedgerEntryWritten(day, partner, kind == 0 ? -double(amount) : double(amount));
-        });
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
+        }))
         return;
-    }
-    if (missing) {
-        MsgBox(QStringLiteral("선택하신 자료가 저장되어있지 않습니다.") + "\n"
-                   + QStringLiteral("다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다."),
-               MsgIcon::Question);
-        return;
-    }
+    if (missing)
+        return ReceiptEntry::ShowDeletedElsewhere();
     sp1->SetText(4, 1, QString());
     sp1->SetText(5, 1, QString());
     clearFields();
@@ -481,9 +450,7 @@ void frm거래대금처리::DeleteEntry()
     if (MsgBox(QStringLiteral("삭제 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     int linked = 0;
-    Runner run(Runner::Policy::Throw);
-    try {
-        run.Transaction(gCompanyDb, [&](DbConnection& db) {
+    if (!ReceiptEntry::Write([&](DbConnection& db) {
             // Dispatches settled against this row keep it until their settlement is cancelled.
             Recordset rs;
             db.Query("select count(*) as n from 배차일보 where 입금일련번호 = ? or 출금일련번호 = ?", {key, key}, &rs);
@@ -492,11 +459,8 @@ void frm거래대금처리::DeleteEntry()
                 return;
             OnLedgerEntryDeleted(double(key));
             db.Query("delete from 수불자료 where 일련번호 = ?", {key}, nullptr);
-        });
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
+        }))
         return;
-    }
     if (linked > 0) {
         MsgBox(QStringLiteral("이 자료로 입금 또는 출금 처리된 배차가 %1건 있습니다.").arg(linked) + "\n"
                    + QStringLiteral("운송현황에서 해당 배차의 입금/출금 처리를 먼저 취소하세요."),
@@ -512,52 +476,5 @@ void frm거래대금처리::PrintReceipts()
 {
     if (!Func::CheckMenuRight(kMenuId, QStringLiteral("출력"), false))
         return;
-    // One receipt per selected row, in list order.
-    QList<qint64> keys;
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (sp->IsCellSelected(1, r))
-            keys << qint64(Vb::Val(sp->GetText(7, r)));
-    if (keys.isEmpty()) {
-        MsgBox(QStringLiteral("선택하신 내용이 없습니다."), MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(keys.size()), MsgIcon::Question,
-               MsgButtons::YesNo)
-        != MsgResult::Yes)
-        return;
-    struct Receipt {
-        QString name, day, memo;
-        double supply, vat;
-    };
-    QList<Receipt> receipts;
-    Runner run;
-    for (qint64 key : keys) {
-        ColumnResult row;
-        if (!run.Run(gCompanyDb, [&](DbConnection& db) {
-                row = FetchColumns(db, QStringLiteral("select 날짜, 거래처명, 금액, 메모 from 수불자료 where 일련번호 = ?"), {key});
-            }))
-            return;
-        if (row.RowCount() == 0)
-            continue;
-        const auto [supply, vat] = frm수불관리::SplitAmount(row.IsNull(0, 2) ? 0.0 : row.Number(0, 2));
-        if (!modPrint::DepositReceiptFits(supply, vat))
-            continue;
-        receipts << Receipt{row.Text(0, 1), Vb::FormatDate(QDate::fromString(row.Text(0, 0), "yyyy-MM-dd"), "yymmdd"),
-                            row.Text(0, 3), supply, vat};
-    }
-    if (receipts.isEmpty())
-        return;
-    PrintSurface& pr = modPrint::Printer();
-    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    pr.SetScaleMode(Prn::kMillimetres);
-    for (int i = 0; i < receipts.size(); ++i) {
-        if (i % 2 == 0) {
-            if (i > 0)
-                pr.NewPage();
-            modPrint::DrawDepositReceiptForm(pr, 1, 4, i == receipts.size() - 1);
-        }
-        const Receipt& r = receipts[i];
-        modPrint::FillDepositReceipt(pr, short(i % 2 == 0 ? 1 : 2), r.name, r.day, r.supply, r.vat, r.memo);
-    }
-    pr.EndDoc();
+    ReceiptEntry::PrintDepositReceipts(*sp, QStringLiteral("select 날짜, 거래처명, 금액, 메모 from 수불자료 where 일련번호 = ?"));
 }

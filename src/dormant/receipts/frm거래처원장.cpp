@@ -204,14 +204,28 @@ void frm거래처원장::조회()
         return;
     }
     sp->LoadRows(rows, rows.ByPosition(1));
-    const QColor darkBlue(0, 0, 128);
-    for (int i = 1; i < rows.RowCount(); ++i)
-        if (!rows.Raw(i, 1).isEmpty())
-            sp->Row(i + 1).SetForeColor(darkBlue);
+    // Collected lines in dark blue, and the debit and credit sums (each amount as the grid shows it,
+    // whole won) for the totals bar, in one pass over the result.
+    std::vector<int> collected;
+    double debit = 0, credit = 0;
+    for (int i = 0; i < rows.RowCount(); ++i) {
+        if (i > 0 && !rows.Raw(i, 1).isEmpty())
+            collected.push_back(i + 1);
+        debit += Vb::RoundHalfAway(rows.Number(i, 3));
+        credit += Vb::RoundHalfAway(rows.Number(i, 4));
+    }
+    CellStyle blue;
+    blue.set = CellStyle::Fore;
+    blue.v.foreColor = QColor(0, 0, 128);
+    sp->ApplyToRows(collected, blue);
     sp->SetRowHeight(-1, gRowHeight > 0 ? gRowHeight : 12.27);
     sp->SetReDraw(true);
-    modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
-    spb->SetText(6, 1, QString());
+    for (int c = 1; c <= sp->MaxCols(); ++c)
+        spb->SetText(c, 1, QString());
+    if (debit != 0)
+        spb->SetText(4, 1, QString::number(debit, 'g', 15));
+    if (credit != 0)
+        spb->SetText(5, 1, QString::number(credit, 'g', 15));
 }
 
 void frm거래처원장::인쇄()

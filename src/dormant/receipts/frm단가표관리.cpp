@@ -7,6 +7,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Vb.h"
@@ -156,9 +157,7 @@ frm단가표관리::~frm단가표관리()
 
 void frm단가표관리::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize()
-                         : parentWidget() ? parentWidget()->size()
-                                          : (size().isEmpty() ? QSize(Px(15060), Px(7380)) : size());
+    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

@@ -7,6 +7,7 @@
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -106,9 +107,7 @@ frm부가세정산서::~frm부가세정산서()
 
 void frm부가세정산서::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize()
-                         : parentWidget() ? parentWidget()->size()
-                                          : (size().isEmpty() ? QSize(Px(15060), Px(7380)) : size());
+    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     SSPanel7->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

@@ -1,9 +1,13 @@
 #include "dormant/receipts/frm수불관리.h"
 
+#include "controls/ListBox.h"
 #include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
+#include "dormant/receipts/ReceiptEntry.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
@@ -34,19 +38,6 @@ QString KindName(int code)
     case 4: return QStringLiteral("어음");
     default: return {};
     }
-}
-
-// An amount as typed, read whole: "1,500" is 1500; halves round away from zero.
-qint64 WholeAmount(const QString& text)
-{
-    QString t = text;
-    t.remove(',');
-    return qint64(std::llround(Vb::Val(t.trimmed())));
-}
-
-void SaveFailed(const DbError& e)
-{
-    MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
 }
 
 } // namespace
@@ -116,17 +107,42 @@ frm수불관리::frm수불관리(QWidget* parent) : QWidget(parent)
     sp2->Column(2).SetLock(true);
     sp2->Column(4).SetLock(true);
     sp2->KeyDown = [this](short& key, short&) {
+        if (modSpdSearch::gNameListOpen && lstCode->isVisible()) {
+            if (key == 13) {
+                key = 0;
+                pickName(lstCode->ListIndex() >= 0 ? lstCode->item(lstCode->ListIndex())->text() : QString());
+            } else if (key == 40 || key == 38 || key == 27) {
+                QString unused;
+                modSpdSearch::NameListKeyDown(*lstCode, key, unused);
+            }
+            return;
+        }
         if (key == 13) {
             key = 0;
             EntryEnter(sp2->ActiveCol());
         }
     };
     sp2->EditChange = [this](int col, int) {
-        if (col == 3)
+        if (col == 3) {
             KindTyped();
-        else if (col == 1 && sp2->GetText(1, 1).trimmed().isEmpty())
-            sp2->SetText(2, 1, QString());
+        } else if (col == 1) {
+            if (sp2->GetText(1, 1).trimmed().isEmpty())
+                sp2->SetText(2, 1, QString());
+            showNameList();
+        }
     };
+    sp2->LostFocus = [this] {
+        if (!lstCode->underMouse())
+            modSpdSearch::HideNameList(*lstCode);
+    };
+    lstCode = new ListBox(this);
+    lstCode->hide();
+    lstCode->MouseMove = [this](short&, short&, float&, float& y) { modSpdSearch::NameListMouseMove(*lstCode, y); };
+    lstCode->MouseDown = [this](short&, short&, float&, float&) {
+        lstCode->SetListIndex(modSpdSearch::gNameListHoverIndex);
+        pickName(lstCode->ListIndex() >= 0 ? lstCode->item(lstCode->ListIndex())->text() : QString());
+    };
+    modIME::SetImeHangul(lstCode);
     sp2->LeaveCell = [this](int col, int, int newCol, int, bool& cancel) {
         if (col == 3 && newCol == 4 && sp2->GetText(3, 1).trimmed().toInt() == 0)
             cancel = true;
@@ -143,7 +159,12 @@ frm수불관리::frm수불관리(QWidget* parent) : QWidget(parent)
     data_load();
 }
 
-frm수불관리::~frm수불관리() { qApp->removeEventFilter(this); }
+frm수불관리::~frm수불관리()
+{
+    qApp->removeEventFilter(this);
+    if (lstCode)
+        modSpdSearch::HideNameList(*lstCode);
+}
 
 void frm수불관리::setupColumns(Spread& grid, bool header)
 {
@@ -171,9 +192,7 @@ void frm수불관리::RunMember(const QString& name)
 
 void frm수불관리::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize()
-                         : parentWidget() ? parentWidget()->size()
-                                          : (size().isEmpty() ? QSize(Px(11940), Px(7380)) : size());
+    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(11940), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());
@@ -222,31 +241,16 @@ bool frm수불관리::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyRelease && isVisible() && !QApplication::activeModalWidget()) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && (w == this || isAncestorOf(w)) && w == QApplication::focusWidget()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4 || key == Qt::Key_F7) {
-                KeyUpAnywhere(key);
-                return true;
-            }
-        }
+    if (const int key = ReceiptsWindow::EntryKeyReleased(*this, watched, event)) {
+        KeyUpAnywhere(key);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void frm수불관리::KeyUpAnywhere(int key)
 {
-    switch (key) {
-    case Qt::Key_F2: NewEntry(); break;
-    case Qt::Key_F3: SaveEntry(); break;
-    case Qt::Key_F4:
-        modTab::OnFormUnload();
-        close();
-        break;
-    case Qt::Key_F7: RemoveListRow(); break;
-    default: break;
-    }
+    ReceiptsWindow::RunEntryKey(*this, key, {[this] { NewEntry(); }, [this] { SaveEntry(); }, [this] { RemoveListRow(); }});
 }
 
 void frm수불관리::clearEntry()
@@ -302,16 +306,37 @@ void frm수불관리::TakeListRow(int row)
     bookingToken.clear();
 }
 
+// The names of codecomp holding the typed text, under the name cell of the entry row.
+void frm수불관리::showNameList()
+{
+    const QString text = sp2->GetText(1, 1).trimmed();
+    double x = 0, y = 0, width = 0, height = 0;
+    sp2->GetCellPos(1, 1, x, y, width, height);
+    const modSpdSearch::NameQuery q{
+        "select compname as vName from codecomp where compname like ? escape '\\' order by compname",
+        {modSpdSearch::LikeContains(text)}};
+    modSpdSearch::ShowNameList(text, *sp2, *lstCode, x + 10, y + height + 10, width + 10, q);
+}
+
+// A name taken from the list (none selected: the cell keeps what was typed) with its balance.
+void frm수불관리::pickName(const QString& name)
+{
+    if (!name.isEmpty()) {
+        sp2->SetEditMode(false);
+        sp2->SetText(1, 1, name);
+        sp2->SetText(2, 1, QString::number(Func::GetClientBalance(name), 'f', 0));
+    }
+    modSpdSearch::HideNameList(*lstCode);
+    sp2->SetActiveCell(3, 1);
+}
+
 void frm수불관리::EntryEnter(int col)
 {
     if (col == 1) {
-        const QString name = sp2->GetText(1, 1).trimmed();
-        if (name.isEmpty())
-            return;
-        sp2->SetText(2, 1, QString::number(Func::GetClientBalance(name), 'f', 0));
-        sp2->SetActiveCell(3, 1);
+        if (!sp2->GetText(1, 1).trimmed().isEmpty())
+            sp2->SetActiveCell(3, 1);
     } else if (col == 5) {
-        if (WholeAmount(sp2->GetText(5, 1)) > 0)
+        if (ReceiptEntry::WholeAmount(sp2->GetText(5, 1)) > 0)
             sp2->SetActiveCell(6, 1);
     } else if (col == 6) {
         SaveEntry();
@@ -340,7 +365,7 @@ void frm수불관리::SaveEntry()
     const qint64 id = qint64(Vb::Val(sp2->GetText(7, 1)));
     const QString name = sp2->GetText(1, 1).trimmed();
     const int kind = int(Vb::Val(sp2->GetText(3, 1)));
-    const qint64 amount = WholeAmount(sp2->GetText(5, 1));
+    const qint64 amount = ReceiptEntry::WholeAmount(sp2->GetText(5, 1));
     const QString memo = sp2->GetText(6, 1).trimmed();
     const int spart = Spart();
     if (kind < 1 || kind > 4) {
@@ -353,9 +378,7 @@ void frm수불관리::SaveEntry()
     if (id <= 0 && bookingToken.isEmpty())
         bookingToken = QString::fromLatin1(seams().RandomBytes(16).toHex());
     bool missing = false;
-    Runner run(Runner::Policy::Throw);
-    try {
-        run.Transaction(gCompanyDb, [&](DbConnection& db) {
+    if (!ReceiptEntry::Write([&](DbConnection& db) {
             Recordset rs;
             if (id > 0) {
                 OnLedgerEntryDeleted(double(id));
@@ -371,17 +394,10 @@ void frm수불관리::SaveEntry()
             }
             if (!missing)
                 OnLedgerEntryWritten(day, name, spart == 0 ? -double(amount) : double(amount));
-        });
-    } catch (const DbError& e) {
-        SaveFailed(e);
+        }))
         return;
-    }
-    if (missing) {
-        MsgBox(QStringLiteral("선택하신 자료가 저장되어있지 않습니다.") + "\n"
-                   + QStringLiteral("다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다."),
-               MsgIcon::Question);
-        return;
-    }
+    if (missing)
+        return ReceiptEntry::ShowDeletedElsewhere();
     clearEntry();
     sp1->SetText(5, 1, QString());
     data_load();
@@ -398,16 +414,11 @@ void frm수불관리::DeleteEntry()
     }
     if (MsgBox(QStringLiteral("삭제 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
-    Runner run(Runner::Policy::Throw);
-    try {
-        run.Transaction(gCompanyDb, [&](DbConnection& db) {
+    if (!ReceiptEntry::Write([&](DbConnection& db) {
             OnLedgerEntryDeleted(double(id));
             db.Query("delete from subul where id = ?", {id}, nullptr);
-        });
-    } catch (const DbError& e) {
-        SaveFailed(e);
+        }))
         return;
-    }
     clearEntry();
     data_load();
     sp2->SetActiveCell(1, 1);
@@ -428,58 +439,10 @@ void frm수불관리::RemoveListRow()
 
 std::pair<double, double> frm수불관리::SplitAmount(double amount)
 {
-    const double supply = std::trunc(amount / 1.1 + 0.5);
-    return {supply, amount - supply};
+    return ReceiptEntry::SplitAmount(amount);
 }
 
 void frm수불관리::PrintReceipts()
 {
-    // One receipt per selected row, in list order.
-    QList<qint64> ids;
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (sp->IsCellSelected(1, r))
-            ids << qint64(Vb::Val(sp->GetText(7, r)));
-    if (ids.isEmpty()) {
-        MsgBox(QStringLiteral("선택하신 내용이 없습니다."), MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(ids.size()), MsgIcon::Question,
-               MsgButtons::YesNo)
-        != MsgResult::Yes)
-        return;
-    struct Receipt {
-        QString name, day, memo;
-        double supply, vat;
-    };
-    QList<Receipt> receipts;
-    Runner run;
-    for (qint64 id : ids) {
-        ColumnResult row;
-        if (!run.Run(gCompanyDb, [&](DbConnection& db) {
-                row = FetchColumns(db, QStringLiteral("select eday, compname, vmoney, vetc from subul where id = ?"), {id});
-            }))
-            return;
-        if (row.RowCount() == 0)
-            continue;
-        const auto [supply, vat] = SplitAmount(row.Number(0, 2));
-        if (!modPrint::DepositReceiptFits(supply, vat))
-            continue;
-        receipts << Receipt{row.Text(0, 1), Vb::FormatDate(QDate::fromString(row.Text(0, 0), "yyyy-MM-dd"), "yymmdd"),
-                            row.Text(0, 3), supply, vat};
-    }
-    if (receipts.isEmpty())
-        return;
-    PrintSurface& pr = modPrint::Printer();
-    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    pr.SetScaleMode(Prn::kMillimetres);
-    for (int i = 0; i < receipts.size(); ++i) {
-        if (i % 2 == 0) {
-            if (i > 0)
-                pr.NewPage();
-            modPrint::DrawDepositReceiptForm(pr, 1, 4, i == receipts.size() - 1);
-        }
-        const Receipt& r = receipts[i];
-        modPrint::FillDepositReceipt(pr, short(i % 2 == 0 ? 1 : 2), r.name, r.day, r.supply, r.vat, r.memo);
-    }
-    pr.EndDoc();
+    ReceiptEntry::PrintDepositReceipts(*sp, QStringLiteral("select eday, compname, vmoney, vetc from subul where id = ?"));
 }

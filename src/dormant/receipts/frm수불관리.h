@@ -14,6 +14,7 @@
 #include <functional>
 #include <utility>
 
+class ListBox;
 class QRadioButton;
 class Spread;
 class rButton;
@@ -61,6 +62,7 @@ public:
     Spread* sp2 = nullptr; // the entry row
     Spread* sp = nullptr;  // the day's list
     Spread* sp1 = nullptr; // totals bar
+    ListBox* lstCode = nullptr; // client names offered while the name cell is typed
     QString bookingToken;  // of the new entry being saved; empty until its first save
 
 protected:
@@ -69,6 +71,8 @@ protected:
 
 private:
     void clearEntry();
+    void showNameList();
+    void pickName(const QString& name);
     void setupColumns(Spread& grid, bool header);
     bool shown_ = false;
 };
