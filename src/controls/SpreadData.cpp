@@ -6,7 +6,6 @@
 
 #include <QDataStream>
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QRunnable>
 #include <QThread>
 #include <QThreadPool>
@@ -142,7 +141,7 @@ QString FormatCellNumber(double value, const CellFormat& f)
         for (qsizetype i = intEnd - 3; i > 0; i -= 3)
             s.insert(i, ',');
     }
-    const bool negative = r < 0 && s.contains(QRegularExpression("[1-9]"));
+    const bool negative = r < 0 && std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c >= '1' && c <= '9'; });
     return negative ? "-" + s : s;
 }
 

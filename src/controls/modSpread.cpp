@@ -71,6 +71,23 @@ void setupBar(Spread& main, Spread& bar, bool light)
 void SetupTotalsBar(Spread& main, Spread& bar) { setupBar(main, bar, false); }
 void SetupTotalsBarLight(Spread& main, Spread& bar) { setupBar(main, bar, true); }
 
+namespace {
+// What a cell shows, read as a number (group commas ignored). Plain decimals as the server writes
+// them are read without formatting them first.
+double shownValue(const SpreadData& d, int col, int row, const CellFormat& f)
+{
+    const QList<QString>& texts = d.RowAt(row).text;
+    if (col >= texts.size() || texts[col].isEmpty())
+        return 0;
+    const QString& raw = texts[col];
+    double v = 0;
+    if (Vb::PlainDecimal(raw.constData(), raw.constData() + raw.size(), v))
+        return IsNumberType(f.type) ? Vb::RoundHalfAway(v, f.type == CellType::Integer ? 0 : std::max(0, f.decimals))
+                                    : v;
+    return Vb::Val(d.Display(col, row, f).remove(','));
+}
+} // namespace
+
 void SumColumnsIntoTotalsBar(Spread& main, Spread& bar)
 {
     main.SetEventEnabled(false);
@@ -92,7 +109,7 @@ void SumColumnsIntoTotalsBar(Spread& main, Spread& bar)
             const CellFormat f = plain ? colFormats[size_t(c)] : d.Format(c, r);
             if (f.backColor == subtotal || f.hAlign != HAlign::Right)
                 continue;
-            sums[size_t(c)] += Vb::Val(d.Display(c, r).remove(','));
+            sums[size_t(c)] += shownValue(d, c, r, f);
         }
     }
     for (int c = 1; c <= cols; ++c)

@@ -68,9 +68,10 @@ TEST_F(SpreadHelpers, SetTextNextColFillsColumnAfterColumn)
 TEST_F(SpreadHelpers, TheTotalsBarSumsRightAlignedCellsThatAreNotSubtotals)
 {
     Spread sp, bar;
-    sp.SetMaxCols(5);
+    sp.SetMaxCols(6);
     sp.SetMaxRows(5);
-    // 1: a number column; 2: right-aligned text; 3: left-aligned numbers; 4: centred; 5: 100 and -100
+    // 1: a number column; 2: right-aligned text; 3: left-aligned numbers; 4: centred; 5: 100 and -100;
+    // 6: whole numbers shown rounded, summed as shown
     sp.Column(1).SetType(CellType::Number).SetNumber(0, true);
     sp.Column(2).SetHAlign(HAlign::Right);
     sp.Column(4).SetHAlign(HAlign::Center);
@@ -85,6 +86,10 @@ TEST_F(SpreadHelpers, TheTotalsBarSumsRightAlignedCellsThatAreNotSubtotals)
     }
     sp.SetText(5, 1, "100");
     sp.SetText(5, 2, "-100");
+    sp.Column(6).SetType(CellType::Number).SetNumber(0, true);
+    const char* col6[] = {"0.5", "1.5", "-0.4", "1,000.5"};
+    for (int r = 1; r <= 4; ++r)
+        sp.SetText(6, r, col6[r - 1]);
     sp.Row(5).SetBackColor(modSpread::SubtotalColor()); // a subtotal row: not summed
     modSpread::SetupTotalsBar(sp, bar);
     bar.SetText(3, 1, "합계");
@@ -97,12 +102,13 @@ TEST_F(SpreadHelpers, TheTotalsBarSumsRightAlignedCellsThatAreNotSubtotals)
     EXPECT_EQ(bar.GetText(3, 1), "");                 // left-aligned never counts; the label went too
     EXPECT_EQ(bar.GetText(4, 1), "");
     EXPECT_EQ(bar.GetText(5, 1), "");                 // 100 - 100 is 0: left empty
+    EXPECT_EQ(bar.Value(6, 1), "1004");               // 1 + 2 + 0 + 1001
     EXPECT_TRUE(sp.EventEnabled());
     EXPECT_TRUE(bar.EventEnabled());
     // a grid without rows gives an empty bar
     sp.SetMaxRows(0);
     modSpread::SumColumnsIntoTotalsBar(sp, bar);
-    for (int c = 1; c <= 5; ++c)
+    for (int c = 1; c <= 6; ++c)
         EXPECT_EQ(bar.GetText(c, 1), "") << c;
 }
 
