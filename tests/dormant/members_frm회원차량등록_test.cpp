@@ -373,6 +373,9 @@ TEST_F(MemberWindowTest, SaveNewUpdateDuplicateDelete)
     EXPECT_EQ(column(p, "수정입력자명"), "김담당");
     EXPECT_EQ(win->sp->MaxRows(), before);
     EXPECT_EQ(win->sp->GetText(11, rowOf(p)), "○");
+    press(7); // read again, the list names the last change
+    EXPECT_EQ(win->sp->GetText(18, rowOf(p)), "김담당");
+    EXPECT_EQ(win->sp->GetText(17, rowOf(p)), column(p, "수정일자").left(10));
 
     // update of a member deleted meanwhile: said, editor kept
     pick("01011110002");

@@ -429,14 +429,28 @@ void frm회원차량등록::LoadMemberList(const QString& memberClass)
     sp->SetMaxRows(0);
     GuardScope guard(ListUpdateGuard);
 
+    // The counts show the default list: only its load counts the whole table.
     Runner run;
-    Recordset count;
-    gSqlText = "select count(*) as vCnt from 차량관리";
-    if (!run.Open(count, gCentralDb, gSqlText))
-        return;
-    const qint64 tableCount = count.Eof() ? 0 : qint64(count.Number("vCnt"));
+    qint64 tableCount = 0;
+    if (memberClass.isEmpty()) {
+        Recordset count;
+        gSqlText = "select count(*) as vCnt from 차량관리";
+        if (!run.Open(count, gCentralDb, gSqlText))
+            return;
+        tableCount = count.Eof() ? 0 : qint64(count.Number("vCnt"));
+    }
 
-    QString sql = "select *, to_char(수정일자, 'YYYY-MM-DD') as v수정일, to_char(최초등록일자, 'YYYY-MM-DD') as v등록일"
+    // The list's texts come made from the statement: the garage as shown, the document marks, and the
+    // last change (or the first entry when nobody changed the member since).
+    QString sql = "select 전화번호, 차량번호, 기사명, 톤수, 차종, coalesce(차고지권역, '') || ' ' || coalesce(차고지, '') as v차고지,"
+                  " 소속회사, 사업자번호, 활동상태, C2DM,"
+                  " case when chk사업자등록증 = 1 then '○' end as v사업, case when chk운전면허증 = 1 then '○' end as v운전,"
+                  " case when chk차량등록증 = 1 then '○' end as v차량,"
+                  " case when chk화물운송종사자자격증 = 1 then '○' end as v운송,"
+                  " case when chk통장사본 = 1 then '○' end as v통장, case when chk가입신청서 = 1 then '○' end as v가입,"
+                  " case when 수정입력자명 ~ '[^[:space:]]' then to_char(수정일자, 'YYYY-MM-DD')"
+                  " else to_char(최초등록일자, 'YYYY-MM-DD') end as v등록일,"
+                  " case when 수정입력자명 ~ '[^[:space:]]' then 수정입력자명 else 최초등록자명 end as v등록자"
                   " from 차량관리 where 소속회사 = ?";
     QVariantList params{gCompanyId};
     const QString typed = 검색어->TextVal();
@@ -470,48 +484,40 @@ void frm회원차량등록::LoadMemberList(const QString& memberClass)
     ColumnResult rows;
     if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    auto field = [&rows](const char* name) { return rows.FieldIndex(QString::fromUtf8(name)); };
-    const int f전화 = field("전화번호"), f차량 = field("차량번호"), f기사 = field("기사명"), f톤수 = field("톤수"),
-              f차종 = field("차종"), f권역 = field("차고지권역"), f차고 = field("차고지"), f소속 = field("소속회사"),
-              f사업자 = field("사업자번호"), f상태 = field("활동상태"), fC2DM = field("c2dm"),
-              f수정자 = field("수정입력자명"), f등록자 = field("최초등록자명"), f수정일 = field("v수정일"),
-              f등록일 = field("v등록일");
-    const int fDocs[6] = {field("chk사업자등록증"), field("chk운전면허증"), field("chk차량등록증"),
-                          field("chk화물운송종사자자격증"), field("chk통장사본"), field("chk가입신청서")};
-
+    const int f전화 = rows.FieldIndex("전화번호"), f상태 = rows.FieldIndex("활동상태"), fC2DM = rows.FieldIndex("c2dm");
     const int n = rows.RowCount();
     std::array<qint64, 4> classCounts{};
-    static const QStringList countedClasses{"정액회원", "임시회원", "미납회원", "탈퇴회원"};
-    sp->SetReDraw(false);
-    sp->SetMaxRows(n);
+    static const std::array<QByteArray, 4> countedClasses{QByteArray("정액회원"), QByteArray("임시회원"),
+                                                          QByteArray("미납회원"), QByteArray("탈퇴회원")};
+    // Members with a push address get a tick box; the others a plain cell.
+    std::vector<int> tickRows, plainRows;
     for (int i = 0; i < n; ++i) {
-        const int r = i + 1;
-        auto text = [&](int f) { return f >= 0 ? rows.Text(i, f) : QString(); };
-        const QString status = text(f상태).trimmed();
-        const qsizetype k = countedClasses.indexOf(status);
-        if (k >= 0)
-            ++classCounts[k];
-        if (text(fC2DM).trimmed().isEmpty())
-            sp->Cell(1, r).SetType(CellType::StaticText);
-        else
-            sp->Cell(1, r).SetType(CellType::CheckBox);
-        const QString phone = text(f전화);
-        sp->SetText(2, r, Formats::Phone(phone));
-        sp->SetText(3, r, text(f차량));
-        sp->SetText(4, r, text(f기사));
-        sp->SetText(5, r, text(f톤수));
-        sp->SetText(6, r, text(f차종));
-        sp->SetText(7, r, text(f권역) + " " + text(f차고));
-        sp->SetText(8, r, text(f소속));
-        sp->SetText(9, r, Formats::BusinessNo(text(f사업자)));
-        sp->SetText(10, r, status);
-        for (int d = 0; d < 6; ++d)
-            sp->SetText(11 + d, r, Mark(text(fDocs[d])));
-        const bool updated = !text(f수정자).trimmed().isEmpty();
-        sp->SetText(17, r, updated ? text(f수정일) : text(f등록일));
-        sp->SetText(18, r, updated ? text(f수정자) : text(f등록자));
-        sp->SetCellTag(2, r, phone);
+        const QByteArray status = rows.Raw(i, f상태).trimmed().toByteArray();
+        for (size_t k = 0; k < countedClasses.size(); ++k)
+            if (status == countedClasses[k])
+                ++classCounts[k];
+        (rows.Raw(i, fC2DM).trimmed().isEmpty() ? plainRows : tickRows).push_back(i + 1);
     }
+    static const auto cellType = [](CellType type) {
+        CellStyle s;
+        s.set = CellStyle::Type;
+        s.v.type = type;
+        return s;
+    };
+    static const CellStyle tick = cellType(CellType::CheckBox), plain = cellType(CellType::StaticText);
+    const std::vector<ShownColumn> shown{
+        {f전화, 2, [](QByteArrayView raw) { return Formats::Phone(raw); }},
+        {rows.FieldIndex("사업자번호"), 9, [](QByteArrayView raw) { return Formats::BusinessNo(QString::fromUtf8(raw)); }},
+        {f상태, 10, [](QByteArrayView raw) { return QString::fromUtf8(raw).trimmed(); }},
+    };
+    sp->SetReDraw(false);
+    sp->LoadRows(rows,
+                 rows.Resolve({{"차량번호", 3}, {"기사명", 4}, {"톤수", 5}, {"차종", 6}, {"v차고지", 7}, {"소속회사", 8},
+                               {"v사업", 11}, {"v운전", 12}, {"v차량", 13}, {"v운송", 14}, {"v통장", 15}, {"v가입", 16},
+                               {"v등록일", 17}, {"v등록자", 18}}),
+                 f전화, 2, shown);
+    sp->ApplyToRows(tickRows, tick, 1);
+    sp->ApplyToRows(plainRows, plain, 1);
     sp->SetReDraw(true);
 
     if (memberClass.isEmpty()) {
