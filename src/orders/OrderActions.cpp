@@ -6,6 +6,7 @@
 #include "controls/IniColumnLayout.h"
 #include "controls/Spread.h"
 #include "controls/rTextBox.h"
+#include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "shell/Db.h"
 #include "shell/Vb.h"
@@ -17,6 +18,7 @@
 #include <set>
 
 using namespace modMain;
+using OrderForms::SelectByText;
 
 namespace {
 
@@ -36,33 +38,6 @@ struct Raised {
     ~Raised() { flag = false; }
     bool& flag;
 };
-
-// Selects the last entry equal to the text (entries trimmed when asked); the first when none is.
-int selectByText(QComboBox* c, const QString& text, bool trimEntries)
-{
-    if (c->count() == 0)
-        return -1;
-    for (int i = c->count() - 1; i >= 0; --i) {
-        const QString entry = trimEntries ? c->itemText(i).trimmed() : c->itemText(i);
-        if (entry == text) {
-            c->setCurrentIndex(i);
-            return i;
-        }
-    }
-    c->setCurrentIndex(0);
-    return -1;
-}
-
-// A date as the order service writes it ("yyyy-mm-dd", "yyyy/mm/dd", "yyyy.mm.dd").
-QDate serviceDate(const QString& text)
-{
-    for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy.MM.dd", "yyyy-M-d", "yyyy/M/d"}) {
-        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
 
 // The amount of a cell: commas removed, then the leading number; empty or no number gives 0.
 double amount(const QString& text)
@@ -175,30 +150,6 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
             rest += words[i] + ' ';
         box->SetText(rest);
     };
-    // False when the first piece is long enough for a date but is none (the fill ends).
-    auto dateTime = [this](const QString& text, rDatePicker* date, QComboBox* hour, QComboBox* minute) {
-        if (text.isEmpty())
-            return true;
-        const QStringList pieces = text.split(' ');
-        if (pieces.front().size() > 8) {
-            const QDate d = serviceDate(pieces.front());
-            if (!d.isValid()) {
-                ShowDataError(QStringLiteral("13"), QStringLiteral("형식이 일치하지 않습니다."));
-                return false;
-            }
-            date->SetDate(d);
-        } else {
-            date->SetDate(Today());
-        }
-        for (int i = 1; i < pieces.size(); ++i) {
-            const QStringList hm = pieces[i].split(':');
-            if (hm.size() != 2)
-                continue;
-            selectByText(hour, hm[0], false);
-            selectByText(minute, hm[1], false);
-        }
-        return true;
-    };
     auto option = [](OrderOptionGroup& g, const QString& text) {
         for (size_t i = 0; i < g.b.size(); ++i)
             if (g.b[i]->text() == text) {
@@ -215,8 +166,8 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     place(f(6), 하차권역, 하차지);
     매출액->SetText(f(7));
     선착불->SetText(f(8));
-    selectByText(차량톤수콤보, f(9), true);
-    selectByText(차종콤보, f(10), true);
+    SelectByText(차량톤수콤보, f(9), true);
+    SelectByText(차종콤보, f(10), true);
     화물중량->SetText(f(11));
     화물크기->SetText(f(12));
     화물종류->SetText(f(13));
@@ -225,31 +176,20 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     메모2->SetText(f(16));
 
     // The client's shipper web accounts.
-    화주아이디->clear();
-    화주휴대폰->clear();
-    화주아이디->addItem(QString());
-    화주휴대폰->addItem(QString());
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCentralDb,
-                  "select 화주아이디, 휴대폰 from 화주아이디 where 회사아이디 = ? and 거래처명 = ? order by 화주아이디",
-                  {gCompanyId, 거래처명->TextVal()}))
+    if (!OrderForms::FillShipperAccounts(화주아이디, 화주휴대폰, 거래처명->TextVal()))
         return;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        화주아이디->addItem(rs.Text("화주아이디"));
-        화주휴대폰->addItem(rs.Text("휴대폰"));
-    }
     const QString shipper = f(17);
     if (shipper.isEmpty()) {
         화주아이디->setCurrentIndex(-1);
         화주휴대폰->setCurrentIndex(-1);
     } else {
-        const int at = selectByText(화주아이디, shipper, false);
+        const int at = SelectByText(화주아이디, shipper, false);
         화주휴대폰->setCurrentIndex(at);
     }
     화주연락처->SetText(f(18));
     연락처->SetText(f(20));
-    if (!dateTime(f(21), 상차희망일, 상차시각, 상차분) || !dateTime(f(22), 하차희망일, 하차시각, 하차분))
+    if (!OrderForms::SetServiceTime(f(21), 상차희망일, 상차시각, 상차분)
+        || !OrderForms::SetServiceTime(f(22), 하차희망일, 하차시각, 하차분))
         return;
     option(오더종류, f(23));
     option(상차배열, f(24));
@@ -266,7 +206,7 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     차고지->SetText(f(35));
 
     // The staff member the order belongs to (the contact follows the list).
-    selectByText(아이디, sp->CellTag(4, row).trimmed(), false);
+    SelectByText(아이디, sp->CellTag(4, row).trimmed(), false);
     staffChosen();
 
     const QString receipt = sp->CellTag(5, row).trimmed();

@@ -42,35 +42,10 @@ void OrderBoardOption::focusOutEvent(QFocusEvent* e)
         FocusChanged(false);
 }
 
-int OrderBoardGroup::Selected() const
-{
-    for (size_t i = 0; i < b.size(); ++i)
-        if (b[i]->isChecked())
-            return int(i);
-    return -1;
-}
-
 QString OrderBoardGroup::Caption() const
 {
     const int s = Selected();
     return s < 0 ? QString() : b[size_t(s)]->text();
-}
-
-void OrderBoardGroup::Select(int index)
-{
-    if (index < 0 || index >= int(b.size()))
-        return;
-    const bool was = b[size_t(index)]->isChecked();
-    for (size_t i = 0; i < b.size(); ++i)
-        b[i]->setChecked(int(i) == index);
-    if (!was && Click)
-        Click(index);
-}
-
-void OrderBoardGroup::ClearAll()
-{
-    for (OrderBoardOption* o : b)
-        o->setChecked(false);
 }
 
 void OrderBoardGroup::Focus()
@@ -82,32 +57,10 @@ void OrderBoardGroup::Focus()
 void OrderBoardGroup::Build(QWidget* parent, const QStringList& captions, double left, double top, double width,
                             double height)
 {
-    box = new QWidget(parent);
+    BuildRow(parent, captions, left, top, width, height);
     box->setAutoFillBackground(true);
-    box->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    std::vector<int> need;
-    int total = 0;
-    for (const QString& t : captions) {
-        OrderBoardOption probe(t, nullptr);
-        need.push_back(probe.sizeHint().width() + 2);
-        total += need.back();
-    }
-    const int spare = std::max(0, Px(width) - total) / int(captions.size());
-    int x = 0;
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* o = new OrderBoardOption(captions[i], box);
-        const int w = need[size_t(i)] + spare;
-        o->setGeometry(x, 0, w, Px(height));
-        x += w;
-        QObject::connect(o, &QAbstractButton::clicked, o, [this, i](bool checked) {
-            for (size_t j = 0; j < b.size(); ++j)
-                b[j]->setChecked(int(j) == i);
-            if (checked && Click)
-                Click(i);
-        });
+    for (OrderBoardOption* o : b)
         o->FocusChanged = [this](bool in) { Highlight(in); };
-        b.push_back(o);
-    }
     Highlight(false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Parts of the order board entry window (frm화물정보입력): its option groups and the rules of the
 // panel and the board list that need no window (kept apart so they can be checked as tables).
+#include "orders/OptionRow.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -26,14 +28,9 @@ protected:
 
 // An option group laid out in a row: at most one option on. A click, or a selection by code of an
 // option that was not on, runs Click with its index.
-struct OrderBoardGroup {
-    QWidget* box = nullptr;
-    std::vector<OrderBoardOption*> b;
-    std::function<void(int index)> Click;
-    int Selected() const;
+struct OrderBoardGroup : OptionRow<OrderBoardOption> {
     QString Caption() const; // the chosen option's caption; empty when none
-    void Select(int index);
-    void ClearAll();
+    // The chosen option takes the focus (none chosen: the first).
     void Focus();
     // Builds the group's options (left to right) in a box at the place given in twips.
     void Build(QWidget* parent, const QStringList& captions, double left, double top, double width,

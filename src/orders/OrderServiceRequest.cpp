@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -34,6 +35,38 @@ QString OrderRow::operator[](const char* name) const
 bool OrderRow::Has(const char* name) const
 {
     return bool(pugi::xml_node(node_).child(name));
+}
+
+OrderRowReader::OrderRowReader(std::vector<const char*> names) : names_(std::move(names)) {}
+
+int OrderRowReader::slotOf(const char* name) const
+{
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (std::strcmp(names_[i], name) == 0)
+            return int(i);
+    return -1;
+}
+
+void OrderRowReader::Read(const OrderRow& row, QByteArrayView* out)
+{
+    // The names of the row before stay readable: all rows are of one reply.
+    std::fill(out, out + names_.size(), QByteArrayView());
+    size_t k = 0;
+    for (pugi::xml_node e = pugi::xml_node(row.Node()).first_child(); e; e = e.next_sibling(), ++k) {
+        const char* name = e.name(); // "" for text between the elements: no slot
+        if (k >= lastOrder_.size())
+            lastOrder_.resize(k + 1, {"", -1});
+        auto& [lastName, slot] = lastOrder_[k];
+        // The same name at this place as in the row before: no search.
+        if (std::strcmp(lastName, name) != 0) {
+            lastName = name;
+            slot = slotOf(name);
+        }
+        if (slot >= 0 && out[slot].isNull()) {
+            const char* value = e.child_value();
+            out[slot] = QByteArrayView(value, qsizetype(std::strlen(value)));
+        }
+    }
 }
 
 OrderServiceRequest::OrderServiceRequest(QString operation) : operation_(std::move(operation)) {}
@@ -92,16 +125,35 @@ QByteArray OrderServiceRequest::Body() const
     return Cp949::Encode(text_);
 }
 
+namespace {
+
+bool blank(const QByteArray& body)
+{
+    return std::all_of(body.begin(), body.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+// A declared Korean code page ("euc-kr", "ks_c_5601", "cp949" in the declaration).
+bool declaresCp949(const QByteArray& body)
+{
+    const QByteArray head = body.left(200).toLower();
+    return head.startsWith("<?xml") && (head.contains("euc-kr") || head.contains("ks_c_5601") || head.contains("cp949"));
+}
+
+// A reply parsed in place: the document's texts point into the buffer it keeps.
+struct ParsedReply {
+    QByteArray buffer;
+    pugi::xml_document doc;
+};
+
+} // namespace
+
 bool OrderServiceRequest::LoadXml(pugi::xml_document& doc, const QByteArray& body)
 {
-    if (body.trimmed().isEmpty())
+    if (blank(body))
         return false;
     // A declared Korean code page is decoded here; everything else is left to the parser (UTF-8/16).
-    const QByteArray head = body.left(200).toLower();
-    const bool cp949 = head.startsWith("<?xml")
-        && (head.contains("euc-kr") || head.contains("ks_c_5601") || head.contains("cp949"));
     pugi::xml_parse_result r;
-    if (cp949) {
+    if (declaresCp949(body)) {
         const QByteArray utf8 = Cp949::Decode(body).toUtf8();
         r = doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
     } else {
@@ -112,7 +164,6 @@ bool OrderServiceRequest::LoadXml(pugi::xml_document& doc, const QByteArray& bod
 
 bool OrderServiceRequest::Send()
 {
-    reply_.clear();
     xml_ = false;
     doc_.reset();
     const QString url = Url();
@@ -121,14 +172,25 @@ bool OrderServiceRequest::Send()
                         MsgIcon::Question);
         return false;
     }
-    const Http::Reply r = Http::Post(url, Body(), "application/x-www-form-urlencoded");
+    Http::Reply r = Http::Post(url, Body(), "application/x-www-form-urlencoded");
     if (!r.ok) {
         ShowDataError(QString::number(r.errorCode), r.errorText);
         return false;
     }
-    reply_ = r.body;
-    doc_ = std::make_shared<pugi::xml_document>();
-    xml_ = LoadXml(*doc_, reply_);
+    // The reply is parsed where it was received (LoadXml's rules), without a copy for the parser.
+    auto parsed = std::make_shared<ParsedReply>();
+    parsed->buffer = std::move(r.body);
+    if (!blank(parsed->buffer)) {
+        pugi::xml_encoding encoding = pugi::encoding_auto;
+        if (declaresCp949(parsed->buffer)) {
+            parsed->buffer = Cp949::Decode(parsed->buffer).toUtf8();
+            encoding = pugi::encoding_utf8;
+        }
+        const pugi::xml_parse_result pr = parsed->doc.load_buffer_inplace(
+            parsed->buffer.data(), size_t(parsed->buffer.size()), pugi::parse_default, encoding);
+        xml_ = pr && parsed->doc.document_element();
+    }
+    doc_ = std::shared_ptr<pugi::xml_document>(parsed, &parsed->doc);
     return true;
 }
 

@@ -16,6 +16,7 @@
 // A failed send (no address, refused, dropped, timed out) is never taken for a lost database
 // connection: nothing is reopened and nothing is sent again.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -52,10 +53,28 @@ public:
     // The element's text; throws MissingElement when the row has no such element.
     QString operator[](const char* name) const;
     bool Has(const char* name) const;
+    pugi::xml_node_struct* Node() const { return node_; }
 
 private:
     std::shared_ptr<const pugi::xml_document> doc_;
     pugi::xml_node_struct* node_ = nullptr;
+};
+
+// Reads the rows of a list by a fixed set of element names: the names are resolved once per load,
+// each row's children walked once (rows of one reply mostly repeat the same order).
+class OrderRowReader {
+public:
+    explicit OrderRowReader(std::vector<const char*> names);
+    // out[i] (one per name): the UTF-8 text of the row's first element named names[i]; a null
+    // view when the row has none. The views live as long as the reply; a reader reads the rows of
+    // one reply only.
+    void Read(const OrderRow& row, QByteArrayView* out);
+
+private:
+    int slotOf(const char* name) const;
+    std::vector<const char*> names_;
+    // Per child position of the row read before: its name and slot (-1: a name not asked for).
+    std::vector<std::pair<const char*, int>> lastOrder_;
 };
 
 class OrderServiceRequest {
@@ -85,7 +104,6 @@ public:
     std::vector<OrderRow> Details() const;
     // Some element at /ROOT/LIST/RESULT has a STATUS child whose text is exactly "OK".
     bool ResultOk() const;
-    const QByteArray& ReplyBody() const { return reply_; }
 
     // Escapes "%", "&", "+" and "=" of a value.
     static QString EscapeValue(const QString& value);
@@ -95,7 +113,6 @@ public:
 private:
     QString operation_;
     QString text_;
-    QByteArray reply_;
     bool xml_ = false;
     std::shared_ptr<pugi::xml_document> doc_;
 };

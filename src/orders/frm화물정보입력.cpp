@@ -9,6 +9,7 @@
 #include "controls/rTextBox.h"
 #include "masterdata/FormParts.h"
 #include "masterdata/popCID추가.h"
+#include "orders/OrderForms.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -34,6 +35,9 @@
 
 using namespace modMain;
 using Vb::Px;
+using OrderForms::Caption;
+using OrderForms::Combo;
+using OrderForms::DatePicker;
 
 namespace {
 
@@ -48,29 +52,6 @@ protected:
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 };
-
-QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height = 345)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    return l;
-}
-
-QComboBox* combo(QWidget* parent, double left, double top, double width, bool editable)
-{
-    auto* c = new QComboBox(parent);
-    c->setEditable(editable);
-    c->setGeometry(Px(left), Px(top), Px(width), Px(330));
-    return c;
-}
-
-rDatePicker* datePicker(QWidget* parent, double left, double top, double width)
-{
-    auto* d = new rDatePicker(parent);
-    d->setGeometry(Px(left), Px(top), Px(width), Px(330));
-    return d;
-}
 
 struct FieldDesign {
     const char* title;
@@ -107,18 +88,6 @@ IniColumnLayout::PresentationTable presentation()
 const QStringList kTons{"1t", "1.5t", "2.5t", "3.5t", "5t", "5t프러스", "5t축", "11t", "18t", "25t", "퀵"};
 const QStringList kKinds{"카고", "윙", "카/윙", "축", "탑", "호루", "리프트", "오토", "다마스", "라보"};
 const QStringList kMethods{"지게차", "수작업", "호이스트", "크레인"};
-
-// A LIKE pattern with "%", "_" and "\\" of the word taken literally (with `escape '\\'`).
-QString likeEscaped(const QString& word)
-{
-    QString out;
-    for (QChar c : word) {
-        if (c == '\\' || c == '%' || c == '_')
-            out += '\\';
-        out += c;
-    }
-    return out;
-}
 
 int indexOfCaption(const QStringList& list, const QString& value)
 {
@@ -206,7 +175,7 @@ void frm화물정보입력::buildControls()
     일련번호 = hiddenBox();
     txtFocus = hiddenBox();
     txtIME = hiddenBox();
-    하차기준 = combo(SSPanel7, 0, 0, 1200, false);
+    하차기준 = Combo(SSPanel7, 0, 0, 1200, false);
     하차기준->setVisible(false);
 
     buildPanel();
@@ -250,7 +219,7 @@ void frm화물정보입력::buildPanel()
         return FormParts::NewTextBox(p, left, top, width, bag);
     };
     auto cap = [this, p](const QString& text, double left, double top, double width = 700) {
-        QLabel* l = caption(p, text, left, top, width);
+        QLabel* l = Caption(p, text, left, top, width);
         captions[text] = l;
         return l;
     };
@@ -282,13 +251,13 @@ void frm화물정보입력::buildPanel()
     당착구분.Build(p, {"당착", "낼착", "후착"}, 5520, y(4), 2700);
 
     cap("상차일시", 60, y(5));
-    상차희망일 = datePicker(p, 780, y(5), 1700);
-    상차시각 = combo(p, 2520, y(5), 900, true);
-    상차분 = combo(p, 3460, y(5), 900, true);
+    상차희망일 = DatePicker(p, 780, y(5), 1700);
+    상차시각 = Combo(p, 2520, y(5), 900, true);
+    상차분 = Combo(p, 3460, y(5), 900, true);
     cap("하차일시", 4800, y(5));
-    하차희망일 = datePicker(p, 5520, y(5), 1700);
-    하차시각 = combo(p, 7260, y(5), 900, true);
-    하차분 = combo(p, 8200, y(5), 900, true);
+    하차희망일 = DatePicker(p, 5520, y(5), 1700);
+    하차시각 = Combo(p, 7260, y(5), 900, true);
+    하차분 = Combo(p, 8200, y(5), 900, true);
 
     cap("화물정보", 60, y(6));
     화물정보1 = box(780, y(6), 9540, grey);
@@ -326,18 +295,18 @@ void frm화물정보입력::buildBand()
     const char* boards[] = {"전체회원", "내회원", "화물오더", "배차완료", "미배차", "취소"};
     for (int i = 0; i < 6; ++i) {
         const double left = 60 + i * 1460;
-        captions[QString::fromUtf8(boards[i])] = caption(p, QString::fromUtf8(boards[i]), left, rowA, 780);
+        captions[QString::fromUtf8(boards[i])] = Caption(p, QString::fromUtf8(boards[i]), left, rowA, 780);
         상태판[size_t(i)] = FormParts::NewTextBox(p, left + 780, rowA, 640, {});
         상태판[size_t(i)]->Edit().setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    captions["가상계좌잔액"] = caption(p, "가상계좌잔액", 8880, rowA, 1100);
+    captions["가상계좌잔액"] = Caption(p, "가상계좌잔액", 8880, rowA, 1100);
     가상계좌잔액 = FormParts::NewTextBox(p, 9980, rowA, 1960, {});
     가상계좌잔액->SetLocked(true);
     가상계좌잔액->Edit().setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    captions["조회기간"] = caption(p, "조회기간", 60, rowB, 800);
-    조회기간[0] = datePicker(p, 880, rowB, 1650);
-    조회기간[1] = datePicker(p, 2580, rowB, 1650);
+    captions["조회기간"] = Caption(p, "조회기간", 60, rowB, 800);
+    조회기간[0] = DatePicker(p, 880, rowB, 1650);
+    조회기간[1] = DatePicker(p, 2580, rowB, 1650);
     auto command = [this, p](int index, const QString& text, double left, double top, double width) {
         auto* b = new rButton(p);
         b->Index = index;
@@ -354,7 +323,7 @@ void frm화물정보입력::buildBand()
     QLabel** counts[] = {&일반오더상태, &배차완료상태, &화물취소상태, &오더보류상태, &전체오더상태};
     const char* texts[] = {"일반오더 ( )건", "배차완료 ( )건", "화물취소 ( )건", "오더보류 ( )건", "전체오더 ( )건"};
     for (int i = 0; i < 5; ++i)
-        *counts[i] = caption(p, QString::fromUtf8(texts[i]), 60 + i * 1700, rowC, 1650);
+        *counts[i] = Caption(p, QString::fromUtf8(texts[i]), 60 + i * 1700, rowC, 1650);
 }
 
 void frm화물정보입력::buildTabs()
@@ -365,7 +334,7 @@ void frm화물정보입력::buildTabs()
     tabArea = new QFrame(SSPanel7);
     tabArea->setFrameShape(QFrame::StyledPanel);
     QWidget* t = tabArea;
-    captions["검색어"] = caption(t, "검색어", 90, 60, 700);
+    captions["검색어"] = Caption(t, "검색어", 90, 60, 700);
     지도검색 = FormParts::NewTextBox(t, 840, 60, 3000, {{"IMEMode", 10}});
     auto* c1 = new rButton(t);
     c1->Index = 1;
@@ -375,7 +344,7 @@ void frm화물정보입력::buildTabs()
     지도 = new QWebEngineView(t);
     지도->setContextMenuPolicy(Qt::NoContextMenu);
 
-    captions["CID 수신목록"] = caption(t, "CID 수신목록", 90, 60, 2000);
+    captions["CID 수신목록"] = Caption(t, "CID 수신목록", 90, 60, 2000);
     통화수 = FormParts::NewTextBox(t, 0, 60, 640, {});
     통화수->SetText("100");
     auto* b4 = new rButton(t);
@@ -412,33 +381,19 @@ void frm화물정보입력::buildFloating()
     aSp->SetMaxRows(0);
     aSp->setVisible(false);
 
-    fSP = new Spread(SSPanel7);
-    fSP->SetMaxCols(5);
-    const QStringList regionTitles{"도", "시", "지역", "새로운지역", ""};
-    const double regionWidths[] = {8.08, 10.5, 15.08, 5.12, 5.12};
-    for (int c = 1; c <= 5; ++c) {
-        fSP->SetText(c, 0, regionTitles[c - 1]);
-        fSP->SetColWidth(c, regionWidths[c - 1]);
-    }
-    fSP->Block(1, -1, 3, -1).SetLock(true);
-    fSP->Column(4).SetType(CellType::Button).SetButtonText(QStringLiteral("추가"));
-    fSP->Column(5).SetType(CellType::Button).SetButtonText(QStringLiteral("삭제"));
-    fSP->SetOperationMode(OperationMode::ExtendedSelect);
-    fSP->SetMaxRows(0);
-    fSP->setGeometry(0, 0, Px(5625), Px(2580));
-    fSP->setVisible(false);
+    fSP = RegionSearch::NewGrid(SSPanel7, {8.08, 10.5, 15.08, 5.12, 5.12}, 5625, 2580);
 
     noPanel = new QFrame(SSPanel7);
     noPanel->setFrameShape(QFrame::Box);
     noPanel->setAutoFillBackground(true);
     noPanel->setGeometry(0, 0, Px(4065), Px(2100));
-    caption(noPanel, "권역", 90, 90, 800);
+    Caption(noPanel, "권역", 90, 90, 800);
     권역 = new rComboBox(noPanel);
     권역->Move(900, 90, 3000, 0);
-    caption(noPanel, "시/군", 90, 540, 800);
+    Caption(noPanel, "시/군", 90, 540, 800);
     시 = new rComboBox(noPanel);
     시->Move(900, 540, 3000, 0);
-    caption(noPanel, "지역명", 90, 990, 800);
+    Caption(noPanel, "지역명", 90, 990, 800);
     지역명 = FormParts::NewTextBox(noPanel, 900, 990, 3000, {{"IMEMode", 10}});
     auto* add = new rButton(noPanel);
     add->Index = 2;
@@ -459,6 +414,8 @@ void frm화물정보입력::buildFloating()
     use->Click = [this] { 버튼배열_Click(4); };
     버튼배열[4] = use;
     noPanel->setVisible(false);
+    regions_ = std::make_unique<RegionSearch>(RegionSearch::Parts{
+        SSPanel7, fSP, noPanel, 권역, 시, 지역명, txtIME, {상차권역, 상차지, 하차권역, 하차지, 후불, 상차희망일->edit}});
 }
 
 void frm화물정보입력::designGrid(Spread& grid)
@@ -1496,240 +1453,45 @@ void frm화물정보입력::LoadIncomingCalls()
 
 void frm화물정보입력::RegisterCaller(int row)
 {
-    if (row <= 0 || row > sp1->MaxRows())
-        return;
-    const QString number = sp1->GetText(2, row).trimmed();
-    const QString time = sp1->CellTag(1, row).trimmed();
-    const QString seq = sp1->CellTag(2, row).trimmed();
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCompanyDb, "select 수신번호 from cid사용자리스트 where 수신번호 = ?",
-                  {QString(number).remove('-').remove(')')}))
-        return;
-    if (!rs.Eof())
-        return;
-    popCID추가& pop = popCID추가::Shared();
-    pop.직접등록여부 = true;
-    pop.vTELNum = number;
-    pop.일련번호->SetText(seq);
-    pop.수신시각->SetText(time);
-    // The names go into the row the pop-up was opened for (found again by the call's key).
-    pop.NamesSaved = [this, seq](const QString& name, const QString& contact, const QString& memo) {
-        for (int r = 1; r <= sp1->MaxRows(); ++r) {
-            if (sp1->CellTag(2, r).trimmed() != seq)
-                continue;
-            sp1->SetText(3, r, name);
-            sp1->SetText(4, r, contact);
-            sp1->SetText(5, r, memo);
-            return;
-        }
-    };
-    if (frmMain::exists() && pop.parentWidget() == nullptr)
-        pop.setParent(&frmMain::instance(), pop.windowFlags() | Qt::Window);
-    pop.show();
-    pop.Activate();
+    OrderForms::RegisterCaller(*sp1, row);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Regions
 
-void frm화물정보입력::placeBelow(QWidget* w, rTextBox* box)
-{
-    const QPoint p = box->mapTo(SSPanel7, QPoint(0, box->height()));
-    w->move(p);
-    w->raise();
-}
-
 void frm화물정보입력::SearchRegion(rTextBox* box)
 {
-    if (box->TextVal().isEmpty())
-        return;
-    권역->SetText({});
-    시->SetText({});
-    지역명->SetText({});
-    const QString word = box->TextVal().trimmed().replace(QStringLiteral("전광주"), QStringLiteral("광주"));
-    const QString esc = likeEscaped(word);
-    const QString where = " from vw_우편주소 where SIDO like ? escape '\\' or GUGUN like ? escape '\\'"
-                          " or 간략검색어 like ? escape '\\' or 검색어 like ? escape '\\'";
-    const QVariantList params{esc + "%", esc + "%", "%" + esc + "%", esc + "%"};
-    auto openPanel = [this, box] {
-        placeBelow(noPanel, box);
-        지역명->SetText(box->Text());
-        noPanel->setVisible(true);
-    };
-    Recordset count;
-    Runner run;
-    if (!run.Open(count, gCentralDb, "select count(*) as vCnt" + where, params))
-        return;
-    if (count.Eof() || count.Number("vCnt") == 0)
-        return openPanel();
-    ColumnResult rows;
-    const QString sql = "select SIDO, GUGUN, DONG" + where + " order by 정렬순서 desc, SIDO, GUGUN, DONG";
-    if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
-        return;
-    if (rows.RowCount() == 0)
-        return openPanel();
-    fSP->SetReDraw(false);
-    fSP->LoadRows(rows, rows.ByPosition(1));
-    fSP->SetReDraw(true);
-    placeBelow(fSP, box);
-    fSP->setVisible(true);
-    fSP->SetActiveCell(1, 1);
-    fSP->setFocus();
-    for (int i = 0; i < 2; ++i) {
-        DoEvents();
-        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(fSP, &up);
-    }
+    regions_->Search(box, box->TextVal());
 }
 
 void frm화물정보입력::PickRegion(int row)
 {
-    if (row < 1 || row > fSP->MaxRows())
-        return;
-    const QString region = fSP->GetText(1, row).trimmed() + " ";
-    const QString place = (fSP->GetText(2, row).trimmed() + " " + fSP->GetText(3, row).trimmed()).trimmed();
-    if (mRegionSource == "상차지") {
-        상차권역->SetText(region);
-        상차지->SetText(place);
-        상차지->SetSelStart(short(place.size()));
-        하차지->SetFocus();
-    } else {
-        하차권역->SetText(region);
-        하차지->SetText(place);
-        하차지->SetSelStart(short(place.size()));
-        후불->SetFocus();
-    }
-    fSP->SetMaxRows(0);
-    fSP->setVisible(false);
+    regions_->Pick(row, mRegionSource == "상차지");
 }
 
 void frm화물정보입력::AddTown(int row)
 {
-    if (row < 1 || row > fSP->MaxRows())
-        return;
-    modIME::SetImeHangul(&txtIME->Edit());
-    bool ok = false;
-    const QString town = seams().InputBox(QStringLiteral("추가될 지역명을 입력하세요"), kMessageTitle, {}, &ok);
-    if (!ok || town.isEmpty())
-        return;
-    const QString sido = fSP->GetText(1, row).trimmed(), gugun = fSP->GetText(2, row).trimmed();
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCentralDb, "select 1 as n from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ?",
-                  {sido, gugun, town}))
-        return;
-    if (!rs.Eof()) {
-        MsgBox(QStringLiteral("이미 존재하는 지역입니다."), MsgIcon::Question);
-        return;
-    }
-    if (!run.Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)",
-                     {sido, gugun, town}))
-        return;
-    const int n = fSP->MaxRows() + 1;
-    fSP->SetMaxRows(n);
-    fSP->SetText(1, n, sido);
-    fSP->SetText(2, n, gugun);
-    fSP->SetText(3, n, town);
-    fSP->SetActiveCell(1, n);
+    regions_->AddTown(row);
 }
 
 void frm화물정보입력::DeleteRegion(int row)
 {
-    if (row < 1 || row > fSP->MaxRows())
-        return;
-    const QString sido = fSP->GetText(1, row).trimmed(), gugun = fSP->GetText(2, row).trimmed(),
-                  dong = fSP->GetText(3, row).trimmed();
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCentralDb,
-                  "select 1 as n from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1",
-                  {sido, gugun, dong}))
-        return;
-    if (rs.Eof()) {
-        MsgBox(QStringLiteral("삭제하실 수 없습니다.\n사용자가 추가한 지역만 삭제 가능합니다."), MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("정말로 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    // Only rows users added go; a built-in region with the same names stays.
-    if (!run.Execute(gCentralDb, "delete from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1",
-                     {sido, gugun, dong}))
-        return;
-    fSP->DeleteRows(row, 1);
-    fSP->SetMaxRows(fSP->MaxRows() - 1);
+    regions_->DeleteTown(row);
 }
 
 void frm화물정보입력::CheckRegion()
 {
-    rTextBox* box = mRegionSource == "상차지" ? 상차지 : 하차지;
-    const QString text = box->TextVal();
-    const QString region = text.left(2), rest = text.mid(2);
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCentralDb, "select count(*) as vCnt from 우편주소 where SIDO = ?", {region}))
-        return;
-    if (text.size() < 2 || rs.Eof() || rs.Number("vCnt") == 0) {
-        MsgBox(QStringLiteral("존재하지 않는 권역입니다."), MsgIcon::Question);
-        return;
-    }
-    noPanel->setVisible(false);
-    if (box == 상차지) {
-        상차권역->SetText(region);
-        상차지->SetText(rest);
-        하차지->SetFocus();
-    } else {
-        하차권역->SetText(region);
-        하차지->SetText(rest);
-        상차희망일->edit->setFocus();
-    }
+    regions_->UseTyped(mRegionSource == "상차지");
 }
 
 void frm화물정보입력::AddRegion()
 {
-    const QString region = 권역->Text(), city = 시->Text(), name = 지역명->TextVal();
-    if (region.isEmpty()) {
-        MsgBox(QStringLiteral("권역이 선택되지 않았습니다."), MsgIcon::Question);
-        권역->SetFocus();
-        return;
-    }
-    if (city.isEmpty()) {
-        MsgBox(QStringLiteral("시가 선택되지 않았습니다."), MsgIcon::Question);
-        시->SetFocus();
-        return;
-    }
-    const QString question = name.isEmpty() ? city + " 을(를) " + region + "로 등록하시겠습니까?"
-                                            : name + " 을(를) " + region + " " + city + "로 등록하시겠습니까?";
-    if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    if (!Runner().Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)",
-                          {region, city, name}))
-        return;
-    noPanel->setVisible(false);
-    if (mRegionSource == "상차지") {
-        상차권역->SetText(region);
-        상차지->SetText(city + " " + name);
-        하차지->SetFocus();
-    } else {
-        하차권역->SetText(region);
-        하차지->SetText(city + " " + name);
-        상차희망일->edit->setFocus();
-    }
+    regions_->Add(mRegionSource == "상차지");
 }
 
 void frm화물정보입력::LoadCities()
 {
-    권역->closePanel();
-    시->Clear();
-    시->AddItem(QString());
-    Recordset rs;
-    if (Runner().Open(rs, gCentralDb, "select GUGUN from 우편주소 where SIDO = ? group by GUGUN order by GUGUN",
-                      {권역->Text()}))
-        for (; !rs.Eof(); rs.MoveNext())
-            시->AddItem(rs.Text("GUGUN"));
-    시->SetText({});
-    if (시->isVisible())
-        시->SetFocus();
+    regions_->LoadCities();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 //
 // Guard: loading_ while an order is loaded into the panel (the arrival-day option moves no date).
 #include "orders/OrderBoardParts.h"
+#include "orders/RegionSearch.h"
 #include "shell/TaskWindow.h"
 
 #include <QString>
@@ -16,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -124,6 +126,7 @@ public:
     Spread* fSP = nullptr;
     Spread* aSp = nullptr;
     QFrame* noPanel = nullptr;
+    std::unique_ptr<RegionSearch> regions_;
     std::map<QString, QLabel*> captions;
 
     static constexpr const char* kMenuId = "frm화물정보입력";
@@ -149,7 +152,6 @@ private:
     void Form_Load();
     QSize clientSize() const;
     void arrivalClicked(int index);
-    void placeBelow(QWidget* w, rTextBox* box);
     QString memoValue() const;
     // Reads the panel into the values both the post and the update write.
     struct PanelValues;

@@ -10,12 +10,14 @@
 #include "controls/rTextBox.h"
 #include "masterdata/FormParts.h"
 #include "masterdata/popCID추가.h"
+#include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "printing/modPrint.h"
 #include "printing/pop출력범위설정.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/DbFetch.h"
+#include "shell/Formats.h"
 #include "shell/Func.h"
 #include "shell/Http.h"
 #include "shell/MenuRights.h"
@@ -41,27 +43,22 @@
 #include <QWebEngineView>
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <optional>
 
 #include <pugixml.hpp>
 
 using namespace modMain;
 using Vb::Px;
+using OrderForms::Caption;
+using OrderForms::Combo;
+using OrderForms::DatePicker;
 
 namespace {
 
 const QColor kStateColors[] = {QColor(101, 255, 94), QColor(250, 237, 125), QColor(178, 235, 245),
                                QColor(254, 216, 216)};
-
-QColor stateColor(const QString& code, bool& has)
-{
-    has = true;
-    if (code == "1") return kStateColors[0];
-    if (code == "2") return kStateColors[1];
-    if (code == "3") return kStateColors[2];
-    if (code == "9") return kStateColors[3];
-    has = false;
-    return {};
-}
 
 QString stateWord(const QString& code)
 {
@@ -74,6 +71,45 @@ QString stateWord(const QString& code)
 
 // The registration time as "yyyy-mm-dd hh:MM:ss" (24-hour clock); a text that is no date and time
 // stays as it came. Read without the time zone: the service's local time is shown as it is.
+QString registeredText(const QString& t);
+
+// The same on the reply's bytes: the common "yyyy-mm-ddThh:mm:ss" is read without the expression.
+QString registeredText(QByteArrayView v)
+{
+    int at = 0;
+    auto number = [&](int least, int most, int& out) {
+        int n = 0;
+        out = 0;
+        while (n < most && at < v.size() && v[at] >= '0' && v[at] <= '9') {
+            out = out * 10 + (v[at++] - '0');
+            ++n;
+        }
+        return n >= least;
+    };
+    auto mark = [&](char a, char b) {
+        if (at < v.size() && (v[at] == a || v[at] == b)) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    int y, mo, d, h, mi, sec = 0;
+    if (number(4, 4, y) && mark('-', '-') && number(1, 2, mo) && mark('-', '-') && number(1, 2, d)
+        && mark('T', ' ') && number(1, 2, h) && mark(':', ':') && number(2, 2, mi)
+        && (at == v.size() || (v[at] >= '0' && v[at] <= '9') == false)) {
+        if (at + 2 < v.size() && v[at] == ':' && v[at + 1] >= '0' && v[at + 1] <= '9' && v[at + 2] >= '0'
+            && v[at + 2] <= '9') {
+            ++at;
+            number(2, 2, sec);
+        }
+        const QDate date(y, mo, d);
+        const QTime time(h, mi, sec);
+        if (date.isValid() && time.isValid())
+            return date.toString(QStringLiteral("yyyy-MM-dd")) + ' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    }
+    return registeredText(QString::fromUtf8(v));
+}
+
 QString registeredText(const QString& t)
 {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})[T ](\\d{1,2}):(\\d{2})(?::(\\d{2}))?"));
@@ -86,18 +122,6 @@ QString registeredText(const QString& t)
     }
     const QDateTime other = QDateTime::fromString(t, QStringLiteral("yyyy/MM/dd H:mm:ss"));
     return other.isValid() ? other.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : t;
-}
-
-// A LIKE pattern with "%", "_" and "\" of the word literal (write `like ? escape '\'`).
-QString likeEscaped(const QString& word)
-{
-    QString out;
-    for (QChar c : word) {
-        if (c == '\\' || c == '%' || c == '_')
-            out += '\\';
-        out += c;
-    }
-    return out;
 }
 
 // Plain decimal text of a sum kept to four decimals; empty for zero.
@@ -114,28 +138,228 @@ QString sumText(double sum)
     return s;
 }
 
-QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height = 345)
+struct OrderListTotals {
+    double sales = 0, fees = 0, purchases = 0, prepaid = 0;
+};
+
+// The elements a list row is read from: field f of the grid at slot f - 1, then the row's keys.
+const char* const kListElements[] = {
+    "REGDATE", "statusGubun", "joinNumber", "outcomp", "FromArea", "ToArea", "outmoney", "chmoney", "WEIGHT",
+    "CARGUBUN", "fghtWeig", "fghtLeng", "fghtKind", "upAddr", "Bigo", "memo", "hwajuID", "hwajuTel", "REGID",
+    "CUSTPHONE", "startTime", "endTime", "TAXOUT", "fromMethod1", "option1", "option2", "option3", "incomp",
+    "resultPay", "cmsinPay", "carNum", "memName", "caridx", "carWeigh", "carName", "IDX", "inpay", "incompid",
+    "newName"};
+constexpr int kListSlots = int(std::size(kListElements));
+static_assert(kListSlots == 39);
+constexpr int kState = 1, kOutmoney = 6, kChmoney = 7, kOption1 = 24, kIncomp = 27, kResultPay = 28,
+              kCmsinPay = 29, kIdx = 35, kInpay = 36, kIncompId = 37, kNewName = 38;
+// The cell tags of columns 1-5: order number, carrier, paid amount, carrier id, receipt image.
+constexpr int kTagSlots[] = {kIdx, kIncomp, kInpay, kIncompId, kNewName};
+
+QString utf8(QByteArrayView v)
 {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    return l;
+    return QString::fromUtf8(v);
 }
 
-QComboBox* combo(QWidget* parent, double left, double top, double width, bool editable = false)
+// The fields shown as words made from their codes; the others are shown as they came.
+using ShownText = QString (*)(QByteArrayView raw);
+ShownText shownField(int field)
 {
-    auto* c = new QComboBox(parent);
-    c->setEditable(editable);
-    c->setGeometry(Px(left), Px(top), Px(width), Px(330));
-    return c;
+    switch (field) {
+    case 1: return [](QByteArrayView v) { return registeredText(v); };
+    case 2: return [](QByteArrayView v) { return stateWord(utf8(v)); };
+    case 3: return [](QByteArrayView v) { return v.isEmpty() ? QString() : QStringLiteral("○"); };
+    case 9: return [](QByteArrayView v) { return v == "99" ? QStringLiteral("츄레라") : utf8(v); };
+    case 23:
+        return [](QByteArrayView v) {
+            return v == "1" ? QStringLiteral("독차(바로)") : v == "2" ? QStringLiteral("혼적") : QStringLiteral("왕복");
+        };
+    case 24:
+        return [](QByteArrayView v) {
+            static const char* const m[] = {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"};
+            const QString t = utf8(v);
+            const int c = t.toInt();
+            return c >= 1 && c <= 5 && t.trimmed() == QString::number(c) ? QString::fromUtf8(m[c - 1]) : QString();
+        };
+    case 25:
+        return [](QByteArrayView v) {
+            return v == "1" ? QStringLiteral("선불")
+                 : v == "2" ? QStringLiteral("착불")
+                 : v == "3" ? QStringLiteral("인수증(빠른지불)")
+                            : QStringLiteral("인수증(일반)");
+        };
+    case 26:
+        return [](QByteArrayView v) {
+            return v == "1" ? QStringLiteral("현금") : v == "2" ? QStringLiteral("(신용/현금)카드") : QStringLiteral("계좌이체");
+        };
+    case 27:
+        return [](QByteArrayView v) {
+            return v == "1" ? QStringLiteral("사진전송") : v == "2" ? QStringLiteral("원본송부") : QStringLiteral("팩스전송");
+        };
+    case 33: return [](QByteArrayView v) { return Formats::Phone(v); };
+    default: return nullptr;
+    }
 }
 
-rDatePicker* datePicker(QWidget* parent, double left, double top, double width)
-{
-    auto* d = new rDatePicker(parent);
-    d->setGeometry(Px(left), Px(top), Px(width), Px(330));
-    return d;
-}
+// One reply of the order list read for the grid: the elements of every row found in one walk, the
+// sums of the counted rows, and the rows as a result for the grid's bulk load (the reply's last row
+// first, its number in the row header). A row that lacks an element the grid or the sums read ends
+// the list: the rows before it stay, Missing() names the element.
+class OrderList {
+public:
+    static constexpr int kTags = int(std::size(kTagSlots));
+
+    // fieldAt: the field of each grid column (index = column, 0: none).
+    OrderList(std::vector<OrderRow> rows, std::vector<int> fieldAt)
+        : rows_(std::move(rows)), fieldAt_(std::move(fieldAt))
+    {
+        // Only the fields the grid shows go into the result, then the row numbers.
+        std::vector<int> columnOf(kListSlots, -1);
+        for (size_t c = 1; c < fieldAt_.size(); ++c) {
+            const int slot = fieldAt_[c] - 1;
+            if (slot >= 0 && columnOf[size_t(slot)] < 0) {
+                columnOf[size_t(slot)] = int(shownSlots_.size());
+                shownSlots_.push_back(slot);
+            }
+        }
+        for (int slot : shownSlots_)
+            names_.emplace_back(kListElements[slot]);
+        names_.emplace_back("행번호");
+        map_ = {{int(names_.size()) - 1, 0}};
+        for (size_t c = 1; c < fieldAt_.size(); ++c) {
+            const int f = fieldAt_[c];
+            if (f == 0)
+                continue;
+            const int column = columnOf[size_t(f - 1)];
+            if (ShownText text = shownField(f))
+                shown_.push_back({column, int(c), text});
+            else
+                map_.emplace_back(column, int(c));
+        }
+    }
+
+    // Reads the rows (from the last, the order of the grid) and adds the sums of the rows that stay.
+    void Read(OrderListTotals& totals)
+    {
+        const int n = int(rows_.size());
+        keys_.assign(size_t(n) * (kTags + 1), QByteArrayView());
+        sums_.assign(size_t(n), OrderListTotals());
+        int firstMissing = n;
+        OrderRowReader reader({std::begin(kListElements), std::end(kListElements)});
+        build(reader, n, [&](int i, bool complete) {
+            if (!complete)
+                firstMissing = i;
+        });
+        read_ = firstMissing;
+        if (firstMissing < n) // rare: the rows from the one that lacks an element go
+            build(reader, read_, [](int, bool) {});
+        for (int i = 0; i < read_; ++i) {
+            totals.sales += sums_[size_t(i)].sales;
+            totals.fees += sums_[size_t(i)].fees;
+            totals.purchases += sums_[size_t(i)].purchases;
+            totals.prepaid += sums_[size_t(i)].prepaid;
+        }
+    }
+
+    const ColumnResult& Result() const { return result_; }
+    const ColumnMap& Map() const { return map_; }
+    const std::vector<ShownColumn>& Shown() const { return shown_; }
+    int Rows() const { return read_; }
+    // The row keys as cell tags of columns 1-5 and the rows' state colours (grid row r is reply row
+    // Rows() - r).
+    void Decorate(Spread& grid) const
+    {
+        for (int r = 1; r <= read_; ++r) {
+            const QByteArrayView* v = &keys_[size_t(read_ - r) * (kTags + 1)];
+            for (int t = 0; t < kTags; ++t)
+                grid.SetCellTag(t + 1, r, utf8(v[t]).trimmed());
+            const QByteArrayView state = v[kTags];
+            const int i = state == "1" ? 0 : state == "2" ? 1 : state == "3" ? 2 : state == "9" ? 3 : -1;
+            if (i >= 0)
+                grid.Row(r).SetBackColor(kStateColors[i]);
+        }
+    }
+    const std::optional<MissingElement>& Missing() const { return missing_; }
+
+private:
+    // The result of reply rows rows-1 .. 0 in that order; seen(i, complete) for each row read.
+    template <typename Seen>
+    void build(OrderRowReader& reader, int rows, Seen seen)
+    {
+        QByteArrayView v[kListSlots];
+        char number[16];
+        const size_t width = names_.size();
+        result_ = TextColumns(names_, rows, [&](int row, QByteArrayView* out) {
+            const int i = rows - 1 - row; // the reply's row
+            reader.Read(rows_[size_t(i)], v);
+            seen(i, readRow(v, sums_[size_t(i)]));
+            QByteArrayView* keys = &keys_[size_t(i) * (kTags + 1)];
+            for (int t = 0; t < kTags; ++t)
+                keys[t] = v[kTagSlots[t]];
+            keys[kTags] = v[kState];
+            for (size_t k = 0; k + 1 < width; ++k)
+                out[k] = v[shownSlots_[k]];
+            out[width - 1] = QByteArrayView(number, std::snprintf(number, sizeof number, "%d", i + 1));
+        });
+    }
+
+    // Checks the row's elements in the order the fill reads them and gives its sums; false (the
+    // missing element noted) when one is missing.
+    bool readRow(const QByteArrayView* v, OrderListTotals& sums)
+    {
+        sums = OrderListTotals();
+        auto has = [&](int slot) {
+            if (!v[slot].isNull())
+                return true;
+            missing_.emplace(QString::fromLatin1(kListElements[slot]));
+            return false;
+        };
+        if (!has(kState))
+            return false;
+        const bool counted = v[kState] != "9";
+        for (size_t c = fieldAt_.size() - 1; c >= 1; --c) {
+            const int f = fieldAt_[c];
+            if (f == 0)
+                continue;
+            if (!has(f - 1))
+                return false;
+            if (!counted)
+                continue;
+            if (f == kOutmoney + 1) {
+                sums.sales += Vb::ValAmount(utf8(v[kOutmoney]));
+            } else if (f == kCmsinPay + 1) {
+                sums.fees += Vb::ValAmount(utf8(v[kCmsinPay]));
+            } else if (f == kResultPay + 1) {
+                if (!has(kOption1))
+                    return false;
+                const QByteArrayView o1 = v[kOption1];
+                if (o1 == "1" || o1 == "2") {
+                    if (!has(kChmoney))
+                        return false;
+                    sums.prepaid += Vb::ValAmount(utf8(v[kChmoney]));
+                } else {
+                    sums.purchases += Vb::ValAmount(utf8(v[kResultPay]));
+                }
+            }
+        }
+        for (int slot : kTagSlots)
+            if (!has(slot))
+                return false;
+        return true;
+    }
+
+    std::vector<OrderRow> rows_;
+    std::vector<int> fieldAt_;
+    std::vector<int> shownSlots_;
+    std::vector<QByteArray> names_;
+    std::vector<QByteArrayView> keys_; // per reply row: the tag elements, then the state
+    std::vector<OrderListTotals> sums_;
+    int read_ = 0;
+    std::optional<MissingElement> missing_;
+    ColumnResult result_;
+    ColumnMap map_;
+    std::vector<ShownColumn> shown_;
+};
 
 struct FieldDesign {
     int field;
@@ -229,31 +453,6 @@ void OrderOption::mouseReleaseEvent(QMouseEvent* e)
         MouseUp();
 }
 
-int OrderOptionGroup::Selected() const
-{
-    for (size_t i = 0; i < b.size(); ++i)
-        if (b[i]->isChecked())
-            return int(i);
-    return -1;
-}
-
-void OrderOptionGroup::Select(int index)
-{
-    if (index < 0 || index >= int(b.size()))
-        return;
-    const bool was = b[size_t(index)]->isChecked();
-    for (size_t i = 0; i < b.size(); ++i)
-        b[i]->setChecked(int(i) == index);
-    if (!was && Click)
-        Click(index);
-}
-
-void OrderOptionGroup::ClearAll()
-{
-    for (OrderOption* o : b)
-        o->setChecked(false);
-}
-
 void OrderOptionGroup::Focus()
 {
     const int s = Selected();
@@ -263,45 +462,13 @@ void OrderOptionGroup::Focus()
 
 namespace {
 
-// Builds a group of options in a row; a click turns the others off and runs Click when it turned an
-// option on.
-void makeGroup(OrderOptionGroup& g, QWidget* parent, const QStringList& texts, double left, double top,
-               double width, double height = 330)
-{
-    g.box = new QWidget(parent);
-    g.box->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    // Each option as wide as its caption needs, the rest of the row shared out evenly.
-    std::vector<int> need;
-    int total = 0;
-    for (const QString& t : texts) {
-        OrderOption probe(t, nullptr);
-        need.push_back(probe.sizeHint().width() + 2);
-        total += need.back();
-    }
-    const int spare = std::max(0, Px(width) - total) / int(texts.size());
-    int x = 0;
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* o = new OrderOption(texts[i], g.box);
-        const int w = need[size_t(i)] + spare;
-        o->setGeometry(x, 0, w, Px(height));
-        x += w;
-        QObject::connect(o, &QAbstractButton::clicked, o, [&g, i](bool checked) {
-            // Clicking the option that is on keeps it on; any click leaves only it on.
-            for (size_t j = 0; j < g.b.size(); ++j)
-                g.b[j]->setChecked(int(j) == i);
-            if (checked && g.Click)
-                g.Click(i);
-        });
-        g.b.push_back(o);
-    }
-}
 
 } // namespace
 
 void OrderOptionGroup::Build(QWidget* parent, const QStringList& texts, double left, double top, double width,
                              double height)
 {
-    makeGroup(*this, parent, texts, left, top, width, height);
+    BuildRow(parent, texts, left, top, width, height);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,20 +508,20 @@ void frm화주오더등록::buildControls()
     가상계좌잔액 = hiddenBox();
     for (auto& b : 상태판)
         b = hiddenBox();
-    화주휴대폰 = combo(SSPanel7, 0, 0, 1000);
+    화주휴대폰 = Combo(SSPanel7, 0, 0, 1000);
     화주휴대폰->setVisible(false);
-    휴대폰 = combo(SSPanel7, 0, 0, 1000, true);
+    휴대폰 = Combo(SSPanel7, 0, 0, 1000, true);
     휴대폰->setVisible(false);
-    하차기준 = combo(SSPanel7, 0, 0, 1000);
+    하차기준 = Combo(SSPanel7, 0, 0, 1000);
     하차기준->setVisible(false);
-    날짜 = datePicker(SSPanel7, 0, 0, 1500);
-    결제일 = datePicker(SSPanel7, 0, 0, 1500);
-    계산서발행일 = datePicker(SSPanel7, 0, 0, 1500);
+    날짜 = DatePicker(SSPanel7, 0, 0, 1500);
+    결제일 = DatePicker(SSPanel7, 0, 0, 1500);
+    계산서발행일 = DatePicker(SSPanel7, 0, 0, 1500);
     for (auto* d : {날짜, 결제일, 계산서발행일})
         d->setVisible(false);
-    makeGroup(결제구분, SSPanel7, {"인수", "선/착"}, 0, 0, 1500);
+    결제구분.Build(SSPanel7, {"인수", "선/착"}, 0, 0, 1500);
     결제구분.box->setVisible(false);
-    makeGroup(차종배열, SSPanel7, {"카고", "윙", "카/윙", "축", "탑", "호루", "리프트", "퀵"}, 0, 0, 4000);
+    차종배열.Build(SSPanel7, {"카고", "윙", "카/윙", "축", "탑", "호루", "리프트", "퀵"}, 0, 0, 4000);
     차종배열.box->setVisible(false);
     차종배열.Select(0);
 
@@ -406,7 +573,7 @@ void frm화주오더등록::buildControls()
                                                                  {"매입금액", &매입금액합계}, {"선/착불", &선착불합계},
                                                                  {"손익합계", &손익합계}};
     for (const auto& [text, box] : totals) {
-        captions[QStringLiteral("합계:") + QString::fromUtf8(text)] = caption(SSPanel7, QString::fromUtf8(text), 0, 0, 900);
+        captions[QStringLiteral("합계:") + QString::fromUtf8(text)] = Caption(SSPanel7, QString::fromUtf8(text), 0, 0, 900);
         *box = FormParts::NewTextBox(SSPanel7, 0, 0, 1500, {{"TextType", 0}});
         (*box)->SetLocked(true);
         (*box)->Edit().setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -431,7 +598,7 @@ void frm화주오더등록::buildPanel()
     auto cap = [this, p](const QString& text, double left, double top, double width = 0) {
         if (width == 0)
             width = left == 6240 ? 1130 : 1300;
-        QLabel* l = caption(p, text, left, top, width);
+        QLabel* l = Caption(p, text, left, top, width);
         captions[text] = l;
         return l;
     };
@@ -439,7 +606,7 @@ void frm화주오더등록::buildPanel()
     cap("거래처명", LL, y(0));
     거래처명 = box(LB, y(0), 4800, hangul);
     cap("화주아이디", RL, y(0));
-    화주아이디 = combo(p, RB, y(0), 2200);
+    화주아이디 = Combo(p, RB, y(0), 2200);
     화주연락처 = box(RB + 2260, y(0), 2540);
 
     cap("상차지", LL, y(1));
@@ -447,7 +614,7 @@ void frm화주오더등록::buildPanel()
     상차권역->SetEnabled(false);
     상차지 = box(LB + 860, y(1), 3940, hangul);
     cap("알선소 아이디", RL, y(1));
-    아이디 = combo(p, RB, y(1), 2200);
+    아이디 = Combo(p, RB, y(1), 2200);
     연락처 = box(RB + 2260, y(1), 2540);
 
     cap("하차지", LL, y(2));
@@ -455,51 +622,51 @@ void frm화주오더등록::buildPanel()
     하차권역->SetEnabled(false);
     하차지 = box(LB + 860, y(2), 3940, hangul);
     cap("상차일시", RL, y(2));
-    상차희망일 = datePicker(p, RB, y(2), 2200);
-    상차시각 = combo(p, RB + 2260, y(2), 1100);
-    상차분 = combo(p, RB + 3420, y(2), 1100);
+    상차희망일 = DatePicker(p, RB, y(2), 2200);
+    상차시각 = Combo(p, RB + 2260, y(2), 1100);
+    상차분 = Combo(p, RB + 3420, y(2), 1100);
 
     cap("매출금액", LL, y(3));
     매출액 = box(LB, y(3), 1800, amount);
     cap("선/착불", LB + 1900, y(3), 1000);
     선착불 = box(LB + 3000, y(3), 1800, amount);
-    makeGroup(당착구분, p, {"당착", "낼착", "후착"}, RB, y(3), 3300);
+    당착구분.Build(p, {"당착", "낼착", "후착"}, RB, y(3), 3300);
 
     cap("차량톤수", LL, y(4));
-    차량톤수콤보 = combo(p, LB, y(4), 1800);
+    차량톤수콤보 = Combo(p, LB, y(4), 1800);
     cap("차종", LB + 1900, y(4), 1000);
-    차종콤보 = combo(p, LB + 3000, y(4), 1800);
+    차종콤보 = Combo(p, LB + 3000, y(4), 1800);
     cap("하차일시", RL, y(4));
-    하차희망일 = datePicker(p, RB, y(4), 2200);
-    하차시각 = combo(p, RB + 2260, y(4), 1100);
-    하차분 = combo(p, RB + 3420, y(4), 1100);
+    하차희망일 = DatePicker(p, RB, y(4), 2200);
+    하차시각 = Combo(p, RB + 2260, y(4), 1100);
+    하차분 = Combo(p, RB + 3420, y(4), 1100);
 
     cap("중량", LL, y(5));
     화물중량 = box(LB, y(5), 1800);
     cap("길이", LB + 1900, y(5), 1000);
     화물크기 = box(LB + 3000, y(5), 1800);
     cap("운송구분", RL, y(5));
-    makeGroup(오더종류, p, {"독차(바로)", "혼적", "왕복"}, RB, y(5), 5070);
+    오더종류.Build(p, {"독차(바로)", "혼적", "왕복"}, RB, y(5), 5070);
 
     cap("화물정보", LL, y(6));
     화물종류 = box(LB, y(6), 4800, hangul);
     cap("상하차구분", RL, y(6));
-    makeGroup(상차배열, p, {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"}, RB, y(6), 5070);
+    상차배열.Build(p, {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"}, RB, y(6), 5070);
 
     cap("상차지 상세주소", LL, y(7));
     상차지주소 = box(LB, y(7), 4800, hangul);
     cap("요금지급", RL, y(7));
-    makeGroup(요금지급, p, {"선불", "착불", "인수증(빠른지불)", "인수증(일반)"}, RB, y(7), 5070);
+    요금지급.Build(p, {"선불", "착불", "인수증(빠른지불)", "인수증(일반)"}, RB, y(7), 5070);
 
     cap("비고", LL, y(8));
     비고 = box(LB, y(8), 4800, hangul);
     cap("요금지급방법", RL, y(8));
-    makeGroup(요금지급방법, p, {"현금", "(신용/현금)카드", "계좌이체"}, RB, y(8), 5070);
+    요금지급방법.Build(p, {"현금", "(신용/현금)카드", "계좌이체"}, RB, y(8), 5070);
 
     cap("메모", LL, y(9));
     메모2 = box(LB, y(9), 4800, hangul);
     lbl인수증송부 = cap("인수증 송부", RL, y(9));
-    makeGroup(인수증송부, p, {"사진전송", "원본송부", "팩스전송"}, RB, y(9), 5070);
+    인수증송부.Build(p, {"사진전송", "원본송부", "팩스전송"}, RB, y(9), 5070);
 
     // Initial choices.
     오더종류.b[0]->setChecked(true);
@@ -531,7 +698,7 @@ void frm화주오더등록::buildTabs()
     tabArea->setFrameShape(QFrame::StyledPanel);
     QWidget* t = tabArea;
     // Page 0: the map.
-    captions["검색어"] = caption(t, "검색어", 90, 60, 700);
+    captions["검색어"] = Caption(t, "검색어", 90, 60, 700);
     지도검색 = FormParts::NewTextBox(t, 840, 60, 3000, {{"IMEMode", 10}});
     auto* c1 = new rButton(t);
     c1->Index = 1;
@@ -540,9 +707,9 @@ void frm화주오더등록::buildTabs()
     cmdArr[1] = c1;
     지도 = new QWebEngineView(t);
     // Page 1: the day memo.
-    captions["날짜"] = caption(t, "날짜", 90, 60, 600);
-    배차날짜 = datePicker(t, 720, 60, 1800);
-    captions["게시판1"] = caption(t, "게시판", 2600, 60, 900);
+    captions["날짜"] = Caption(t, "날짜", 90, 60, 600);
+    배차날짜 = DatePicker(t, 720, 60, 1800);
+    captions["게시판1"] = Caption(t, "게시판", 2600, 60, 900);
     for (int i : {11, 10, 14}) {
         auto* b = new rButton(t);
         b->Index = i;
@@ -552,11 +719,11 @@ void frm화주오더등록::buildTabs()
     }
     하루메모2 = new QPlainTextEdit(t);
     // Page 2: the client memo.
-    captions["게시판2"] = caption(t, "게시판", 90, 60, 700);
+    captions["게시판2"] = Caption(t, "게시판", 90, 60, 700);
     검색거래처 = FormParts::NewTextBox(t, 840, 60, 2000, {{"IMEMode", 10}});
     하루메모 = new QPlainTextEdit(t);
     // Page 3: the receipt.
-    captions["인수증 사진"] = caption(t, "인수증 사진", 90, 60, 1500);
+    captions["인수증 사진"] = Caption(t, "인수증 사진", 90, 60, 1500);
     인수증이미지 = new QWebEngineView(t);
     for (QWebEngineView* v : {지도, 인수증이미지}) {
         v->setContextMenuPolicy(Qt::NoContextMenu);
@@ -569,12 +736,12 @@ void frm화주오더등록::buildBand()
 {
     QWidget* p = SSPanel7;
     const double top = 4905;
-    makeGroup(opt구분, p, {"전체", "완료", "배차", "오더", "취소"}, 60, top + 270, 3700);
+    opt구분.Build(p, {"전체", "완료", "배차", "오더", "취소"}, 60, top + 270, 3700);
     opt구분.b[0]->setChecked(true);
     opt구분.Click = [this](int) { opt구분_Click(); };
-    captions["조회기간"] = caption(p, "조회기간", 3820, top + 270, 800);
-    조회기간[0] = datePicker(p, 4640, top + 270, 1650);
-    조회기간[1] = datePicker(p, 6350, top + 270, 1650);
+    captions["조회기간"] = Caption(p, "조회기간", 3820, top + 270, 800);
+    조회기간[0] = DatePicker(p, 4640, top + 270, 1650);
+    조회기간[1] = DatePicker(p, 6350, top + 270, 1650);
     auto* c0 = new rButton(p);
     c0->Index = 0;
     c0->SetCaption(QStringLiteral("    조회 (새로고침)"));
@@ -598,7 +765,7 @@ void frm화주오더등록::buildBand()
                                        {"차종", &차고지, 1100, {}}};
     double left = 10060;
     for (const Dispatch& d : fields) {
-        QLabel* l = caption(p, QString::fromUtf8(d.caption), left, top, d.width, 270);
+        QLabel* l = Caption(p, QString::fromUtf8(d.caption), left, top, d.width, 270);
         captions[QStringLiteral("배차:") + QString::fromUtf8(d.caption)] = l;
         *d.box = FormParts::NewTextBox(p, left, top + 270, d.width, d.bag);
         if (*d.box == 수수료)
@@ -638,36 +805,22 @@ void frm화주오더등록::buildFloating()
     aSp->setVisible(false);
 
     // Region results.
-    fSP = new Spread(SSPanel7);
-    fSP->SetMaxCols(5);
-    const QStringList regionTitles{"도", "시", "지역", "새로운지역", ""};
-    const double regionWidths[] = {6, 12, 14, 9, 6};
-    for (int c = 1; c <= 5; ++c) {
-        fSP->SetText(c, 0, regionTitles[c - 1]);
-        fSP->SetColWidth(c, regionWidths[c - 1]);
-    }
-    fSP->Block(1, -1, 3, -1).SetLock(true);
-    fSP->Column(4).SetType(CellType::Button).SetButtonText(QStringLiteral("추가"));
-    fSP->Column(5).SetType(CellType::Button).SetButtonText(QStringLiteral("삭제"));
-    fSP->SetOperationMode(OperationMode::ExtendedSelect);
-    fSP->SetMaxRows(0);
-    fSP->setGeometry(0, 0, Px(7200), Px(3000));
-    fSP->setVisible(false);
+    fSP = RegionSearch::NewGrid(SSPanel7, {6, 12, 14, 9, 6}, 7200, 3000);
 
     // The new-region panel.
     noPanel = new QFrame(SSPanel7);
     noPanel->setFrameShape(QFrame::Box);
     noPanel->setAutoFillBackground(true);
     noPanel->setGeometry(0, 0, Px(5200), Px(1700));
-    caption(noPanel, "권역", 90, 90, 800);
+    Caption(noPanel, "권역", 90, 90, 800);
     권역 = new rComboBox(noPanel);
     권역->Move(900, 90, 1500, 0);
     권역->SetEnabled(true);
-    caption(noPanel, "시/군", 2500, 90, 700);
+    Caption(noPanel, "시/군", 2500, 90, 700);
     시 = new rComboBox(noPanel);
     시->Move(3250, 90, 1800, 0);
     시->SetEnabled(true);
-    caption(noPanel, "지역명", 90, 540, 800);
+    Caption(noPanel, "지역명", 90, 540, 800);
     지역명 = FormParts::NewTextBox(noPanel, 900, 540, 4150, {{"IMEMode", 10}});
     auto* add = new rButton(noPanel);
     add->Index = 2;
@@ -691,6 +844,15 @@ void frm화주오더등록::buildFloating()
     use->Click = [this] { 버튼배열_Click(4); };
     use->setVisible(false);
     버튼배열[4] = use;
+    regions_ = std::make_unique<RegionSearch>(RegionSearch::Parts{
+        SSPanel7, fSP, noPanel, 권역, 시, 지역명, txtIME, {상차권역, 상차지, 하차권역, 하차지, 매출액, 상차희망일->edit}});
+    // The panel has its "use the typed name" button beside it.
+    regions_->PanelShown = [this] {
+        버튼배열[4]->move(noPanel->pos() + QPoint(noPanel->width() + Px(60), 0));
+        버튼배열[4]->setVisible(true);
+        버튼배열[4]->raise();
+    };
+    regions_->PanelHidden = [this] { 버튼배열[4]->setVisible(false); };
 
     lstCode = new ListBox(this);
     lstCode3 = new ListBox(this);
@@ -1201,17 +1363,7 @@ void frm화주오더등록::shipperChosen()
 
 void frm화주오더등록::InitInputLists()
 {
-    QStringList hours;
-    for (int h = 0; h < 24; ++h)
-        hours << QStringLiteral("%1").arg(h, 2, 10, QChar('0'));
-    for (QComboBox* c : {상차시각, 하차시각}) {
-        c->addItems(hours);
-        c->setCurrentIndex(0);
-    }
-    for (QComboBox* c : {상차분, 하차분}) {
-        c->addItems({"00", "30"});
-        c->setCurrentIndex(0);
-    }
+    OrderForms::FillTimeLists(상차시각, 상차분, 하차시각, 하차분);
     const QDate today = Today();
     상차희망일->SetDate(today);
     하차희망일->SetDate(today.addDays(1));
@@ -1223,92 +1375,8 @@ void frm화주오더등록::InitInputLists()
     for (const char* r : {"서울", "경기", "인천", "강원", "충북", "충남", "대전", "세종", "경북", "경남", "대구", "부산",
                           "울산", "전북", "전남", "광주", "제주"})
         권역->AddItem(QString::fromUtf8(r));
-    차량톤수콤보->addItems({"전체", "0.5톤", "1톤", "1.4톤", "2.5톤", "3.5톤", "5톤", "11톤", "18톤", "25톤"});
-    차량톤수콤보->setCurrentIndex(0);
-    차종콤보->addItems({"전체", "라보", "다마스", "카고(일반트럭)", "카고축차", "카고 장축(플러스)", "카고/윙바디", "윙바디",
-                       "윙바디(플러스)", "윙바디(축)", "윙바디(리프트)", "리프트차", "탑차", "호루차", "냉동차", "츄레라",
-                       "무진동"});
-    차종콤보->setCurrentIndex(0);
-    아이디->addItem(QString());
-    휴대폰->addItem(QString());
-
-    Runner run;
-    gSqlText = "select 아이디, 연락처 from 로그인 order by 아이디";
-    if (run.Open(gRs1, gCompanyDb, gSqlText)) {
-        for (; gRs1 && !gRs1->Eof(); gRs1->MoveNext()) {
-            아이디->addItem(gRs1->Text("아이디").trimmed());
-            휴대폰->addItem(gRs1->Text("연락처").trimmed());
-        }
-        if (gRs1)
-            gRs1->Close();
-    }
-    아이디->setCurrentIndex(0);
+    OrderForms::FillVehicleAndStaffLists(차량톤수콤보, 차종콤보, 아이디, 휴대폰);
     staffChosen();
-}
-
-QString frm화주오더등록::FieldText(int field, const OrderRow& row)
-{
-    switch (field) {
-    case 1: return registeredText(row["REGDATE"]);
-    case 2: return stateWord(row["statusGubun"]);
-    case 3: return row["joinNumber"].isEmpty() ? QString() : QStringLiteral("○");
-    case 4: return row["outcomp"];
-    case 5: return row["FromArea"];
-    case 6: return row["ToArea"];
-    case 7: return row["outmoney"];
-    case 8: return row["chmoney"];
-    case 9: {
-        const QString w = row["WEIGHT"];
-        return w == "99" ? QStringLiteral("츄레라") : w;
-    }
-    case 10: return row["CARGUBUN"];
-    case 11: return row["fghtWeig"];
-    case 12: return row["fghtLeng"];
-    case 13: return row["fghtKind"];
-    case 14: return row["upAddr"];
-    case 15: return row["Bigo"];
-    case 16: return row["memo"];
-    case 17: return row["hwajuID"];
-    case 18: return row["hwajuTel"];
-    case 19: return row["REGID"];
-    case 20: return row["CUSTPHONE"];
-    case 21: return row["startTime"];
-    case 22: return row["endTime"];
-    case 23: {
-        const QString c = row["TAXOUT"];
-        return c == "1" ? QStringLiteral("독차(바로)") : c == "2" ? QStringLiteral("혼적") : QStringLiteral("왕복");
-    }
-    case 24: {
-        static const char* const m[] = {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"};
-        const int c = row["fromMethod1"].toInt();
-        return c >= 1 && c <= 5 && row["fromMethod1"].trimmed() == QString::number(c) ? QString::fromUtf8(m[c - 1])
-                                                                                     : QString();
-    }
-    case 25: {
-        const QString c = row["option1"];
-        return c == "1" ? QStringLiteral("선불")
-             : c == "2" ? QStringLiteral("착불")
-             : c == "3" ? QStringLiteral("인수증(빠른지불)")
-                        : QStringLiteral("인수증(일반)");
-    }
-    case 26: {
-        const QString c = row["option2"];
-        return c == "1" ? QStringLiteral("현금") : c == "2" ? QStringLiteral("(신용/현금)카드") : QStringLiteral("계좌이체");
-    }
-    case 27: {
-        const QString c = row["option3"];
-        return c == "1" ? QStringLiteral("사진전송") : c == "2" ? QStringLiteral("원본송부") : QStringLiteral("팩스전송");
-    }
-    case 28: return row["incomp"];
-    case 29: return row["resultPay"];
-    case 30: return row["cmsinPay"];
-    case 31: return row["carNum"];
-    case 32: return row["memName"];
-    case 33: return Func::FilterPhoneNumber(row["caridx"]);
-    case 34: return row["carWeigh"];
-    case 35: return row["carName"];
-    default: return {};
-    }
 }
 
 int frm화주오더등록::FindGridColumnByField(int field) const
@@ -1338,13 +1406,13 @@ void frm화주오더등록::불러오기(bool)
         sp->SetReDraw(true);
         return;
     }
-    double sales = 0, fees = 0, purchases = 0, prepaid = 0;
+    OrderListTotals totals;
     auto writeTotals = [&] {
-        매출금액합계->SetText(sumText(sales));
-        수수료합계->SetText(sumText(fees));
-        매입금액합계->SetText(sumText(purchases));
-        선착불합계->SetText(sumText(prepaid));
-        손익합계->SetText(sumText(sales - purchases));
+        매출금액합계->SetText(sumText(totals.sales));
+        수수료합계->SetText(sumText(totals.fees));
+        매입금액합계->SetText(sumText(totals.purchases));
+        선착불합계->SetText(sumText(totals.prepaid));
+        손익합계->SetText(sumText(totals.sales - totals.purchases));
     };
     if (!req.IsXml()) {
         MsgBox(QStringLiteral("결과 조회 실패"), MsgIcon::Question);
@@ -1352,59 +1420,21 @@ void frm화주오더등록::불러오기(bool)
         sp->SetReDraw(true);
         return;
     }
-    const std::vector<OrderRow> rows = req.Details();
-    const int n = int(rows.size());
     std::vector<int> fieldAt(size_t(kColumns) + 1, 0);
     for (int c = 1; c <= kColumns; ++c) {
         const QString tag = sp->CellTag(c, 0);
         const int f = int(Vb::Val(tag));
         fieldAt[size_t(c)] = (f >= 1 && f <= 35 && tag.trimmed() == QString::number(f)) ? f : 0;
     }
-    sp->SetMaxRows(n);
-    int done = 0;
-    try {
-        for (int i = 0; i < n; ++i) {
-            const OrderRow& row = rows[size_t(i)];
-            const int r = n - i; // the reply's last row stands on top
-            sp->SetText(0, r, QString::number(i + 1));
-            const QString state = row["statusGubun"];
-            const bool counted = state != "9";
-            // From the last column back, so each row's cells are made in one step.
-            for (int c = kColumns; c >= 1; --c) {
-                const int f = fieldAt[size_t(c)];
-                sp->SetText(c, r, f ? FieldText(f, row) : QString());
-                if (!counted)
-                    continue;
-                if (f == 7) {
-                    sales += Vb::ValAmount(row["outmoney"]);
-                } else if (f == 30) {
-                    fees += Vb::ValAmount(row["cmsinPay"]);
-                } else if (f == 29) {
-                    const QString o1 = row["option1"];
-                    if (o1 == "1" || o1 == "2")
-                        prepaid += Vb::ValAmount(row["chmoney"]);
-                    else
-                        purchases += Vb::ValAmount(row["resultPay"]);
-                }
-            }
-            sp->SetCellTag(1, r, row["IDX"].trimmed());
-            sp->SetCellTag(2, r, row["incomp"].trimmed());
-            sp->SetCellTag(3, r, row["inpay"].trimmed());
-            sp->SetCellTag(4, r, row["incompid"].trimmed());
-            sp->SetCellTag(5, r, row["newName"].trimmed());
-            bool has = false;
-            const QColor color = stateColor(state, has);
-            if (has)
-                sp->Row(r).SetBackColor(color);
-            done = i + 1;
-        }
-    } catch (const MissingElement& e) {
-        // The rows filled so far stay (at the top, as they would have been inserted); the totals
-        // keep their former texts.
-        sp->DeleteRows(1, n - done);
-        sp->SetMaxRows(done);
+    OrderList list(req.Details(), fieldAt);
+    list.Read(totals);
+    // The reply's last row stands on top; the rows read before a missing element stay.
+    sp->LoadRows(list.Result(), list.Map(), -1, 1, list.Shown());
+    list.Decorate(*sp);
+    if (list.Missing()) {
+        // The totals keep their former texts.
         sp->SetReDraw(true);
-        e.Show();
+        list.Missing()->Show();
         return;
     }
     writeTotals();
@@ -1639,34 +1669,7 @@ void frm화주오더등록::LoadIncomingCalls()
 
 void frm화주오더등록::CallClicked(int row)
 {
-    if (row <= 0 || row > sp1->MaxRows())
-        return;
-    const QString number = sp1->GetText(2, row).trimmed();
-    const QString time = sp1->CellTag(1, row).trimmed();
-    const QString seq = sp1->CellTag(2, row).trimmed();
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCompanyDb, "select 수신번호 from cid사용자리스트 where 수신번호 = ?",
-                  {QString(number).remove('-').remove(')')}))
-        return;
-    if (!rs.Eof())
-        return;
-    popCID추가& pop = popCID추가::Shared();
-    pop.직접등록여부 = true;
-    pop.vTELNum = number;
-    pop.일련번호->SetText(seq);
-    pop.수신시각->SetText(time);
-    pop.NamesSaved = [this, row](const QString& name, const QString& contact, const QString& memo) {
-        if (row > sp1->MaxRows())
-            return;
-        sp1->SetText(3, row, name);
-        sp1->SetText(4, row, contact);
-        sp1->SetText(5, row, memo);
-    };
-    if (frmMain::exists() && pop.parentWidget() == nullptr)
-        pop.setParent(&frmMain::instance(), pop.windowFlags() | Qt::Window);
-    pop.show();
-    pop.Activate();
+    OrderForms::RegisterCaller(*sp1, row);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1711,27 +1714,7 @@ void frm화주오더등록::wireSearchBoxes()
     };
     BindTypeAhead(*검색거래처, *lstCode3, search);
 
-    TypeAhead buyer;
-    buyer.query = [](const QString& value, bool all) {
-        if (all)
-            return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처구분 = 1 order by 거래처명", {}};
-        return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\' and 거래처구분 = 1"
-                         " order by 거래처명",
-                         {LikeContains(value)}};
-    };
-    buyer.loading = [this] { return mSettingFields; };
-    buyer.wholeListOnClick = true;
-    buyer.ownListOnly = true;
-    buyer.picked = [this](const QString&) { 차량번호->SetFocus(); };
-    buyer.enter = [this](short& k) {
-        if (!매입처->TextVal().isEmpty()) {
-            k = 0;
-            차량번호->SetFocus();
-        } else {
-            EnterKeyToTab(k);
-        }
-    };
-    BindTypeAhead(*매입처, *lst매입처, buyer);
+    OrderForms::BindBuyerList(*매입처, *lst매입처, 차량번호, [this] { return mSettingFields; });
 
     TypeAhead vehicle;
     vehicle.query = [](const QString& value, bool all) {
@@ -1981,213 +1964,42 @@ void frm화주오더등록::OpenVirtualAccountWindow()
 // ---------------------------------------------------------------------------------------------
 // Regions
 
-void frm화주오더등록::placeBelow(QWidget* w, rTextBox* box)
-{
-    const QPoint p = box->mapTo(SSPanel7, QPoint(0, box->height()));
-    w->move(p);
-    w->raise();
-}
-
 void frm화주오더등록::SearchRegion(rTextBox* box)
 {
-    if (box->Text().isEmpty())
-        return;
-    권역->SetText({});
-    시->Clear();
-    시->SetText({});
-    지역명->SetText({});
-    const QString word = box->Text().trimmed().replace(QStringLiteral("전광주"), QStringLiteral("광주"));
-    const QString esc = likeEscaped(word);
-    const QString where = " from vw_우편주소 where SIDO like ? escape '\\' or GUGUN like ? escape '\\'"
-                          " or 간략검색어 like ? escape '\\' or 검색어 like ? escape '\\'";
-    const QVariantList params{esc + "%", esc + "%", "%" + esc + "%", esc + "%"};
-    auto showPanel = [this, box] {
-        지역명->SetText(box->Text());
-        placeBelow(noPanel, box);
-        noPanel->setVisible(true);
-        const QPoint p = noPanel->pos() + QPoint(noPanel->width() + Px(60), 0);
-        버튼배열[4]->move(p);
-        버튼배열[4]->setVisible(true);
-        버튼배열[4]->raise();
-    };
-    Recordset count;
-    Runner run;
-    if (!run.Open(count, gCentralDb, "select count(*) as n" + where, params))
-        return;
-    if (count.Eof() || count.Number("n") == 0) {
-        showPanel();
-        return;
-    }
-    ColumnResult rows;
-    const QString sql = "select SIDO, GUGUN, DONG" + where + " order by 정렬순서 desc, SIDO, GUGUN, DONG";
-    if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
-        return;
-    if (rows.RowCount() == 0) {
-        showPanel();
-        return;
-    }
-    fSP->SetReDraw(false);
-    fSP->LoadRows(rows, rows.ByPosition(1));
-    fSP->SetReDraw(true);
-    placeBelow(fSP, box);
-    fSP->setVisible(true);
-    fSP->SetActiveCell(1, 1);
-    fSP->setFocus();
-    for (int i = 0; i < 2; ++i) {
-        DoEvents();
-        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(fSP, &up);
-    }
+    regions_->Search(box, box->Text());
 }
 
 void frm화주오더등록::PickRegionRow(int row)
 {
-    if (row < 1 || row > fSP->MaxRows())
-        return;
-    const QString region = fSP->GetText(1, row).trimmed() + " ";
-    const QString place = (fSP->GetText(2, row).trimmed() + " " + fSP->GetText(3, row).trimmed()).trimmed();
-    int side;
-    if (mRegionBoxName == "상차지") {
-        상차권역->SetText(region);
-        상차지->SetText(place);
-        상차지->SetSelStart(short(place.size()));
-        하차지->SetFocus();
-        side = 1;
-    } else {
-        하차권역->SetText(region);
-        하차지->SetText(place);
-        하차지->SetSelStart(short(place.size()));
-        매출액->SetFocus();
-        side = 2;
-    }
-    fSP->SetMaxRows(0);
-    fSP->setVisible(false);
-    SearchPlaceCoordinates(side, region + " " + place);
+    QString region, place;
+    const bool loading = mRegionBoxName == "상차지";
+    if (regions_->Pick(row, loading, &region, &place))
+        SearchPlaceCoordinates(loading ? 1 : 2, region + " " + place);
 }
 
 void frm화주오더등록::AddRegionArea(int row)
 {
-    modIME::SetImeHangul(&txtIME->Edit());
-    bool ok = false;
-    const QString area = seams().InputBox(QStringLiteral("추가될 지역명을 입력하세요"), kMessageTitle, {}, &ok);
-    if (!ok || area.isEmpty())
-        return;
-    const QString sido = fSP->GetText(1, row).trimmed(), gugun = fSP->GetText(2, row).trimmed();
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCentralDb, "select 1 from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ?",
-                  {sido, gugun, area}))
-        return;
-    if (!rs.Eof()) {
-        MsgBox(QStringLiteral("이미 존재하는 지역입니다."), MsgIcon::Question);
-        return;
-    }
-    if (!run.Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)",
-                     {sido, gugun, area}))
-        return;
-    const int n = fSP->MaxRows() + 1;
-    fSP->SetMaxRows(n);
-    fSP->SetText(1, n, sido);
-    fSP->SetText(2, n, gugun);
-    fSP->SetText(3, n, area);
-    fSP->SetActiveCell(1, n);
+    regions_->AddTown(row);
 }
 
 void frm화주오더등록::DeleteRegionArea(int row)
 {
-    const QString sido = fSP->GetText(1, row).trimmed(), gugun = fSP->GetText(2, row).trimmed(),
-                  dong = fSP->GetText(3, row).trimmed();
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gCentralDb,
-                  "select 1 from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1",
-                  {sido, gugun, dong}))
-        return;
-    if (rs.Eof()) {
-        MsgBox(QStringLiteral("삭제하실 수 없습니다.\n사용자가 추가한 지역만 삭제 가능합니다."), MsgIcon::Question);
-        return;
-    }
-    if (MsgBox(QStringLiteral("정말로 삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    // Only the user's own rows of the triple go; a standard row with the same names stays.
-    if (!run.Execute(gCentralDb, "delete from 우편주소 where SIDO = ? and GUGUN = ? and DONG = ? and 삭제가능 = 1",
-                     {sido, gugun, dong}))
-        return;
-    fSP->DeleteRows(row, 1);
-    fSP->SetMaxRows(fSP->MaxRows() - 1);
+    regions_->DeleteTown(row);
 }
 
 void frm화주오더등록::CheckRegion()
 {
-    rTextBox* box = mRegionBoxName == "상차지" ? 상차지 : 하차지;
-    const QString text = box->TextVal();
-    const QString region = text.left(2), rest = text.mid(2);
-    Recordset rs;
-    if (!Runner().Open(rs, gCentralDb, "select count(*) as n from 우편주소 where SIDO = ?", {region}))
-        return;
-    if (rs.Eof() || rs.Number("n") == 0) {
-        MsgBox(QStringLiteral("존재하지 않는 권역입니다."), MsgIcon::Question);
-        return;
-    }
-    noPanel->setVisible(false);
-    버튼배열[4]->setVisible(false);
-    if (box == 상차지) {
-        상차권역->SetText(region);
-        상차지->SetText(rest);
-        하차지->SetFocus();
-    } else {
-        하차권역->SetText(region);
-        하차지->SetText(rest);
-        상차희망일->edit->setFocus();
-    }
+    regions_->UseTyped(mRegionBoxName == "상차지");
 }
 
 void frm화주오더등록::AddRegion()
 {
-    const QString region = 권역->Text(), city = 시->Text(), name = 지역명->TextVal();
-    if (region.isEmpty()) {
-        MsgBox(QStringLiteral("권역이 선택되지 않았습니다."), MsgIcon::Question);
-        권역->SetFocus();
-        return;
-    }
-    if (city.isEmpty()) {
-        MsgBox(QStringLiteral("시가 선택되지 않았습니다."), MsgIcon::Question);
-        시->SetFocus();
-        return;
-    }
-    const QString question = name.isEmpty() ? city + " 을(를) " + region + "로 등록하시겠습니까?"
-                                            : name + " 을(를) " + region + " " + city + "로 등록하시겠습니까?";
-    if (MsgBox(question, MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    if (!Runner().Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)",
-                          {region, city, name}))
-        return;
-    noPanel->setVisible(false);
-    버튼배열[4]->setVisible(false);
-    if (mRegionBoxName == "상차지") {
-        상차권역->SetText(region);
-        상차지->SetText(city + " " + name);
-        하차지->SetFocus();
-    } else {
-        하차권역->SetText(region);
-        하차지->SetText(city + " " + name);
-        상차희망일->edit->setFocus();
-    }
+    regions_->Add(mRegionBoxName == "상차지");
 }
 
 void frm화주오더등록::LoadCities()
 {
-    권역->closePanel();
-    시->Clear();
-    시->AddItem(QString());
-    Recordset rs;
-    if (Runner().Open(rs, gCentralDb, "select GUGUN from 우편주소 where SIDO = ? group by GUGUN order by GUGUN",
-                      {권역->Text()}))
-        for (; !rs.Eof(); rs.MoveNext())
-            시->AddItem(rs.Text("GUGUN"));
-    시->SetText({});
-    if (시->isVisible())
-        시->SetFocus();
+    regions_->LoadCities();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 // Guards: mSettingFields while code fills the panel (amount, arrival-day, staff and shipper rules do
 // nothing), mSuppressClientList while code writes the client boxes (their lists stay shut).
 #include "controls/rDatePicker.h"
+#include "orders/OptionRow.h"
+#include "orders/RegionSearch.h"
 #include "shell/TaskWindow.h"
 
 #include <QRadioButton>
@@ -22,10 +24,10 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class ListBox;
-class OrderRow;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -51,15 +53,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// An option group: at most one option on; a click, or a selection by code of an option that was not
-// on, runs Click with its index.
-struct OrderOptionGroup {
-    QWidget* box = nullptr;
-    std::vector<OrderOption*> b;
-    std::function<void(int index)> Click;
-    int Selected() const;
-    void Select(int index);
-    void ClearAll();
+// An option group of the shipper order windows.
+struct OrderOptionGroup : OptionRow<OrderOption> {
+    // The chosen option takes the focus (none chosen: nothing happens).
     void Focus();
     // Builds the options in a row inside a new box of the parent (positions in twips).
     void Build(QWidget* parent, const QStringList& texts, double left, double top, double width,
@@ -114,7 +110,6 @@ public:
     // The position of the column whose header tag is the field number; 0 when none.
     int FindGridColumnByField(int field) const;
     // The text a field shows for an order row (throws MissingElement for a missing element).
-    static QString FieldText(int field, const OrderRow& row);
 
     // ---- order actions (OrderActions.cpp) ----
     void ShowSelectedOrder(int col, int row);
@@ -182,6 +177,7 @@ public:
     Spread* fSP = nullptr;
     Spread* aSp = nullptr;
     QFrame* noPanel = nullptr;
+    std::unique_ptr<RegionSearch> regions_;
     ListBox *lstCode = nullptr, *lstCode3 = nullptr, *lst매입처 = nullptr, *lst차량번호 = nullptr;
     std::map<QString, QWidget*> captions;   // captions by text (tab pages, band, totals)
 
@@ -218,7 +214,6 @@ private:
     void prepaidChanged();
     void paymentClicked(int index);
     void arrivalClicked(int index);
-    void placeBelow(QWidget* w, rTextBox* box);
     void wireOrderGrid();
     // Inserts the ordBoard row of the panel under the key; keepReceiptCode writes the 인수증송부
     // code whatever the payment (re-registration), else "0" for 선불 and 착불 (save).

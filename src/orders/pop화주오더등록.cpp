@@ -5,6 +5,7 @@
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
 #include "masterdata/FormParts.h"
+#include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "shell/Db.h"
 #include "shell/Seams.h"
@@ -21,52 +22,20 @@
 
 using namespace modMain;
 using Vb::Px;
+using OrderForms::Combo;
+using OrderForms::SelectByText;
 
 namespace {
 
+// Captions of this pop-up are 330 twips high.
 QLabel* caption(QWidget* parent, const QString& text, double left, double top, double width, double height = 330)
 {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(Px(left), Px(top), Px(width), Px(height));
-    l->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    return l;
-}
-
-QComboBox* combo(QWidget* parent, double left, double top, double width)
-{
-    auto* c = new QComboBox(parent);
-    c->setGeometry(Px(left), Px(top), Px(width), Px(330));
-    return c;
+    return OrderForms::Caption(parent, text, left, top, width, height);
 }
 
 rTextBox* box(QWidget* parent, double left, double top, double width)
 {
     return FormParts::NewTextBox(parent, left, top, width, {}, 330);
-}
-
-// Selects the last entry equal to the text (entries trimmed when asked); the first when none is.
-int selectByText(QComboBox* c, const QString& text, bool trimEntries)
-{
-    if (c->count() == 0)
-        return -1;
-    for (int i = c->count() - 1; i >= 0; --i) {
-        if ((trimEntries ? c->itemText(i).trimmed() : c->itemText(i)) == text) {
-            c->setCurrentIndex(i);
-            return i;
-        }
-    }
-    c->setCurrentIndex(0);
-    return -1;
-}
-
-QDate serviceDate(const QString& text)
-{
-    for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy.MM.dd", "yyyy-M-d", "yyyy/M/d"}) {
-        const QDate d = QDate::fromString(text, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
 }
 
 constexpr double kRow = 360;   // rows of the order panel
@@ -113,9 +82,9 @@ void pop화주오더등록::build()
     매출액 = box(p, kLeftField, y(3), 1700);
     caption(p, QStringLiteral("선/착불"), 3050, y(3), 900);
     선착불 = box(p, 4000, y(3), 2100);
-    차량톤수콤보 = combo(p, kLeftField, y(4), 1700);
+    차량톤수콤보 = Combo(p, kLeftField, y(4), 1700);
     caption(p, QStringLiteral("차종"), 3050, y(4), 900);
-    차종콤보 = combo(p, 4000, y(4), 2100);
+    차종콤보 = Combo(p, 4000, y(4), 2100);
     화물중량 = box(p, kLeftField, y(5), 1700);
     caption(p, QStringLiteral("길이"), 3050, y(5), 900);
     화물크기 = box(p, 4000, y(5), 2100);
@@ -130,9 +99,9 @@ void pop화주오더등록::build()
                                                  {9, "인수증 송부"}};
     for (const auto& [row, text] : right)
         caption(p, QString::fromUtf8(text), kRightLabel, y(row), 1050);
-    화주아이디 = combo(p, kRightField, y(0), 2400);
+    화주아이디 = Combo(p, kRightField, y(0), 2400);
     화주연락처 = box(p, kRightField + 2450, y(0), 2650);
-    아이디 = combo(p, kRightField, y(1), 2400);
+    아이디 = Combo(p, kRightField, y(1), 2400);
     연락처 = box(p, kRightField + 2450, y(1), 2650);
     auto dateBox = [p](double left, double top) {
         auto* d = new rDatePicker(p);
@@ -141,12 +110,12 @@ void pop화주오더등록::build()
         return d;
     };
     상차희망일 = dateBox(kRightField, y(2));
-    상차시각 = combo(p, kRightField + 1950, y(2), 900);
-    상차분 = combo(p, kRightField + 2900, y(2), 900);
+    상차시각 = Combo(p, kRightField + 1950, y(2), 900);
+    상차분 = Combo(p, kRightField + 2900, y(2), 900);
     당착구분.Build(p, {"당착", "낼착", "월착"}, kRightField, y(3), 3000);
     하차희망일 = dateBox(kRightField, y(4));
-    하차시각 = combo(p, kRightField + 1950, y(4), 900);
-    하차분 = combo(p, kRightField + 2900, y(4), 900);
+    하차시각 = Combo(p, kRightField + 1950, y(4), 900);
+    하차분 = Combo(p, kRightField + 2900, y(4), 900);
     오더종류.Build(p, {"독차(바로)", "혼적", "왕복"}, kRightField, y(5), 5150);
     상차배열.Build(p, {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"}, kRightField, y(6), 5150);
     요금지급.Build(p, {"선불", "착불", "인수증(빠른지불)", "인수증(일반)"}, kRightField, y(7), 5150);
@@ -154,9 +123,9 @@ void pop화주오더등록::build()
     인수증송부.Build(p, {"사진전송", "원본송부", "팩스전송"}, kRightField, y(9), 5150);
 
     // Controls that exist but are not shown.
-    화주휴대폰 = combo(p, 0, 0, 1000);
-    휴대폰 = combo(p, 0, 0, 1000);
-    하차기준 = combo(p, 0, 0, 1000);
+    화주휴대폰 = Combo(p, 0, 0, 1000);
+    휴대폰 = Combo(p, 0, 0, 1000);
+    하차기준 = Combo(p, 0, 0, 1000);
     차종배열.Build(p, {"카고", "윙", "카/윙", "축", "탑", "호루", "리프트", "퀵"}, 0, 0, 4000);
     적재구분.Build(p, {"독차", "혼적", "왕복"}, 0, 0, 2000);
     결제구분.Build(p, {"인수", "선/착"}, 0, 0, 1500);
@@ -218,27 +187,7 @@ void pop화주오더등록::wire()
     client.picked = [this](const QString&) { pickClient(); };
     BindTypeAhead(*거래처명, *lstCode, client);
 
-    TypeAhead buyer;
-    buyer.query = [](const QString& value, bool all) {
-        if (all)
-            return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처구분 = 1 order by 거래처명", {}};
-        return NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\' and 거래처구분 = 1"
-                         " order by 거래처명",
-                         {LikeContains(value)}};
-    };
-    buyer.loading = [this] { return loading_; };
-    buyer.wholeListOnClick = true;
-    buyer.ownListOnly = true;
-    buyer.picked = [this](const QString&) { 차량번호->SetFocus(); };
-    buyer.enter = [this](short& k) {
-        if (!매입처->TextVal().isEmpty()) {
-            k = 0;
-            차량번호->SetFocus();
-        } else {
-            EnterKeyToTab(k);
-        }
-    };
-    BindTypeAhead(*매입처, *lst매입처, buyer);
+    OrderForms::BindBuyerList(*매입처, *lst매입처, 차량번호, [this] { return loading_; });
 
     QObject::connect(화주아이디, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { shipperChosen(); });
     QObject::connect(아이디, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { staffChosen(); });
@@ -361,41 +310,13 @@ void pop화주오더등록::Form_Load()
 
 void pop화주오더등록::InitInputLists()
 {
-    QStringList hours;
-    for (int h = 0; h < 24; ++h)
-        hours << QStringLiteral("%1").arg(h, 2, 10, QChar('0'));
-    for (QComboBox* c : {상차시각, 하차시각}) {
-        c->addItems(hours);
-        c->setCurrentIndex(0);
-    }
-    for (QComboBox* c : {상차분, 하차분}) {
-        c->addItems({"00", "30"});
-        c->setCurrentIndex(0);
-    }
+    OrderForms::FillTimeLists(상차시각, 상차분, 하차시각, 하차분);
     const QDate today = Today();
     상차희망일->SetDate(today);
     하차희망일->SetDate(today.addDays(1));
     하차기준->addItems({"당일착", "내일착"});
     하차기준->setCurrentIndex(1);
-    차량톤수콤보->addItems({"전체", "0.5톤", "1톤", "1.4톤", "2.5톤", "3.5톤", "5톤", "11톤", "18톤", "25톤"});
-    차량톤수콤보->setCurrentIndex(0);
-    차종콤보->addItems({"전체", "라보", "다마스", "카고(일반트럭)", "카고축차", "카고 장축(플러스)", "카고/윙바디", "윙바디",
-                       "윙바디(플러스)", "윙바디(축)", "윙바디(리프트)", "리프트차", "탑차", "호루차", "냉동차", "츄레라",
-                       "무진동"});
-    차종콤보->setCurrentIndex(0);
-    아이디->addItem(QString());
-    휴대폰->addItem(QString());
-    Runner run;
-    gSqlText = "select 아이디, 연락처 from 로그인 order by 아이디";
-    if (run.Open(gRs1, gCompanyDb, gSqlText)) {
-        for (; gRs1 && !gRs1->Eof(); gRs1->MoveNext()) {
-            아이디->addItem(gRs1->Text("아이디").trimmed());
-            휴대폰->addItem(gRs1->Text("연락처").trimmed());
-        }
-        if (gRs1)
-            gRs1->Close();
-    }
-    아이디->setCurrentIndex(0);
+    OrderForms::FillVehicleAndStaffLists(차량톤수콤보, 차종콤보, 아이디, 휴대폰);
     staffChosen();
 }
 
@@ -426,30 +347,6 @@ void pop화주오더등록::불러오기(short&)
             rest += words[i] + ' ';
         box->SetText(rest);
     };
-    auto dateTime = [this](const QString& text, rDatePicker* date, QComboBox* hour, QComboBox* minute) {
-        const QString t = text.trimmed();
-        if (t.isEmpty())
-            return true;
-        const QStringList words = t.split(' ');
-        if (words.front().size() > 8) {
-            const QDate d = serviceDate(words.front());
-            if (!d.isValid()) {
-                ShowDataError(QStringLiteral("13"), QStringLiteral("형식이 일치하지 않습니다."));
-                return false;
-            }
-            date->SetDate(d);
-        } else {
-            date->SetDate(Today());
-        }
-        for (int i = 1; i < words.size(); ++i) {
-            const QStringList hm = words[i].split(':');
-            if (hm.size() == 2) {
-                selectByText(hour, hm[0], false);
-                selectByText(minute, hm[1], false);
-            }
-        }
-        return true;
-    };
     auto codes = [](OrderOptionGroup& g, const QString& code) {
         const QString c = code.trimmed();
         for (size_t i = 0; i < g.b.size(); ++i)
@@ -467,8 +364,8 @@ void pop화주오더등록::불러오기(short&)
             place(row["ToArea"], 하차권역, 하차지);
             매출액->SetText(row["outmoney"]);
             선착불->SetText(row["chmoney"]);
-            selectByText(차량톤수콤보, row["WEIGHT"], true);
-            selectByText(차종콤보, row["CARGUBUN"], true);
+            SelectByText(차량톤수콤보, row["WEIGHT"], true);
+            SelectByText(차종콤보, row["CARGUBUN"], true);
             화물중량->SetText(row["fghtWeig"]);
             화물크기->SetText(row["fghtLeng"]);
             화물종류->SetText(row["fghtKind"]);
@@ -477,31 +374,19 @@ void pop화주오더등록::불러오기(short&)
             메모2->SetText(row["memo"]);
 
             const QString shipper = row["hwajuID"];
-            화주아이디->clear();
-            화주휴대폰->clear();
-            화주아이디->addItem(QString());
-            화주휴대폰->addItem(QString());
-            Recordset rs;
-            Runner run;
-            if (!run.Open(rs, gCentralDb,
-                          "select 화주아이디, 휴대폰 from 화주아이디 where 회사아이디 = ? and 거래처명 = ? order by 화주아이디",
-                          {gCompanyId, 거래처명->TextVal()}))
+            if (!OrderForms::FillShipperAccounts(화주아이디, 화주휴대폰, 거래처명->TextVal()))
                 return;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                화주아이디->addItem(rs.Text("화주아이디"));
-                화주휴대폰->addItem(rs.Text("휴대폰"));
-            }
             if (shipper.isEmpty()) {
                 화주아이디->setCurrentIndex(-1);
             } else {
-                const int at = selectByText(화주아이디, shipper, false);
+                const int at = SelectByText(화주아이디, shipper, false);
                 if (at >= 0)
                     화주휴대폰->setCurrentIndex(at);
             }
             화주연락처->SetText(row["hwajuTel"]);
             연락처->SetText(row["CUSTPHONE"]);
-            if (!dateTime(row["startTime"], 상차희망일, 상차시각, 상차분)
-                || !dateTime(row["endTime"], 하차희망일, 하차시각, 하차분))
+            if (!OrderForms::SetServiceTime(row["startTime"], 상차희망일, 상차시각, 상차분)
+                || !OrderForms::SetServiceTime(row["endTime"], 하차희망일, 하차시각, 하차분))
                 return;
             codes(오더종류, row["TAXOUT"]);
             codes(상차배열, row["fromMethod1"]);
@@ -517,7 +402,7 @@ void pop화주오더등록::불러오기(short&)
             차량톤수->SetText(row["carWeigh"]);
             차고지->SetText(row["carName"]);
             ShowReceiptImagePage(row["newName"]);
-            selectByText(아이디, row["incompid"].trimmed(), false);
+            SelectByText(아이디, row["incompid"].trimmed(), false);
             staffChosen();
         }
     } catch (const MissingElement& e) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -451,6 +452,39 @@ ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariant
     if (failed(out.res_.get()))
         st.fail(out.res_.get());
     out.rows_ = PQntuples(out.res_.get());
+    out.describe(out.res_.get());
+    return out;
+}
+
+ColumnResult TextColumns(const std::vector<QByteArray>& names, int rows,
+                         const std::function<void(int row, QByteArrayView* values)>& fill)
+{
+    constexpr Oid kTextOid = 25;
+    const int cols = int(names.size());
+    ColumnResult out;
+    out.res_.reset(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK));
+    if (!out.res_)
+        throw std::bad_alloc();
+    std::vector<PGresAttDesc> attrs(static_cast<size_t>(cols));
+    for (int c = 0; c < cols; ++c)
+        attrs[size_t(c)] = {const_cast<char*>(names[size_t(c)].constData()), 0, 0, 0, kTextOid, -1, -1};
+    if (cols > 0 && !PQsetResultAttrs(out.res_.get(), cols, attrs.data()))
+        throw std::bad_alloc();
+    if (cols == 0)
+        rows = 0;
+    std::vector<QByteArrayView> values(static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) {
+        std::fill(values.begin(), values.end(), QByteArrayView());
+        fill(r, values.data());
+        for (int c = 0; c < cols; ++c) {
+            const QByteArrayView v = values[size_t(c)];
+            // libpq takes a null pointer for NULL; an empty value needs a pointer of its own.
+            const char* data = v.isNull() ? nullptr : v.empty() ? "" : v.data();
+            if (!PQsetvalue(out.res_.get(), r, c, const_cast<char*>(data), int(v.size())))
+                throw std::bad_alloc();
+        }
+    }
+    out.rows_ = rows;
     out.describe(out.res_.get());
     return out;
 }

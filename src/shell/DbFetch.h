@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,6 +62,8 @@ public:
 
 private:
     friend ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params);
+    friend ColumnResult TextColumns(const std::vector<QByteArray>& names, int rows,
+                                    const std::function<void(int row, QByteArrayView* values)>& fill);
     friend class ColumnTexts;
     enum class Conv : quint8 { Plain, Numeric, Bool, Float, Timestamp, TimestampTz, Time, Bytea };
     struct Field {
@@ -108,6 +111,13 @@ private:
 // Runs one statement with bound values ("?" placeholders) on a PostgreSQL connection and reads all
 // its rows. Throws DbError.
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params = {});
+
+// A result of text fields made from values read elsewhere (the rows of a web reply), so that such a
+// list loads into a grid like a fetched one: fill(row, values) gives the row's names.size() values,
+// row after row (UTF-8; a null view is NULL; they need only last until the next call). Throws
+// std::bad_alloc when the result cannot be made.
+ColumnResult TextColumns(const std::vector<QByteArray>& names, int rows,
+                         const std::function<void(int row, QByteArrayView* values)>& fill);
 
 // "?" placeholders as $1, $2 ... in statement order; a "?" inside a string literal, a quoted name, a
 // comment or a dollar-quoted body stays as it is. `count` receives the number of placeholders.

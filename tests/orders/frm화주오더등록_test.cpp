@@ -212,6 +212,30 @@ TEST_F(ShipperOrderTest, MenuOpensItAndTheFirstActivationLoadsEverything)
     EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), lists);
 }
 
+TEST_F(ShipperOrderTest, CallerNamesGoToTheCallTheRegistrationWasOpenedFor)
+{
+    QJsonArray calls;
+    calls.append(QJsonArray{"0317776655", "0212345678", "", "1001", "2026-12-16 09:15:30.0", 3});
+    calls.append(QJsonArray{"01099998888", "0212345678", "", "1002", "2026-12-16 10:01:02.0", 3});
+    line.SetRows(77, calls);
+    Open();
+    ASSERT_EQ(win->sp1->MaxRows(), 2);
+    win->sp1->Click(1, 1);
+    ASSERT_TRUE(popCID추가::Exists());
+    popCID추가& pop = popCID추가::Shared();
+    const QString key = pop.일련번호->TextVal();
+    // the list is sorted the other way round before the names come back
+    win->sp1->SortRows(1, 2, {{1, true}});
+    ASSERT_NE(win->sp1->CellTag(2, 1), key);
+    pop.NamesSaved("새거래처", "홍길동", "메모");
+    for (int r = 1; r <= 2; ++r) {
+        const bool called = win->sp1->CellTag(2, r) == key;
+        EXPECT_EQ(win->sp1->GetText(3, r), called ? "새거래처" : "") << r;
+        EXPECT_EQ(win->sp1->GetText(4, r), called ? "홍길동" : "") << r;
+    }
+    pop.close();
+}
+
 // ---------------------------------------------------------------- the list
 
 TEST_F(ShipperOrderTest, ListShowsTheReplyReversedWithFieldsStatesColoursAndTotals)

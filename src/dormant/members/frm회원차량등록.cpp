@@ -12,6 +12,7 @@
 #include "dormant/members/pop푸시메시지.h"
 #include "masterdata/FormParts.h"
 #include "masterdata/pop주소찾기.h"
+#include "orders/RegionSearch.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Formats.h"
@@ -37,8 +38,6 @@ const QString kDuplicate = "입력하신 전화번호가 이미 존재합니다.
 const QColor kTicked(255, 224, 128), kStripe(239, 239, 239);
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
-
-QString Mark(const QString& value) { return Vb::Val(value.trimmed()) == 1 ? QStringLiteral("○") : QString(); }
 
 QString Count(qint64 n) { return Func::FormatDecimal(QString::number(n), 0); }
 
@@ -1082,31 +1081,16 @@ void frm회원차량등록::SearchGarageRegion(rTextBox* box)
     권역->SetText({});
     시->SetText({});
     지역명->SetText({});
-    QString word = box->TextVal().trimmed().replace(QStringLiteral("전광주"), QStringLiteral("광주"));
-    const QString contains = modSpdSearch::LikeContains(word);
-    const QString begins = contains.mid(1);
-    const QString where = " from vw_우편주소 where SIDO like ? escape '\\' or GUGUN like ? escape '\\'"
-                          " or 간략검색어 like ? escape '\\' or 검색어 like ? escape '\\'";
-    const QVariantList params{begins, begins, contains, begins};
-    auto openPanel = [this, box] {
+    ColumnResult rows;
+    if (!RegionSearch::Find(box->TextVal(), false, rows))
+        return;
+    if (rows.RowCount() == 0) {
         placeBelow(noPanel, box);
         지역명->SetText(box->Text());
         noPanel->setVisible(true);
-    };
-    Runner run;
-    Recordset count;
-    if (!run.Open(count, gCentralDb, "select count(*) as vCnt" + where, params))
         return;
-    const qint64 n = count.Eof() ? 0 : qint64(count.Number("vCnt"));
-    if (n == 0)
-        return openPanel();
-    ColumnResult rows;
-    const QString sql = "select SIDO, GUGUN, DONG" + where + " order by SIDO, GUGUN, DONG";
-    if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
-        return;
-    if (rows.RowCount() == 0)
-        return openPanel();
-    if (n == 1) {
+    }
+    if (rows.RowCount() == 1) {
         fSP->setVisible(false);
         차고지권역->SetText(rows.Text(0, 0));
         차고지->SetText((rows.Text(0, 1) + " " + rows.Text(0, 2)).trimmed());
@@ -1139,20 +1123,9 @@ void frm회원차량등록::PickGarageRegion(int, int row)
 
 void frm회원차량등록::UseTypedGarageName()
 {
-    const QString typed = 차고지->TextVal();
-    if (typed.size() < 2) {
-        Say("존재하지 않는 권역입니다.");
+    QString region, place;
+    if (!RegionSearch::SplitTyped(차고지->TextVal(), region, place))
         return;
-    }
-    const QString region = typed.left(2), place = typed.mid(2);
-    Runner run;
-    Recordset rs;
-    if (!run.Open(rs, gCentralDb, "select count(*) as vCnt from 우편주소 where SIDO = ?", {region}))
-        return;
-    if (!rs.Eof() && rs.Number("vCnt") == 0) {
-        Say("존재하지 않는 권역입니다.");
-        return;
-    }
     차고지권역->SetText(region);
     차고지->SetText(place);
     noPanel->setVisible(false);
@@ -1174,8 +1147,7 @@ void frm회원차량등록::AddGarageRegion()
     if (MsgBox(name + " 을(를) " + region + " " + city + "로 등록하시겠습니까?", MsgIcon::Question, MsgButtons::YesNo) !=
         MsgResult::Yes)
         return;
-    Runner run;
-    if (!run.Execute(gCentralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values (?, ?, ?, 1)", {region, city, name}))
+    if (!RegionSearch::Insert(region, city, name))
         return;
     차고지권역->SetText(region);
     차고지->SetText(city + " " + name);
