@@ -194,11 +194,7 @@ frm배차일보::~frm배차일보() { qApp->removeEventFilter(this); }
 
 QSize frm배차일보::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm배차일보::showEvent(QShowEvent* e)

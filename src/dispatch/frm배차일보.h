@@ -31,8 +31,6 @@ public:
     void Form_Resize() override;
     QString 배차추가항목(int number) const { return entry->ItemText(number); }
     int 배차항목번호(const QString& caption) const { return DispatchEntry::ItemNumber(caption); }
-    // Size of the main window's client area; unset, the parent's size (or the window's own).
-    std::function<QSize()> MainClientSize;
 
     // ---- operations ----
     void LoadGridLayout();

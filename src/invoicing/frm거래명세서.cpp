@@ -249,11 +249,7 @@ frm거래명세서::~frm거래명세서()
 
 QSize frm거래명세서::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1440, 820) : size();
+    return FillSize(*this, QSize(1440, 820));
 }
 
 void frm거래명세서::Form_Resize()

@@ -40,7 +40,6 @@ public:
     ~frm거래명세서() override;
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
     void Form_Activate();
 
     // ---- row items ----

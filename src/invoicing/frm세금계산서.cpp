@@ -469,11 +469,7 @@ void frm세금계산서::buildSheet()
 
 QSize frm세금계산서::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1600, 900) : size();
+    return FillSize(*this, QSize(1600, 900));
 }
 
 void frm세금계산서::layoutMarginBoxes()

@@ -32,8 +32,6 @@ public:
     ~frm세금계산서() override;
 
     void Form_Resize() override;
-    // Size of the main window's client area; unset, the parent's size (or the window's own).
-    std::function<QSize()> MainClientSize;
     // Runs when the window becomes the active task window (the first time right after the load).
     void Form_Activate();
 

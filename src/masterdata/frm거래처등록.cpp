@@ -310,9 +310,7 @@ void frm거래처등록::buildControls()
 
 QSize frm거래처등록::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    return parentWidget() ? parentWidget()->size() : size();
+    return FillSize(*this);
 }
 
 void frm거래처등록::SetGridOptions()

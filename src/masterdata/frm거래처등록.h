@@ -35,8 +35,6 @@ public:
     ~frm거래처등록() override;
 
     void Form_Resize() override;
-    // Size of the main window's client area; unset, the parent's size (or the window's own).
-    std::function<QSize()> MainClientSize;
 
     // The business-number form check: the text the box keeps (dashes inserted where the form asks
     // for them), or, in *refusal, the message of the first failing piece (the box is then emptied).

@@ -386,11 +386,7 @@ void frm차량등록::showEvent(QShowEvent* e)
 
 QSize frm차량등록::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm차량등록::Form_Resize()

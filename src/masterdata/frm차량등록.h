@@ -41,8 +41,6 @@ public:
 
     // Sizes the window to the main window's client area and fits the grid and the memo box.
     void Form_Resize() override;
-    // Size of the main window's client area; unset, the parent's size (or the window's own).
-    std::function<QSize()> MainClientSize;
 
     // ---- operations ----
     void NewVehicle();

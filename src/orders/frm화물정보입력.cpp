@@ -487,11 +487,7 @@ void frm화물정보입력::showEvent(QShowEvent* e)
 
 QSize frm화물정보입력::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1500, 900) : size();
+    return FillSize(*this, QSize(1500, 900));
 }
 
 void frm화물정보입력::Form_Resize()

@@ -37,7 +37,6 @@ public:
     ~frm화물정보입력() override;
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // ---- public members ----
     void 불러오기(bool keepEntry);

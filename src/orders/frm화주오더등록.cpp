@@ -955,11 +955,7 @@ void frm화주오더등록::Form_Activate()
 
 QSize frm화주오더등록::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1440, 820) : size();
+    return FillSize(*this, QSize(1440, 820));
 }
 
 void frm화주오더등록::Form_Resize()

@@ -68,7 +68,6 @@ public:
     ~frm화주오더등록() override;
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // ---- public members ----
     void 불러오기(bool flag);

@@ -289,11 +289,7 @@ rButton* OrderServiceList::AddButton(int index, const QString& caption, double l
 
 QSize OrderServiceList::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 std::vector<std::pair<int, double>> OrderServiceList::ButtonOffsets() const

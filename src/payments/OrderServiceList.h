@@ -57,7 +57,6 @@ public:
                      const std::vector<Column>& columns, int checkCol, QWidget* parent);
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // ---- shared operations ----
     void LoadList();

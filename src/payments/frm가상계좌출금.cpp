@@ -134,11 +134,7 @@ frm가상계좌출금::~frm가상계좌출금()
 
 QSize frm가상계좌출금::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm가상계좌출금::Form_Resize()

@@ -28,7 +28,6 @@ public:
     void Form_Resize() override;
     // "조회" for the windows that open this one through the main window's registry.
     void RunMember(const QString& name) override;
-    std::function<QSize()> MainClientSize;
 
     void 조회();
     void RequestWithdrawal();

@@ -172,11 +172,7 @@ QDate ReportFrame::To() const { return fndEday[1]->date(); }
 
 QSize ReportFrame::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void ReportFrame::Form_Resize()

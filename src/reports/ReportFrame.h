@@ -40,7 +40,6 @@ public:
     ReportFrame(const QString& rightsKey, bool twoRows, int buttons = 4, QWidget* parent = nullptr);
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // Period of the pickers.
     QDate From() const;

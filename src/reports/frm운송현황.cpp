@@ -461,11 +461,7 @@ void frm운송현황::버튼배열_Click(int index)
 
 QSize frm운송현황::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm운송현황::Form_Resize()

@@ -57,7 +57,6 @@ public:
     void 하단조회();
     void 인쇄(const QString& check);
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // ---- dispatch fields (row-field store of this window) ----
     QString 배차추가항목(int number) const { return store_.Item(number); }

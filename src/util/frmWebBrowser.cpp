@@ -50,9 +50,7 @@ QString frmWebBrowser::MissingAddressText()
 
 QSize frmWebBrowser::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    return parentWidget() ? parentWidget()->size() : size();
+    return FillSize(*this);
 }
 
 void frmWebBrowser::Form_Load()

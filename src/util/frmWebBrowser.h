@@ -31,8 +31,6 @@ public:
     // the main window calls it whenever its own size changes.
     void Form_Resize() override;
 
-    // Size of the main window's client area; unset, the parent's size (or the window's own).
-    std::function<QSize()> MainClientSize;
 
     std::array<QPushButton*, 4> cmdArr{}; // only cmdArr[3], "  닫기"
     QFrame* SSPanel1 = nullptr;

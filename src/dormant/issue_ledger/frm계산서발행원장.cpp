@@ -175,11 +175,7 @@ frm계산서발행원장::~frm계산서발행원장()
 
 QSize frm계산서발행원장::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(Px(15060), Px(7380)) : size();
+    return FillSize(*this, QSize(Px(15060), Px(7380)));
 }
 
 void frm계산서발행원장::Form_Resize()

@@ -36,8 +36,6 @@ public:
     ~frm계산서발행원장() override;
 
     void Form_Resize() override;
-    // Size of the main window's client area; unset, the parent's size (or the window's own).
-    std::function<QSize()> MainClientSize;
 
     // ---- commands ----
     void 버튼배열_Click(int index);

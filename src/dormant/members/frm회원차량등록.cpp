@@ -90,11 +90,7 @@ frm회원차량등록::~frm회원차량등록() = default;
 
 QSize frm회원차량등록::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size();
+    return FillSize(*this);
 }
 
 void frm회원차량등록::buildControls()

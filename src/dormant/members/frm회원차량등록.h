@@ -31,7 +31,6 @@ public:
     void Form_Load();
     void Form_Activate();
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // ---- list ----
     void LoadMemberList(const QString& memberClass);

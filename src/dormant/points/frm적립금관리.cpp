@@ -193,11 +193,7 @@ void frm적립금관리::markRow(int row)
 
 QSize frm적립금관리::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm적립금관리::showEvent(QShowEvent* e)

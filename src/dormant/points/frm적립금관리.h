@@ -28,7 +28,6 @@ public:
 
     void Form_Resize() override;
     void RunMember(const QString& name) override;
-    std::function<QSize()> MainClientSize;
 
     void menu_find();
     void menu_del();

@@ -207,11 +207,7 @@ frm포인트조회::frm포인트조회(QWidget* parent) : QWidget(parent)
 
 QSize frm포인트조회::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm포인트조회::RunMember(const QString& name)

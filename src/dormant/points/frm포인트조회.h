@@ -25,7 +25,6 @@ public:
 
     void Form_Resize() override;
     void RunMember(const QString& name) override;
-    std::function<QSize()> MainClientSize;
 
     void menu_find();
     // Reads the client's shipper accounts into 아이디 and 휴대폰; one account is selected.

@@ -234,11 +234,7 @@ int frm화주오더조회::ColumnOf(int code) const
 
 QSize frm화주오더조회::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size().isEmpty() ? QSize(1280, 720) : size();
+    return FillSize(*this, QSize(1280, 720));
 }
 
 void frm화주오더조회::showEvent(QShowEvent* e)

@@ -66,7 +66,7 @@ QDate BalanceWindow::EndDay() const { return fndEday[1]->ShownDate(); }
 
 void BalanceWindow::Form_Resize()
 {
-    QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
+    QSize client = FillSize(*this, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

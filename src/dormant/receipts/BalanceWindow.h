@@ -18,7 +18,6 @@ public:
     BalanceWindow(const QString& caption, int columns, int spareColumn, QWidget* parent);
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     void 버튼배열_Click(int index);
     virtual void Query() = 0;

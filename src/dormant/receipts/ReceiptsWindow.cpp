@@ -8,15 +8,6 @@
 
 namespace ReceiptsWindow {
 
-QSize FillSize(const QWidget& window, const std::function<QSize()>& mainClientSize, QSize design)
-{
-    if (mainClientSize)
-        return mainClientSize();
-    if (window.parentWidget())
-        return window.parentWidget()->size();
-    return window.size().isEmpty() ? design : window.size();
-}
-
 int EntryKeyReleased(QWidget& window, QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyRelease || !window.isVisible() || QApplication::activeModalWidget())

@@ -199,7 +199,7 @@ void frm거래대금처리::MonthChosen()
 
 void frm거래대금처리::Form_Resize()
 {
-    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
+    const QSize client = FillSize(*this, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

@@ -27,7 +27,6 @@ public:
 
     void Form_Resize() override;
     void RunMember(const QString& name) override;
-    std::function<QSize()> MainClientSize;
 
     void data_load();
     void NewEntry();

@@ -116,9 +116,7 @@ frm거래처원장::~frm거래처원장()
 
 void frm거래처원장::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize()
-                         : parentWidget() ? parentWidget()->size()
-                                          : (size().isEmpty() ? QSize(Px(15060), Px(7380)) : size());
+    const QSize client = FillSize(*this, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

@@ -21,7 +21,6 @@ public:
     ~frm거래처원장() override;
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     void 버튼배열_Click(int index);
     void 조회();

@@ -157,7 +157,7 @@ frm단가표관리::~frm단가표관리()
 
 void frm단가표관리::Form_Resize()
 {
-    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
+    const QSize client = FillSize(*this, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

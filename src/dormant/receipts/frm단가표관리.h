@@ -20,7 +20,6 @@ public:
     ~frm단가표관리() override;
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     void 버튼배열_Click(int index);
     void NewPriceEntry();

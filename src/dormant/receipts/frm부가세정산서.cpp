@@ -107,7 +107,7 @@ frm부가세정산서::~frm부가세정산서()
 
 void frm부가세정산서::Form_Resize()
 {
-    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(15060), Px(7380)));
+    const QSize client = FillSize(*this, QSize(Px(15060), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     SSPanel7->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

@@ -20,7 +20,6 @@ public:
     ~frm부가세정산서() override;
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     void sp_load();
     void cmdArr_Click(int index);

@@ -192,7 +192,7 @@ void frm수불관리::RunMember(const QString& name)
 
 void frm수불관리::Form_Resize()
 {
-    const QSize client = ReceiptsWindow::FillSize(*this, MainClientSize, QSize(Px(11940), Px(7380)));
+    const QSize client = FillSize(*this, QSize(Px(11940), Px(7380)));
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double W = Vb::Twips(client.width()), H = Vb::Twips(client.height());

@@ -414,11 +414,7 @@ QString frm화물오더::stagingKey() { return QString(gMachineGuid).remove('-')
 
 QSize frm화물오더::clientSize() const
 {
-    if (MainClientSize)
-        return MainClientSize();
-    if (parentWidget())
-        return parentWidget()->size();
-    return size();
+    return FillSize(*this);
 }
 
 void frm화물오더::showEvent(QShowEvent* e)

@@ -36,7 +36,6 @@ public:
     // The 25 item captions, item n at n - 1.
     static const QStringList& ItemCaptions();
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     // ---- operations ----
     void NewOrder();

@@ -80,7 +80,7 @@ frm수탁증내역::frm수탁증내역(QWidget* parent) : QWidget(parent)
 
 void frm수탁증내역::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize() : (parentWidget() ? parentWidget()->size() : size());
+    const QSize client = FillSize(*this);
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double w = Vb::Twips(client.width()), h = Vb::Twips(client.height());

@@ -20,7 +20,6 @@ public:
     explicit frm수탁증내역(QWidget* parent = nullptr);
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     void QueryCertificates();
     void DeleteCertificates();

@@ -68,7 +68,7 @@ frm화물운송주선대장::frm화물운송주선대장(QWidget* parent) : QWid
 
 void frm화물운송주선대장::Form_Resize()
 {
-    const QSize client = MainClientSize ? MainClientSize() : (parentWidget() ? parentWidget()->size() : size());
+    const QSize client = FillSize(*this);
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double w = Vb::Twips(client.width()), h = Vb::Twips(client.height());

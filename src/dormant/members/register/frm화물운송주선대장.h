@@ -20,7 +20,6 @@ public:
     explicit frm화물운송주선대장(QWidget* parent = nullptr);
 
     void Form_Resize() override;
-    std::function<QSize()> MainClientSize;
 
     void QueryRegister();
     void PrintRegister();
