@@ -44,15 +44,9 @@ bool RegionSearch::Find(const QString& typed, bool ranked, ColumnResult& rows)
     const QString where = " from vw_우편주소 where SIDO like ? escape '\\' or GUGUN like ? escape '\\'"
                           " or 간략검색어 like ? escape '\\' or 검색어 like ? escape '\\'";
     const QVariantList params{begins, begins, contains, begins};
-    Recordset count;
-    Runner run;
-    if (!run.Open(count, gCentralDb, "select count(*) as n" + where, params))
-        return false;
-    if (count.Eof() || count.Number("n") == 0)
-        return true;
     const QString sql = "select SIDO, GUGUN, DONG" + where
         + (ranked ? " order by 정렬순서 desc, SIDO, GUGUN, DONG" : " order by SIDO, GUGUN, DONG");
-    return run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); });
+    return Runner().Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); });
 }
 
 bool RegionSearch::SplitTyped(const QString& typed, QString& region, QString& rest)
