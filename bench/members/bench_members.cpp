@@ -1,8 +1,9 @@
 // Two windows of the member office beside libpq alone running the same statement and touching every
 // value, one after the other in every iteration on the same session:
 //   - frm회원차량등록's list of the company's 20,000 members among 200,000 rows of 차량관리 (the others
-//     belong to sixty other companies); the window also counts the whole table, timed apart as Count,
-//     and reads the rows through FetchColumns, timed apart too, before it fills the grid;
+//     belong to sixty other companies); the window also counts the whole table, timed apart as Count
+//     and with the list as both statements raw, and reads the rows through FetchColumns, timed apart
+//     too, before it fills the grid;
 //   - frm수탁증내역 over a year of 5,000 certificates (the year before holds as many again).
 // The statements are the ones the windows sent (gSqlText after a load). The rows live in copies of
 // the central and company templates, dropped at the end.
@@ -77,6 +78,11 @@ void BM_MemberList(benchmark::State& state)
         s.Time("Libpq members", [&] { rows = gListSql->Run(modMain::gCentralDb); });
         Expect(rows == kMembers, "member rows " + std::to_string(rows));
         s.Time("Count", [&] { count.Run(modMain::gCentralDb); });
+        // the default list shows the whole table's count too: both statements, raw
+        s.Time("Libpq count + members", [&] {
+            count.Run(modMain::gCentralDb);
+            rows = gListSql->Run(modMain::gCentralDb);
+        });
         s.Time("FetchColumns", [&] { rows = FetchColumns(*modMain::gCentralDb, gListText, {modMain::gCompanyId}).RowCount(); });
         Expect(rows == kMembers, "fetched rows " + std::to_string(rows));
         s.Time("frm회원차량등록", [&] { gList->LoadMemberList({}); });
@@ -134,6 +140,8 @@ int main(int argc, char** argv)
                 {"Count", Medians()["Count"], Medians()["Libpq members"]},
                 {"FetchColumns", Medians()["FetchColumns"], Medians()["Libpq members"]},
                 {"frm회원차량등록", Medians()["frm회원차량등록"], Medians()["Libpq members"]},
+                {"Libpq count + members", Medians()["Libpq count + members"], Medians()["Libpq count + members"]},
+                {"frm회원차량등록 (over both)", Medians()["frm회원차량등록"], Medians()["Libpq count + members"]},
                 {"Libpq certificates", Medians()["Libpq certificates"], Medians()["Libpq certificates"]},
                 {"frm수탁증내역", Medians()["frm수탁증내역"], Medians()["Libpq certificates"]}});
     gList.reset();
