@@ -760,6 +760,18 @@ QString frm세금계산서::ValidateInvoice()
     return QString();
 }
 
+bool frm세금계산서::SheetReady()
+{
+    SumInvoiceLines();
+    ReadInvoiceSheet();
+    const QString fault = ValidateInvoice();
+    if (fault.isEmpty())
+        return true;
+    Say(fault);
+    tsp->setFocus();
+    return false;
+}
+
 void frm세금계산서::SumInvoiceLines()
 {
     if (inSum_)
@@ -1185,14 +1197,8 @@ void frm세금계산서::SaveInvoice()
 {
     if (!Func::CheckMenuRight(kMenu, QStringLiteral("저장"), false))
         return;
-    SumInvoiceLines();
-    ReadInvoiceSheet();
-    const QString fault = ValidateInvoice();
-    if (!fault.isEmpty()) {
-        Say(fault);
-        tsp->setFocus();
+    if (!SheetReady())
         return;
-    }
     for (double c : f_.cnt)
         if (c < -32768 || c > 32767 || c != std::trunc(c)) {
             Say(QStringLiteral("수량은 -32,768부터 32,767 사이의 정수로 입력해 주세요."));
@@ -1384,14 +1390,8 @@ void frm세금계산서::PrintInvoice()
         Say(QStringLiteral("저장되지 않은 계산서입니다."));
         return;
     }
-    SumInvoiceLines();
-    ReadInvoiceSheet();
-    const QString fault = ValidateInvoice();
-    if (!fault.isEmpty()) {
-        Say(fault);
-        tsp->setFocus();
+    if (!SheetReady())
         return;
-    }
     if (MsgBox(QStringLiteral("세금계산서를 인쇄합니다.\n계속 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
         return;

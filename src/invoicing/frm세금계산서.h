@@ -55,6 +55,8 @@ public:
     void ResetInvoiceSheet(const QString& mode);
     void ReadInvoiceSheet();
     QString ValidateInvoice();
+    // Totals, reads and checks the sheet; a fault is shown and the sheet focused.
+    bool SheetReady();
     void SumInvoiceLines();
     void FillOwnCompany();
     void FillCounterparty(const QString& name);

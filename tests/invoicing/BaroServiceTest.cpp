@@ -1,7 +1,6 @@
 // The Barobill SOAP clients against the fake services on loopback: what goes out, what comes back,
 // and how every failure reaches the caller.
-#include "FakeBarobill.h"
-#include "TestKit.h"
+#include "FakeBaroTest.h"
 #include "invoicing/barobill/BaroService_SMS.h"
 #include "invoicing/barobill/BaroService_TI.h"
 #include "shell/Config.h"
@@ -20,26 +19,13 @@ namespace {
 const QString kCertKey = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 const QString kCorp = "1018812345";
 
-class BaroServiceTest : public VelquenTest {
+class BaroServiceTest : public FakeBaroTest {
 protected:
-    void SetUp() override
-    {
-        VelquenTest::SetUp();
-        fake = std::make_unique<fakebaro::FakeBarobill>();
-        fake->UseInSettings();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(fake->Violations().isEmpty()) << fake->Violations().join("\n").toStdString();
-        fake.reset();
-        VelquenTest::TearDown();
-    }
     fakebaro::Call Last() const
     {
         auto calls = fake->Calls();
         return calls.empty() ? fakebaro::Call{} : calls.back();
     }
-    std::unique_ptr<fakebaro::FakeBarobill> fake;
 };
 
 // Runs f and returns the error it raised; fails the test when it raised none.

@@ -1,6 +1,5 @@
 // The shell's SMS through the tax-invoice provider, against the fake SMS service.
-#include "FakeBarobill.h"
-#include "TestKit.h"
+#include "FakeBaroTest.h"
 #include "invoicing/TaxInvoiceSms.h"
 #include "invoicing/barobill/BaroService_SMS.h"
 #include "shell/Config.h"
@@ -15,13 +14,11 @@ namespace {
 
 const QString kCertKey = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
-class TaxInvoiceSmsTest : public VelquenTest {
+class TaxInvoiceSmsTest : public FakeBaroTest {
 protected:
     void SetUp() override
     {
-        VelquenTest::SetUp();
-        fake = std::make_unique<fakebaro::FakeBarobill>();
-        fake->UseInSettings();
+        FakeBaroTest::SetUp();
         Config::SetOverride("barobill/certkey", kCertKey);
         modMain::gTaxInvoiceCorpNo = "1018812345";
         modMain::gTaxInvoiceUserId = "velquen01";
@@ -35,15 +32,12 @@ protected:
     void TearDown() override
     {
         modMain::SetTaxInvoiceSmsClient(nullptr);
-        EXPECT_TRUE(fake->Violations().isEmpty()) << fake->Violations().join("\n").toStdString();
-        fake.reset();
-        VelquenTest::TearDown();
+        FakeBaroTest::TearDown();
     }
     QString Send(const QString& to = "010-3333-4444")
     {
         return modMain::SendSmsThroughTaxInvoiceService("출금 요청이 접수되었습니다.", "02-1234-5678", to, "김기사");
     }
-    std::unique_ptr<fakebaro::FakeBarobill> fake;
 };
 
 } // namespace

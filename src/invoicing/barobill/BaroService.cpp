@@ -38,6 +38,30 @@ QString BuildTypeMap(const QString& serviceName, const QString& serviceNamespace
 
 using namespace barobill;
 
+namespace {
+
+// The company's fields of the sign-up and of the company change, in the service's order.
+Args CorpFields(const QString& str_CorpName, const QString& str_CEOName, const QString& str_BizType,
+                const QString& str_BizClass, const QString& str_PostNum, const QString& str_Addr1,
+                const QString& str_Addr2)
+{
+    return {{"str_CorpName", str_CorpName}, {"str_CEOName", str_CEOName}, {"str_BizType", str_BizType},
+            {"str_BizClass", str_BizClass}, {"str_PostNum", str_PostNum}, {"str_Addr1", str_Addr1},
+            {"str_Addr2", str_Addr2}};
+}
+
+// The user's fields of the sign-up and of a new user, in the service's order.
+Args UserFields(const QString& str_MemberName, const QString& str_JuminNum, const QString& str_ID,
+                const QString& str_PWD, const QString& str_Grade, const QString& str_TEL, const QString& str_HP,
+                const QString& str_Email)
+{
+    return {{"str_MemberName", str_MemberName}, {"str_JuminNum", str_JuminNum}, {"str_ID", str_ID},
+            {"str_PWD", str_PWD},               {"str_Grade", str_Grade},       {"str_TEL", str_TEL},
+            {"str_HP", str_HP},                 {"str_Email", str_Email}};
+}
+
+} // namespace
+
 BaroServiceBase::BaroServiceBase(const QString& wsdlAddress, const QString& serviceName, const QString& portName,
                                  const QStringList& typeNames, std::shared_ptr<IGCTMObjectFactory> factory)
 {
@@ -96,23 +120,11 @@ int32_t BaroServiceBase::RegistCorp(const QString& str_CERTKEY, const QString& s
                                     const QString& str_PWD, const QString& str_Grade, const QString& str_TEL,
                                     const QString& str_HP, const QString& str_Email)
 {
-    return soap_.CallLong("RegistCorp",
-                          WithAccount(str_CERTKEY, str_CorpNum,
-                                      {{"str_CorpName", str_CorpName},
-                                       {"str_CEOName", str_CEOName},
-                                       {"str_BizType", str_BizType},
-                                       {"str_BizClass", str_BizClass},
-                                       {"str_PostNum", str_PostNum},
-                                       {"str_Addr1", str_Addr1},
-                                       {"str_Addr2", str_Addr2},
-                                       {"str_MemberName", str_MemberName},
-                                       {"str_JuminNum", str_JuminNum},
-                                       {"str_ID", str_ID},
-                                       {"str_PWD", str_PWD},
-                                       {"str_Grade", str_Grade},
-                                       {"str_TEL", str_TEL},
-                                       {"str_HP", str_HP},
-                                       {"str_Email", str_Email}}));
+    Args fields = CorpFields(str_CorpName, str_CEOName, str_BizType, str_BizClass, str_PostNum, str_Addr1, str_Addr2);
+    const Args user =
+        UserFields(str_MemberName, str_JuminNum, str_ID, str_PWD, str_Grade, str_TEL, str_HP, str_Email);
+    fields.insert(fields.end(), user.begin(), user.end());
+    return soap_.CallLong("RegistCorp", WithAccount(str_CERTKEY, str_CorpNum, std::move(fields)));
 }
 
 int32_t BaroServiceBase::AddUserToCorp(const QString& str_CERTKEY, const QString& str_CorpNum,
@@ -122,14 +134,8 @@ int32_t BaroServiceBase::AddUserToCorp(const QString& str_CERTKEY, const QString
 {
     return soap_.CallLong("AddUserToCorp",
                           WithAccount(str_CERTKEY, str_CorpNum,
-                                      {{"str_MemberName", str_MemberName},
-                                       {"str_JuminNum", str_JuminNum},
-                                       {"str_ID", str_ID},
-                                       {"str_PWD", str_PWD},
-                                       {"str_Grade", str_Grade},
-                                       {"str_TEL", str_TEL},
-                                       {"str_HP", str_HP},
-                                       {"str_Email", str_Email}}));
+                                      UserFields(str_MemberName, str_JuminNum, str_ID, str_PWD, str_Grade, str_TEL,
+                                                 str_HP, str_Email)));
 }
 
 int32_t BaroServiceBase::UpdateCorpInfo(const QString& str_CERTKEY, const QString& str_CorpNum,
@@ -139,13 +145,8 @@ int32_t BaroServiceBase::UpdateCorpInfo(const QString& str_CERTKEY, const QStrin
 {
     return soap_.CallLong("UpdateCorpInfo",
                           WithAccount(str_CERTKEY, str_CorpNum,
-                                      {{"str_CorpName", str_CorpName},
-                                       {"str_CEOName", str_CEOName},
-                                       {"str_BizType", str_BizType},
-                                       {"str_BizClass", str_BizClass},
-                                       {"str_PostNum", str_PostNum},
-                                       {"str_Addr1", str_Addr1},
-                                       {"str_Addr2", str_Addr2}}));
+                                      CorpFields(str_CorpName, str_CEOName, str_BizType, str_BizClass, str_PostNum,
+                                                 str_Addr1, str_Addr2)));
 }
 
 int32_t BaroServiceBase::UpdateUserInfo(const QString& str_CERTKEY, const QString& str_CorpNum, const QString& str_ID,

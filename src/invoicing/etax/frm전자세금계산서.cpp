@@ -9,6 +9,7 @@
 #include "controls/rTextBox.h"
 #include "invoicing/barobill/BaroService_SMS.h"
 #include "invoicing/barobill/BaroService_TI.h"
+#include "invoicing/etax/EtaxPrompt.h"
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/pop진행중.h"
 #include "invoicing/etax/popWeb.h"
@@ -32,21 +33,21 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 using namespace modMain;
 using barobill::BaroServiceError;
+using etax::Ask;
 using etax::kNotMember;
 using etax::kNothingTicked;
+using etax::Tell;
 using Vb::Px;
 
 namespace {
 
 const QColor kGrey(195, 195, 195), kLightRed(255, 224, 224), kRed(255, 0, 0), kTeal(0, 128, 128),
     kBlue(0, 0, 255), kLightBlue(224, 240, 255), kOrange(255, 224, 128);
-
-void Tell(const QString& text) { MsgBox(text, MsgIcon::Question, MsgButtons::Ok); }
-bool Ask(const QString& text) { return MsgBox(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes; }
 
 // A failure raised by a Barobill client, through the data-error message.
 void ShowServiceError(const BaroServiceError& e)
@@ -57,6 +58,34 @@ void ShowServiceError(const BaroServiceError& e)
 bool IsLostReply(const BaroServiceError& e)
 {
     return e.kind() == BaroServiceError::Kind::Transport || e.kind() == BaroServiceError::Kind::BadReply;
+}
+// Tells why an action cannot start (no Barobill account, then no ticked row); true when it can.
+bool CanStart(bool member, bool ticked)
+{
+    if (!member) {
+        Tell(kNotMember);
+        return false;
+    }
+    if (!ticked) {
+        Tell(kNothingTicked);
+        return false;
+    }
+    return true;
+}
+bool IsMember() { return CanStart(!gTaxInvoiceCorpNo.isEmpty(), true); }
+// A page address from the service; empty after a failure (shown) or an error code.
+QString PageAddress(const std::function<QString()>& call)
+{
+    QString url;
+    try {
+        url = call();
+    } catch (const BaroServiceError& e) {
+        ShowServiceError(e);
+        return {};
+    }
+    if (url.trimmed().isEmpty() || url.startsWith('-'))
+        return {};
+    return url;
 }
 
 QString Cert() { return barobill::CertKey(); }
@@ -495,10 +524,8 @@ void frm전자세금계산서::ApplyState(int row, const std::shared_ptr<barobil
 
 void frm전자세금계산서::ShowBaroBalance()
 {
-    if (gTaxInvoiceCorpNo.isEmpty()) {
-        Tell(kNotMember);
+    if (!IsMember())
         return;
-    }
     try {
         const double amount = ti_->GetBalanceCostAmount(Cert(), gTaxInvoiceCorpNo);
         if (amount >= 0)
@@ -594,14 +621,8 @@ bool frm전자세금계산서::Late(const QString&)
 
 void frm전자세금계산서::IssueRun(bool preIssue)
 {
-    if (gTaxInvoiceCorpNo.isEmpty()) {
-        Tell(kNotMember);
+    if (!CanStart(!gTaxInvoiceCorpNo.isEmpty(), AnyRowChecked()))
         return;
-    }
-    if (!AnyRowChecked()) {
-        Tell(kNothingTicked);
-        return;
-    }
     const QString cert = Cert(), corp = gTaxInvoiceCorpNo;
     // Keys Barobill already holds: issued ones stop the run, unsent ones (1 to 1000) are issued under
     // the same key without a second registration.
@@ -760,34 +781,32 @@ void frm전자세금계산서::IssueRun(bool preIssue)
                 failed = true;
         }
         const bool lateStop = !preIssue;
-        if (sent == Sent::Done && attach) {
-            sent = send(key, [&] { return ti_->AttachFileByFTP(cert, corp, key, remote, QString()); }, res);
+        // The outcome of a step after the registration; false ends the run.
+        auto settle = [&] {
             if (sent == Sent::Stop)
-                return;
+                return false;
             if (sent == Sent::Refused && lateStop && (res == -26013 || res == -26012)) {
                 Tell("가산세가 부가되는 계산서입니다.\n발행이 가능하도록 설정되어있는지 확인해주세요.");
-                return;
+                return false;
             }
             if (sent == Sent::Refused)
                 errorBox(res);
             if (sent != Sent::Done)
                 failed = true;
+            return true;
+        };
+        if (sent == Sent::Done && attach) {
+            sent = send(key, [&] { return ti_->AttachFileByFTP(cert, corp, key, remote, QString()); }, res);
+            if (!settle())
+                return;
         }
         if (sent == Sent::Done) {
             if (preIssue)
                 sent = send(key, [&] { return ti_->PreIssueTaxInvoice(cert, corp, key, true, QString()); }, res);
             else
                 sent = send(key, [&] { return ti_->IssueTaxInvoice(cert, corp, key, true, 1, true, QString()); }, res);
-            if (sent == Sent::Stop)
+            if (!settle())
                 return;
-            if (sent == Sent::Refused && lateStop && (res == -26013 || res == -26012)) {
-                Tell("가산세가 부가되는 계산서입니다.\n발행이 가능하도록 설정되어있는지 확인해주세요.");
-                return;
-            }
-            if (sent == Sent::Refused)
-                errorBox(res);
-            if (sent != Sent::Done)
-                failed = true;
             issued = sent == Sent::Done;
         }
         if (issued) {
@@ -928,14 +947,8 @@ bool frm전자세금계산서::ResendInvoiceEmail(const QString& address, const 
 
 void frm전자세금계산서::RunStateAction(StateAction action, bool forced)
 {
-    if (action != StateAction::UndoCancelRequest && gTaxInvoiceCorpNo.isEmpty()) {
-        Tell(kNotMember);
+    if (!CanStart(action == StateAction::UndoCancelRequest || !gTaxInvoiceCorpNo.isEmpty(), AnyRowChecked()))
         return;
-    }
-    if (!AnyRowChecked()) {
-        Tell(kNothingTicked);
-        return;
-    }
     if (action == StateAction::SendToNts && !Late(QString()))
         return;
     QString question, done, stateCode;
@@ -1032,10 +1045,8 @@ void frm전자세금계산서::RunStateAction(StateAction action, bool forced)
 
 void frm전자세금계산서::OpenCashCharge()
 {
-    if (gTaxInvoiceCorpNo.isEmpty()) {
-        Tell(kNotMember);
+    if (!IsMember())
         return;
-    }
     QString url;
     try {
         url = ti_->GetCashChargeURL(Cert(), gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword);
@@ -1063,14 +1074,10 @@ void frm전자세금계산서::OpenBaroBillSite()
             Func::OpenUrl("https://" + host + "/baro/join/join_step1.asp");
         return;
     }
-    QString url;
-    try {
-        url = ti_->GetBaroBillURL(Cert(), gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword, "SALESBOX");
-    } catch (const BaroServiceError& e) {
-        ShowServiceError(e);
-        return;
-    }
-    if (url.trimmed().isEmpty() || url.startsWith('-'))
+    const QString url = PageAddress([&] {
+        return ti_->GetBaroBillURL(Cert(), gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword, "SALESBOX");
+    });
+    if (url.isEmpty())
         return;
     Func::OpenUrl(url);
     DoEvents();
@@ -1078,32 +1085,19 @@ void frm전자세금계산서::OpenBaroBillSite()
 
 void frm전자세금계산서::OpenSmsHistory()
 {
-    if (gTaxInvoiceCorpNo.isEmpty()) {
-        Tell(kNotMember);
+    if (!IsMember())
         return;
-    }
-    QString url;
-    try {
-        url = sms_->GetSMSHistoryURL(Cert(), gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword);
-    } catch (const BaroServiceError& e) {
-        ShowServiceError(e);
-        return;
-    }
-    if (url.trimmed().isEmpty() || url.startsWith('-'))
+    const QString url = PageAddress(
+        [&] { return sms_->GetSMSHistoryURL(Cert(), gTaxInvoiceCorpNo, gTaxInvoiceUserId, gTaxInvoicePassword); });
+    if (url.isEmpty())
         return;
     popWeb::Open(QStringLiteral("문자전송내역"), url);
 }
 
 void frm전자세금계산서::ResendInvoiceEmails()
 {
-    if (gTaxInvoiceCorpNo.isEmpty()) {
-        Tell(kNotMember);
+    if (!CanStart(!gTaxInvoiceCorpNo.isEmpty(), AnyRowChecked()))
         return;
-    }
-    if (!AnyRowChecked()) {
-        Tell(kNothingTicked);
-        return;
-    }
     if (!Ask("선택한 내용의 이메일을 재전송하시겠습니까?"))
         return;
     const int rows = sp->MaxRows();

@@ -5,6 +5,7 @@
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "invoicing/barobill/BaroService_TI.h"
+#include "invoicing/etax/EtaxPrompt.h"
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
 #include "masterdata/pop주소찾기.h"
@@ -18,12 +19,9 @@
 #include <QLabel>
 
 using namespace modMain;
+using etax::Ask;
+using etax::Tell;
 using Vb::Px;
-
-namespace {
-void Tell(const QString& text) { MsgBox(text, MsgIcon::Question, MsgButtons::Ok); }
-bool Ask(const QString& text) { return MsgBox(text, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes; }
-} // namespace
 
 pop바로빌신규가입::pop바로빌신규가입(pop전자세금계산서관리* opener) : QDialog(opener), opener_(opener)
 {
