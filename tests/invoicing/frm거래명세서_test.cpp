@@ -340,17 +340,7 @@ TEST_F(StatementWindowTest, PrintedStatementReadsBack)
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t;
 }
 
-class StatementMailTest : public StatementWindowTest {
-protected:
-    static void SetUpTestSuite() { server_ = new FakeMailServer("mailpw"); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-    static FakeMailServer* server_;
-};
-FakeMailServer* StatementMailTest::server_ = nullptr;
+class StatementMailTest : public WithMailServer<StatementWindowTest> {};
 
 TEST_F(StatementMailTest, PagesGoAsGreyscaleJpegsOrNotAtAll)
 {

@@ -479,17 +479,7 @@ TEST_F(HistoryCommandTest, ExportWritesTheGridAsCsv)
     EXPECT_TRUE(lines[1].startsWith("2024-03-10,한빛,신속,,\"200,000\",,,\"5,000\"")) << lines[1].toStdString();
 }
 
-class HistoryMailTest : public HistoryCommandTest {
-protected:
-    static void SetUpTestSuite() { server_ = new FakeMailServer("mailpw"); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-    static FakeMailServer* server_;
-};
-FakeMailServer* HistoryMailTest::server_ = nullptr;
+class HistoryMailTest : public WithMailServer<HistoryCommandTest> {};
 
 TEST_F(HistoryMailTest, MailSendsTheListAsCsv)
 {

@@ -540,14 +540,8 @@ TEST_F(StatusTest, TradePaymentsListSidesAndFilters)
     EXPECT_TRUE(ui().Texts().isEmpty());
 }
 
-class TransferListTest : public StatusTest {
+class TransferListTest : public WithMailServer<StatusTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new FakeMailServer("mailpw"); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
         StatusTest::SetUp();
@@ -579,9 +573,7 @@ protected:
         }
         return out;
     }
-    static FakeMailServer* server_;
 };
-FakeMailServer* TransferListTest::server_ = nullptr;
 
 TEST_F(TransferListTest, ThreeBankLayoutsGroupedWithTotal)
 {

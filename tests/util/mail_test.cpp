@@ -20,7 +20,6 @@ namespace {
 
 using Items = std::vector<std::pair<QByteArray, QByteArray>>;
 
-const QString kMailPassword = QStringLiteral("qwertyuiopa");
 const QString kFail = QStringLiteral("첨부파일전송이 실패했습니다.\n잠시후 다시 시도해 보십시오.");
 const QString kCancelled = QStringLiteral("첨부파일 전송을 취소하셨습니다.");
 const QString kKept = QStringLiteral("\n보내지 못한 파일은 지우지 않았습니다: ");
@@ -59,14 +58,8 @@ private:
 
 } // namespace
 
-class MailTest : public VelquenTest {
+class MailTest : public WithMailServer<VelquenTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new FakeMailServer(kMailPassword); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
         VelquenTest::SetUp();
@@ -114,11 +107,9 @@ protected:
                 {"title", "BFAAB3BBBCDBBFEE"}};
     }
 
-    static FakeMailServer* server_;
     size_t before_ = 0;
     QTemporaryDir local_;
 };
-FakeMailServer* MailTest::server_ = nullptr;
 
 TEST_F(MailTest, MailUploadsTheFileAndRequestsTheMailPage)
 {

@@ -69,3 +69,17 @@ private:
     QByteArray defaultReply_ = "OK";
     LoopbackHttpServer http_;
 };
+
+// A test suite over Base sharing one fake mail server (FTP password `kSuiteMailPassword`), made before
+// its first test and gone after its last.
+inline const char* const kSuiteMailPassword = "mailpw";
+template <class Base> class WithMailServer : public Base {
+protected:
+    static void SetUpTestSuite() { server_ = new FakeMailServer(kSuiteMailPassword); }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    static inline FakeMailServer* server_ = nullptr;
+};
