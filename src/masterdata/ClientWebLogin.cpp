@@ -59,29 +59,29 @@ bool RegisterOrDeleteShipperId(const QString& selectedClient, const QString& shi
     if (!id.isEmpty()) {
         if (!Ask(QStringLiteral("화주아이디를 등록하시겠습니까?")))
             return false;
-        // The id is unique over every company: only this client's own row may hold it already.
-        const QString ownedElsewhere =
-            "select 1 from 화주아이디 where 화주아이디 = ? "
-            "and (lower(trim(회사아이디::text)) <> lower(?) or trim(거래처명) <> ?) limit 1";
-        Recordset rs;
-        if (!run.Open(rs, gCentralDb, ownedElsewhere, {id, gCompanyId.trimmed(), client}))
+        // The id is unique over every company: only this client's own row may hold it already. False
+        // (the taken id said) when another row holds it or the look-up failed.
+        const auto ownIdOnly = [&] {
+            Recordset rs;
+            if (!run.Open(rs, gCentralDb,
+                          "select 1 from 화주아이디 where 화주아이디 = ? "
+                          "and (lower(trim(회사아이디::text)) <> lower(?) or trim(거래처명) <> ?) limit 1",
+                          {id, gCompanyId.trimmed(), client}))
+                return false;
+            if (!rs.Eof())
+                Say(QStringLiteral("중복된 아이디입니다."));
+            return rs.Eof();
+        };
+        if (!ownIdOnly())
             return false;
-        if (!rs.Eof()) {
-            Say(QStringLiteral("중복된 아이디입니다."));
-            return false;
-        }
         // Registered again for the same client: the row is there already, no second one.
         if (!run.Execute(gCentralDb,
                          "insert into 화주아이디 (회사아이디, 거래처명, 화주아이디) values (?, ?, ?) on conflict do nothing",
                          {gCompanyId, client, id}))
             return false;
         // Another workstation may have taken the id in between: then it is not ours.
-        if (!run.Open(rs, gCentralDb, ownedElsewhere, {id, gCompanyId.trimmed(), client}))
+        if (!ownIdOnly())
             return false;
-        if (!rs.Eof()) {
-            Say(QStringLiteral("중복된 아이디입니다."));
-            return false;
-        }
         if (!run.Execute(gCompanyDb, "update 거래처정보 set 화주아이디 = ? where 거래처명 = ?", {id, client}))
             return false;
         Say(QStringLiteral("등록하였습니다."));

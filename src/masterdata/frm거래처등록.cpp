@@ -89,6 +89,36 @@ RowCheck LockClientRow(DbConnection& db, const QString& old, const QString& name
     return RowCheck::Ok;
 }
 
+// A refusal about the name: said, and the name box takes the focus.
+void SayAtName(rTextBox& nameBox, const QString& text)
+{
+    MsgBox(text, MsgIcon::Question);
+    nameBox.SetFocus();
+}
+
+// After a locked write: says why it did not go (`duplicate` when the name was taken); true when it went.
+bool LockedWriteWent(RowCheck check, rTextBox& nameBox, const QString& duplicate)
+{
+    if (check == RowCheck::Stale)
+        MsgBox(QStringLiteral("선택하신 거래처가 다른 곳에서 삭제되었거나 거래처명이 변경되었습니다.\n"
+                              "목록을 다시 조회한 후 작업하세요."),
+               MsgIcon::Question);
+    else if (check == RowCheck::Duplicate)
+        SayAtName(nameBox, duplicate);
+    return check == RowCheck::Ok;
+}
+
+// Whether a client has the name; false when the lookup failed (the runner said why).
+bool LookUpName(Runner& run, const QString& name, bool& exists)
+{
+    Recordset found;
+    gSqlText = QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ?");
+    if (!run.Open(found, gCompanyDb, gSqlText, {name}))
+        return false;
+    exists = found.IsOpen() && !found.Eof();
+    return true;
+}
+
 } // namespace
 
 // The list statement's fields, in field-number order (f1 .. f15). The business number is shown as
@@ -135,20 +165,24 @@ void frm거래처등록::buildControls()
     };
     using FormParts::NewLabel;
 
+    // A button of the array `click` serves, handing it the button's index.
+    const auto button = [this](QWidget* parent, int index, const char* caption, double left, double top,
+                               double width, double height, void (frm거래처등록::*click)(int)) {
+        auto* btn = new rButton(parent);
+        btn->Index = index;
+        btn->SetCaption(QString::fromUtf8(caption));
+        btn->Move(left, top, width, height);
+        btn->Click = [this, click, index] { (this->*click)(index); };
+        return btn;
+    };
+
     // toolbar
     const struct { int index; const char* caption; double left; double width; } buttons[] = {
         {0, "신규", 120, 945}, {1, "저장", 1110, 945}, {2, "삭제", 2100, 945}, {4, "변경", 3090, 945},
         {9, "화주아이디", 4080, 1215}, {3, "닫기", 5340, 945},
     };
-    for (const auto& b : buttons) {
-        auto* btn = new rButton(backPanel);
-        btn->Index = b.index;
-        btn->SetCaption(QString::fromUtf8(b.caption));
-        btn->Move(b.left, 90, b.width, 885);
-        const int i = b.index;
-        btn->Click = [this, i] { 버튼_Click(i); };
-        버튼[i] = btn;
-    }
+    for (const auto& b : buttons)
+        버튼[b.index] = button(backPanel, b.index, b.caption, b.left, 90, b.width, 885, &frm거래처등록::버튼_Click);
     lbl조회조건 = NewLabel(backPanel, QStringLiteral("조회조건"), 7290, 630, 1215);
     조회조건 = new rComboBox(backPanel);
     조회조건->ReadProperties({{"BackColor", 0xD5FFFF}, {"EditColor", 0xFFFFC0}, {"Enabled", true}});
@@ -161,15 +195,8 @@ void frm거래처등록::buildControls()
     };
     const struct { int index; const char* caption; double left; double width; } searchButtons[] = {
         {0, "조회", 11490, 1125}, {12, "표 초기화", 12660, 1230}};
-    for (const auto& b : searchButtons) {
-        auto* btn = new rButton(backPanel);
-        btn->Index = b.index;
-        btn->SetCaption(QString::fromUtf8(b.caption));
-        btn->Move(b.left, 630, b.width, 345);
-        const int i = b.index;
-        btn->Click = [this, i] { 버튼배열_Click(i); };
-        버튼배열[i] = btn;
-    }
+    for (const auto& b : searchButtons)
+        버튼배열[b.index] = button(backPanel, b.index, b.caption, b.left, 630, b.width, 345, &frm거래처등록::버튼배열_Click);
 
     // record panel
     SSPanel2 = new QFrame(backPanel);
@@ -288,15 +315,11 @@ void frm거래처등록::buildControls()
     SSPanel1->setGeometry(Px(7290), Px(7000), Px(7065), Px(465));
     화주아이디 = textBox(SSPanel1, 1215, 60, 1815, {{"IMEMode", 8}});
     for (const auto& h : hidden) {
-        QWidget* parent = h.index >= 7 ? static_cast<QWidget*>(SSPanel1) : backPanel;
-        auto* btn = new rButton(parent);
-        btn->Index = h.index;
-        btn->SetCaption(QString::fromUtf8(h.caption));
-        btn->Move(h.index >= 7 ? 3100 + (h.index - 7) * 1700 : 5340 + (h.index - 5) * 500, 60, h.index >= 7 ? 1650 : 450, 345);
-        const int i = h.index;
-        btn->Click = [this, i] { 버튼_Click(i); };
-        btn->hide();
-        버튼[i] = btn;
+        const bool strip = h.index >= 7;
+        버튼[h.index] = button(strip ? static_cast<QWidget*>(SSPanel1) : backPanel, h.index, h.caption,
+                              strip ? 3100 + (h.index - 7) * 1700 : 5340 + (h.index - 5) * 500, 60,
+                              strip ? 1650 : 450, 345, &frm거래처등록::버튼_Click);
+        버튼[h.index]->hide();
     }
     SSPanel1->hide();
     sp1 = new Spread(backPanel);
@@ -706,11 +729,14 @@ void frm거래처등록::WriteListRow(int row, int lastField)
     sp->SetCellTag(1, row, Name());
 }
 
-void frm거래처등록::ShowStale()
+QString frm거래처등록::SelectedFor(const QString& right, const QString& refusal)
 {
-    MsgBox(QStringLiteral("선택하신 거래처가 다른 곳에서 삭제되었거나 거래처명이 변경되었습니다.\n"
-                          "목록을 다시 조회한 후 작업하세요."),
-           MsgIcon::Question);
+    if (!Func::CheckMenuRight(kMenuId, right, false))
+        return QString();
+    const QString key = Sel();
+    if (key.isEmpty())
+        MsgBox(refusal, MsgIcon::Question);
+    return key;
 }
 
 void frm거래처등록::SaveClient()
@@ -718,17 +744,12 @@ void frm거래처등록::SaveClient()
     if (!Func::CheckMenuRight(kMenuId, QStringLiteral("저장"), false))
         return;
     const QString name = Name();
-    if (name.isEmpty()) {
-        MsgBox(QStringLiteral("거래처명을 입력하세요."), MsgIcon::Question);
-        거래처명->SetFocus();
-        return;
-    }
+    if (name.isEmpty())
+        return SayAtName(*거래처명, QStringLiteral("거래처명을 입력하세요."));
     Runner run;
-    Recordset found;
-    gSqlText = QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ?");
-    if (!run.Open(found, gCompanyDb, gSqlText, {name}))
+    bool exists = false;
+    if (!LookUpName(run, name, exists))
         return;
-    const bool exists = found.IsOpen() && !found.Eof();
     const QString old = Sel();
 
     // columns 2-28 in the order of the table
@@ -746,11 +767,8 @@ void frm거래처등록::SaveClient()
         " 예금주, 계좌번호, 계약시작, 계약종료, 메모, 화주사용여부";
 
     if (old.isEmpty()) {
-        if (exists) {
-            MsgBox(kDuplicate, MsgIcon::Question);
-            거래처명->SetFocus();
-            return;
-        }
+        if (exists)
+            return SayAtName(*거래처명, kDuplicate);
         int inserted = 0;
         QVariantList params{name};
         params += values;
@@ -761,11 +779,8 @@ void frm거래처등록::SaveClient()
                        .arg(QString::fromUtf8(kColumnsSaved), marks);
         if (!run.Execute(gCompanyDb, gSqlText, params, &inserted))
             return;
-        if (inserted == 0) { // another workstation took the name meanwhile
-            MsgBox(kDuplicate, MsgIcon::Question);
-            거래처명->SetFocus();
-            return;
-        }
+        if (inserted == 0) // another workstation took the name meanwhile
+            return SayAtName(*거래처명, kDuplicate);
         sp->SetMaxRows(sp->MaxRows() + 1);
         WriteListRow(sp->MaxRows(), 14);
         NewRecord();
@@ -774,11 +789,8 @@ void frm거래처등록::SaveClient()
 
     const bool renamed = name != old;
     if (renamed) {
-        if (exists) {
-            MsgBox(kDuplicate, MsgIcon::Question);
-            거래처명->SetFocus();
-            return;
-        }
+        if (exists)
+            return SayAtName(*거래처명, kDuplicate);
         if (MsgBox(QStringLiteral("거래처명이 변경되었습니다. 과거 자료까지 모두 변환됩니다.\n계속 하시겠습니까?"),
                    MsgIcon::Question, MsgButtons::YesNo)
             != MsgResult::Yes)
@@ -806,15 +818,8 @@ void frm거래처등록::SaveClient()
         params << name;
         db.Query(update, params, nullptr);
     });
-    if (!ok)
+    if (!ok || !LockedWriteWent(check, *거래처명, kDuplicate))
         return;
-    if (check == RowCheck::Stale)
-        return ShowStale();
-    if (check == RowCheck::Duplicate) {
-        MsgBox(kDuplicate, MsgIcon::Question);
-        거래처명->SetFocus();
-        return;
-    }
     if (const int row = FindRow(old))
         WriteListRow(row, 13);
     NewRecord();
@@ -822,13 +827,9 @@ void frm거래처등록::SaveClient()
 
 void frm거래처등록::DeleteClient()
 {
-    if (!Func::CheckMenuRight(kMenuId, QStringLiteral("삭제"), false))
+    const QString old = SelectedFor(QStringLiteral("삭제"), QStringLiteral("삭제할 자료를 선택하세요."));
+    if (old.isEmpty())
         return;
-    const QString old = Sel();
-    if (old.isEmpty()) {
-        MsgBox(QStringLiteral("삭제할 자료를 선택하세요."), MsgIcon::Question);
-        return;
-    }
     if (MsgBox(QStringLiteral("선택하신 거래처의 배차 및 수불내역이 모두 지워집니다.\n정말로 삭제하시겠습니까?"),
                MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
@@ -844,29 +845,21 @@ void frm거래처등록::DeleteClient()
 
 void frm거래처등록::RenameClient()
 {
-    if (!Func::CheckMenuRight(kMenuId, QStringLiteral("저장"), false))
+    const QString old = SelectedFor(QStringLiteral("저장"), QStringLiteral("거래처를 선택하세요."));
+    if (old.isEmpty())
         return;
-    const QString old = Sel();
-    if (old.isEmpty()) {
-        MsgBox(QStringLiteral("거래처를 선택하세요."), MsgIcon::Question);
-        return;
-    }
     const QString name = Name();
     if (name == old) {
         MsgBox(QStringLiteral("거래처명이 변경되지 않았습니다."), MsgIcon::Question);
         return;
     }
     Runner run;
-    Recordset found;
-    gSqlText = QStringLiteral("select 거래처명 from 거래처정보 where 거래처명 = ?");
-    if (!run.Open(found, gCompanyDb, gSqlText, {name}))
+    bool exists = false;
+    if (!LookUpName(run, name, exists))
         return;
-    if (name.isEmpty() || (found.IsOpen() && !found.Eof())) {
-        MsgBox(name.isEmpty() ? QStringLiteral("거래처명을 입력하세요.") : QStringLiteral("이미 존재하는 거래처명입니다."),
-               MsgIcon::Question);
-        거래처명->SetFocus();
-        return;
-    }
+    if (name.isEmpty() || exists)
+        return SayAtName(*거래처명, name.isEmpty() ? QStringLiteral("거래처명을 입력하세요.")
+                                                   : QStringLiteral("이미 존재하는 거래처명입니다."));
     if (MsgBox(old + QStringLiteral("을(를) ") + name + QStringLiteral("로 바꾸시겠습니까?"), MsgIcon::Question,
                MsgButtons::YesNo)
         != MsgResult::Yes)
@@ -878,15 +871,8 @@ void frm거래처등록::RenameClient()
             return;
         db.Query(QStringLiteral("update 거래처정보 set 거래처명 = ? where 거래처명 = ?"), {name, old}, nullptr);
     });
-    if (!ok)
+    if (!ok || !LockedWriteWent(check, *거래처명, QStringLiteral("이미 존재하는 거래처명입니다.")))
         return;
-    if (check == RowCheck::Stale)
-        return ShowStale();
-    if (check == RowCheck::Duplicate) {
-        MsgBox(QStringLiteral("이미 존재하는 거래처명입니다."), MsgIcon::Question);
-        거래처명->SetFocus();
-        return;
-    }
     const int first = ColumnOf(1);
     for (int r = 1; r <= sp->MaxRows(); ++r) {
         if (sp->CellTag(1, r).trimmed() == old) {

@@ -124,7 +124,8 @@ private:
     int ColumnOf(int field) const;
     int FindRow(const QString& key) const;
     void WriteListRow(int row, int lastField);
-    void ShowStale();
+    // The selected client's key when the right holds and one is selected; else empty, `refusal` said.
+    QString SelectedFor(const QString& right, const QString& refusal);
     QString Name() const; // the 거래처명 value, trimmed
     QString Sel() const;  // txtSel, trimmed
     QSize clientSize() const;

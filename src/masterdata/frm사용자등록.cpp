@@ -42,7 +42,7 @@ QColor Even() { return QColor(240, 248, 255); }
 
 } // namespace
 
-frm사용자등록::frm사용자등록(QWidget* parent) : QWidget(parent)
+frm사용자등록::frm사용자등록(QWidget* parent) : WorkspaceWindow(parent)
 {
     setWindowTitle(QStringLiteral("사용자등록"));
     backPanel = new QFrame(this);
@@ -125,30 +125,12 @@ frm사용자등록::~frm사용자등록() = default;
 
 void frm사용자등록::Form_Load()
 {
-    setUpdatesEnabled(false); // released when the window shows
-    gSuppressResize = -1;
-    if (parentWidget())
-        setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+    HoldUntilShown();
     LoadUserList();
     BuildRightsSheet();
     txtID->SetEnabled(true);
     layOut();
 }
-
-void frm사용자등록::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    setUpdatesEnabled(true);
-    gSuppressResize = 0;
-}
-
-void frm사용자등록::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    layOut();
-}
-
-void frm사용자등록::Form_Resize() { layOut(); }
 
 void frm사용자등록::layOut()
 {

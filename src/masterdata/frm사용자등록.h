@@ -6,7 +6,7 @@
 // New-user mode while txtID is enabled, loaded-user state while it is disabled; a list click loads a
 // user, "신규" and the end of every save, delete and password reset return to new-user mode.
 // Passwords are never shown: the list shows a mask for a user who has one.
-#include "shell/TaskWindow.h"
+#include "masterdata/WorkspaceWindow.h"
 
 #include <QWidget>
 
@@ -20,14 +20,12 @@ class rButton;
 class rLabel;
 class rTextBox;
 
-class frm사용자등록 : public QWidget, public TaskWindow {
+class frm사용자등록 : public WorkspaceWindow {
 public:
     explicit frm사용자등록(QWidget* parent = nullptr);
     ~frm사용자등록() override;
 
     // Lays the window out again (the main window calls it after its own size changed).
-    void Form_Resize() override;
-
     // Columns of the rights sheet.
     enum { kMainMenu = 1, kSubMenu = 2, kView = 3, kSave = 4, kDelete = 5, kPrint = 6, kMenuId = 7 };
     // The mask shown for a user who has a password.
@@ -47,10 +45,6 @@ public:
 
     void 버튼배열_Click(int index);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     void Form_Load();
     void NewUser();
@@ -69,5 +63,5 @@ private:
     // Rewrites the id's rights rows: every right on every menu for a new user, the sheet otherwise.
     void WriteRights(DbConnection& db, const QString& id, bool newUser) const;
 
-    void layOut();
+    void layOut() override;
 };

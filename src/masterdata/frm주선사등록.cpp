@@ -45,7 +45,7 @@ const MirrorColumn kMirror[] = {
 
 // ---------------------------------------------------------------- window
 
-frm주선사등록::frm주선사등록(QWidget* parent) : QWidget(parent)
+frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent)
 {
     setWindowTitle(QStringLiteral("자사등록"));
 
@@ -179,10 +179,7 @@ frm주선사등록::~frm주선사등록() = default;
 
 void frm주선사등록::Form_Load()
 {
-    setUpdatesEnabled(false); // released when the window shows
-    gSuppressResize = -1;
-    if (parentWidget())
-        setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+    HoldUntilShown();
     sp->SetMaxRows(0);
     설치일자->SetNoDate(modMain::Today());
     가상계좌은행->Clear();
@@ -192,21 +189,6 @@ void frm주선사등록::Form_Load()
     LoadProfileList();
     layOut();
 }
-
-void frm주선사등록::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    setUpdatesEnabled(true);
-    gSuppressResize = 0;
-}
-
-void frm주선사등록::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    layOut();
-}
-
-void frm주선사등록::Form_Resize() { layOut(); }
 
 void frm주선사등록::layOut()
 {

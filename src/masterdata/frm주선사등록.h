@@ -4,7 +4,7 @@
 // key box txtSel. One profile (기본사용자 = 1) is the default: the supplier side of the documents,
 // mirrored into the company's central row (Z_IVERIDIZOV 거래처) on every save.
 #include "controls/rDatePicker.h"
-#include "shell/TaskWindow.h"
+#include "masterdata/WorkspaceWindow.h"
 
 #include <QWidget>
 
@@ -19,12 +19,10 @@ class rButton;
 class rComboBox;
 class rTextBox;
 
-class frm주선사등록 : public QWidget, public TaskWindow {
+class frm주선사등록 : public WorkspaceWindow {
 public:
     explicit frm주선사등록(QWidget* parent = nullptr);
     ~frm주선사등록() override;
-
-    void Form_Resize() override;
 
     QFrame* backPanel = nullptr;
     QFrame* SSPanel2 = nullptr;
@@ -59,10 +57,6 @@ public:
 
     void 버튼_Click(int index);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
 private:
     void Form_Load();
     void NewProfile();
@@ -77,5 +71,5 @@ private:
     // Columns 2 to 15 of a list row from the fields.
     void WriteRowFromFields(int row);
     int RowOfKey(const QString& key) const;
-    void layOut();
+    void layOut() override;
 };

@@ -1,5 +1,8 @@
 #include "GridKit.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <algorithm>
 
 void FillGrid(Spread& grid, const QList<QStringList>& rows, const QStringList& captions)
@@ -32,4 +35,13 @@ QList<QStringList> GridRows(Spread& grid, int first, int last)
     while (!out.isEmpty() && std::all_of(out.last().begin(), out.last().end(), [](const QString& t) { return t.isEmpty(); }))
         out.removeLast();
     return out;
+}
+
+void ClickCell(Spread& grid, int col, int row)
+{
+    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
+    grid.scrollTo(idx);
+    QApplication::processEvents();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
+    QApplication::processEvents();
 }

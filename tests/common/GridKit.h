@@ -11,3 +11,5 @@ void FillGrid(Spread& grid, const QList<QStringList>& rows, const QStringList& c
 // The stored texts of the rows, columns first..last (-1: the last column), for comparing with
 // expected rows; empty rows at the end are left out.
 QList<QStringList> GridRows(Spread& grid, int first = 1, int last = -1);
+// A user's click on a cell (1-based column and row), scrolled into view first.
+void ClickCell(Spread& grid, int col, int row);

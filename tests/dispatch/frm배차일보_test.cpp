@@ -41,14 +41,6 @@ void Press(rButton* b)
     QApplication::processEvents();
 }
 
-void ClickCell(Spread& grid, int col, int row)
-{
-    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
-    grid.scrollTo(idx);
-    QApplication::processEvents();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
-    QApplication::processEvents();
-}
 
 void Focus(QWidget* w)
 {

@@ -1,5 +1,6 @@
 // The consignment certificate: the sheet's boxes, the printed page (two copies 143 mm apart) and the
 // Sutag record of every print.
+#include "GridKit.h"
 #include "PrintTestKit.h"
 
 #include "controls/Spread.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-void ClickCell(Spread& grid, int col, int row)
-{
-    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
-    QApplication::processEvents();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
-    QApplication::processEvents();
-}
 
 // The words of page 1 whose text is w.
 std::vector<PdfWord> Find(const std::vector<PdfWord>& words, const QString& w)

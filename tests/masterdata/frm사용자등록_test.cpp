@@ -1,5 +1,6 @@
 // The user register: users saved, deleted and reset; the rights sheet loaded, edited and saved; the
 // main menu of the login user following its saved rights.
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -21,15 +22,6 @@
 using namespace modMain;
 
 namespace {
-
-void ClickCell(Spread& grid, int col, int row)
-{
-    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
-    grid.scrollTo(idx);
-    QApplication::processEvents();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
-    QApplication::processEvents();
-}
 
 int RowOf(Spread& grid, int col, const QString& text)
 {

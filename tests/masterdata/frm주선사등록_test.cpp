@@ -1,5 +1,6 @@
 // The forwarder profiles: saved, selected, deleted; the default profile kept single and mirrored into
 // the company's central row; refusals that write nothing; the address search hand-over.
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -21,15 +22,6 @@
 using namespace modMain;
 
 namespace {
-
-void ClickCell(Spread& grid, int col, int row)
-{
-    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
-    grid.scrollTo(idx);
-    QApplication::processEvents();
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
-    QApplication::processEvents();
-}
 
 const QStringList kMirrored = {"전화번호", "팩스번호", "휴대폰번호", "법인번호", "사업자번호", "사업자명",
                                "대표자명", "업태",     "종목",       "사업장우편번호", "주소1", "이메일주소",

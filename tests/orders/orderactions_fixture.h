@@ -3,6 +3,7 @@
 // order action tests: orders listed by the fake, rows clicked and selected as a user does.
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -98,15 +99,7 @@ protected:
                 return r;
         return 0;
     }
-    void ClickCell(int col, int row)
-    {
-        Spread& grid = *win->sp;
-        const QModelIndex idx = grid.model()->index(row - 1, col - 1);
-        grid.scrollTo(idx);
-        QApplication::processEvents();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
-        QApplication::processEvents();
-    }
+    void ClickCell(int col, int row) { ::ClickCell(*win->sp, col, row); }
     // Selects whole rows as blocks (first..last each), as dragging over the row headers does.
     void SelectBlocks(const std::vector<std::pair<int, int>>& blocks)
     {

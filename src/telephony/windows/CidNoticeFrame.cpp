@@ -1,7 +1,11 @@
 #include "telephony/windows/CidNoticeFrame.h"
 
 #include "controls/VbCompat.h"
+#include "controls/rButton.h"
 #include "controls/rLabel.h"
+#include "controls/rTextBox.h"
+#include "shell/Db.h"
+#include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
 #include <QKeyEvent>
@@ -50,6 +54,30 @@ rLabel* CidNoticeFrame::AddLine(const QString& name, const QString& caption, int
     l->Move(150, top, kWidthTwips - 300, 255);
     l->SetCaption(caption);
     return l;
+}
+
+void CidNoticeFrame::AddMemoRow(int top, std::function<void()> clicked)
+{
+    통화메모 = new rTextBox(SSPanel7);
+    통화메모->setObjectName("통화메모");
+    통화메모->Move(150, top, 2700, 345);
+    cmdArr0 = new rButton(SSPanel7);
+    cmdArr0->setObjectName("cmdArr0");
+    cmdArr0->Move(2955, top, 1095, 345);
+    cmdArr0->SetCaption(QStringLiteral("메모하기"));
+    cmdArr0->Click = std::move(clicked);
+}
+
+bool CidNoticeFrame::SaveMemo(const char* sql)
+{
+    const QString memo = 통화메모->Text();
+    if (memo.isEmpty()) {
+        modMain::MsgBox(QStringLiteral("메모할 내용을 입력하세요."), MsgIcon::Question);
+        통화메모->SetFocus();
+        return false;
+    }
+    Runner run;
+    return run.Execute(modMain::gCompanyDb, QString::fromUtf8(sql), {memo, 변수일련번호});
 }
 
 void CidNoticeFrame::PlaceAndShow()

@@ -6,9 +6,13 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
+class rButton;
 class rLabel;
+class rTextBox;
 
 class CidNoticeFrame : public QWidget {
 public:
@@ -20,12 +24,20 @@ public:
     QLabel* GradientLabel1 = nullptr;
     QWidget* SSPanel7 = nullptr;
     QPushButton* Command3 = nullptr;
+    // The memo row (made by AddMemoRow) and the log row the memo goes to.
+    rTextBox* 통화메모 = nullptr;
+    rButton* cmdArr0 = nullptr; // "메모하기"
+    QString 변수일련번호;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     // A caption label of the panel at twips.
     rLabel* AddLine(const QString& name, const QString& caption, int top);
+    // The memo box and its "메모하기" button, side by side at `top` twips; the button calls `clicked`.
+    void AddMemoRow(int top, std::function<void()> clicked);
+    // Refuses an empty memo, else writes it with `sql` (memo, 변수일련번호 bound); true when written.
+    bool SaveMemo(const char* sql);
 
 private:
     clsOnTop onTop_;

@@ -2,7 +2,6 @@
 
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
-#include "controls/rTextBox.h"
 #include "shell/Db.h"
 #include "shell/Formats.h"
 #include "shell/modMain.h"
@@ -20,14 +19,7 @@ popCID알림::popCID알림() : CidNoticeFrame(QStringLiteral("전화가 왔습�
     차량번호 = AddLine("차량번호", QStringLiteral("차량번호 :"), 1650);
     톤수 = AddLine("톤수", QStringLiteral("톤수 :"), 1935);
     활동상태 = AddLine("활동상태", QStringLiteral("활동상태 :"), 2220);
-    통화메모 = new rTextBox(SSPanel7);
-    통화메모->setObjectName("통화메모");
-    통화메모->Move(150, 2580, 2700, 345);
-    cmdArr0 = new rButton(SSPanel7);
-    cmdArr0->setObjectName("cmdArr0");
-    cmdArr0->Move(2955, 2580, 1095, 345);
-    cmdArr0->SetCaption(QStringLiteral("메모하기"));
-    cmdArr0->Click = [this] { cmdArr_Click(0); };
+    AddMemoRow(2580, [this] { cmdArr_Click(0); });
     cmdArr1 = new rButton(SSPanel7);
     cmdArr1->setObjectName("cmdArr1");
     cmdArr1->Move(150, 3030, 3900, 390);
@@ -68,13 +60,6 @@ void popCID알림::cmdArr_Click(int index)
                 w->raise();
         return;
     }
-    const QString memo = 통화메모->Text();
-    if (memo.isEmpty()) {
-        MsgBox(QStringLiteral("메모할 내용을 입력하세요."), MsgIcon::Question);
-        통화메모->SetFocus();
-        return;
-    }
-    Runner run;
-    if (run.Execute(gCompanyDb, "update cid번호리스트 set 메모 = ? where 일련번호 = ?", {memo, 변수일련번호}))
+    if (SaveMemo("update cid번호리스트 set 메모 = ? where 일련번호 = ?"))
         MsgBox(QStringLiteral("메모를 저장하였습니다."), MsgIcon::Question);
 }

@@ -6,7 +6,6 @@
 #include <functional>
 
 class rButton;
-class rTextBox;
 
 class popCID알림 : public CidNoticeFrame {
 public:
@@ -23,10 +22,7 @@ public:
     rLabel* 차량번호 = nullptr;
     rLabel* 톤수 = nullptr;
     rLabel* 활동상태 = nullptr;
-    rTextBox* 통화메모 = nullptr;
-    rButton* cmdArr0 = nullptr; // "메모하기"
     rButton* cmdArr1 = nullptr; // "화물오더입력창 가기"
-    QString 변수일련번호;
 
     void cmdArr_Click(int index);
 };

@@ -144,6 +144,19 @@ Unit unitOf(const QString& text)
     return {10, "yyyy-MM-dd", "yyyy-MM-dd", "발송일자", "yyyyMMdd"};
 }
 
+// A history list's rows for the whole days from `from` to `to`, the grid emptied first; false when
+// caller ID is off (the grid kept) or the query failed.
+bool FetchHistory(Spread& grid, const rDatePicker& from, const rDatePicker& to, const char* sql, ColumnResult& rows)
+{
+    if (gCidOn == 0)
+        return false;
+    grid.SetMaxRows(0);
+    Runner run;
+    const QVariantList range{from.ShownDate().toString("yyyy-MM-dd") + " 00:00",
+                             to.ShownDate().toString("yyyy-MM-dd") + " 23:59"};
+    return run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, QString::fromUtf8(sql), range); });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the instance
@@ -711,22 +724,14 @@ void popCID큰창::buildHistories()
 
 void popCID큰창::LoadCallHistory()
 {
-    if (gCidOn == 0)
-        return;
-    통화내역->SetMaxRows(0);
     ColumnResult rows;
-    Runner run;
-    const QVariantList range{fndEday[0]->ShownDate().toString("yyyy-MM-dd") + " 00:00",
-                             fndEday[1]->ShownDate().toString("yyyy-MM-dd") + " 23:59"};
     // the company of a number held under several names: the first by name
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) {
-            rows = FetchColumns(db,
-                                "select coalesce((select u.업체명 from cid사용자리스트 u where u.수신번호 = l.발신번호 "
-                                "order by u.업체명 limit 1), '') as 업체명, l.발신번호, l.수신시각, coalesce(l.메모, ''), "
-                                "l.일련번호 from cid번호리스트 l where l.수신시각 >= ? and l.수신시각 <= ? "
-                                "order by l.수신시각 desc",
-                                range);
-        }))
+    if (!FetchHistory(*통화내역, *fndEday[0], *fndEday[1],
+                      "select coalesce((select u.업체명 from cid사용자리스트 u where u.수신번호 = l.발신번호 "
+                      "order by u.업체명 limit 1), '') as 업체명, l.발신번호, l.수신시각, coalesce(l.메모, ''), "
+                      "l.일련번호 from cid번호리스트 l where l.수신시각 >= ? and l.수신시각 <= ? "
+                      "order by l.수신시각 desc",
+                      rows))
         return;
     통화내역->SetReDraw(false);
     통화내역->SetMaxRows(rows.RowCount());
@@ -742,22 +747,14 @@ void popCID큰창::LoadCallHistory()
 
 void popCID큰창::LoadSmsHistory()
 {
-    if (gCidOn == 0)
-        return;
-    문자내역->SetMaxRows(0);
     ColumnResult rows;
-    Runner run;
-    const QVariantList range{fndEday[2]->ShownDate().toString("yyyy-MM-dd") + " 00:00",
-                             fndEday[3]->ShownDate().toString("yyyy-MM-dd") + " 23:59"};
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) {
-            rows = FetchColumns(db,
-                                "select coalesce((select u.업체명 from cid사용자리스트 u where u.수신번호 = l.수신번호 "
-                                "order by u.업체명 limit 1), '') as 업체명, l.수신번호, l.수신시각, "
-                                "trim(coalesce(l.결과, '')), coalesce(l.메모, ''), l.일련번호, l.DBID "
-                                "from sms수발신내역 l where l.수신시각 >= ? and l.수신시각 <= ? "
-                                "order by l.수신시각 desc, l.DBID desc",
-                                range);
-        }))
+    if (!FetchHistory(*문자내역, *fndEday[2], *fndEday[3],
+                      "select coalesce((select u.업체명 from cid사용자리스트 u where u.수신번호 = l.수신번호 "
+                      "order by u.업체명 limit 1), '') as 업체명, l.수신번호, l.수신시각, "
+                      "trim(coalesce(l.결과, '')), coalesce(l.메모, ''), l.일련번호, l.DBID "
+                      "from sms수발신내역 l where l.수신시각 >= ? and l.수신시각 <= ? "
+                      "order by l.수신시각 desc, l.DBID desc",
+                      rows))
         return;
     문자내역->SetReDraw(false);
     문자내역->SetMaxRows(rows.RowCount());

@@ -4,8 +4,6 @@
 #include "telephony/windows/CidNoticeFrame.h"
 
 class QPlainTextEdit;
-class rButton;
-class rTextBox;
 
 class popSMS알림 : public CidNoticeFrame {
 public:
@@ -17,9 +15,6 @@ public:
     rLabel* 발신번호 = nullptr;
     rLabel* 수신번호 = nullptr;
     QPlainTextEdit* 문자내용 = nullptr;
-    rTextBox* 통화메모 = nullptr;
-    rButton* cmdArr0 = nullptr; // "메모하기"
-    QString 변수일련번호;
 
     void cmdArr_Click(int index);
 };
