@@ -3,6 +3,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -11,8 +12,6 @@
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "dormant/issue_ledger/frm계산서발행원장.h"
-#include "printing/pop인쇄미리보기.h"
-#include "printing/pop출력범위설정.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,28 +26,23 @@
 
 using namespace modMain;
 
-class LedgerWindowTest : public PrintDbTest {
+class LedgerWindowTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         invoice("261201", "매출", "우리회사", "가나상사", 1000, 100);
         invoice("261202", "매입", "가나상사", "우리회사", 2000, 200);
         invoice("261203", "매출", "우리회사", "다라물산", 3000, 300);
         invoice("261204", "매출", "우리회사", "O'Neil 상사", 4000, 400);
         invoice("261130", "매출", "우리회사", "가나상사", 9000, 900); // before the period
         win = std::make_unique<frm계산서발행원장>();
-        win->MainClientSize = [] { return QSize(1100, 600); };
-        win->show();
-        win->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+        ShowActive(*win, QSize(1100, 600));
     }
     void TearDown() override
     {
         win.reset();
-        PrintDbTest::TearDown();
+        NoPrinterDbTest::TearDown();
     }
     void invoice(const QString& eday, const QString& gubun, const QString& left, const QString& right, double supply,
                  double tax)
@@ -198,20 +192,11 @@ TEST_F(LedgerWindowTest, ListPrintsToPdfWithTitlePeriodAndTotals)
     EXPECT_FALSE(QFile::exists(pdfPath()));
 
     win->버튼배열_Click(0);
-    ui().onDialog = [](QDialog& d) {
-        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
-            p->SSCmd_Click(2);
-            p->SSCmd_Click(5);
-        } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
-            QTest::mouseClick(r->cmdOK, Qt::LeftButton);
-        }
-        return d.result();
-    };
+    PrintThroughPreview(ui());
     win->버튼배열_Click(1);
     const QStringList pages = PdfPages(pdfPath());
     ASSERT_EQ(pages.size(), 1);
-    for (const char* t : {"계산서 발행내역", "(2026-12-01 - 2026-12-16)", "2026.12.16", "O'Neil 상사", "10,000", "11,000"})
-        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t << "\n" << pages[0].toStdString();
+    ExpectOnPage(pages[0], {"계산서 발행내역", "(2026-12-01 - 2026-12-16)", "2026.12.16", "O'Neil 상사", "10,000", "11,000"});
     EXPECT_TRUE(pages[0].contains(QRegularExpression("합\\s+계")));
 }
 

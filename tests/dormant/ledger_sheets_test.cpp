@@ -3,6 +3,7 @@
 // and the tables printed to PDF and read back.
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
@@ -85,20 +86,18 @@ QStringList At(const std::vector<TextOp>& ops, double x, double top, double bott
 
 } // namespace
 
-class LedgerSheetTest : public PrintDbTest {
+class LedgerSheetTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         win = std::make_unique<frm계산서발행원장>();
         win->MainClientSize = [] { return QSize(1100, 600); };
     }
     void TearDown() override
     {
         win.reset();
-        PrintDbTest::TearDown();
+        NoPrinterDbTest::TearDown();
     }
     void own(int def, const QString& name, const QString& number, const QString& addr1 = "서울시",
              const QString& addr2 = "강서구")

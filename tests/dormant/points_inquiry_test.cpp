@@ -1,7 +1,6 @@
 // The shipper order inquiry on a fresh central board at a fixed clock: the state and code rules, the
 // two period conditions, the filters, a moved column, acceptance, withdrawal, print and the CSV name.
-#include "PrintTestKit.h"
-#include "TestKit.h"
+#include "receipts_print.h"
 
 #include "controls/IniColumnLayout.h"
 #include "controls/Spread.h"
@@ -10,16 +9,12 @@
 #include "controls/rTextBox.h"
 #include "dormant/points/frm화주오더조회.h"
 #include "dormant/points/pop운송료입력.h"
-#include "printing/pop인쇄미리보기.h"
-#include "printing/pop출력범위설정.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
 #include <QDateEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QPushButton>
-#include <QTest>
 
 using namespace modMain;
 
@@ -32,13 +27,11 @@ struct Order {
     QVariant fare, fee;
 };
 
-class InquiryTest : public PrintDbTest {
+class InquiryTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         gCompanyId = companyId;
         Query(centralDb, "insert into 화주아이디 (회사아이디, 거래처명, 화주아이디, 사업자번호) values "
                          "('TEST', '가나식품', 'shipper1', '123-45-67890'), ('OTHER', '타사', 'stranger', '999')");
@@ -47,7 +40,7 @@ protected:
     void TearDown() override
     {
         frmMain::reset();
-        PrintDbTest::TearDown();
+        NoPrinterDbTest::TearDown();
     }
     void Add(const Order& o)
     {
@@ -308,20 +301,11 @@ TEST_F(InquiryTest, PrintsToPdfAndProposesTheCsvName)
     w->fndEday[0]->setDate(QDate(2026, 12, 1));
     w->LoadShipperOrders();
     ASSERT_EQ(w->sp->MaxRows(), 1);
-    ui().onDialog = [](QDialog& d) {
-        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
-            p->SSCmd_Click(2);
-            p->SSCmd_Click(5);
-        } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
-            QTest::mouseClick(r->cmdOK, Qt::LeftButton);
-        }
-        return d.result();
-    };
+    PrintThroughPreview(ui());
     w->버튼배열[1]->Click();
     const QStringList pages = PdfPages(pdfPath());
     ASSERT_EQ(pages.size(), 1);
-    for (const char* t : {"화주오더조회", "(2026-12-01 - 2026-12-16)", "98,000", "가나식품"})
-        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t << "\n" << pages[0].toStdString();
+    ExpectOnPage(pages[0], {"화주오더조회", "(2026-12-01 - 2026-12-16)", "98,000", "가나식품"});
     EXPECT_TRUE(pages[0].contains(QRegularExpression("합\\s+계")));
     EXPECT_EQ(w->ExportName(), "화주오더조회_20261201~20261216");
 }

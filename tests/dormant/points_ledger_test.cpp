@@ -1,8 +1,10 @@
 // The points management window and the withdrawal pop-up on fresh databases: the company condition
-// of list, save and delete, saving by column code after a moved column, and the pop-up's checks.
+// of list, save and delete, saving by column code after a moved column, the pop-up's checks, the
+// client look-up and Enter in the search box.
 #include "TestKit.h"
 
 #include "controls/IniColumnLayout.h"
+#include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
@@ -270,6 +272,32 @@ TEST_F(PointsTest, InquiryBalancesCountWithdrawalsNegative)
     }
     // The table keeps the withdrawal positive.
     EXPECT_EQ(Count("내용 = '인출' and 포인트 = 300"), 1);
+}
+
+TEST_F(PointsTest, ClientLookUpListsShipperClientsAndEnterFinds)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 화주사용여부) values "
+                     "('가나상사', 1), ('나가상사', 1), ('나라운수', 0)");
+    auto names = [](const ListBox& l) {
+        QStringList out;
+        for (int i = 0; i < l.ListCount(); ++i)
+            out << l.List(i);
+        return out;
+    };
+    // The inquiry looks from the start of the name, the pop-up anywhere in it; shipper clients only.
+    frm포인트조회 q;
+    q.거래처명->SetText("나");
+    EXPECT_EQ(names(*q.lstCode), QStringList{"나가상사"});
+    pop포인트출금 p;
+    p.거래처명->SetText("나");
+    EXPECT_EQ(names(*p.lstCode), (QStringList{"가나상사", "나가상사"}));
+
+    frm적립금관리 w;
+    ASSERT_EQ(w.sp->MaxRows(), 0);
+    short key = 13, shift = 0;
+    w.검색품목->KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(Keys(*w.sp), QStringList({QString::number(own1), QString::number(own2)}));
 }
 
 } // namespace

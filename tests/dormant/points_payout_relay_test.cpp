@@ -1,31 +1,18 @@
 // "적립금이체" of the points management window against the fake bank relay: the message on the wire,
 // the one transfer row and the reload on "0000", refusals, split and withheld replies, a second press
 // while waiting, a failed connect, and a closed window.
-#include "FakeBankRelay.h"
-#include "TestKit.h"
+#include "BankRelayTestKit.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
-#include "controls/rComboBox.h"
-#include "controls/rTextBox.h"
 #include "dormant/points/frm적립금관리.h"
 #include "payments/BankRelayExchange.h"
-#include "payments/Withdrawal.h"
-#include "payments/pop출금정보입력.h"
-#include "shell/Config.h"
 #include "shell/Cp949.h"
-#include "shell/modMain.h"
 #include "shellui/frmMain.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTcpServer>
 
 using namespace modMain;
 
 namespace {
-
-const QString kAccount = "79012345678901";
 
 struct Payout {
     QString amount = "10000";
@@ -35,23 +22,15 @@ struct Payout {
     QString bankText; // typed over the list when not empty
 };
 
-class PointPayoutTest : public DbTest {
+class PointPayoutTest : public BankRelayTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        OpenAll();
-        relay = std::make_unique<FakeBankRelay>();
-        relay->Configure();
-        Config::SetOverride("relay/institution", "99887766");
-        Config::SetOverride("relay/timeout", "2");
+        BankRelayTest::SetUp();
         gCompanyId = companyId;
-        gVirtualAccount = kAccount;
         // The payout needs no registered account of the company.
         gAccountHolder.clear();
         gAccountNo.clear();
-        gBankName = "농협";
-        gCompanyMobile = "";
         Query(vacsDb, "insert into vacs_transfer (tr_il, tr_si, iacct_from, iacct_to, tr_amt) "
                       "values ('20261201', '090000', null, ?, 100000)",
               {kAccount});
@@ -63,47 +42,23 @@ protected:
     void TearDown() override
     {
         win.reset();
-        relay.reset();
         frmMain::reset();
-        DbTest::TearDown();
+        BankRelayTest::TearDown();
     }
     // Presses "적립금이체" and confirms the dialog with these values.
     void Pay(const Payout& f)
     {
         ui().onDialog = [this, f](QDialog& d) {
             auto& p = dynamic_cast<pop출금정보입력&>(d);
-            p.은행명->SetListIndex(short(f.bank));
-            p.은행명->SetText(f.bankText.isEmpty() ? Withdrawal::BankName(f.bank) : f.bankText);
-            p.계좌번호->SetText(f.account);
-            p.예금주->SetText(f.holder);
-            p.출금액->SetText(f.amount);
+            FillPayout(p, f.bank, f.account, f.holder, f.amount, f.bankText);
             ui().answers.push_back(MsgResult::Yes);
             p.ConfirmWithdrawal();
             return p.result();
         };
         win->cmdArr[1]->Click();
     }
-    static bool Until(const std::function<bool()>& done, int ms = 8000)
-    {
-        QDeadlineTimer t(ms);
-        while (!done() && !t.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
     bool Settled() { return Until([this] { return !win->PayoutWaiting(); }); }
-    int Transfers()
-    {
-        return Query(vacsDb, "select count(*) as n from vacs_transfer where gubun = '계좌이체'").Value("n").toInt();
-    }
-    QString State() { return Query(vacsDb, "select 상태 from vacs_출금요청 order by idx").Text("상태"); }
-    QStringList Shown()
-    {
-        QStringList t = ui().Texts();
-        t.removeAll("출금 요청 하시겠습니까?");
-        return t;
-    }
 
-    std::unique_ptr<FakeBankRelay> relay;
     std::unique_ptr<frm적립금관리> win;
 };
 
@@ -125,11 +80,8 @@ TEST_P(PointPayoutWireTest, SendsTheMessageAndLogsTheAmountWithTheFee)
     Pay(c.payout);
     ASSERT_TRUE(Settled());
     ASSERT_EQ(relay->Received().size(), 1u);
-    const QByteArray expected = "0200" "0200" "99887766" "6010" "3" "20261216" "090000" "23" "       " "    " "023"
-                                "           " + c.serial + "O" "    " + c.account16 + c.holder20 + c.bank + "    "
-        + c.amount13 + "Brenmoor            " "0000000000000" + QByteArray(29, ' ') + "0" + c.bank + "          ";
-    EXPECT_EQ(relay->Received()[0], expected);
-    EXPECT_EQ(Query(vacsDb, "select user_num from vacs_usernum").Text("user_num"), QString::fromLatin1(c.serial));
+    EXPECT_EQ(relay->Received()[0], RelayMessage(c.serial, c.account16, c.holder20, c.bank, c.amount13));
+    EXPECT_EQ(Serial(), QString::fromLatin1(c.serial));
     Recordset rs = Query(vacsDb, "select tr_amt::text as amt, user_num, cont, iacct_from from vacs_transfer "
                                  "where gubun = '계좌이체'");
     ASSERT_EQ(rs.RecordCount(), 1);
@@ -217,11 +169,7 @@ TEST_F(PointPayoutTest, DroppedConnectionIsUnknown)
 
 TEST_F(PointPayoutTest, FailedConnectIsNotSent)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const int port = closed.serverPort();
-    closed.close();
-    Config::SetOverride("relay/port", QString::number(port));
+    RelayOnAClosedPort();
     Pay(Payout{});
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Shown(), QStringList{"은행 중계센터에 연결하지 못했습니다.\n출금 요청은 전송되지 않았습니다."});
@@ -234,7 +182,7 @@ TEST_F(PointPayoutTest, TypedBankWithoutCodeSaysSoAndDrawsNoSerial)
     Pay(Payout{"10000", "홍길동", "123-45-678", 0, "없는은행"});
     EXPECT_EQ(Shown(), QStringList{"은행명을 목록에서 선택하세요.\n출금 요청은 전송되지 않았습니다."});
     EXPECT_EQ(Query(vacsDb, "select count(*) from vacs_출금요청").Value(0).toInt(), 0);
-    EXPECT_EQ(Query(vacsDb, "select user_num from vacs_usernum").Text("user_num"), "0000000");
+    EXPECT_EQ(Serial(), "0000000");
     EXPECT_EQ(relay->Connections(), 0);
 }
 

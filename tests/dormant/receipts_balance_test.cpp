@@ -5,6 +5,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -13,8 +14,6 @@
 #include "controls/rTextBox.h"
 #include "dormant/receipts/frm개별거래처수불현황.h"
 #include "dormant/receipts/frm전체거래처수불현황.h"
-#include "printing/pop인쇄미리보기.h"
-#include "printing/pop출력범위설정.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,13 +26,11 @@
 
 using namespace modMain;
 
-class ReceiptsBalanceTest : public PrintDbTest {
+class ReceiptsBalanceTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         // 가나상사: opening 80,000; 2023 12 x 1,000; 2024 a(i) = 100 x i.
         Query(companyDb, "insert into codecomp (compname, tel, defmoney1, defmoney2) values "
                          "('가나상사', '02-111-2222', 100000, 20000), ('가나물류', '031-9', 0, 0), ('사아상회', '', 5000, 0)");
@@ -212,21 +209,12 @@ TEST_F(ReceiptsBalanceTest, StatementPrintsAndExports)
     client(*w, "가나상사");
     period(*w, QDate(2024, 3, 1), QDate(2024, 3, 31));
     w->버튼배열_Click(0);
-    ui().onDialog = [](QDialog& d) {
-        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
-            p->SSCmd_Click(2);
-            p->SSCmd_Click(5);
-        } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
-            QTest::mouseClick(r->cmdOK, Qt::LeftButton);
-        }
-        return d.result();
-    };
+    PrintThroughPreview(ui());
     w->버튼배열_Click(1);
     const QStringList pages = PdfPages(pdfPath());
     ASSERT_EQ(pages.size(), 1);
-    for (const char* t : {"거래처 수불현황", "(2024-03-01 - 2024-03-31)", "가나상사", "2026.12.16", "서울->부산",
-                          "134,300", "61,000", "14,500"})
-        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t << "\n" << pages[0].toStdString();
+    ExpectOnPage(pages[0], {"거래처 수불현황", "(2024-03-01 - 2024-03-31)", "가나상사", "2026.12.16", "서울->부산",
+                          "134,300", "61,000", "14,500"});
 
     ui().inputs = {"수불"};
     w->버튼배열_Click(2);

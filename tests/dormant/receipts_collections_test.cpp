@@ -6,6 +6,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 #include "receipts_kill.h"
 
 #include "controls/ListBox.h"
@@ -27,27 +28,22 @@
 
 using namespace modMain;
 
-class ReceiptsCollectionsTest : public PrintDbTest {
+class ReceiptsCollectionsTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         Query(companyDb, "insert into codecomp (compname) values ('가나상사')");
         Query(companyDb, "insert into 거래처원장 (날짜, 거래처명, 적요, 차변, 대변) values "
                          "('1900-01-01', '가나상사', '기초', 50000, 0), ('2024-05-01', '가나상사', '운송', 30000, 0),"
                          "('2008-05-01', '가나상사', '이전', 99, 0)");
         w = std::make_unique<frm수불관리>();
-        w->MainClientSize = [] { return QSize(1000, 560); };
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ShowActive(*w, QSize(1000, 560));
     }
     void TearDown() override
     {
         w.reset();
-        PrintDbTest::TearDown();
+        NoPrinterDbTest::TearDown();
     }
     void entry(const QString& name, const QString& kind, const QString& amount, const QString& memo)
     {
@@ -275,17 +271,9 @@ TEST_F(ReceiptsCollectionsTest, ReceiptsOnePerSelectedRow)
         {"a Shift range of five", {{1, 5}}, 5, 3, {"일상사", "이상사", "삼상사", "사상사", "오상사"}},
     };
     for (const Case& c : cases) {
-        QFile::remove(pdfPath());
-        w->sp->ClearSelection();
-        for (const auto& b : c.blocks)
-            w->sp->AddSelection(1, b[0], 7, b[1]);
-        ui().messages.clear();
-        ui().answers = {MsgResult::Yes};
-        w->PrintReceipts();
-        ASSERT_FALSE(ui().messages.empty()) << c.what;
-        EXPECT_EQ(ui().messages[0].text, QStringLiteral("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(c.question))
-            << c.what;
-        const QStringList pages = PdfPages(pdfPath());
+        SCOPED_TRACE(c.what);
+        QStringList pages;
+        ASSERT_NO_FATAL_FAILURE(PrintSelectedReceipts(*w, ui(), pdfPath(), c.blocks, c.question, pages));
         EXPECT_EQ(pages.size(), c.pages) << c.what;
         const QString all = pages.join('\n');
         for (const QString& n : c.names)

@@ -4,6 +4,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -12,8 +13,6 @@
 #include "controls/rTextBox.h"
 #include "dormant/receipts/frm거래처원장.h"
 #include "dormant/receipts/frm수불관리.h"
-#include "printing/pop인쇄미리보기.h"
-#include "printing/pop출력범위설정.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
@@ -24,13 +23,11 @@
 
 using namespace modMain;
 
-class ReceiptsLedgerTest : public PrintDbTest {
+class ReceiptsLedgerTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         gLoginId = "kim";
         line("1900-01-01", "", "기초", 10000, 0, 0);
         line("2008-12-31", "", "2009년 이전", 99999, 0, 0);
@@ -42,16 +39,13 @@ protected:
         line("2024-05-01", "", "5월", 5, 0, 1);
         Query(companyDb, "insert into 거래처원장 (날짜, 거래처명, 적요, 차변, 대변) values ('2024-03-10', '다른곳', 'x', 1, 0)");
         w = std::make_unique<frm거래처원장>();
-        w->MainClientSize = [] { return QSize(1100, 600); };
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ShowActive(*w, QSize(1100, 600));
     }
     void TearDown() override
     {
         w.reset();
         frmMain::reset();
-        PrintDbTest::TearDown();
+        NoPrinterDbTest::TearDown();
     }
     void line(const QString& day, const QString& collected, const QString& text, double debit, double credit, int order)
     {
@@ -116,20 +110,11 @@ TEST_F(ReceiptsLedgerTest, PrintNeedsTheOutputRight)
     EXPECT_EQ(ui().Texts(), QStringList{"인쇄할 자료가 없습니다."});
     query(QDate(2024, 3, 1), QDate(2024, 4, 30));
     ui().messages.clear();
-    ui().onDialog = [](QDialog& d) {
-        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
-            p->SSCmd_Click(2);
-            p->SSCmd_Click(5);
-        } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
-            QTest::mouseClick(r->cmdOK, Qt::LeftButton);
-        }
-        return d.result();
-    };
+    PrintThroughPreview(ui());
     w->버튼배열_Click(1);
     const QStringList pages = PdfPages(pdfPath());
     ASSERT_EQ(pages.size(), 1);
-    for (const char* t : {"매입매출현황상세", "(2024-03-01 - 2024-04-30)", "가나상사", "3월 수금", "18,300", "8,000"})
-        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t << "\n" << pages[0].toStdString();
+    ExpectOnPage(pages[0], {"매입매출현황상세", "(2024-03-01 - 2024-04-30)", "가나상사", "3월 수금", "18,300", "8,000"});
 
     Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm매출매입상세', 1, 1, 1, 0)");
     ui().messages.clear();

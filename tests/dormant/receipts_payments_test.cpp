@@ -5,6 +5,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 #include "receipts_kill.h"
 
 #include "controls/ListBox.h"
@@ -25,28 +26,23 @@
 
 using namespace modMain;
 
-class ReceiptsPaymentsTest : public PrintDbTest {
+class ReceiptsPaymentsTest : public NoPrinterDbTest {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList(); };
-        modPrint::SystemDefaultPrinter = [] { return QString(); };
+        NoPrinterDbTest::SetUp();
         gLoginId = "kim";
         gUserName = "김담당";
         Query(companyDb, "insert into 거래처정보 (거래처명) values ('가나상사')");
         Query(companyDb, "insert into 차량정보 (차량번호) values ('서울12가3456')");
         ui().now = QDateTime(QDate(2024, 2, 10), QTime(9, 0));
         w = std::make_unique<frm거래대금처리>();
-        w->MainClientSize = [] { return QSize(1100, 640); };
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ShowActive(*w, QSize(1100, 640));
     }
     void TearDown() override
     {
         w.reset();
-        PrintDbTest::TearDown();
+        NoPrinterDbTest::TearDown();
     }
     qint64 booked(const QString& day, const QString& month, int kind, const QString& partner, double amount,
                   const QString& memo = "")
@@ -271,16 +267,9 @@ TEST_F(ReceiptsPaymentsTest, DepositReceiptsOnePerSelectedRow)
         {"a Shift range of five", {{1, 5}}, 5, 3},
     };
     for (const Case& c : cases) {
-        QFile::remove(pdfPath());
-        w->sp->ClearSelection();
-        for (const auto& b : c.blocks)
-            w->sp->AddSelection(1, b[0], 7, b[1]);
-        ui().messages.clear();
-        ui().answers = {MsgResult::Yes};
-        w->PrintReceipts();
-        ASSERT_FALSE(ui().messages.empty());
-        EXPECT_EQ(ui().messages[0].text, QStringLiteral("선택하신 %1건의 자료의 입금표를 인쇄하시겠습니까?").arg(c.question));
-        const QStringList pages = PdfPages(pdfPath());
+        SCOPED_TRACE(c.what);
+        QStringList pages;
+        ASSERT_NO_FATAL_FAILURE(PrintSelectedReceipts(*w, ui(), pdfPath(), c.blocks, c.question, pages));
         EXPECT_EQ(pages.size(), c.pages) << c.what;
         const QString all = pages.join('\n');
         for (int r = 1; r <= 5; ++r) {

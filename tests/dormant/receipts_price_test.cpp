@@ -2,6 +2,7 @@
 // read back, update and delete found by the hidden key after a header sort, listing and loading.
 #include "GridKit.h"
 #include "TestKit.h"
+#include "receipts_print.h"
 
 #include "shell/modMain.h"
 
@@ -32,10 +33,7 @@ protected:
                          "(1, '가나상사', '인천', '대전', '', 300000, 250000),"
                          "(0, '다라물산', '서울', '광주', '', 9000, 8000)");
         w = std::make_unique<frm단가표관리>();
-        w->MainClientSize = [] { return QSize(1100, 600); };
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ShowActive(*w, QSize(1100, 600));
     }
     void TearDown() override
     {

@@ -1,32 +1,19 @@
 // Withdrawals from the virtual account over the fake bank relay: the dialog, the message on the wire,
 // the reply, the record on the relay database and the notice SMS.
-#include "FakeBankRelay.h"
+#include "BankRelayTestKit.h"
 #include "FakeBarobill.h"
-#include "TestKit.h"
 
 #include "controls/Spread.h"
-#include "controls/rComboBox.h"
-#include "controls/rTextBox.h"
 #include "invoicing/TaxInvoiceSms.h"
 #include "payments/VacsTransferRecord.h"
-#include "payments/Withdrawal.h"
 #include "payments/frm가상계좌출금.h"
-#include "payments/pop출금정보입력.h"
-#include "shell/Config.h"
 #include "shell/Cp949.h"
-#include "shell/modMain.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTcpServer>
 
 #include <thread>
 
 using namespace modMain;
 
 namespace {
-
-const QString kAccount = "79012345678901";
 
 struct Form {
     QString amount = "10000";
@@ -36,31 +23,22 @@ struct Form {
     int bank = 1; // 농협
 };
 
-class WithdrawalTest : public DbTest {
+class WithdrawalTest : public BankRelayTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        OpenAll();
-        relay = std::make_unique<FakeBankRelay>();
-        relay->Configure();
-        Config::SetOverride("relay/institution", "99887766");
-        Config::SetOverride("relay/timeout", "2");
+        BankRelayTest::SetUp();
         Config::SetOverride("relay/sms_callback", "1588-0000");
-        gVirtualAccount = kAccount;
         gAccountHolder = "데모운수";
         gAccountNo = "302-1234-5678";
-        gBankName = "농협";
-        gCompanyMobile = "";
         Move(QVariant(), kAccount, "100000");
         win = std::make_unique<frm가상계좌출금>();
     }
     void TearDown() override
     {
         win.reset();
-        relay.reset();
         SetTaxInvoiceSmsClient(nullptr);
-        DbTest::TearDown();
+        BankRelayTest::TearDown();
     }
     void Move(const QVariant& from, const QVariant& to, const QString& amount, const QString& day = "20261201",
               const QString& time = "090000")
@@ -74,11 +52,7 @@ protected:
         ui().onDialog = [this, f](QDialog& d) {
             auto& p = dynamic_cast<pop출금정보입력&>(d);
             dialogBalance = p.가상계좌잔액->TextVal();
-            p.은행명->SetListIndex(short(f.bank));
-            p.은행명->SetText(Withdrawal::BankName(f.bank));
-            p.계좌번호->SetText(f.account);
-            p.예금주->SetText(f.holder);
-            p.출금액->SetText(f.amount);
+            FillPayout(p, f.bank, f.account, f.holder, f.amount);
             p.휴대전화->SetText(f.mobile);
             ui().answers.push_back(MsgResult::Yes);
             p.ConfirmWithdrawal();
@@ -86,45 +60,11 @@ protected:
         };
         win->RequestWithdrawal();
     }
-    // Runs the event loop until the condition holds or a few seconds passed.
-    static bool Until(const std::function<bool()>& done, int ms = 8000)
-    {
-        QDeadlineTimer t(ms);
-        while (!done() && !t.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
-    }
     bool Settled() { return Until([this] { return !win->Waiting(); }); }
-    int Transfers()
-    {
-        return Query(vacsDb, "select count(*) as n from vacs_transfer where gubun = '계좌이체'").Value("n").toInt();
-    }
-    QString State(int i = 0)
-    {
-        return Query(vacsDb, "select 상태 from vacs_출금요청 order by idx offset ?", {i}).Text("상태");
-    }
-    // What was shown besides the dialog's question.
-    QStringList Shown()
-    {
-        QStringList t = ui().Texts();
-        t.removeAll("출금 요청 하시겠습니까?");
-        return t;
-    }
-    QString Serial() { return Query(vacsDb, "select user_num from vacs_usernum").Text("user_num"); }
 
-    std::unique_ptr<FakeBankRelay> relay;
     std::unique_ptr<frm가상계좌출금> win;
     QString dialogBalance;
 };
-
-// The message as the relay centre reads it.
-QByteArray Expected(const QByteArray& serial, const QByteArray& account16, const QByteArray& holder20,
-                    const QByteArray& bank, const QByteArray& amount13)
-{
-    return "0200" "0200" "99887766" "6010" "3" "20261216" "090000" "23" "       " "    " "023" "           " + serial
-        + "O" "    " + account16 + holder20 + bank + "    " + amount13 + "Brenmoor            " "0000000000000"
-        + QByteArray(29, ' ') + "0" + bank + "          ";
-}
 
 struct WireCase {
     const char* name;
@@ -144,7 +84,7 @@ TEST_P(WithdrawalWireTest, SendsTheFieldsAsTheRelayReadsThem)
     ASSERT_EQ(relay->Received().size(), 1u);
     const QByteArray got = relay->Received()[0];
     EXPECT_EQ(got.size(), 204);
-    EXPECT_EQ(got, Expected("0000001", c.account16, c.holder20, c.bank, c.amount13));
+    EXPECT_EQ(got, RelayMessage("0000001", c.account16, c.holder20, c.bank, c.amount13));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,11 +208,7 @@ TEST_F(WithdrawalTest, ConnectionClosedAfterSendingIsUnknown)
 
 TEST_F(WithdrawalTest, FailedConnectIsNotSent)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const int port = closed.serverPort();
-    closed.close();
-    Config::SetOverride("relay/port", QString::number(port));
+    RelayOnAClosedPort();
     Withdraw(Form{});
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Shown().value(0), "은행 중계센터에 연결하지 못했습니다.\n출금 요청은 전송되지 않았습니다.");
@@ -301,11 +237,7 @@ TEST_P(WithdrawalDialogTest, RefusesAndSendsNothing)
         Move(QVariant(), kAccount, c.balance);
     ui().onDialog = [this, c](QDialog& d) {
         auto& p = dynamic_cast<pop출금정보입력&>(d);
-        p.은행명->SetListIndex(short(c.form.bank));
-        p.은행명->SetText(Withdrawal::BankName(c.form.bank));
-        p.계좌번호->SetText(c.form.account);
-        p.예금주->SetText(c.form.holder);
-        p.출금액->SetText(c.form.amount);
+        FillPayout(p, c.form.bank, c.form.account, c.form.holder, c.form.amount);
         p.ConfirmWithdrawal();
         return p.result();
     };

@@ -102,6 +102,11 @@ private:
     void eulFrame();
     void eulCaptions(Side side);
     void eulValues();
+    // Parts both sheets print: the head (form number, title, year line) and the heads of the
+    // counterpart rows (13) to (21) in the rows from rows[0] to rows[3].
+    void sheetHead(Side side, const QString& formNumber, double formNumberY, const QString& sheet);
+    void counterpartHeads(const double (&rows)[4]);
+    void groupHeads(const double* xs, double c, double d);
     // Text helpers in cm; each sets the position and prints (no line end unless asked).
     void line(double x1, double y1, double x2, double y2);
     void tickRun(double x, double top, double bottom, int rows, double step);

@@ -193,21 +193,56 @@ void frm계산서발행원장::gapFrame()
         line(x, 9.0, x, 9.8);
 }
 
-void frm계산서발행원장::gapCaptions(Side side)
+void frm계산서발행원장::sheetHead(Side side, const QString& formNumber, double formNumberY, const QString& sheet)
 {
-    const bool sales = side == Side::Sales;
     PrintSurface& p = Surface();
     p.SetFontName(kCaptionFont);
     pointSize(9);
-    textAt(QStringLiteral("(별지 제33호서식(1))"), 0.8, 2.0);
+    textAt(formNumber, 0.8, formNumberY);
     pointSize(20);
     p.SetFontBold(true);
-    textAcross(sales ? QStringLiteral("매출처별세금계산서합계표 (갑)") : QStringLiteral("매입처별세금계산서합계표 (갑)"),
+    textAcross((side == Side::Sales ? QStringLiteral("매출처별세금계산서합계표 ") : QStringLiteral("매입처별세금계산서합계표 "))
+                   + sheet,
                0.7, 19.5, 3.5);
     p.SetFontBold(false);
     pointSize(12);
     textAcross(QStringLiteral("(           년                 )"), 0.7, 19.5, 4.8);
     pointSize(10);
+}
+
+void frm계산서발행원장::groupHeads(const double* xs, double c, double d)
+{
+    pointSize(8);
+    for (int i = 0; i < 5; ++i)
+        textDown(QString::fromUtf8(kGroupHeads[i]), xs[i], c, d);
+}
+
+// Ends in the 8-point font of the group heads.
+void frm계산서발행원장::counterpartHeads(const double (&rows)[4])
+{
+    const double a = rows[0], b = rows[1], c = rows[2], d = rows[3];
+    textBoth(QStringLiteral("(13)"), 0.7, 2.0, a, b);
+    textBoth(QStringLiteral("일련"), 0.7, 2.0, b, c);
+    textBoth(QStringLiteral("번호"), 0.7, 2.0, c, d);
+    textBoth(QStringLiteral("(14) 사업자등록번호"), 2.0, 6.2, a, b);
+    textBoth(QStringLiteral("(15) 상  호 ( 법 인 명 )"), 6.2, 11.8, a, b);
+    textBoth(QStringLiteral("(16) 업  태"), 11.8, 14.4, a, b);
+    textBoth(QStringLiteral("(17) 종  목"), 14.4, 17.0, a, b);
+    textBoth(QStringLiteral("비    고"), 17.0, 19.5, a, d);
+    textBoth(QStringLiteral("(18) 매 수"), 2.0, 4.1, b, d);
+    textBoth(QStringLiteral("(19) 공란수"), 4.1, 6.2, b, d);
+    textBoth(QStringLiteral("(20) 공   급   가   액"), 6.2, 11.8, b, c);
+    groupHeads(kSupplyHeads, c, d);
+    pointSize(10);
+    textBoth(QStringLiteral("(21) 세       액"), 11.8, 17.0, b, c);
+    groupHeads(kTaxHeads, c, d);
+}
+
+void frm계산서발행원장::gapCaptions(Side side)
+{
+    const bool sales = side == Side::Sales;
+    PrintSurface& p = Surface();
+    sheetHead(side, QStringLiteral("(별지 제33호서식(1))"), 2.0, QStringLiteral("(갑)"));
     textBoth(QStringLiteral("※ 관 리 번 호"), 0.7, 3.4, 5.8, 6.6);
     textBoth(QStringLiteral("(1) 사업자등록번호"), 0.7, 4.2, 6.6, 7.4);
     textBoth(QStringLiteral("(3) 성명 (대 표 자)"), 0.7, 4.2, 7.4, 8.2);
@@ -237,32 +272,13 @@ void frm계산서발행원장::gapCaptions(Side side)
     textBoth(QStringLiteral("   처수"), 3.0, 4.6, 11.1, 12.0);
     textBoth(QStringLiteral("(10) 매수"), 4.6, 6.2, 10.2, 12.0);
     textBoth(QStringLiteral("(11) 공   급   가   액"), 6.2, 11.8, 10.2, 11.1);
-    auto groupHeads = [this](const double* xs, double c, double d) {
-        pointSize(8);
-        for (int i = 0; i < 5; ++i)
-            textDown(QString::fromUtf8(kGroupHeads[i]), xs[i], c, d);
-    };
     groupHeads(kSupplyHeads, 11.1, 12.0);
     pointSize(10);
     textBoth(QStringLiteral("(12) 세       액"), 11.8, 17.0, 10.2, 11.1);
     groupHeads(kTaxHeads, 11.1, 12.0);
     pointSize(10);
     textBoth(QStringLiteral("비    고"), 17.0, 19.5, 10.2, 12.0);
-    textBoth(QStringLiteral("(13)"), 0.7, 2.0, 16.0, 16.8);
-    textBoth(QStringLiteral("일련"), 0.7, 2.0, 16.8, 17.6);
-    textBoth(QStringLiteral("번호"), 0.7, 2.0, 17.6, 18.4);
-    textBoth(QStringLiteral("(14) 사업자등록번호"), 2.0, 6.2, 16.0, 16.8);
-    textBoth(QStringLiteral("(15) 상  호 ( 법 인 명 )"), 6.2, 11.8, 16.0, 16.8);
-    textBoth(QStringLiteral("(16) 업  태"), 11.8, 14.4, 16.0, 16.8);
-    textBoth(QStringLiteral("(17) 종  목"), 14.4, 17.0, 16.0, 16.8);
-    textBoth(QStringLiteral("비    고"), 17.0, 19.5, 16.0, 18.4);
-    textBoth(QStringLiteral("(18) 매 수"), 2.0, 4.1, 16.8, 18.4);
-    textBoth(QStringLiteral("(19) 공란수"), 4.1, 6.2, 16.8, 18.4);
-    textBoth(QStringLiteral("(20) 공   급   가   액"), 6.2, 11.8, 16.8, 17.6);
-    groupHeads(kSupplyHeads, 17.6, 18.4);
-    pointSize(10);
-    textBoth(QStringLiteral("(21) 세       액"), 11.8, 17.0, 16.8, 17.6);
-    groupHeads(kTaxHeads, 17.6, 18.4);
+    counterpartHeads({16.0, 16.8, 17.6, 18.4});
     // Foot: the right-hand texts continue the line of the left-hand ones.
     textAt(sales ? QStringLiteral("22226-54721일") : QStringLiteral("22226-66621일"), 0.8, 26.5, false);
     p.SetCurrentX(Tw(17.5));
@@ -374,38 +390,10 @@ void frm계산서발행원장::eulCaptions(Side side)
 {
     const bool sales = side == Side::Sales;
     PrintSurface& p = Surface();
-    p.SetFontName(kCaptionFont);
-    pointSize(9);
-    textAt(QStringLiteral("(별지 제33호서식(2))"), 0.8, 2.5);
-    pointSize(20);
-    p.SetFontBold(true);
-    textAcross(sales ? QStringLiteral("매출처별세금계산서합계표 (을)") : QStringLiteral("매입처별세금계산서합계표 (을)"),
-               0.7, 19.5, 3.5);
-    p.SetFontBold(false);
-    pointSize(12);
-    textAcross(QStringLiteral("(           년                 )"), 0.7, 19.5, 4.8);
-    pointSize(10);
+    sheetHead(side, QStringLiteral("(별지 제33호서식(2))"), 2.5, QStringLiteral("(을)"));
     textBoth(QStringLiteral("※ 관 리 번 호"), 0.7, 3.4, 5.9, 6.7);
     textBoth(QStringLiteral("(1) 사업자등록번호"), 7.6, 11.8, 5.9, 6.7);
-    textBoth(QStringLiteral("(13)"), 0.7, 2.0, 6.7, 7.5);
-    textBoth(QStringLiteral("일련"), 0.7, 2.0, 7.5, 8.3);
-    textBoth(QStringLiteral("번호"), 0.7, 2.0, 8.3, 9.1);
-    textBoth(QStringLiteral("(14) 사업자등록번호"), 2.0, 6.2, 6.7, 7.5);
-    textBoth(QStringLiteral("(15) 상  호 ( 법 인 명 )"), 6.2, 11.8, 6.7, 7.5);
-    textBoth(QStringLiteral("(16) 업  태"), 11.8, 14.4, 6.7, 7.5);
-    textBoth(QStringLiteral("(17) 종  목"), 14.4, 17.0, 6.7, 7.5);
-    textBoth(QStringLiteral("비    고"), 17.0, 19.5, 6.7, 9.1);
-    textBoth(QStringLiteral("(18) 매 수"), 2.0, 4.1, 7.5, 9.1);
-    textBoth(QStringLiteral("(19) 공란수"), 4.1, 6.2, 7.5, 9.1);
-    textBoth(QStringLiteral("(20) 공   급   가   액"), 6.2, 11.8, 7.5, 8.3);
-    pointSize(8);
-    for (int i = 0; i < 5; ++i)
-        textDown(QString::fromUtf8(kGroupHeads[i]), kSupplyHeads[i], 8.3, 9.1);
-    pointSize(10);
-    textBoth(QStringLiteral("(21) 세       액"), 11.8, 17.0, 7.5, 8.3);
-    pointSize(8);
-    for (int i = 0; i < 5; ++i)
-        textDown(QString::fromUtf8(kGroupHeads[i]), kTaxHeads[i], 8.3, 9.1);
+    counterpartHeads({6.7, 7.5, 8.3, 9.1});
     textAt(sales ? QStringLiteral("※ 이 서식은 매출처별 세금계산서합계표(갑)서식을 초과하는 매출처별거래분에")
                  : QStringLiteral("※ 이 서식은 매입처별 세금계산서합계표(갑)서식을 초과하는 매입처별거래분에"),
            0.8, 25.3, false);

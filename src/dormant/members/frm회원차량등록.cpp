@@ -77,6 +77,29 @@ bool Lengths(const QString& text, std::initializer_list<int> lengths)
     return true;
 }
 
+// A number in dash-separated parts of the given lengths. Typed in its parts (as many as `lengths`),
+// the first part of a wrong length is refused with its entry of `partRefusals`; typed whole, it
+// takes the dashes of `pattern` and is refused with `formRefusal` where they do not fit.
+QString CheckDashed(QString& text, qsizetype parts, const QString& pattern, std::initializer_list<int> lengths,
+                    const QStringList& partRefusals, const QString& formRefusal)
+{
+    if (parts == qsizetype(lengths.size())) {
+        const QStringList p = text.split('-');
+        qsizetype i = 0;
+        for (int n : lengths) {
+            if (p[i].size() != n)
+                return partRefusals[i];
+            ++i;
+        }
+        return {};
+    }
+    if (parts == 1) {
+        text = FormatDigits(text, pattern);
+        return Lengths(text, lengths) ? QString() : formRefusal;
+    }
+    return {};
+}
+
 } // namespace
 
 frm회원차량등록::frm회원차량등록(QWidget* parent) : QWidget(parent)
@@ -893,38 +916,16 @@ void frm회원차량등록::DeleteMember()
 QString frm회원차량등록::CheckNumberText(QString& text)
 {
     const qsizetype parts = text.isEmpty() ? 0 : text.count('-') + 1;
-    if (text.trimmed().size() > 12) {
-        if (parts == 2) {
-            const QStringList p = text.split('-');
-            if (p[0].size() != 6)
-                return "주민등록번호 앞부분이 잘못입력되었습니다.";
-            if (p[1].size() != 7)
-                return "주민등록번호 뒷부분이 잘못입력되었습니다.";
-            return {};
-        }
-        if (parts == 1) {
-            text = FormatDigits(text, "######-#######");
-            return Lengths(text, {6, 7}) ? QString() : "주민등록번호 입력형식이 잘못되었습니다.";
-        }
-        return {};
-    }
-    if (parts == 3) {
-        const QStringList p = text.split('-');
-        if (p[0].size() != 3)
-            return "사업자번호 앞부분이 잘못입력되었습니다.";
-        if (p[1].size() != 2)
-            return "사업자번호 중간부분이 잘못입력되었습니다.";
-        if (p[2].size() != 5)
-            return "사업자번호 뒷부분이 잘못입력되었습니다.";
-        return {};
-    }
-    if (parts == 1) {
-        text = FormatDigits(text, "###-##-#####");
-        return Lengths(text, {3, 2, 5}) ? QString() : "사업자번호 입력형식이 잘못되었습니다.";
-    }
+    if (text.trimmed().size() > 12)
+        return CheckDashed(text, parts, "######-#######", {6, 7},
+                           {"주민등록번호 앞부분이 잘못입력되었습니다.", "주민등록번호 뒷부분이 잘못입력되었습니다."},
+                           "주민등록번호 입력형식이 잘못되었습니다.");
     if (parts == 2)
         return "사업자번호 입력형식이 잘못되었습니다.";
-    return {};
+    return CheckDashed(text, parts, "###-##-#####", {3, 2, 5},
+                       {"사업자번호 앞부분이 잘못입력되었습니다.", "사업자번호 중간부분이 잘못입력되었습니다.",
+                        "사업자번호 뒷부분이 잘못입력되었습니다."},
+                       "사업자번호 입력형식이 잘못되었습니다.");
 }
 
 void frm회원차량등록::CheckBusinessNumber()

@@ -64,12 +64,7 @@ const IniColumnLayout::PresentationTable& Presentation()
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
 
-int CodeOf(const Spread& grid, int col)
-{
-    bool ok = false;
-    const int code = grid.CellTag(col, 0).trimmed().toInt(&ok);
-    return ok && code >= 1 && code <= frm적립금관리::kColumns ? code : 0;
-}
+int CodeOf(const Spread& grid, int col) { return PointsGrid::CodeOf(grid, col, frm적립금관리::kColumns); }
 
 } // namespace
 
@@ -93,13 +88,7 @@ frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
     search->Move(4600, 120, 1000, 345);
     검색품목 = new rTextBox(SSPanel4);
     검색품목->Move(5660, 120, 2000, 345);
-    검색품목->KeyDown = [this](short& key, short&) {
-        if (key == 13) {
-            key = 0;
-            menu_find();
-            검색품목->SetFocus();
-        }
-    };
+    PointsGrid::FindOnEnter(*검색품목, [this] { menu_find(); });
     const char* captions[] = {"  조회", "     적립금이체", "    저장", "  닫 기", "    삭제", "    추가", "     엑셀저장"};
     for (int i = 0; i < 7; ++i) {
         cmdArr[i] = new rButton(SSPanel4);
@@ -121,14 +110,8 @@ frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
             sp->Column(c).SetHAlign(*p.hAlign);
     }
     sp->Column(5).SetNumber(0, true).SetHAlign(HAlign::Right);
-    sp->SetUserResizeCol(1);
-    sp->SetUserColAction(2);
-    sp->SetAllowColMove(true);
-    sp->SetOperationMode(OperationMode::ExtendedSelect);
-    sp->SetMaxRows(0);
     spb = new Spread(SSPanel7);
-    spb->SetColHeadersShow(false);
-    spb->SetMaxRows(1);
+    PointsGrid::SetUpList(*sp, *spb);
 
     const QDate today = Today();
     mskeday[0]->SetDate(QDate(today.year(), today.month(), 1));
@@ -144,8 +127,7 @@ frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
     sp->SetReDraw(true);
     modSpread::SetupTotalsBar(*sp, *spb);
 
-    sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayout); };
-    sp->MouseUp = [this](short&, short&, float&, float&) { IniColumnLayout::SaveColumnLayout(*sp, kLayout); };
+    PointsGrid::KeepLayout(*sp, *spb, kLayout);
     sp->MouseDown = [this](short&, short&, float& x, float& y) {
         int c = -1, r = -1;
         sp->CellAt(x, y, c, r);
@@ -158,9 +140,8 @@ frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
             sp->SetEditModePermanent(false);
         }
     };
-    sp->EditChange = [this](int, int row) { markRow(row); };
-    sp->Change = [this](int, int row) { markRow(row); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
+    sp->EditChange = [this](int, int row) { PointsGrid::MarkRow(*sp, row); };
+    sp->Change = [this](int, int row) { PointsGrid::MarkRow(*sp, row); };
     relay_ = new BankRelayExchange(this);
     relay_->Succeeded = [this](const QString&) { menu_find(); };
     resize(clientSize());
@@ -177,19 +158,7 @@ frm적립금관리::~frm적립금관리()
 bool frm적립금관리::PayoutWaiting() const { return relay_->Waiting(); }
 popWait* frm적립금관리::PayoutWaitPanel() const { return relay_->WaitPanel(); }
 
-int frm적립금관리::ColumnOf(int code) const
-{
-    for (int c = 1; c <= sp->MaxCols(); ++c)
-        if (CodeOf(*sp, c) == code)
-            return c;
-    return 0;
-}
-
-void frm적립금관리::markRow(int row)
-{
-    if (row >= 1 && row <= sp->MaxRows())
-        sp->SetCellTag(sp->MaxCols(), row, QStringLiteral("1"));
-}
+int frm적립금관리::ColumnOf(int code) const { return PointsGrid::ColumnOf(*sp, code, kColumns); }
 
 QSize frm적립금관리::clientSize() const
 {
@@ -267,11 +236,7 @@ void frm적립금관리::RequestPointPayout()
 void frm적립금관리::menu_find()
 {
     sp->SetMaxRows(0);
-    sp->SetReDraw(false);
-    struct Redraw {
-        Spread* g;
-        ~Redraw() { g->SetReDraw(true); }
-    } redraw{sp};
+    PointsGrid::RedrawOff redraw(*sp);
     // Only entries of this company's shipper accounts.
     const QString sql = QStringLiteral(
         "select p.ID, p.날짜, a.거래처명, p.아이디, p.내용, p.포인트, p.은행명, p.계좌번호, p.예금주, p.지급일자, "
@@ -283,21 +248,14 @@ void frm적립금관리::menu_find()
     ColumnResult rows;
     if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    ColumnMap map;
-    for (int c = 1; c <= sp->MaxCols(); ++c)
-        if (const int code = CodeOf(*sp, c))
-            map.push_back({rows.FieldIndex(QString::fromUtf8(kDesigned[code - 1].field)), c});
+    const ColumnMap map = PointsGrid::MapByCode(*sp, rows, kColumns, [](int code) { return kDesigned[code - 1].field; });
     sp->LoadRows(rows, map, rows.FieldIndex(QStringLiteral("ID")), 1);
     sp->SetRowHeight(-1, gRowHeight);
 }
 
 void frm적립금관리::SavePointRows()
 {
-    std::vector<int> marked;
-    const int last = sp->MaxCols();
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (sp->CellTag(last, r).trimmed() == QLatin1String("1"))
-            marked.push_back(r);
+    const std::vector<int> marked = PointsGrid::MarkedRows(*sp);
     if (marked.empty()) {
         Say(QStringLiteral("저장할 내용이 없습니다."));
         return;

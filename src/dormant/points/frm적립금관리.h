@@ -55,7 +55,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void markRow(int row);
     QSize clientSize() const;
 
     BankRelayExchange* relay_ = nullptr;

@@ -49,19 +49,11 @@ const IniColumnLayout::PresentationTable& Presentation()
         IniColumnLayout::PresentationTable p;
         for (int c = 1; c <= frm포인트조회::kColumns; ++c) {
             const Designed& d = kDesigned[size_t(c - 1)];
-            p.insert(QString::number(c), d.number ? IniColumnLayout::ColumnPresentation{CellType::Number, std::nullopt, 0, true}
-                                                  : IniColumnLayout::ColumnPresentation{CellType::Edit, d.align});
+            p.insert(QString::number(c), PointsGrid::Presented(d.number, d.align));
         }
         return p;
     }();
     return t;
-}
-
-int CodeOf(const Spread& grid, int col)
-{
-    bool ok = false;
-    const int code = grid.CellTag(col, 0).trimmed().toInt(&ok);
-    return ok && code >= 1 && code <= frm포인트조회::kColumns ? code : 0;
 }
 
 // A LIKE pattern for names that begin with the typed text.
@@ -125,13 +117,7 @@ frm포인트조회::frm포인트조회(QWidget* parent) : QWidget(parent)
     second("검색품목", 120);
     검색품목 = new rTextBox(SSPanel4);
     검색품목->Move(1180, 540, 3150, 345);
-    검색품목->KeyDown = [this](short& key, short&) {
-        if (key == 13) {
-            key = 0;
-            menu_find();
-            검색품목->SetFocus();
-        }
-    };
+    PointsGrid::FindOnEnter(*검색품목, [this] { menu_find(); });
     휴대폰 = new QComboBox(SSPanel4);
     휴대폰->setGeometry(Vb::Px(8860), Vb::Px(540), Vb::Px(1900), Vb::Px(345));
     lstCode = new ListBox(this);
@@ -149,15 +135,9 @@ frm포인트조회::frm포인트조회(QWidget* parent) : QWidget(parent)
             sp->Column(c).SetType(CellType::Number).SetNumber(0, true);
         sp->Column(c).SetHAlign(d.align).SetVAlign(VAlign::Center);
     }
-    sp->SetUserResizeCol(1);
-    sp->SetUserColAction(2);
-    sp->SetAllowColMove(true);
-    sp->SetOperationMode(OperationMode::ExtendedSelect);
-    sp->SetMaxRows(0);
     spb = new Spread(SSPanel7);
-    spb->SetColHeadersShow(false);
+    PointsGrid::SetUpList(*sp, *spb);
     spb->SetMaxCols(2);
-    spb->SetMaxRows(1);
     const QDate today = Today();
     mskeday[0]->SetDate(QDate(today.year(), today.month(), 1));
     mskeday[1]->SetDate(today);
@@ -165,25 +145,15 @@ frm포인트조회::frm포인트조회(QWidget* parent) : QWidget(parent)
     IniColumnLayout::LoadColumnLayout(*sp, kLayout, Presentation());
     sp->SetReDraw(true);
 
-    sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayout); };
-    sp->MouseUp = [this](short&, short&, float&, float&) { IniColumnLayout::SaveColumnLayout(*sp, kLayout); };
+    PointsGrid::KeepLayout(*sp, *spb, kLayout);
     sp->MouseDown = [this](short&, short&, float& x, float& y) {
         int c = -1, r = -1;
         sp->CellAt(x, y, c, r);
         sp->SetOperationMode(r >= 1 && (c == 9 || c == 10) ? OperationMode::Normal : OperationMode::ExtendedSelect);
     };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
 
     modSpdSearch::TypeAhead o;
-    o.query = [](const QString& value, bool all) {
-        return all ? modSpdSearch::NameQuery{QStringLiteral("select 거래처명 as vName from 거래처정보 "
-                                                            "where 화주사용여부 = 1 order by 거래처명"),
-                                             {}}
-                   : modSpdSearch::NameQuery{QStringLiteral("select 거래처명 as vName from 거래처정보 where "
-                                                            "화주사용여부 = 1 and 거래처명 like ? escape '\\' "
-                                                            "order by 거래처명"),
-                                             {LikeStart(value)}};
-    };
+    o.query = [](const QString& value, bool all) { return PointsGrid::ShipperClients(all, LikeStart(value)); };
     o.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty()) {
             sp->SetMaxRows(0);
@@ -253,11 +223,7 @@ void frm포인트조회::LoadAccounts()
     아이디->addItem(QString());
     휴대폰->addItem(QString());
     Recordset rs;
-    Runner run(Runner::Policy::Pattern, Runner::Reopen::All, true);
-    if (!run.Open(rs, gCentralDb,
-                  QStringLiteral("select 화주아이디, 휴대폰 from 화주아이디 where 회사아이디 = ? and 거래처명 = ? "
-                                 "order by 화주아이디"),
-                  {gCompanyId, 거래처명->TextVal().trimmed()}))
+    if (!PointsGrid::OpenShipperAccounts(rs, 거래처명->TextVal().trimmed()))
         return;
     while (!rs.Eof()) {
         아이디->addItem(rs.Text(QStringLiteral("화주아이디")));
@@ -273,11 +239,7 @@ void frm포인트조회::LoadAccounts()
 void frm포인트조회::menu_find()
 {
     sp->SetMaxRows(0);
-    sp->SetReDraw(false);
-    struct Redraw {
-        Spread* g;
-        ~Redraw() { g->SetReDraw(true); }
-    } redraw{sp};
+    PointsGrid::RedrawOff redraw(*sp);
     // The balance of an entry: its own points and those of every older entry under the same
     // condition (withdrawals count negative in the view), whatever their date.
     QString inner = QStringLiteral("select v.rank, v.날짜, v.거래처, v.아이디, v.추천인, v.내용, v.차량톤수, v.운송료, "
@@ -301,11 +263,7 @@ void frm포인트조회::menu_find()
     ColumnResult rows;
     if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    ColumnMap map;
-    for (int c = 1; c <= sp->MaxCols(); ++c)
-        if (const int code = CodeOf(*sp, c))
-            map.push_back({rows.FieldIndex(QString::fromUtf8(kDesigned[size_t(code - 1)].field)), c});
-    sp->LoadRows(rows, map);
+    sp->LoadRows(rows, PointsGrid::MapByCode(*sp, rows, kColumns, [](int code) { return kDesigned[size_t(code - 1)].field; }));
     sp->SetRowHeight(-1, gRowHeight);
     // The sum in ten-thousandths, exactly.
     const int pointsField = rows.FieldIndex(QStringLiteral("포인트"));

@@ -10,6 +10,7 @@
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "dormant/points/PointsGrid.h"
 #include "dormant/points/pop운송료입력.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
@@ -61,27 +62,18 @@ const IniColumnLayout::PresentationTable& Presentation()
         IniColumnLayout::PresentationTable p;
         for (int c = 1; c <= frm화주오더조회::kColumns; ++c) {
             const Designed& d = kDesigned[size_t(c - 1)];
-            if (d.number)
-                p.insert(QString::number(c), {CellType::Number, std::nullopt, 0, true});
-            else
-                p.insert(QString::number(c), {CellType::Edit, d.align});
+            p.insert(QString::number(c), PointsGrid::Presented(d.number, d.align));
         }
         return p;
     }();
     return t;
 }
 
-int CodeOf(const Spread& grid, int col)
-{
-    bool ok = false;
-    const int code = grid.CellTag(col, 0).trimmed().toInt(&ok);
-    return ok && code >= 1 && code <= frm화주오더조회::kColumns ? code : 0;
-}
+int CodeOf(const Spread& grid, int col) { return PointsGrid::CodeOf(grid, col, frm화주오더조회::kColumns); }
 
 QString NumberText(double v) { return v != 0 ? QString::number(v, 'f', 0) : QString(); }
 
-const char* const kCompanyCondition =
-    "(o.작성회사아이디 = ? or exists (select 1 from 화주아이디 a where a.화주아이디 = o.작성아이디 and a.회사아이디 = ?))";
+using PointsGrid::kOrderOfCompany;
 
 } // namespace
 
@@ -174,16 +166,10 @@ frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
             sp->Column(c).SetType(CellType::Number).SetNumber(0, true, -9999999999.99, 9999999999.99);
         sp->Column(c).SetHAlign(d.align).SetVAlign(VAlign::Center);
     }
-    sp->SetUserResizeCol(1);
-    sp->SetAllowColMove(true);
-    sp->SetUserColAction(2);
     sp->SetEditModePermanent(true);
-    sp->SetOperationMode(OperationMode::ExtendedSelect);
-    sp->SetMaxRows(0);
     spb = new Spread(backPanel);
-    spb->SetColHeadersShow(false);
+    PointsGrid::SetUpList(*sp, *spb);
     spb->SetMaxCols(2);
-    spb->SetMaxRows(1);
 
     sp->SetReDraw(false);
     IniColumnLayout::LoadColumnLayout(*sp, kLayout, Presentation());
@@ -200,21 +186,12 @@ frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
                                                                  : OperationMode::ExtendedSelect);
     };
     sp->MouseUp = [this](short&, short&, float&, float&) { IniColumnLayout::SaveColumnLayout(*sp, kLayout); };
-    sp->EditChange = [this](int, int row) {
-        if (row >= 1 && row <= sp->MaxRows())
-            sp->SetCellTag(sp->MaxCols(), row, QStringLiteral("1"));
-    };
+    sp->EditChange = [this](int, int row) { PointsGrid::MarkRow(*sp, row); };
     sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
 
     modSpdSearch::TypeAhead o;
     o.query = [](const QString& value, bool all) {
-        return all ? modSpdSearch::NameQuery{QStringLiteral("select 거래처명 as vName from 거래처정보 "
-                                                            "where 화주사용여부 = 1 order by 거래처명"),
-                                             {}}
-                   : modSpdSearch::NameQuery{QStringLiteral("select 거래처명 as vName from 거래처정보 where "
-                                                            "화주사용여부 = 1 and 거래처명 like ? escape '\\' "
-                                                            "order by 거래처명"),
-                                             {modSpdSearch::LikeContains(value)}};
+        return PointsGrid::ShipperClients(all, modSpdSearch::LikeContains(value));
     };
     o.picked = [this](const QString&) { 거래처명->SetFocus(); };
     o.enter = [](short&) {};
@@ -224,13 +201,7 @@ frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
     Form_Resize();
 }
 
-int frm화주오더조회::ColumnOf(int code) const
-{
-    for (int c = 1; c <= sp->MaxCols(); ++c)
-        if (CodeOf(*sp, c) == code)
-            return c;
-    return 0;
-}
+int frm화주오더조회::ColumnOf(int code) const { return PointsGrid::ColumnOf(*sp, code, kColumns); }
 
 QSize frm화주오더조회::clientSize() const
 {
@@ -294,18 +265,14 @@ void frm화주오더조회::버튼배열_Click(int index)
 void frm화주오더조회::LoadShipperOrders()
 {
     sp->SetMaxRows(0);
-    sp->SetReDraw(false);
-    struct Redraw {
-        Spread* g;
-        ~Redraw() { g->SetReDraw(true); }
-    } redraw{sp};
+    PointsGrid::RedrawOff redraw(*sp);
     const QString from = fndEday[0]->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString to = fndEday[1]->date().toString(QStringLiteral("yyyy-MM-dd"));
     QString sql = QStringLiteral(
         "select o.일련번호, to_char(o.기록시간, 'yyyy-mm-dd hh24:mi:ss') as 기록시간, o.거래처명, o.사업자번호, "
         "o.전화번호, o.휴대폰, o.상차지, o.하차지, o.후불, o.수수료, o.선착, o.인수, o.차량톤수, o.차종, o.적재구분, "
         "o.상차요청일시, o.하차요청일시, o.화물정보1, o.메모, o.배차차량번호, o.배차차주명, o.배차차주연락번호, "
-        "o.배차차량톤수, o.배차차종, o.입력자명, o.화물취소 from vw_화주오더 o where ") + kCompanyCondition;
+        "o.배차차량톤수, o.배차차종, o.입력자명, o.화물취소 from vw_화주오더 o where ") + kOrderOfCompany;
     QVariantList params{gCompanyId, gCompanyId};
     if (조회구분[1]->isChecked())
         sql += QStringLiteral(" and o.주선사확인 = 1");
@@ -394,10 +361,7 @@ void frm화주오더조회::LoadShipperOrders()
 
 void frm화주오더조회::ConfirmSaveMarkedOrders()
 {
-    int count = 0;
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (sp->CellTag(sp->MaxCols(), r).trimmed() == QLatin1String("1"))
-            ++count;
+    const size_t count = PointsGrid::MarkedRows(*sp).size();
     if (count == 0)
         return;
     // The question only: nothing is saved either way.
@@ -447,7 +411,7 @@ void frm화주오더조회::AcceptShipperOrder()
     Recordset rs;
     Runner run;
     if (!run.Open(rs, gCentralDb,
-                  QStringLiteral("select 후불, 수수료 from 화물오더 o where o.일련번호 = ? and ") + kCompanyCondition,
+                  QStringLiteral("select 후불, 수수료 from 화물오더 o where o.일련번호 = ? and ") + kOrderOfCompany,
                   {key, gCompanyId, gCompanyId}))
         return;
     if (!rs.Eof()) {
@@ -477,14 +441,14 @@ void frm화주오더조회::CancelOrderAcceptance()
     Runner run;
     if (!run.Execute(gCentralDb,
                      QStringLiteral("update 화물오더 o set 주선사확인 = 0, 확인일자 = null where o.일련번호 = ? "
-                                    "and btrim(coalesce(o.배차차량번호, '')) = '' and ") + kCompanyCondition,
+                                    "and btrim(coalesce(o.배차차량번호, '')) = '' and ") + kOrderOfCompany,
                      {key, gCompanyId, gCompanyId}, &updated))
         return;
     if (updated == 0) {
         Recordset rs;
         if (!run.Open(rs, gCentralDb,
                       QStringLiteral("select 1 from 화물오더 o where o.일련번호 = ? "
-                                     "and btrim(coalesce(o.배차차량번호, '')) <> '' and ") + kCompanyCondition,
+                                     "and btrim(coalesce(o.배차차량번호, '')) <> '' and ") + kOrderOfCompany,
                       {key, gCompanyId, gCompanyId}))
             return;
         if (!rs.Eof()) {

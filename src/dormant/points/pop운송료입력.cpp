@@ -5,6 +5,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "dormant/points/PointsGrid.h"
 #include "shell/Db.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -59,8 +60,7 @@ void pop운송료입력::SaveFreightCharge()
     // Only orders of the company or of its shippers' accounts.
     if (!run.Execute(gCentralDb,
                      QStringLiteral("update 화물오더 o set 후불 = ?, 수수료 = ?, 주선사확인 = 1, 확인일자 = ? "
-                                    "where o.일련번호 = ? and (o.작성회사아이디 = ? or exists (select 1 from 화주아이디 a "
-                                    "where a.화주아이디 = o.작성아이디 and a.회사아이디 = ?))"),
+                                    "where o.일련번호 = ? and ") + PointsGrid::kOrderOfCompany,
                      {Vb::ValAmount(운송료->TextVal()), Vb::ValAmount(수수료->TextVal()),
                       날짜->Date().toString(QStringLiteral("yyyy-MM-dd")), 변수일련번호.trimmed(), gCompanyId, gCompanyId},
                      &updated))

@@ -7,6 +7,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "dormant/points/PointsGrid.h"
 #include "payments/Withdrawal.h"
 #include "shell/Db.h"
 #include "shell/modMain.h"
@@ -81,13 +82,7 @@ pop포인트출금::pop포인트출금(QWidget* parent) : QDialog(parent)
 
     modSpdSearch::TypeAhead o;
     o.query = [](const QString& value, bool all) {
-        return all ? modSpdSearch::NameQuery{QStringLiteral("select 거래처명 as vName from 거래처정보 "
-                                                            "where 화주사용여부 = 1 order by 거래처명"),
-                                             {}}
-                   : modSpdSearch::NameQuery{QStringLiteral("select 거래처명 as vName from 거래처정보 where "
-                                                            "화주사용여부 = 1 and 거래처명 like ? escape '\\' "
-                                                            "order by 거래처명"),
-                                             {modSpdSearch::LikeContains(value)}};
+        return PointsGrid::ShipperClients(all, modSpdSearch::LikeContains(value));
     };
     o.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty()) {
@@ -118,11 +113,7 @@ void pop포인트출금::LoadShipperIds()
     accounts_.clear();
     아이디->addItem(QString());
     Recordset rs;
-    Runner run(Runner::Policy::Pattern, Runner::Reopen::All, true);
-    if (!run.Open(rs, gCentralDb,
-                  QStringLiteral("select 화주아이디, 은행명, 계좌번호, 예금주 from 화주아이디 "
-                                 "where 회사아이디 = ? and 거래처명 = ? order by 화주아이디"),
-                  {gCompanyId, 거래처명->TextVal().trimmed()}))
+    if (!PointsGrid::OpenShipperAccounts(rs, 거래처명->TextVal().trimmed()))
         return;
     while (!rs.Eof()) {
         accounts_.push_back({rs.Text(QStringLiteral("화주아이디")), rs.Text(QStringLiteral("은행명")).trimmed(),

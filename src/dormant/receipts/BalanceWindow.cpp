@@ -81,12 +81,7 @@ void BalanceWindow::Form_Resize()
 
 void BalanceWindow::fitColumns()
 {
-    double used = Spread::ColWidthToTwips(sp->ColWidth(0));
-    for (int c = 1; c <= sp->MaxCols(); ++c)
-        used += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double spare = Vb::Twips(sp->width()) - used - 420;
-    const double w = Spread::ColWidthToTwips(sp->ColWidth(spareColumn_)) + spare;
-    sp->SetColWidth(spareColumn_, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
+    ReceiptsWindow::ShareSpareWidth(*sp, sp->MaxCols(), 420, {spareColumn_});
     sp->SetRowHeight(-1, 12.27);
     sp->SetRowHeight(0, 17.73);
 }
@@ -94,11 +89,7 @@ void BalanceWindow::fitColumns()
 void BalanceWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        Form_Resize();
-    }
-    modTab::OnFormActivate(this);
+    ReceiptsWindow::Shown(*this, *this, shown_);
 }
 
 void BalanceWindow::버튼배열_Click(int index)

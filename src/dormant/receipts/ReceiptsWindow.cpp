@@ -1,10 +1,19 @@
 #include "dormant/receipts/ReceiptsWindow.h"
 
+#include "controls/Spread.h"
+#include "shell/Db.h"
+#include "shell/DbFetch.h"
+#include "shell/TaskWindow.h"
+#include "shell/Vb.h"
+#include "shell/modMain.h"
 #include "shellui/Startup.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ReceiptsWindow {
 
@@ -31,6 +40,43 @@ void RunEntryKey(QWidget& window, int key, const EntryActions& actions)
     case Qt::Key_F7: actions.removeRow(); break;
     default: break;
     }
+}
+
+void Shown(QWidget& window, TaskWindow& task, bool& shownOnce)
+{
+    if (!shownOnce) {
+        shownOnce = true;
+        task.Form_Resize();
+    }
+    modTab::OnFormActivate(&window);
+}
+
+void ShareSpareWidth(Spread& list, int lastCol, double margin, std::initializer_list<int> cols, bool wholeTwips)
+{
+    double used = Spread::ColWidthToTwips(list.ColWidth(0));
+    for (int c = 1; c <= lastCol; ++c)
+        used += Spread::ColWidthToTwips(list.ColWidth(c));
+    double spare = Vb::Twips(list.width()) - used - margin;
+    if (wholeTwips)
+        spare = std::trunc(spare);
+    const double share = spare / double(cols.size());
+    for (int c : cols) {
+        const double w = Spread::ColWidthToTwips(list.ColWidth(c)) + share;
+        list.SetColWidth(c, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
+    }
+}
+
+bool ReadCompany(const QString& sql, const QVariantList& params, ColumnResult& rows)
+{
+    modMain::gSqlText = sql;
+    Runner run;
+    return run.Run(modMain::gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); });
+}
+
+modSpdSearch::NameQuery ClientNames(const QString& text)
+{
+    return {"select compname as vName from codecomp where compname like ? escape '\\' order by compname",
+            {modSpdSearch::LikeContains(text)}};
 }
 
 } // namespace ReceiptsWindow

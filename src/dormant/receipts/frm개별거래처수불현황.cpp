@@ -5,6 +5,7 @@
 #include "controls/modSpdSearch.h"
 #include "controls/rTextBox.h"
 #include "dormant/receipts/BalanceRules.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
@@ -52,11 +53,7 @@ frm개별거래처수불현황::frm개별거래처수불현황(QWidget* parent)
     lstCode = new ListBox(this);
     lstCode->hide();
     modSpdSearch::TypeAhead o;
-    o.query = [](const QString& value, bool) {
-        return modSpdSearch::NameQuery{
-            "select compname as vName from codecomp where compname like ? escape '\\' order by compname",
-            {modSpdSearch::LikeContains(value.trimmed())}};
-    };
+    o.query = [](const QString& value, bool) { return ReceiptsWindow::ClientNames(value.trimmed()); };
     o.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty())
             txtTel->SetText(QString());

@@ -207,14 +207,7 @@ void frm거래대금처리::Form_Resize()
     SSPanel2->setGeometry(Px(120), Px(1050), Px(inner), Px(1755));
     sp->Move(120, 2880, inner, std::max(600.0, H - 3420));
     sp1->Move(120, std::max(3480.0, H - 540), inner, 390);
-    double used = Spread::ColWidthToTwips(sp->ColWidth(0));
-    for (int c = 1; c <= 6; ++c)
-        used += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double third = (Vb::Twips(sp->width()) - used - 380) / 3;
-    for (int c : {2, 3, 6}) {
-        const double w = Spread::ColWidthToTwips(sp->ColWidth(c)) + third;
-        sp->SetColWidth(c, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
-    }
+    ReceiptsWindow::ShareSpareWidth(*sp, 6, 380, {2, 3, 6});
     sp->SetRowHeight(-1, gRowHeight > 0 ? gRowHeight : 12.27);
     sp->SetRowHeight(0, 18.2);
     modSpread::SetupTotalsBar(*sp, *sp1);
@@ -223,11 +216,7 @@ void frm거래대금처리::Form_Resize()
 void frm거래대금처리::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        Form_Resize();
-    }
-    modTab::OnFormActivate(this);
+    ReceiptsWindow::Shown(*this, *this, shown_);
     fndEday->setFocus();
 }
 
@@ -283,12 +272,9 @@ void frm거래대금처리::data_load()
     sp->SetMaxRows(0);
     const QString sql = QStringLiteral(
         "select 날짜, 거래처명, 차량번호, 회계거래처, 수금액, 출금액, 메모, 일련번호 from vw_회계목록 where 날짜 = ? order by 일련번호");
-    gSqlText = sql;
     ColumnResult rows;
-    Runner run;
-    const QVariantList params{fndEday->ShownDate().toString(QStringLiteral("yyyy-MM-dd"))};
     double received = 0, paid = 0;
-    if (run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
+    if (ReceiptsWindow::ReadCompany(sql, {fndEday->ShownDate().toString(QStringLiteral("yyyy-MM-dd"))}, rows)) {
         sp->SetMaxRows(rows.RowCount());
         for (int r = 0; r < rows.RowCount(); ++r) {
             const int row = r + 1;
@@ -326,11 +312,8 @@ void frm거래대금처리::sp_Click(int, int row)
     txtSel->SetText(sp->GetText(7, row).trimmed());
     bookingToken.clear();
     ColumnResult found;
-    Runner run;
     const QString sql = QStringLiteral("select 날짜, 배차월, 거래처명, 금액, 메모, 메모2, 구분 from 수불자료 where 일련번호 = ?");
-    gSqlText = sql;
-    const qint64 key = qint64(Vb::Val(txtSel->Text()));
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { found = FetchColumns(db, sql, {key}); }) || found.RowCount() == 0)
+    if (!ReceiptsWindow::ReadCompany(sql, {qint64(Vb::Val(txtSel->Text()))}, found) || found.RowCount() == 0)
         return;
     loadingDay_ = true;
     fndEday->SetDate(QDate::fromString(found.Text(0, 0).trimmed(), QStringLiteral("yyyy-MM-dd")));
@@ -379,13 +362,9 @@ void frm거래대금처리::ShowPartnerBalance()
         "   from 배차일보 where 날짜 >= ? and 날짜 <= ? and (매입처 = ? or 차량번호 = ?)), 0)"
         " - coalesce((select sum(case when coalesce(구분, 0) = 0 then coalesce(금액, 0) else -coalesce(금액, 0) end)"
         "   from 수불자료 where 거래처명 = ? and 배차월 = any(?::text[])), 0) as balance");
-    gSqlText = sql;
     const QString monthArray = "{" + months.join(',') + "}";
     ColumnResult r;
-    Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) {
-            r = FetchColumns(db, sql, {start, end, partner, start, end, partner, partner, partner, monthArray});
-        }))
+    if (!ReceiptsWindow::ReadCompany(sql, {start, end, partner, start, end, partner, partner, partner, monthArray}, r))
         return;
     운송료->SetText(r.RowCount() > 0 ? Plain(r.Number(0, 0)) : QStringLiteral("0"));
 }

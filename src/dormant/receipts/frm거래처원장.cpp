@@ -9,6 +9,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "dormant/receipts/frm수불관리.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
@@ -127,11 +128,7 @@ void frm거래처원장::Form_Resize()
         버튼배열[size_t(i)]->Move(std::max(0.0, inner - fromRight[i]), 120, 1125, 420);
     sp->Move(120, 870, inner, std::max(600.0, H - 2205));
     spb->Move(120, std::max(1470.0, H - 540), inner, 390);
-    double used = Spread::ColWidthToTwips(sp->ColWidth(0));
-    for (int c = 1; c <= 6; ++c)
-        used += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double w = Spread::ColWidthToTwips(sp->ColWidth(3)) + Vb::Twips(sp->width()) - used - 420;
-    sp->SetColWidth(3, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
+    ReceiptsWindow::ShareSpareWidth(*sp, 6, 420, {3});
     sp->SetRowHeight(-1, gRowHeight > 0 ? gRowHeight : 12.27);
     sp->SetRowHeight(0, 18.2);
     modSpread::SetupTotalsBar(*sp, *spb);
@@ -140,11 +137,7 @@ void frm거래처원장::Form_Resize()
 void frm거래처원장::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        Form_Resize();
-    }
-    modTab::OnFormActivate(this);
+    ReceiptsWindow::Shown(*this, *this, shown_);
 }
 
 void frm거래처원장::버튼배열_Click(int index)
@@ -194,10 +187,8 @@ void frm거래처원장::조회()
     // The opening row "이월", then the period's lines with the running balance, in one statement.
     const QString sql = LedgerSql();
     const QVariantList params{client, start, start, end, client};
-    gSqlText = sql;
     ColumnResult rows;
-    Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
+    if (!ReceiptsWindow::ReadCompany(sql, params, rows)) {
         sp->SetReDraw(true);
         return;
     }

@@ -125,11 +125,7 @@ frm단가표관리::frm단가표관리(QWidget* parent) : QWidget(parent)
     lstCode = new ListBox(this);
     lstCode->hide();
     modSpdSearch::TypeAhead o;
-    o.query = [](const QString& value, bool) {
-        return modSpdSearch::NameQuery{
-            "select compname as vName from codecomp where compname like ? escape '\\' order by compname",
-            {modSpdSearch::LikeContains(value.trimmed())}};
-    };
+    o.query = [](const QString& value, bool) { return ReceiptsWindow::ClientNames(value.trimmed()); };
     o.loading = [this] { return loading_; };
     o.firstRowWhenNone = false;
     o.picked = [this](const QString&) {
@@ -181,11 +177,7 @@ void frm단가표관리::Form_Resize()
 void frm단가표관리::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        Form_Resize();
-    }
-    modTab::OnFormActivate(this);
+    ReceiptsWindow::Shown(*this, *this, shown_);
 }
 
 void frm단가표관리::버튼배열_Click(int index)
@@ -236,10 +228,8 @@ void frm단가표관리::LoadPriceList()
         " item as Item, case when spart = 0 then outprice end as p6, case when spart = 0 then inprice end as p7,"
         " case when spart = 0 then null else outprice end as p8, case when spart = 0 then null else inprice end as p9,"
         " ID from codeprice where outcomp = ? order by startpos nulls first, endpos nulls first, item nulls first, ID");
-    gSqlText = sql;
     ColumnResult rows;
-    Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {client}); }))
+    if (!ReceiptsWindow::ReadCompany(sql, {client}, rows))
         return;
     sp->LoadRows(rows, rows.ByPosition(1));
     sp->SetRowHeight(-1, 12.27);

@@ -123,14 +123,7 @@ void frm부가세정산서::Form_Resize()
 
 void frm부가세정산서::fitColumns()
 {
-    double used = Spread::ColWidthToTwips(sp->ColWidth(0));
-    for (int c = 1; c <= 7; ++c)
-        used += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double spare = (Vb::Twips(sp->width()) - used - 420) / 2;
-    for (int c : {2, 6}) {
-        const double w = Spread::ColWidthToTwips(sp->ColWidth(c)) + spare;
-        sp->SetColWidth(c, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
-    }
+    ReceiptsWindow::ShareSpareWidth(*sp, 7, 420, {2, 6});
     sp->SetRowHeight(-1, 14.32);
     sp->SetRowHeight(0, 17.73);
 }
@@ -138,11 +131,7 @@ void frm부가세정산서::fitColumns()
 void frm부가세정산서::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        Form_Resize();
-    }
-    modTab::OnFormActivate(this);
+    ReceiptsWindow::Shown(*this, *this, shown_);
 }
 
 bool frm부가세정산서::event(QEvent* e)
@@ -186,10 +175,8 @@ void frm부가세정산서::sp_load()
         params << modSpdSearch::LikeContains(name) << modSpdSearch::LikeContains(name);
     }
     sql += QStringLiteral(" order by eday, ID");
-    gSqlText = sql;
     ColumnResult rows;
-    Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+    if (!ReceiptsWindow::ReadCompany(sql, params, rows))
         return;
     const int fDay = rows.FieldIndex("eday"), fLeft = rows.FieldIndex("leftcompname"),
               fRight = rows.FieldIndex("rightcompname"), fVat = rows.FieldIndex("svat"), fKind = rows.FieldIndex("gubun");

@@ -202,14 +202,7 @@ void frm수불관리::Form_Resize()
     sp2->Move(120, 1680, inner, 390);
     sp->Move(120, 2160, inner, std::max(600.0, H - 2685));
     sp1->Move(120, std::max(2760.0, H - 540), inner, 390);
-    double used = Spread::ColWidthToTwips(sp->ColWidth(0));
-    for (int c = 1; c <= 6; ++c)
-        used += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double spare = std::trunc(Vb::Twips(sp->width()) - used - 380) / 2;
-    for (int c : {1, 6}) {
-        const double w = Spread::ColWidthToTwips(sp->ColWidth(c)) + spare;
-        sp->SetColWidth(c, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
-    }
+    ReceiptsWindow::ShareSpareWidth(*sp, 6, 380, {1, 6}, true);
     for (int c = 0; c <= 7; ++c)
         sp2->SetColWidth(c, sp->ColWidth(c));
     sp->SetRowHeight(-1, 14.32);
@@ -220,11 +213,7 @@ void frm수불관리::Form_Resize()
 void frm수불관리::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        Form_Resize();
-    }
-    modTab::OnFormActivate(this);
+    ReceiptsWindow::Shown(*this, *this, shown_);
     fndEday->setFocus();
 }
 
@@ -275,11 +264,8 @@ void frm수불관리::data_load()
     sp->SetMaxRows(0);
     const QString sql = QStringLiteral(
         "select compname, misu, sgubun, '' as kind, vmoney, vetc, id from compMisu where eday = ? and spart = ? order by id");
-    gSqlText = sql;
     ColumnResult rows;
-    Runner run;
-    const QVariantList params{ShownDate().toString(QStringLiteral("yyyy-MM-dd")), Spart()};
-    const bool ok = run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); });
+    const bool ok = ReceiptsWindow::ReadCompany(sql, {ShownDate().toString(QStringLiteral("yyyy-MM-dd")), Spart()}, rows);
     qint64 total = 0;
     if (ok) {
         sp->LoadRows(rows, rows.ByPosition(1));
@@ -312,10 +298,8 @@ void frm수불관리::showNameList()
     const QString text = sp2->GetText(1, 1).trimmed();
     double x = 0, y = 0, width = 0, height = 0;
     sp2->GetCellPos(1, 1, x, y, width, height);
-    const modSpdSearch::NameQuery q{
-        "select compname as vName from codecomp where compname like ? escape '\\' order by compname",
-        {modSpdSearch::LikeContains(text)}};
-    modSpdSearch::ShowNameList(text, *sp2, *lstCode, x + 10, y + height + 10, width + 10, q);
+    modSpdSearch::ShowNameList(text, *sp2, *lstCode, x + 10, y + height + 10, width + 10,
+                               ReceiptsWindow::ClientNames(text));
 }
 
 // A name taken from the list (none selected: the cell keeps what was typed) with its balance.

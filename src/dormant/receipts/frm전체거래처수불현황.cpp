@@ -2,6 +2,7 @@
 
 #include "controls/Spread.h"
 #include "dormant/receipts/BalanceRules.h"
+#include "dormant/receipts/ReceiptsWindow.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
@@ -37,10 +38,8 @@ void frm전체거래처수불현황::Query()
     sp->SetReDraw(false);
     QVariantList params;
     const QString sql = ReceiptsBalance::BalanceListSql(StartDay(), EndDay(), params);
-    gSqlText = sql;
     ColumnResult rows;
-    Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
+    if (!ReceiptsWindow::ReadCompany(sql, params, rows)) {
         sp->SetReDraw(true);
         return;
     }

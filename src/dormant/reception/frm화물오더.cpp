@@ -1012,6 +1012,23 @@ frm화물오더::PassResult frm화물오더::PassOrder(DbConnection& db, const Q
     return PassResult::Passed;
 }
 
+// A row acted on: its tick cleared, its state column (where the list has it) showing `state`.
+void frm화물오더::untick(int row, int stateCol, const QString& state)
+{
+    sp->SetText(1, row, "0");
+    if (sp->MaxCols() >= stateCol)
+        sp->SetText(stateCol, row, state);
+}
+
+namespace {
+// The rows left out of a run over the ticked rows, under `head`; none: nothing is shown.
+void ShowLeftOut(const QString& head, const QStringList& rows)
+{
+    if (!rows.isEmpty())
+        MsgBox(head + '\n' + rows.join('\n'), MsgIcon::Question);
+}
+} // namespace
+
 void frm화물오더::PassOrdersToDispatchReport()
 {
     const QList<int> rows = confirmTicked("배차일보로 넘길 내용을 선택하세요.", "선택하신 %1개의 내용을 배차일보로 넘기시겠습니까?");
@@ -1034,12 +1051,9 @@ void frm화물오더::PassOrdersToDispatchReport()
             gone << QStringLiteral("%1 (배차 %2)").arg(key, number);
             continue;
         }
-        sp->SetText(1, r, "0");
-        if (sp->MaxCols() >= 3)
-            sp->SetText(3, r, "배차");
+        untick(r, 3, "배차");
     }
-    if (!gone.isEmpty())
-        MsgBox("배차일보에 없는 배차를 가리키는 오더입니다.\n" + gone.join('\n'), MsgIcon::Question);
+    ShowLeftOut("배차일보에 없는 배차를 가리키는 오더입니다.", gone);
 }
 
 void frm화물오더::CancelOrderDispatch()
@@ -1080,12 +1094,9 @@ void frm화물오더::CancelOrderDispatch()
             settled << QStringLiteral("%1 (배차 %2)").arg(key, slip);
         if (outcome != Done)
             continue;
-        sp->SetText(1, r, "0");
-        if (sp->MaxCols() >= 3)
-            sp->SetText(3, r, "-");
+        untick(r, 3, "-");
     }
-    if (!settled.isEmpty())
-        MsgBox("정산이 끝났거나 입출금이 등록된 배차는 취소할 수 없습니다.\n" + settled.join('\n'), MsgIcon::Question);
+    ShowLeftOut("정산이 끝났거나 입출금이 등록된 배차는 취소할 수 없습니다.", settled);
 }
 
 void frm화물오더::PostOrdersToBoard()
@@ -1095,11 +1106,6 @@ void frm화물오더::PostOrdersToBoard()
         return;
     QStringList gone;
     const QString staging = stagingKey();
-    auto mark = [this](int r) {
-        sp->SetText(1, r, "0");
-        if (sp->MaxCols() >= 2)
-            sp->SetText(2, r, "등록");
-    };
     for (int r : rows) {
         const QString key = sp->CellTag(1, r).trimmed();
         Runner run;
@@ -1143,7 +1149,7 @@ void frm화물오더::PostOrdersToBoard()
                 gone << QStringLiteral("%1 (화물 %2)").arg(key, board);
                 continue;
             }
-            mark(r);
+            untick(r, 2, "등록");
             continue;
         }
         // a post whose write-back failed is found by its link and linked, never posted twice
@@ -1177,10 +1183,9 @@ void frm화물오더::PostOrdersToBoard()
         }
         if (!run.Execute(gCompanyDb, "update 화주배차일보 set 화물전표 = ? where 일련번호 = ?", {number, key}))
             break;
-        mark(r);
+        untick(r, 2, "등록");
     }
-    if (!gone.isEmpty())
-        MsgBox("화물정보에 없는 화물을 가리키는 오더입니다.\n" + gone.join('\n'), MsgIcon::Question);
+    ShowLeftOut("화물정보에 없는 화물을 가리키는 오더입니다.", gone);
 }
 
 // ---------------------------------------------------------------------------------------------

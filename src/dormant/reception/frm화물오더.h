@@ -111,6 +111,7 @@ private:
     int rowOfKey(const QString& key) const;
     void paintCancelled(int row);
     QList<int> confirmTicked(const QString& none, const QString& question) const;
+    void untick(int row, int stateCol, const QString& state);
     static QString stagingKey();
 
     bool shownOnce_ = false;

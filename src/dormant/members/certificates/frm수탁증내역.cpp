@@ -6,6 +6,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "documents/pop수탁증.h"
+#include "dormant/members/register/ListLayout.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Vb.h"
@@ -80,15 +81,7 @@ frm수탁증내역::frm수탁증내역(QWidget* parent) : QWidget(parent)
 
 void frm수탁증내역::Form_Resize()
 {
-    const QSize client = FillSize(*this);
-    setGeometry(0, 0, client.width(), client.height());
-    backPanel->setGeometry(0, 0, client.width(), client.height());
-    const double w = Vb::Twips(client.width()), h = Vb::Twips(client.height());
-    if (w < 1000 || h < 3000)
-        return;
-    sp->Move(120, 1680, w - 285, h - 2205);
-    spb->Move(120, h - 540, w - 285, 390);
-    modSpread::SetupTotalsBar(*sp, *spb);
+    FitListWithTotals(*this, FillSize(*this), *backPanel, *sp, *spb);
 }
 
 void frm수탁증내역::QueryCertificates()
