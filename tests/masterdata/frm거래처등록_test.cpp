@@ -141,7 +141,7 @@ TEST_F(ClientRegisterTest, NewClientKeepsLeadingZerosAndRefusesBadInput)
     Press(1);
     EXPECT_EQ(One("select 사업자번호 from 거래처정보 where 거래처명 = '영일상사'"), QStringLiteral("001203-4567890"));
 
-    // the same name again, and an invalid number: the Part's messages, nothing written
+    // the same name again, and an invalid number: the window's messages, nothing written
     w->거래처명->SetText(QStringLiteral("영일상사"));
     Press(1);
     EXPECT_EQ(ui().messages.back().text, QStringLiteral("입력하신 거래처명이 이미 존재합니다.\n다른 이름으로 저장해주세요."));
