@@ -27,6 +27,14 @@ struct HttpResponse {
     bool drop = false;      // close without answering
     int delayMs = 0;        // wait before answering
     std::vector<std::pair<QByteArray, QByteArray>> headers;
+    // A page: status 200, UTF-8 HTML.
+    static HttpResponse Html(const QByteArray& body)
+    {
+        HttpResponse r;
+        r.contentType = "text/html; charset=utf-8";
+        r.body = body;
+        return r;
+    }
 };
 
 class LoopbackHttpServer {

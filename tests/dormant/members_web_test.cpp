@@ -33,10 +33,7 @@ protected:
 TEST_F(WebWindowsTest, ManualWindow)
 {
     LoopbackHttpServer server([](const HttpRequest&) {
-        HttpResponse r;
-        r.contentType = "text/html; charset=utf-8";
-        r.body = "<html><body>manual</body></html>";
-        return r;
+        return HttpResponse::Html("<html><body>manual</body></html>");
     });
     Config::SetOverride("web/central", server.baseUrl());
     frmWebBrowser_help w;
@@ -113,10 +110,8 @@ TEST_F(WebUnderX, ManualPageRenders)
         EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
     }
     LoopbackHttpServer server([](const HttpRequest& q) {
-        HttpResponse r;
-        r.contentType = "text/html; charset=utf-8";
-        r.body = q.path() == "/manual/online_manual.html" ? "<html><body>사용설명서 첫 장</body></html>" : "<html></html>";
-        return r;
+        return HttpResponse::Html(q.path() == "/manual/online_manual.html" ? "<html><body>사용설명서 첫 장</body></html>"
+                                                                            : "<html></html>");
     });
     Config::SetOverride("web/central", server.baseUrl());
     frmWebBrowser_help w;
@@ -131,10 +126,7 @@ TEST_F(WebUnderX, ManualPageRenders)
 TEST_F(WebUnderX, ChildWindowShowsItsPageAndCloses)
 {
     LoopbackHttpServer server([](const HttpRequest&) {
-        HttpResponse r;
-        r.contentType = "text/html; charset=utf-8";
-        r.body = "<html><body>공지사항</body></html>";
-        return r;
+        return HttpResponse::Html("<html><body>공지사항</body></html>");
     });
     frmWebMDIChild w;
     w.show();

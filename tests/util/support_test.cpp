@@ -18,10 +18,7 @@
 namespace {
 HttpResponse supportPage(const HttpRequest&)
 {
-    HttpResponse r;
-    r.contentType = "text/html; charset=utf-8";
-    r.body = "<html><body style='background:#36c'><p>원격지원 요청</p></body></html>";
-    return r;
+    return HttpResponse::Html("<html><body style='background:#36c'><p>원격지원 요청</p></body></html>");
 }
 } // namespace
 

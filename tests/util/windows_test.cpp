@@ -189,10 +189,7 @@ protected:
 TEST_F(SupportPage, ShowsTheCentralSupportPageWithoutMenuOrSelection)
 {
     LoopbackHttpServer server([](const HttpRequest&) {
-        HttpResponse r;
-        r.contentType = "text/html; charset=utf-8";
-        r.body = "<html><body><p id='t'>원격지원 요청</p></body></html>";
-        return r;
+        return HttpResponse::Html("<html><body><p id='t'>원격지원 요청</p></body></html>");
     });
     Config::SetOverride("web/central", server.baseUrl() + "/");
     QSize client(800, 600);

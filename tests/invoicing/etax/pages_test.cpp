@@ -94,11 +94,8 @@ protected:
 TEST_F(EtaxUnderX, PageThatClosesItselfClosesPopWeb)
 {
     LoopbackHttpServer pages([](const HttpRequest&) {
-        HttpResponse r;
-        r.contentType = "text/html; charset=utf-8";
-        r.body = "<html><body><p>문자전송내역</p><script>setTimeout(function(){ window.close(); }, 300);</script>"
-                 "</body></html>";
-        return r;
+        return HttpResponse::Html("<html><body><p>문자전송내역</p>"
+                                  "<script>setTimeout(function(){ window.close(); }, 300);</script></body></html>");
     });
     fake->Answer("GetSMSHistoryURL", Reply::Text(pages.baseUrl() + "/sms/history"));
     frm전자세금계산서& w = Window();

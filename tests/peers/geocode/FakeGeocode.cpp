@@ -5,12 +5,9 @@
 FakeGeocode::FakeGeocode()
 {
     server_.setHandler([this](const HttpRequest& req) {
+        if (req.path() == kMapPath)
+            return HttpResponse::Html("<html><body>map</body></html>");
         HttpResponse r;
-        if (req.path() == kMapPath) {
-            r.contentType = "text/html; charset=utf-8";
-            r.body = "<html><body>map</body></html>";
-            return r;
-        }
         if (req.path() == kGeocodePath) {
             std::lock_guard<std::mutex> g(lock_);
             r.contentType = "text/xml; charset=utf-8";

@@ -9,19 +9,11 @@ QByteArray esc(const QString& s)
     return s.toHtmlEscaped().toUtf8();
 }
 
-HttpResponse html(const QByteArray& body)
-{
-    HttpResponse r;
-    r.contentType = "text/html; charset=utf-8";
-    r.body = body;
-    return r;
-}
-
 } // namespace
 
 FakeOrderService::FakeOrderService() : server_([this](const HttpRequest& r) { return answer(r); })
 {
-    notice_ = html("<html><body>ok</body></html>");
+    notice_ = HttpResponse::Html("<html><body>ok</body></html>");
     search_ = Xml(PlacesXml({}));
     replies_["REG_ORDER"] = Xml(ResultXml({"OK"}));
     replies_["AGAIN_ORDER"] = Xml(ResultXml({"OK"}));
@@ -129,9 +121,9 @@ HttpResponse FakeOrderService::answer(const HttpRequest& r)
     if (path == kSearchPath)
         return search_;
     if (path == kMapPath)
-        return html("<html><body style='background:#cde'><p>지도</p></body></html>");
+        return HttpResponse::Html("<html><body style='background:#cde'><p>지도</p></body></html>");
     if (path.startsWith(kReceiptPath))
-        return html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath))) + "</p></body></html>");
+        return HttpResponse::Html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath))) + "</p></body></html>");
     HttpResponse nf;
     nf.status = 404;
     nf.body = "not found";
