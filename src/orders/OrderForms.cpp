@@ -113,6 +113,20 @@ bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& clien
     return true;
 }
 
+void BindFeeAndPlaceBoxes(rTextBox* fee, rTextBox* loadPlace, rTextBox* loadRegion, rTextBox* unloadPlace,
+                          rTextBox* unloadRegion, std::function<bool()> loading)
+{
+    fee->LostFocus = [fee] {
+        if (fee->TextVal().trimmed() == "0")
+            fee->SetText({});
+    };
+    for (auto [place, region] : {std::pair{loadPlace, loadRegion}, std::pair{unloadPlace, unloadRegion}})
+        place->Change = [place, region, loading] {
+            if ((!loading || !loading()) && place->TextVal().isEmpty())
+                region->SetText({});
+        };
+}
+
 void BindBuyerList(rTextBox& buyer, ListBox& list, rTextBox* next, std::function<bool()> loading)
 {
     using namespace modSpdSearch;

@@ -36,6 +36,10 @@ bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& clien
 // The buyer box's type-ahead list (clients of kind 1, escaped like text): a pick, or Enter on a
 // filled box, moves to `next`; Enter on an empty box moves on as Tab does. Quiet while loading().
 void BindBuyerList(rTextBox& buyer, ListBox& list, rTextBox* next, std::function<bool()> loading);
+// The fee box: "0" left as it is is emptied when the focus leaves. The place boxes: emptied, they
+// empty their region box too (not while loading(), when given).
+void BindFeeAndPlaceBoxes(rTextBox* fee, rTextBox* loadPlace, rTextBox* loadRegion, rTextBox* unloadPlace,
+                          rTextBox* unloadRegion, std::function<bool()> loading = {});
 // Opens the caller registration for a row of an incoming-call list (columns 1 time, 2 number,
 // 3 company, 4 contact, 5 memo; tags 1 time, 2 the call's key) unless the number is registered; the
 // names saved go into the row of that call, found again by its key.

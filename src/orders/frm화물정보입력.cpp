@@ -655,10 +655,6 @@ void frm화물정보입력::wireRules()
             결제구분.Select(0);
         }
     };
-    수수료->LostFocus = [this] {
-        if (수수료->TextVal().trimmed() == "0")
-            수수료->SetText({});
-    };
     메모->GotFocus = [this] {
         메모->SetForeColor(QColor(0, 0, 0));
         if (메모->Text().trimmed() == QString::fromUtf8(kMemoHint))
@@ -673,14 +669,7 @@ void frm화물정보입력::wireRules()
         }
     };
     화물정보1->GotFocus = [this] { 화물정보1->SetSelStart(short(화물정보1->Text().size())); };
-    상차지->Change = [this] {
-        if (!loading_ && 상차지->TextVal().isEmpty())
-            상차권역->SetText({});
-    };
-    하차지->Change = [this] {
-        if (!loading_ && 하차지->TextVal().isEmpty())
-            하차권역->SetText({});
-    };
+    OrderForms::BindFeeAndPlaceBoxes(수수료, 상차지, 상차권역, 하차지, 하차권역, [this] { return loading_; });
     for (rTextBox* b : 상태판)
         b->GotFocus = [this] { txtFocus->SetFocus(); };
     for (rDatePicker* d : 조회기간)

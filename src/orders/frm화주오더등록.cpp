@@ -1098,18 +1098,7 @@ void frm화주오더등록::wireRules()
         else
             결제구분.Select(0);
     };
-    수수료->LostFocus = [this] {
-        if (수수료->TextVal().trimmed() == "0")
-            수수료->SetText({});
-    };
-    상차지->Change = [this] {
-        if (상차지->TextVal().isEmpty())
-            상차권역->SetText({});
-    };
-    하차지->Change = [this] {
-        if (하차지->TextVal().isEmpty())
-            하차권역->SetText({});
-    };
+    OrderForms::BindFeeAndPlaceBoxes(수수료, 상차지, 상차권역, 하차지, 하차권역);
     선착불->Change = [this] { prepaidChanged(); };
 
     당착구분.Click = [this](int i) { arrivalClicked(i); };

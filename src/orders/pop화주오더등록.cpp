@@ -202,18 +202,7 @@ void pop화주오더등록::wire()
     당착구분.Click = [this](int i) { arrivalClicked(i); };
 
     수수료->Change = [this] { 결제구분.Select(Vb::ValAmount(수수료->TextVal()) != 0 ? 1 : 0); };
-    수수료->LostFocus = [this] {
-        if (수수료->TextVal().trimmed() == "0")
-            수수료->SetText({});
-    };
-    상차지->Change = [this] {
-        if (상차지->TextVal().isEmpty())
-            상차권역->SetText({});
-    };
-    하차지->Change = [this] {
-        if (하차지->TextVal().isEmpty())
-            하차권역->SetText({});
-    };
+    OrderForms::BindFeeAndPlaceBoxes(수수료, 상차지, 상차권역, 하차지, 하차권역);
     for (rTextBox* b : {상차지, 하차지})
         b->GotFocus = [b] { modIME::SetImeHangul(&b->Edit()); };
 

@@ -553,6 +553,11 @@ TEST_F(OrderBoardTest, FeeDecidesThePaymentKind)
     win->메모->SetFocus();
     QApplication::processEvents();
     EXPECT_EQ(win->수수료->TextVal(), "");
+    // an emptied place empties its region
+    win->하차권역->SetText("부산 ");
+    win->하차지->SetText("사하구");
+    win->하차지->SetText("");
+    EXPECT_EQ(win->하차권역->TextVal(), "");
 }
 
 TEST_F(OrderBoardTest, InputListsAndTimeSelection)
