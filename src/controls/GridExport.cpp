@@ -38,9 +38,14 @@ void ExportSpreadToCsv(Spread& grid, const QString& proposedName)
         MsgBox("파일명에는 폴더를 넣을 수 없습니다.", MsgIcon::Question);
         return;
     }
-    const QString path = excelFolder() + "/" + answer + ".csv";
-    const bool written = grid.ExportToTextFile(path, QString(), ",", "\r\n", 1 | 8, folder + "/temp/delimiters.log");
+    const bool written = WriteGridCsv(grid, excelFolder() + "/" + answer + ".csv");
     MsgBox(written ? "엑셀화일을 만들었습니다." : kFailed, MsgIcon::Question);
+}
+
+bool WriteGridCsv(const Spread& grid, const QString& path)
+{
+    // Titles and shown columns (flags 1 | 8), rows ended by CR alone.
+    return grid.ExportToTextFile(path, QString(), ",", "\r", 1 | 8, ProgramFolder() + "/temp/delimiters.log");
 }
 
 void BuildExcelCopy(Spread& grid, Spread& copy, bool checkBoxesOnly)

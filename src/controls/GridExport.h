@@ -5,7 +5,7 @@
 //   proposed name as default answer), creates the program folder's "excel" folder when missing
 //   (also when the user cancels), writes <program folder>/excel/<answer>.csv (column titles as the
 //   first line, then one line per row, texts as shown, columns of width 0 left out, UTF-8 with a
-//   byte-order mark, CR LF line ends) and reports "엑셀화일을 만들었습니다." or
+//   byte-order mark, each line ended by a carriage return alone) and reports "엑셀화일을 만들었습니다." or
 //   "엑셀화일 만드는 과정에 문제가 발생했습니다.". An empty answer ends silently. A name that would
 //   leave the excel folder (a folder part, "..") is refused with "파일명에는 폴더를 넣을 수 없습니다.".
 // modMain::ExportSpreadToExcel(grid, proposed): builds the scratch copy in the shared print grid
@@ -21,6 +21,9 @@
 namespace modMain {
 
 void ExportSpreadToCsv(Spread& grid, const QString& proposedName);
+// The comma-separated text of ExportSpreadToCsv written to `path` (the mailed lists use it too);
+// false when the file cannot be written (logged to temp/delimiters.log).
+bool WriteGridCsv(const Spread& grid, const QString& path);
 void ExportSpreadToExcel(Spread& grid, const QString& proposedName);
 bool ExportSpreadToExcelBook(Spread& grid, const QString& path);
 

@@ -206,7 +206,8 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         }
     };
     box.MouseDown = [st, b, loading, show](short& button, short&, float&, float&) {
-        if (!st->o.wholeListOnClick || button != 1 || !b->TextVal().isEmpty() || loading())
+        const bool blank = st->o.anyButtonWhenBlank ? b->Text().trimmed().isEmpty() : b->TextVal().isEmpty();
+        if (!st->o.wholeListOnClick || (button != 1 && !st->o.anyButtonWhenBlank) || !blank || loading())
             return;
         show(QStringLiteral("ALLCOMP"), st->o.query(QString(), true));
     };

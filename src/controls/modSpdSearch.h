@@ -82,6 +82,8 @@ struct TypeAhead {
     bool keepListWhenEmpty = false;
     // A left click into the empty box opens the whole list.
     bool wholeListOnClick = false;
+    // With wholeListOnClick: any mouse button opens it, and a box holding only blanks counts as empty.
+    bool anyButtonWhenBlank = false;
     // The keys act only while this box's own list is visible (else while any list is up).
     bool ownListOnly = false;
     // Enter with no row highlighted takes the first row (else the typed text stays).

@@ -381,7 +381,8 @@ void pop수탁증::수탁증폼인쇄()
 void pop수탁증::수탁증인쇄저장()
 {
     const QStringList f = Fields();
-    const QDate date = QDate::fromString(GetText(kDateCell).trimmed(), QStringLiteral("yyyy-MM-dd"));
+    // A caller may write the date in any of the usual forms, with or without a time.
+    const QDate date = Vb::ParseDate(GetText(kDateCell).trimmed().section(' ', 0, 0));
 
     // The representatives are read before anything is drawn, so that a failed lookup leaves no
     // half-drawn page behind.

@@ -405,7 +405,8 @@ const QString kRowColumns = QStringLiteral(
 
 QString frm거래명세서::StatementSql()
 {
-    return "select " + kRowColumns + " from 배차일보 where 날짜 >= ? and 날짜 <= ? and 매출처 = ? "
+    // A 매출처 stored with trailing blanks is the same client (the side rule still compares exactly).
+    return "select " + kRowColumns + " from 배차일보 where 날짜 >= ? and 날짜 <= ? and rtrim(매출처) = ? "
            "and (입금일 is null or length(입금일) <> 10) order by 날짜, 일련번호";
 }
 

@@ -115,7 +115,8 @@ void LoadCallerIdNumbers(Spread& sp1, const QString& clientName)
     sp1.SetMaxRows(0);
     Recordset rs;
     if (!Runner().Open(rs, gCompanyDb,
-                       "select 수신번호, 업체명, 담당자, 메모 from cid사용자리스트 where 업체명 = ? order by 수신번호",
+                       "select 수신번호, 업체명, 담당자, 메모 from cid사용자리스트 where 업체명 = ? and 구분 = '주선사' "
+                       "order by 수신번호",
                        {clientName.trimmed()}))
         return;
     sp1.SetReDraw(false);

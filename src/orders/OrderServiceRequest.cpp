@@ -199,9 +199,9 @@ std::vector<OrderRow> OrderServiceRequest::Details() const
     std::vector<OrderRow> rows;
     if (!xml_)
         return rows;
-    const pugi::xml_node list = doc_->child("ROOT").child("LIST");
-    for (pugi::xml_node d = list.child("DETAIL"); d; d = d.next_sibling("DETAIL"))
-        rows.emplace_back(doc_, d.internal_object());
+    for (pugi::xml_node list = doc_->child("ROOT").child("LIST"); list; list = list.next_sibling("LIST"))
+        for (pugi::xml_node d = list.child("DETAIL"); d; d = d.next_sibling("DETAIL"))
+            rows.emplace_back(doc_, d.internal_object());
     return rows;
 }
 
@@ -209,10 +209,10 @@ bool OrderServiceRequest::ResultOk() const
 {
     if (!xml_)
         return false;
-    const pugi::xml_node list = doc_->child("ROOT").child("LIST");
-    for (pugi::xml_node r = list.child("RESULT"); r; r = r.next_sibling("RESULT"))
-        if (std::strcmp(r.child("STATUS").child_value(), "OK") == 0)
-            return true;
+    for (pugi::xml_node list = doc_->child("ROOT").child("LIST"); list; list = list.next_sibling("LIST"))
+        for (pugi::xml_node r = list.child("RESULT"); r; r = r.next_sibling("RESULT"))
+            if (std::strcmp(r.child("STATUS").child_value(), "OK") == 0)
+                return true;
     return false;
 }
 

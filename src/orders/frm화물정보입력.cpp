@@ -64,7 +64,7 @@ const FieldDesign kFields[19] = {
     {"입력일시", 19.12, 'C'}, {"운행상태", 8.43, 'C'}, {"상차지", 17.25, 'L'},   {"하차지", 17.25, 'L'},
     {"운송료", 12, 'N'},     {"수수료", 12, 'N'},     {"운송구분", 8.43, 'C'}, {"차량톤수", 6.75, 'C'},
     {"중량", 8.43, 'L'},     {"차종", 8.43, 'C'},     {"화물구분", 8.43, 'C'}, {"하차구분", 8.43, 'C'},
-    {"화물정보", 34.25, 'L'}, {"차량번호", 12.5, 'C'}, {"차주명", 8.5, 'C'},    {"차주연락처", 13.58, 'L'},
+    {"화물정보", 34.25, 'L'}, {"차량번호", 10.25, 'C'}, {"차주명", 8.5, 'C'},    {"차주연락처", 13.58, 'L'},
     {"톤수", 7.37, 'C'},     {"차종", 8.75, 'C'},     {"입력자", 8.43, 'C'},
 };
 
@@ -1522,7 +1522,8 @@ void frm화물정보입력::SearchPlaceOnMap()
                            {}, "application/x-www-form-urlencoded");
     geocodeText.clear();
     QString values;
-    if (!reply.ok || reply.status >= 400 || !OrderBoard::GeocodeValues(reply.body, values)) {
+    // The reply is read whatever its HTTP status: an error answer in XML is read like any other.
+    if (!reply.ok || !OrderBoard::GeocodeValues(reply.body, values)) {
         MsgBox(QStringLiteral("결과 조회 실패"), MsgIcon::Question);
         return;
     }

@@ -1678,6 +1678,7 @@ void frm화주오더등록::wireSearchBoxes()
     client.query = clientQuery(false);
     client.loading = [this] { return mSuppressClientList; };
     client.wholeListOnClick = true;
+    client.anyButtonWhenBlank = true;
     client.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty())
             하루메모->clear();
@@ -1689,6 +1690,7 @@ void frm화주오더등록::wireSearchBoxes()
     search.query = clientQuery(true);
     search.loading = [this] { return mSuppressClientList; };
     search.wholeListOnClick = true;
+    search.anyButtonWhenBlank = true;
     search.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty())
             하루메모->clear();

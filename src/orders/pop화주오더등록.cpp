@@ -175,6 +175,7 @@ void pop화주오더등록::wire()
     };
     client.loading = [this] { return loading_; };
     client.wholeListOnClick = true;
+    client.anyButtonWhenBlank = true;
     client.keepListWhenEmpty = true;
     client.changing = [this](const QString& value) {
         if (!value.trimmed().isEmpty() || loading_)

@@ -71,9 +71,10 @@ bool PostOrderAction(const QString& operation, const std::vector<std::pair<QStri
     pugi::xml_document doc;
     if (!Post(operation, body, doc))
         return false;
-    for (pugi::xml_node r = doc.child("ROOT").child("LIST").child("RESULT"); r; r = r.next_sibling("RESULT"))
-        if (QString::fromUtf8(r.child("STATUS").text().get()) == QLatin1String("OK"))
-            ok = true;
+    for (pugi::xml_node list = doc.child("ROOT").child("LIST"); list; list = list.next_sibling("LIST"))
+        for (pugi::xml_node r = list.child("RESULT"); r; r = r.next_sibling("RESULT"))
+            if (QString::fromUtf8(r.child("STATUS").text().get()) == QLatin1String("OK"))
+                ok = true;
     return true;
 }
 
@@ -359,7 +360,9 @@ bool OrderServiceList::fetch(std::vector<ServiceRecord>& records)
             s = {value, length, QString::fromUtf8(value, qsizetype(length))};
         return s.text;
     };
-    for (pugi::xml_node d = doc.child("ROOT").child("LIST").child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
+    // Every LIST under ROOT, rows in document order.
+    for (const pugi::xpath_node& row : doc.select_nodes("/ROOT/LIST/DETAIL")) {
+        const pugi::xml_node d = row.node();
         ServiceRecord rec;
         rec.names_ = &names;
         rec.values_.resize(count);

@@ -190,7 +190,7 @@ void ReportFrame::Form_Resize()
             버튼배열[i]->Move(left, 120, buttonWidths.value(i, 1125), 420);
     }
     const double gridTop = twoRows_ ? 1290 : 870;
-    const double gridHeight = h - gridTop - 525;
+    const double gridHeight = h - gridTop - gridBottomMargin;
     if (p > 0 && gridHeight > 0)
         sp->Move(120, gridTop, p, gridHeight);
     if (p > 0 && h > 540)

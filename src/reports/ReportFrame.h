@@ -76,6 +76,8 @@ public:
     // Layout numbers (twips): the margin of panel, grid and bar against backPanel; per button its
     // left as panel width minus the offset, and its width.
     double sideMargin = 225;
+    // Twips between the grid's bottom and the window's bottom.
+    double gridBottomMargin = 525;
     QVector<double> buttonOffsets = {4755, 3585, 2415, 1245, 5925};
     QVector<double> buttonWidths = {1125, 1125, 1125, 1125, 1125};
 

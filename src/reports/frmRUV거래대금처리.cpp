@@ -31,6 +31,7 @@ frmRUV거래대금처리::frmRUV거래대금처리(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("거래대금처리"));
     sideMargin = 285;
+    gridBottomMargin = 2025 - 870; // the grid's height is the window's less 2025 twips
     buttonOffsets = {5895, 4725, 3555, 1215, 2385};
     rLabel7->setVisible(false);
     배차월->setVisible(false);

@@ -232,15 +232,15 @@ void frm거래관리대장::loadParties(const QString& kind, const QString& part
     const QString from = FromText(), to = ToText();
     const QString invoiceTo = To().toString(QStringLiteral("yyMMdd"));
     const bool clients = kind == QStringLiteral("거래처");
-    // A NULL 보관료 or 수수료 counts as 0; an invoice is the party's by its business name or by its
-    // counterpart key (거래처명).
+    // A NULL 보관료 or 수수료 counts as 0; an invoice is the client's by its business name (the buyer)
+    // and the vehicle's by its number (the supplier).
     QString sql;
     if (clients)
         sql = QStringLiteral(
             "select b.매출처 as 업체, c.전화번호, c.사업자번호, c.예금주, c.은행명, c.계좌번호, "
             "sum(b.매출금액 - coalesce(b.보관료, 0)) as 운송료, "
             "(select max(t.eday) from 세금계산서 t where t.gubun = '매출' and t.eday between '000101' and ? "
-            "  and (t.rightCompname = c.사업자명 or t.거래처명 = b.매출처)) as 발행일, "
+            "  and t.rightCompname = c.사업자명) as 발행일, "
             "(select coalesce(sum(s.금액), 0) from 수불자료 s where s.거래처명 = b.매출처 and s.구분 = 0 "
             "  and s.배차월 between ? and ?) as 입금액, "
             "(select coalesce(max(s.날짜), '') from 수불자료 s where s.거래처명 = b.매출처 and s.구분 = 0 "
@@ -252,7 +252,7 @@ void frm거래관리대장::loadParties(const QString& kind, const QString& part
             "select b.차량번호 as 업체, v.전화번호, v.사업자번호, v.예금주, v.은행명, v.계좌번호, "
             "-sum(b.매입금액 - coalesce(b.수수료, 0)) as 운송료, "
             "(select max(t.eday) from 세금계산서 t where t.gubun = '매입' and t.eday between '000101' and ? "
-            "  and (t.leftCompname = b.차량번호 or t.거래처명 = b.차량번호)) as 발행일, "
+            "  and t.leftCompname = b.차량번호) as 발행일, "
             "-(select coalesce(sum(s.금액), 0) from 수불자료 s where s.거래처명 = b.차량번호 and s.구분 = 1 "
             "  and s.배차월 between ? and ?) as 입금액, "
             "(select coalesce(max(s.날짜), '') from 수불자료 s where s.거래처명 = b.차량번호 and s.구분 = 1 "

@@ -243,7 +243,7 @@ void frm운송현황::buildControls()
     sp1 = new Spread(backPanel);
     sp1->SetMaxCols(4);
     const char* const heads[] = {"날짜", "적요", "금액", "누계"};
-    const double widths[] = {11, 20, 9.5, 9.5}; // a date and a memo fit
+    const double widths[] = {9, 18.5, 9, 9};
     for (int c = 1; c <= 4; ++c) {
         sp1->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp1->SetColWidth(c, widths[c - 1]);
@@ -579,7 +579,8 @@ void frm운송현황::ApplyPrintForm()
         bool found = false;
         if (!GridLayouts::Fetch(LayoutKind(), title, layout, found) || !found)
             return;
-        GridLayouts::BuildColumns(*sp, layout);
+        if (!GridLayouts::BuildColumns(*sp, layout))
+            return; // the error was shown: the operation ends there
     }
     modSpread::SetupTotalsBar(*sp, *spb);
     for (int c = 1; c <= spb->MaxCols(); ++c)

@@ -448,7 +448,7 @@ void frm운송현황::MailHistory()
     }
     const QString folder = ProgramFolder();
     const QString path = folder + QStringLiteral("/email.csv");
-    if (!sp->ExportToTextFile(path, QString(), ",", "\r\n", 1 | 8, folder + "/temp/delimiters.log")) {
+    if (!WriteGridCsv(*sp, path)) {
         MsgBox(QStringLiteral("첨부파일을 만들지 못했습니다."), MsgIcon::Question);
         return;
     }

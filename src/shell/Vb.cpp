@@ -248,7 +248,8 @@ QDate AddMonths(const QDate& date, int months) { return date.addMonths(months); 
 QDate ParseDate(const QString& text)
 {
     QString t = text.trimmed();
-    static const char* const formats[] = {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "yyyy.MM.dd", "yyyy-M-d"};
+    static const char* const formats[] = {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "yyyy.MM.dd", "yyyy-M-d",
+                                          "yyyy/M/d",   "yyyy.M.d"};
     for (const char* f : formats) {
         QDate d = QDate::fromString(t, QString::fromLatin1(f));
         if (d.isValid())

@@ -68,7 +68,8 @@ int64_t DateDiff(const QString& interval, const QDateTime& d1, const QDateTime& 
 int64_t DateDiff(const QString& interval, const QDate& d1, const QDate& d2);
 // Add months the old way: a day the new month lacks becomes its last day.
 QDate AddMonths(const QDate& date, int months);
-// Parses "yyyy-mm-dd", "yyyymmdd", "yyyy/mm/dd", "yyyy.mm.dd"; invalid gives a null date.
+// Parses "yyyy-mm-dd", "yyyymmdd", "yyyy/mm/dd", "yyyy.mm.dd" (month and day with one digit or two
+// where a separator stands); invalid gives a null date.
 QDate ParseDate(const QString& text);
 
 // Byte length of a text in code page 949 (LenB of the ANSI form).

@@ -67,8 +67,8 @@ pop우편번호::pop우편번호(QWidget* parent)
 
     WireSearchKeys(*지역명, *우편번호, *sp, [this] { 찾아보기(); }, [this](int row) { Pick(row); });
 
-    // The panel sets the client area; the frame comes on top of it.
-    setFixedSize(SSPanel7->size());
+    // The panel and 360 twips under it make the client area; the frame comes on top of it.
+    setFixedSize(SSPanel7->width(), SSPanel7->height() + Px(360));
 }
 
 pop우편번호::~pop우편번호() = default;

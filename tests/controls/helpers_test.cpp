@@ -322,8 +322,10 @@ TEST_F(ExportTest, CsvGoesIntoTheExcelFolderUnderTheTypedName)
     EXPECT_EQ(ui().messages[1].icon, MsgIcon::Question);
     QFile f(home() + "/excel/운송현황_20261201~20261216.csv");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll().mid(3));
-    EXPECT_EQ(text, "확인,거래처명,금액\r\n1,\"한국운수, 서울\",\"1,500,000\"\r\n0,대한물류,\"-3,000\"\r\n");
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    // each row ended by a carriage return alone; amounts with commas quoted so they stay one field
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), "확인,거래처명,금액\r1,\"한국운수, 서울\",\"1,500,000\"\r0,대한물류,\"-3,000\"\r");
 }
 
 TEST_F(ExportTest, CancellingStillMakesTheFolderAndANameMayNotLeaveIt)

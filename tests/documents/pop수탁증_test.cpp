@@ -124,6 +124,21 @@ TEST_F(CertificateTest, PrintsBothCopiesAndRecordsTheBoxes)
     EXPECT_EQ(r.Text("Dates"), "2026-12-16"); // the day of printing, not the certificate date
 }
 
+// A caller may write the certificate date in another form than yyyy-mm-dd: it still prints.
+TEST_F(CertificateTest, DateWrittenInOtherFormsPrints)
+{
+    const char* const forms[] = {"2026-11-03", "2026/11/3", "2026.11.03", "20261103", "2026-11-03 08:30:00"};
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        FillDispatch();
+        cert->SetText(pop수탁증::kDateCell, form);
+        PressPrint();
+        const auto words = PdfWords(pdfPath());
+        EXPECT_EQ(Find(words, "2026").size(), 2u);
+        EXPECT_EQ(Find(words, "03").size(), 2u);
+    }
+}
+
 TEST_F(CertificateTest, NewPrintsInsertReopenedPrintsUpdate)
 {
     FillDispatch();

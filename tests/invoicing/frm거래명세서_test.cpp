@@ -166,6 +166,19 @@ TEST_F(StatementWindowTest, QueryWithTheSideRuleDailySubtotalsAndTotals)
     EXPECT_EQ(ui().Texts(), QStringList{"거래처명을 입력하세요."});
 }
 
+// A dispatch stored with trailing blanks after the client's name belongs to the client; the side
+// rule compares the name exactly and so shows it as a purchase line.
+TEST_F(StatementWindowTest, ClientStoredWithTrailingBlanksIsListed)
+{
+    dispatch("20261201-0001", "2026-12-01", "가나상사", "", 100000, 70000, 0);
+    dispatch("20261202-0001", "2026-12-02", "가나상사  ", "", 7000, 3000, 0);
+    dispatch("20261202-0002", "2026-12-02", " 가나상사", "", 9000, 4000, 0);
+    takeClient();
+    EXPECT_EQ(GridRows(*win->sp),
+              (QList<QStringList>{{"2026-12-01", "가나상사", "서울", "", "100,000", "0", "0"},
+                                  {"2026-12-02", "가나상사  ", "서울", "", "0", "3,000", "0"}}));
+}
+
 TEST_F(StatementWindowTest, PhonesShowAsTheFilterShowsThem)
 {
     Query(companyDb, "update 출력폼 set 순서배열 = '1,14,', 길이배열 = '1200,1500,' where 구분 = '거래명세서'");

@@ -137,7 +137,8 @@ TEST_F(CallerIdTest, ClientNumbersAddedAndRemoved)
     Spread sp1;
     ClientWebLogin::SetUpCallerIdGrid(sp1);
     Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values "
-                     "('0311112222', '주선사', '대한물산', '박', ''), ('0101', '차량', '다른곳', '', '')");
+                     "('0311112222', '주선사', '대한물산', '박', ''), ('0101', '차량', '다른곳', '', ''), "
+                     "('0312223333', '차량', '대한물산', '이', '')");
     ClientWebLogin::LoadCallerIdNumbers(sp1, "대한물산");
     EXPECT_EQ(GridRows(sp1), (QList<QStringList>{{"031-111-2222", "대한물산", "박", ""}}));
 

@@ -83,6 +83,11 @@ TEST_F(OrderServiceTest, ReplyForms)
         {"empty", raw(""), false, false, 0},
         {"plain text", raw("OK"), false, false, 0},
         {"status 500 with xml", FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}), 500), true, true, 0},
+        {"rows and results in every list",
+         FakeOrderService::Xml("<ROOT><LIST><DETAIL><outcomp>한빛</outcomp></DETAIL><RESULT><STATUS>NO</STATUS>"
+                               "</RESULT></LIST><LIST><DETAIL><outcomp>둘</outcomp></DETAIL><RESULT><STATUS>OK"
+                               "</STATUS></RESULT></LIST></ROOT>"),
+         true, true, 2},
         {"euc-kr declared", raw(Cp949::Encode("<?xml version=\"1.0\" encoding=\"euc-kr\"?><ROOT><LIST><DETAIL>"
                                                "<outcomp>한빛</outcomp></DETAIL></LIST></ROOT>")),
          true, false, 1},

@@ -334,6 +334,27 @@ TEST_F(OrderBoardTest, KilledBackendDuringAPostLeavesOneNumberedOrder)
     EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더 where 일련번호 = ?", {ServerDay() + "00001"}), 1);
 }
 
+// The day sequence has five digits: the post after the 99,999th of a day is refused with a message,
+// never given a cut number that another order already carries.
+TEST_F(OrderBoardTest, TheDaysLastNumberIsGivenOnceAndTheNextPostIsRefused)
+{
+    Query(centralDb, "insert into 화물오더번호 (일자, 마지막번호) values (?, 99998)", {ServerDay()});
+    Open();
+    FillOrder();
+    Press(win->버튼[1]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더 where 일련번호 = ?", {ServerDay() + "99999"}), 1);
+
+    FillOrder();
+    Press(win->버튼[1]);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().Texts().join("").contains(ServerDay() + "의 오더번호가 모두 사용되었습니다."))
+        << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더"), 1);
+    EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더 where length(일련번호) <> 13"), 0);
+    EXPECT_EQ(win->상차지->TextVal(), "강남구 역삼동");
+}
+
 // ---------------------------------------------------------------- load, update, copy, cancels
 
 TEST_F(OrderBoardTest, LoadEditAndTheRefusalWhenAVehicleCameMeanwhile)
@@ -691,6 +712,10 @@ TEST_F(OrderBoardTest, LayoutMoveSaveReopenAndReset)
     EXPECT_EQ(modINI::ReadIniValue("컬럼폭", "화물정보입력", gSettingIniPath), "");
     EXPECT_EQ(win->sp->GetText(2, 0), "운행상태");
     EXPECT_EQ(win->sp->GetText(2, 1), "완료");
+    // the designed widths are back
+    const std::vector<std::pair<int, double>> widths{{1, 19.12}, {13, 34.25}, {14, 10.25}, {15, 8.5}, {16, 13.58}};
+    for (const auto& [col, width] : widths)
+        EXPECT_NEAR(win->sp->ColWidth(col), width, 0.01) << col;
 }
 
 // ---------------------------------------------------------------- regions
@@ -860,6 +885,16 @@ TEST_F(OrderBoardTest, MapPageAndGeocodeSearch)
     win->aSp->DblClick(1, 2);
     EXPECT_FALSE(win->aSp->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(geo.Requests(FakeGeocode::kMapPath).back().body == "x=3&y=4&zoom=14", 15000);
+
+    // an XML answer with an error status is read as any other; an HTML error page is no XML
+    geo.SetReply(FakeGeocode::PlacesXml({"역", "7", "8", "다역"}), 0, 400);
+    Press(win->cmdArr[1]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(geo.Requests(FakeGeocode::kMapPath).back().body == "x=7&y=8&zoom=14", 15000);
+    geo.SetReply("<html><body>500 Internal Server Error</body>", 0, 500);
+    Press(win->cmdArr[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{"결과 조회 실패"});
+    ui().messages.clear();
 
     // no XML, and a reply that comes too late
     geo.SetReply("<html>oops");

@@ -785,6 +785,39 @@ TEST_F(ShipperOrderTest, ClientPickFillsAccountsAddressAndPaymentKind)
     EXPECT_EQ(win->화주연락처->TextVal(), "031-111-2222");
 }
 
+// The two client boxes open the whole list for any mouse button while they hold only blanks; a box
+// with text opens nothing. The other boxes keep the left button on an empty box.
+TEST_F(ShipperOrderTest, ClientBoxesOpenTheirListForAnyButtonWhenBlank)
+{
+    Open();
+    struct Case {
+        rTextBox* box;
+        ListBox* list;
+        QString text;
+        Qt::MouseButton button;
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {win->거래처명, win->lstCode, "", Qt::LeftButton, true},
+        {win->거래처명, win->lstCode, "   ", Qt::RightButton, true},
+        {win->거래처명, win->lstCode, " ", Qt::MiddleButton, true},
+        {win->거래처명, win->lstCode, "우리", Qt::RightButton, false},
+        {win->검색거래처, win->lstCode3, "  ", Qt::RightButton, true},
+        {win->검색거래처, win->lstCode3, "우리", Qt::LeftButton, false},
+        {win->차량번호, win->lst차량번호, " ", Qt::LeftButton, false},
+        {win->차량번호, win->lst차량번호, "", Qt::RightButton, false},
+        {win->차량번호, win->lst차량번호, "", Qt::LeftButton, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " '" + c.text.toStdString() + "' " + std::to_string(c.button));
+        modSpdSearch::HideNameList(*c.list);
+        c.box->SetText(c.text);
+        modSpdSearch::HideNameList(*c.list);
+        QTest::mouseClick(&c.box->Edit(), c.button);
+        EXPECT_EQ(c.list->isVisible(), c.opens);
+    }
+}
+
 // ---------------------------------------------------------------- memos and rights
 
 TEST_F(ShipperOrderTest, DailyMemoSavedTwiceLeavesOneRow)

@@ -215,6 +215,20 @@ TEST_F(ListTest, FailedRepliesShowOneMessageAndAnEmptyList)
     }
 }
 
+TEST_F(ListTest, RowsOfEveryListAreLoaded)
+{
+    // Two LIST elements under ROOT: the rows of both, in document order.
+    QByteArray two = FakeOrderService::ListXml({Card("1", "10,000", "1,000", "0")});
+    const QByteArray second = FakeOrderService::ListXml({Card("2", "20,000", "2,000", "0")});
+    two.replace("</LIST></ROOT>", second.mid(second.indexOf("<LIST>")));
+    ASSERT_EQ(two.count("<LIST>"), 2);
+    service.SetReply("REQUEST_LIST", FakeOrderService::Xml(two));
+    frm카드결제처리 w;
+    w.LoadList();
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(w.sp->MaxRows(), 2);
+}
+
 TEST_F(ListTest, CardPaymentPostsTheBodyToThePaymentPage)
 {
     service.SetListRows("REQUEST_LIST", {Card("102", "10,000", "1,000", "0", "r.jpg", "2345678901", "B2"),

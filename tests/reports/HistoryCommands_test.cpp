@@ -472,8 +472,10 @@ TEST_F(HistoryCommandTest, ExportWritesTheGridAsCsv)
     EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
     QFile f(ProgramFolder() + "/excel/내역.csv");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString csv = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF));
-    const QStringList lines = csv.split("\r\n", Qt::SkipEmptyParts);
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.contains('\n'));
+    const QString csv = QString::fromUtf8(bytes).remove(QChar(0xFEFF));
+    const QStringList lines = csv.split("\r", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("날짜,매출업체,매입업체,매입차량,매출금액"));
     EXPECT_TRUE(lines[1].startsWith("2024-03-10,한빛,신속,,\"200,000\",,,\"5,000\"")) << lines[1].toStdString();
@@ -504,7 +506,8 @@ TEST_F(HistoryMailTest, MailSendsTheListAsCsv)
     const QByteArray stored = server_->Stored(gCompanyId + "_" + gLoginId, "email.csv");
     ASSERT_FALSE(stored.isNull());
     EXPECT_TRUE(QString::fromUtf8(stored).contains("\"200,000\"")) << stored.toStdString();
-    EXPECT_TRUE(stored.contains("\r\n"));
+    EXPECT_TRUE(stored.contains('\r'));
+    EXPECT_FALSE(stored.contains('\n'));
     EXPECT_EQ(ui().Texts().last(), "메일발송이 성공했습니다.");
 
     // A party without a client row: an empty recipient, never the last mail's.

@@ -50,6 +50,9 @@ TEST_F(HistoryTest, MenuOpensEachKindAndControlsFollowTheKind)
         EXPECT_EQ(w->버튼배열[4]->isVisibleTo(w), c.settle);
         EXPECT_EQ(w->버튼배열[8]->isVisibleTo(w), c.settle);
         EXPECT_EQ(w->sp1->isVisibleTo(w), c.summary);
+        const double summaryWidths[] = {9, 18.5, 9, 9};
+        for (int col = 1; col <= 4; ++col)
+            EXPECT_NEAR(w->sp1->ColWidth(col), summaryWidths[col - 1], 0.01) << col;
         EXPECT_EQ(w->버튼배열[10]->isVisibleTo(w), c.layoutButtons);
         EXPECT_FALSE(w->버튼배열[7]->isVisibleTo(w));
         EXPECT_EQ(w->배차월->count(), 25);
@@ -342,6 +345,33 @@ TEST_F(HistoryTest, LayoutsListApplyAndRemember)
     frm운송현황& client = open("거래처운송내역");
     EXPECT_EQ(client.cboReport->currentText(), "기본");
     EXPECT_EQ(modINI::ReadIniValue("옵션", "거래처운송내역출력폼", gSettingIniPath), "기본");
+}
+
+// A layout whose width list is short or not numeric: the message once, then the operation ends
+// (no query, the totals bar not laid out again).
+TEST_F(HistoryTest, BadWidthListShowsItsErrorAndEndsTheLayoutStep)
+{
+    Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values "
+                     "('kim', '운송현황', '짧은폭', '1,2,15,', '1000,2000,'), "
+                     "('kim', '운송현황', '글자폭', '1,2,15,', '1000,넓게,1500,')");
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    w.cboReport->setCurrentText("기본");
+    ASSERT_EQ(keys(w).size(), 5);
+    const int totalsCols = w.spb->MaxCols();
+    const struct {
+        const char* title;
+        const char* message;
+    } cases[] = {{"짧은폭", "에러번호 : 9\n에러내용 : 첨자 범위를 벗어났습니다."},
+                 {"글자폭", "에러번호 : 13\n에러내용 : 형식이 일치하지 않습니다."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ui().messages.clear();
+        w.cboReport->setCurrentText(QString::fromUtf8(c.title));
+        EXPECT_EQ(ui().Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(w.sp->MaxRows(), 0);
+        EXPECT_EQ(w.spb->MaxCols(), totalsCols);
+    }
 }
 
 TEST_F(HistoryTest, ColumnWidthsAndOrderAreKept)

@@ -580,6 +580,8 @@ TEST_F(TransferListTest, ThreeBankLayoutsGroupedWithTotal)
     auto& w = open<frmRUV거래대금처리>();
     EXPECT_EQ(w.windowTitle(), "거래대금처리");
     EXPECT_EQ(w.은행->currentText(), "국민은행");
+    // the grid is the window's height less 2025 twips
+    EXPECT_NEAR(w.sp->Height(), Vb::Twips(w.backPanel->height()) - 2025, 15);
     may(w);
     struct Case {
         const char* bank;
@@ -741,7 +743,8 @@ protected:
                  "('20240318-0001', '2024-03-18', '신속', '', '', 10000, 0, 0, 0, 3000, null, null, '', '')",
                  "alter table 배차일보 alter column 착불금 drop not null",
                  "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 착불금) values ('20240319-0001', '2024-03-19', '신속', 1, null)",
-                 // invoices: one by the business name, one only by the counterpart key; one after the period
+                 // invoices: one by the business name, one only by the counterpart key (not the client's);
+                 // one after the period
                  "insert into 세금계산서 (eday, gubun, rightCompname, 거래처명) values ('240310', '매출', '(주)한빛물산', ''), "
                  "('240315', '매출', '아무개상사', '세금'), ('240405', '매출', '(주)한빛물산', '한빛')",
              })
@@ -771,11 +774,12 @@ TEST_F(RegisterTest, FourViews)
     w.fndEday[0]->setDate(QDate(2024, 3, 5));
     w.fndEday[1]->setDate(QDate(2024, 3, 31));
     w.버튼배열[0]->Click();
-    // Receipts count by the whole month (한빛's 70,000 of 03-08); the invoice by name or by key.
+    // Receipts count by the whole month (한빛's 70,000 of 03-08); the invoice by the buyer's business
+    // name only.
     const QList<QStringList> clients = {
         {"O'Neil", "", "", "", "9,000", "900", "9,900", "", "", "0", ""},
         {"대한", "", "", "", "15,000", "1,500", "16,500", "", "", "0", ""},
-        {"세금", "", "", "24-03-15", "155,555", "15,555", "171,110", "농협/홍길동", "", "0", ""},
+        {"세금", "", "", "", "155,555", "15,555", "171,110", "농협/홍길동", "", "0", ""},
         {"한빛", "", "", "24-03-10", "100,000", "10,000", "110,000", "국민", "", "70,000", "2024-03-08"},
     };
     EXPECT_EQ(rowsOf(*w.sp), clients);

@@ -6,6 +6,8 @@
 #include "controls/MyText.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
+#include "controls/VbCompat.h"
+#include "controls/rPanel.h"
 #include "shell/Seams.h"
 #include "shellui/pop우편번호.h"
 
@@ -118,6 +120,8 @@ TEST_F(PostcodeSearchTest, BothBoxesEmptyAsks)
 {
     pop우편번호 pop;
     Show(pop);
+    // the client area: the panel and 360 twips below it
+    EXPECT_EQ(pop.size(), QSize(pop.SSPanel7->width(), pop.SSPanel7->height() + Vbc::Px(360)));
     Type(pop.지역명, "강남");
     Enter(pop.지역명);
     ASSERT_EQ(pop.sp->MaxRows(), 2);

@@ -24,11 +24,11 @@ xroshotMain::xroshotMain(const QString& pageFolder, QWidget* parent) : QDialog(p
 {
     setWindowTitle(QStringLiteral("팩스전송"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(Vbc::Px(6180), Vbc::Px(2055 - 400));
+    setFixedSize(Vbc::Px(6180), Vbc::Px(2055));
     QFont f(QStringLiteral("굴림"), 9);
     setFont(f);
     auto* label = new rLabel(this);
-    label->Move(390, 315, 1000, 255);
+    label->Move(390, 315, 1575, 255);
     label->SetCaption(QStringLiteral("팩스번호 :"));
     QFont bold = f;
     bold.setBold(true);
@@ -55,13 +55,13 @@ xroshotMain::xroshotMain(const QString& pageFolder, QWidget* parent) : QDialog(p
     btnClose->Click = [this] { btnClose_Click(); };
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(Vbc::Px(360), Vbc::Px(1200), Vbc::Px(5655), 2);
+    line->setGeometry(Vbc::Px(360), Vbc::Px(1320), Vbc::Px(5655), 2);
     auto* stateLabel = new rLabel(this);
-    stateLabel->Move(375, 1300, 1000, 255);
+    stateLabel->Move(375, 1560, 1000, 255);
     stateLabel->SetCaption(QStringLiteral("상      태 :"));
     lblStatus = new rLabel(this);
     lblStatus->setObjectName("lblStatus");
-    lblStatus->Move(1440, 1300, 4455, 255);
+    lblStatus->Move(1440, 1560, 4455, 255);
     lblStatus->SetCaption(QString());
 }
 
@@ -147,7 +147,8 @@ void xroshotMain::cmdSubmit_Click()
     QString failure; // the report of a run that did not send everything
     bool refused = false;
     if (x.x_pro_status != 0) {
-        MsgBox(QStringLiteral("크로샷 인증과정을 거쳐야 합니다."));
+        seams().MessageBox(QStringLiteral("크로샷 인증과정을 거쳐야 합니다."), MsgIcon::None, MsgButtons::Ok,
+                           QStringLiteral("크로샷 프로/파트너 상태"));
         refused = true;
     } else {
         const bool in = x.xroshot_login() == -1;

@@ -13,6 +13,7 @@ FakeGeocode::FakeGeocode()
             r.contentType = "text/xml; charset=utf-8";
             r.body = reply_;
             r.delayMs = delayMs_;
+            r.status = status_;
             return r;
         }
         r.status = 404;
@@ -26,11 +27,12 @@ void FakeGeocode::Configure() const
     Config::SetOverride("web/brand", server_.baseUrl());
 }
 
-void FakeGeocode::SetReply(const QByteArray& body, int delayMs)
+void FakeGeocode::SetReply(const QByteArray& body, int delayMs, int status)
 {
     std::lock_guard<std::mutex> g(lock_);
     reply_ = body;
     delayMs_ = delayMs;
+    status_ = status;
 }
 
 QByteArray FakeGeocode::PlacesXml(const QStringList& values)

@@ -20,8 +20,8 @@ public:
     void Configure() const;
     QString baseUrl() const { return server_.baseUrl(); }
 
-    // The next geocoding answers: this body (UTF-8) after the delay.
-    void SetReply(const QByteArray& body, int delayMs = 0);
+    // The next geocoding answers: this body (UTF-8) after the delay, with this HTTP status.
+    void SetReply(const QByteArray& body, int delayMs = 0, int status = 200);
     // A reply whose text nodes are the values given (a leading value, then x, y and address of each
     // place); written as the service writes them, with a CDATA section that is not read.
     static QByteArray PlacesXml(const QStringList& values);
@@ -33,4 +33,5 @@ private:
     mutable std::mutex lock_;
     QByteArray reply_;
     int delayMs_ = 0;
+    int status_ = 200;
 };

@@ -16,6 +16,7 @@
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "controls/VbCompat.h"
 #include "telephony/windows/xroshotMain.h"
 
 #include <QDir>
@@ -272,6 +273,35 @@ TEST_F(FaxTest, MissingAccountOrNumberIsRefusedAndThePagesStay)
     // closing the window takes the pages away
     w->btnClose_Click();
     EXPECT_TRUE(FaxPages::PageFiles(folder.Path()).isEmpty());
+}
+
+// An account that is not cleared to send: the service's own title, no icon, no login, no job.
+TEST_F(FaxTest, AccountNotClearedToSendIsToldUnderTheStatusTitle)
+{
+    peers::FakeHttpServer upload("HTTP/1.1 201 Created");
+    Configure(upload);
+    FaxPages::PageFolder folder;
+    ASSERT_EQ(PrintTestDocument(folder.Path()), 3);
+    auto w = Window(folder.Path());
+    frmMain::instance().xroshot.x_pro_status = 1;
+    QTest::mouseClick(&w->cmdSubmit->Inner(), Qt::LeftButton);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "크로샷 인증과정을 거쳐야 합니다.");
+    EXPECT_EQ(ui().messages[0].title, "크로샷 프로/파트너 상태");
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::None);
+    EXPECT_TRUE(service.FramesWithOp(peers::Port::Data, 2).empty());
+    EXPECT_TRUE(Submits().empty());
+}
+
+// The designed size: the divider and the status row lie where designed, inside the window.
+TEST_F(FaxTest, StatusRowLiesInsideTheDesignedWindow)
+{
+    FaxPages::PageFolder folder;
+    auto w = Window(folder.Path());
+    EXPECT_EQ(w->size(), QSize(Vbc::Px(6180), Vbc::Px(2055)));
+    EXPECT_EQ(w->lblStatus->geometry().top(), Vbc::Px(1560));
+    EXPECT_TRUE(w->rect().contains(w->lblStatus->geometry()));
+    EXPECT_TRUE(w->rect().contains(w->btnClose->geometry()));
 }
 
 TEST(FaxBuffers, TrimNulBufferTurnsNulsToBlanksAndDropsTrailingOnes)
