@@ -54,6 +54,30 @@ SpreadBlock& SpreadBlock::SetButtonText(const QString& t) { return Apply(field(C
 SpreadBlock& SpreadBlock::SetMask(const QString& m) { return Apply(field(CellStyle::Mask, [m](CellFormat& f) { f.mask = m; })); }
 SpreadBlock& SpreadBlock::SetMaxEditLen(int n) { return Apply(field(CellStyle::MaxEditLen, [n](CellFormat& f) { f.maxEditLen = n; })); }
 
+SpreadBlock& SpreadBlock::SetOutline()
+{
+    const int c1 = c_ < 0 ? 1 : c_, c2 = c_ < 0 ? s_.MaxCols() : c2_;
+    const int r1 = r_ < 0 ? 1 : r_, r2 = r_ < 0 ? s_.MaxRows() : r2_;
+    // The block in up to three bands each way (first, inner, last): each band keeps the edges that
+    // lie on the block's border.
+    const auto bands = [](int a, int b) {
+        std::vector<std::pair<int, int>> out{{a, a}};
+        if (b - a > 1)
+            out.emplace_back(a + 1, b - 1);
+        if (b > a)
+            out.emplace_back(b, b);
+        return out;
+    };
+    for (const auto& [ra, rb] : bands(r1, r2))
+        for (const auto& [ca, cb] : bands(c1, c2)) {
+            const quint8 edges = (ca == c1 ? CellFormat::Left : 0) | (cb == c2 ? CellFormat::Right : 0) |
+                                 (ra == r1 ? CellFormat::Top : 0) | (rb == r2 ? CellFormat::Bottom : 0);
+            s_.data_.SetStyle(ca, ra, cb, rb, field(CellStyle::OutlineF, [edges](CellFormat& f) { f.outline = edges; }));
+        }
+    s_.cellsChanged(c1, r1, c2, r2);
+    return *this;
+}
+
 SpreadBlock& SpreadBlock::SetNumber(int decimals, bool separator, double min, double max)
 {
     return Apply(field(CellStyle::Decimals | CellStyle::Separator | CellStyle::Min | CellStyle::Max, [=](CellFormat& f) {

@@ -138,6 +138,8 @@ public:
     SpreadBlock& SetButtonText(const QString& caption);
     SpreadBlock& SetMask(const QString& mask);
     SpreadBlock& SetMaxEditLen(int characters);
+    // A solid black outline round the whole block.
+    SpreadBlock& SetOutline();
     SpreadBlock& Apply(const CellStyle& style);
     // Writes the text into every cell of the block (existing rows and columns only).
     SpreadBlock& SetText(const QString& text);

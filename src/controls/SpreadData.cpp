@@ -94,6 +94,7 @@ void CellStyle::Apply(const CellStyle& o)
     if (s & ButtonText) v.buttonText = o.v.buttonText;
     if (s & Mask) v.mask = o.v.mask;
     if (s & MaxEditLen) v.maxEditLen = o.v.maxEditLen;
+    if (s & OutlineF) v.outline = o.v.outline;
     set |= s;
 }
 
@@ -127,6 +128,7 @@ QByteArray CellStyle::Key() const
     if (set & ButtonText) ds << v.buttonText;
     if (set & Mask) ds << v.mask;
     if (set & MaxEditLen) ds << v.maxEditLen;
+    if (set & OutlineF) ds << v.outline;
     return out;
 }
 

@@ -64,6 +64,8 @@ struct CellFormat {
     QString buttonText;
     QString mask;                   // Pic
     int maxEditLen = 0;             // 0: no limit
+    quint8 outline = 0;             // edges drawn solid black: CellFormat::Left | Top | Right | Bottom
+    enum Edge : quint8 { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 };
 
 // A partial format: only the fields named in `set` apply.
@@ -71,7 +73,8 @@ struct CellStyle {
     enum Field : quint32 {
         Type = 1 << 0, HAlignF = 1 << 1, VAlignF = 1 << 2, Back = 1 << 3, Fore = 1 << 4, Bold = 1 << 5,
         Lock = 1 << 6, FontF = 1 << 7, Decimals = 1 << 8, Separator = 1 << 9, Min = 1 << 10, Max = 1 << 11,
-        CheckText = 1 << 12, ComboList = 1 << 13, ButtonText = 1 << 14, Mask = 1 << 15, MaxEditLen = 1 << 16
+        CheckText = 1 << 12, ComboList = 1 << 13, ButtonText = 1 << 14, Mask = 1 << 15, MaxEditLen = 1 << 16,
+        OutlineF = 1 << 17
     };
     quint32 set = 0;
     CellFormat v;

@@ -284,6 +284,17 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
     } else {
         p->drawText(textRect, int(align), d.Display(col, row, f));
     }
+    if (f.outline != 0) {
+        p->setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        if (f.outline & CellFormat::Left)
+            p->drawLine(r.topLeft(), r.bottomLeft());
+        if (f.outline & CellFormat::Top)
+            p->drawLine(r.topLeft(), r.topRight());
+        if (f.outline & CellFormat::Right)
+            p->drawLine(r.topRight(), r.bottomRight());
+        if (f.outline & CellFormat::Bottom)
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+    }
     if (s_->activeHighlight_ != 0 && col == s_->activeCol_ && row == s_->activeRow_ &&
         s_->mode_ != OperationMode::ExtendedSelect && s_->mode_ != OperationMode::RowMode) {
         p->setPen(QPen(Qt::black, 1, Qt::DotLine));

@@ -188,6 +188,11 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         }
         QString picked;
         if (keyCode == 13 && l->ListIndex() < 0 && !st->o.firstRowWhenNone) {
+            if (st->o.onlyRowElseEmpty) {
+                st->writing = true;
+                b->SetText(l->ListCount() == 1 ? l->List(0) : QString());
+                st->writing = false;
+            }
             picked = b->TextVal();
             HideNameList(*l);
             keyCode = 0;

@@ -88,6 +88,9 @@ struct TypeAhead {
     bool ownListOnly = false;
     // Enter with no row highlighted takes the first row (else the typed text stays).
     bool firstRowWhenNone = true;
+    // With firstRowWhenNone off: Enter with no row highlighted takes the only row of a one-row list
+    // and empties the box otherwise.
+    bool onlyRowElseEmpty = false;
 };
 
 // Wires the box and its list (placed directly under the box, as wide as it) as the options say.

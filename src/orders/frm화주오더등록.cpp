@@ -12,6 +12,7 @@
 #include "masterdata/popCID추가.h"
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
+#include "orders/ReceiptPage.h"
 #include "printing/modPrint.h"
 #include "printing/pop출력범위설정.h"
 #include "shell/Config.h"
@@ -725,6 +726,7 @@ void frm화주오더등록::buildTabs()
     // Page 3: the receipt.
     captions["인수증 사진"] = Caption(t, "인수증 사진", 90, 60, 1500);
     인수증이미지 = new QWebEngineView(t);
+    ReceiptPage::KeepNoCache(인수증이미지);
     for (QWebEngineView* v : {지도, 인수증이미지}) {
         v->setContextMenuPolicy(Qt::NoContextMenu);
         v->setUrl(QUrl("about:blank"));
@@ -1851,12 +1853,7 @@ void frm화주오더등록::ShowMapPage(QString x, QString y)
 
 void frm화주오더등록::ShowReceiptImagePage(const QString& fileName)
 {
-    const QString base = OrderWeb::BaseUrl("web/product");
-    if (fileName.isEmpty() || base.isEmpty()) {
-        인수증이미지->setUrl(QUrl("about:blank"));
-        return;
-    }
-    인수증이미지->setUrl(QUrl(base + "/filedir/" + fileName));
+    ReceiptPage::Show(인수증이미지, fileName);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "masterdata/FormParts.h"
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
+#include "orders/ReceiptPage.h"
 #include "shell/Db.h"
 #include "shell/Seams.h"
 #include "shell/Vb.h"
@@ -153,6 +154,7 @@ void pop화주오더등록::build()
     bar->setAutoFillBackground(true);
     bar->setStyleSheet(QStringLiteral("background:#5b7db1; color:white; font-weight:bold;"));
     인수증이미지 = new QWebEngineView(SSPanel7);
+    ReceiptPage::KeepNoCache(인수증이미지);
     인수증이미지->setGeometry(Px(120), Px(5250), Px(12495), Px(7155));
     인수증이미지->setUrl(QUrl(QStringLiteral("about:blank")));
 
@@ -422,12 +424,7 @@ void pop화주오더등록::arrivalClicked(int index)
 
 void pop화주오더등록::ShowReceiptImagePage(const QString& fileName)
 {
-    const QString base = OrderWeb::BaseUrl("web/product");
-    if (fileName.isEmpty() || base.isEmpty()) {
-        인수증이미지->setUrl(QUrl(QStringLiteral("about:blank")));
-        return;
-    }
-    인수증이미지->setUrl(QUrl(base + "/filedir/" + fileName));
+    ReceiptPage::Show(인수증이미지, fileName);
 }
 
 void pop화주오더등록::cmdArr_Click(int)

@@ -1,17 +1,15 @@
 #pragma once
-// pop인수증팝업 "인수증": the receipt photo of one payment request, the product web site's
-// /filedir/<image name> page in a browser view that keeps no cache (every opening fetches it anew).
-// The name travels percent-encoded as one path segment.
+// pop인수증팝업 "인수증": the receipt photo of one payment request, its receipt page (ReceiptPage)
+// fetched anew at every opening. Only the close box closes it.
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
 class QWebEngineView;
-class QWebEngineProfile;
 
 class pop인수증팝업 : public QDialog {
 public:
     explicit pop인수증팝업(QWidget* parent = nullptr);
-    ~pop인수증팝업() override;
 
     QString 변수일련번호;
     QString 이미지파일명;
@@ -23,6 +21,6 @@ public:
 
     QWebEngineView* 인수증이미지 = nullptr;
 
-private:
-    QWebEngineProfile* profile_ = nullptr;
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };

@@ -820,7 +820,8 @@ void frm운송현황::집계줄추가(int row, const QString&)
     sp->Block(1, row, std::max(1, last), row)
         .SetBackColor(QApplication::palette().color(QPalette::Button))
         .SetForeColor(QColor(0, 0, 192))
-        .SetBold(true);
+        .SetBold(true)
+        .SetOutline();
     sp->SetCellTag(1, row, kSubtotalTag);
 }
 

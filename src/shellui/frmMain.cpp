@@ -261,6 +261,12 @@ QWidget* frmMain::ShowTaskWindow(const QString& formName)
     return open;
 }
 
+QWidget* frmMain::OpenTaskWindow(const QString& formName) const
+{
+    const auto it = singles_.find(formName);
+    return it == singles_.end() ? nullptr : it->second.data();
+}
+
 QList<QWidget*> frmMain::taskWindows() const
 {
     QList<QWidget*> out;

@@ -48,6 +48,8 @@ public:
     // Opens (or brings to the front) the single task window of that form name; nullptr when the
     // window is not built into this program.
     QWidget* ShowTaskWindow(const QString& formName);
+    // The single task window of that form name while it is open, else nullptr (nothing is opened).
+    QWidget* OpenTaskWindow(const QString& formName) const;
     QMdiArea* workspace() const { return workspace_; }
     QList<QWidget*> taskWindows() const;
 

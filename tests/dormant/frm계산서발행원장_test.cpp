@@ -213,7 +213,8 @@ TEST_F(LedgerWindowTest, CsvCarriesThePeriodInItsName)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(text.contains("O'Neil 상사"));
-    EXPECT_EQ(text.count('\n'), 5);
+    EXPECT_EQ(text.count('\r'), 5); // rows end in CR alone
+    EXPECT_FALSE(text.contains('\n'));
 }
 
 class LedgerDemoTest : public DemoDbTest {};

@@ -246,6 +246,25 @@ TEST_F(ReceiptsCollectionsTest, DeleteAndF7)
     EXPECT_EQ(w->sp->MaxRows(), 1);
 }
 
+// Enter on a control outside the two grids moves on as Tab does, and does nothing else.
+TEST_F(ReceiptsCollectionsTest, EnterOutsideTheGridsMovesOnAsTab)
+{
+    const auto pressOn = [](QWidget* start, Qt::Key key) {
+        start->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    for (QWidget* start : std::initializer_list<QWidget*>{w->작업구분[0], w->작업구분[1]}) {
+        QWidget* afterTab = pressOn(start, Qt::Key_Tab);
+        ASSERT_NE(afterTab, start);
+        EXPECT_EQ(pressOn(start, Qt::Key_Return), afterTab);
+    }
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(stored().isEmpty());
+}
+
 TEST_F(ReceiptsCollectionsTest, ReceiptsOnePerSelectedRow)
 {
     const char* names[] = {"일상사", "이상사", "삼상사", "사상사", "오상사"};

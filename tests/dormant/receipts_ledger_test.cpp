@@ -16,6 +16,7 @@
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -102,6 +103,34 @@ TEST_F(ReceiptsLedgerTest, OpeningRowAndWholeMonths)
     query(QDate(2024, 3, 1), QDate(2024, 3, 31), "");
     EXPECT_EQ(ui().Texts(), QStringList{"거래처명을 입력하세요."});
     EXPECT_EQ(w->sp->MaxRows(), 1);
+}
+
+// Enter in the client box with no item highlighted takes the only item, else empties the box.
+TEST_F(ReceiptsLedgerTest, ClientBoxEnterTakesTheOnlyItemElseEmpties)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분) values ('가나상사', 1), ('가나다운송', 1)");
+    const struct {
+        QString typed;
+        std::vector<Qt::Key> keys;
+        QString after;
+    } cases[] = {
+        {"상사", {Qt::Key_Return}, "가나상사"},               // one item
+        {"가나", {Qt::Key_Return}, ""},                       // two items, none highlighted
+        {"가나", {Qt::Key_Down, Qt::Key_Return}, "가나다운송"}, // a highlighted item
+    };
+    for (const auto& c : cases) {
+        w->업체명->SetText("");
+        w->업체명->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->lstCode->isVisible()) << c.typed.toStdString();
+        for (Qt::Key k : c.keys)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+        EXPECT_EQ(w->업체명->Text(), c.after) << c.typed.toStdString();
+        EXPECT_FALSE(w->lstCode->isVisible());
+    }
 }
 
 TEST_F(ReceiptsLedgerTest, PrintNeedsTheOutputRight)

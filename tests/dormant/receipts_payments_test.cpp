@@ -11,6 +11,7 @@
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
+#include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
 #include "dormant/receipts/frm거래대금처리.h"
@@ -213,6 +214,19 @@ TEST_F(ReceiptsPaymentsTest, SaveUpdateDeleteAndTheirRights)
     EXPECT_EQ(ui().Texts().last(), "선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다.");
     EXPECT_EQ(w->메모->Text(), "고침");
     EXPECT_TRUE(stored().isEmpty());
+
+    // Deleting a loaded row another workstation deleted: said, and the list shows it gone.
+    booked("2024-02-10", "2024-02", 0, "가나상사", 100);
+    w->data_load();
+    w->sp_Click(1, 1);
+    Query(companyDb, "delete from 수불자료");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&w->btn취소->Inner(), Qt::LeftButton);
+    EXPECT_EQ(ui().Texts(), (QStringList{"삭제 하시겠습니까?",
+                                         "선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다."}));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(w->txtSel->Text(), "");
 
     // An empty entry is saved as it stands.
     w->NewEntry();

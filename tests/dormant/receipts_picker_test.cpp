@@ -232,6 +232,17 @@ TEST_F(ReceiptsPickerTest, EscAndCloseEmptyTheServedField)
     }
 }
 
+// With the entry window closed, a cancel opens nothing.
+TEST_F(ReceiptsPickerTest, CancelWithTheEntryWindowClosedOpensNothing)
+{
+    Open("발지");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(frmMain::instance().OpenTaskWindow("frm화물정보입력"), nullptr);
+    EXPECT_TRUE(frmMain::instance().taskWindows().isEmpty());
+}
+
 TEST_F(ReceiptsPickerTest, AddUnderARowAndRefuseADuplicate)
 {
     Open("발지");

@@ -197,7 +197,8 @@ TEST_F(CallerIdTest, ClientNumbersAddedAndRemoved)
     ui().answers = {MsgResult::Yes};
     EXPECT_TRUE(ClientWebLogin::DeleteCallerIdNumber(sp1, "대한물산"));
     EXPECT_EQ(GridRows(sp1), (QList<QStringList>{{"010-2222-3333", "대한물산", "최부장", "메모1"}}));
-    EXPECT_EQ(Count(companyDb, "cid사용자리스트 where 업체명 = '대한물산'"), 1);
+    EXPECT_EQ(Count(companyDb, "cid사용자리스트 where 업체명 = '대한물산' and 구분 = '주선사'"), 1);
+    EXPECT_EQ(Count(companyDb, "cid사용자리스트 where 업체명 = '대한물산' and 구분 = '차량'"), 1);
     EXPECT_EQ(Count(companyDb, "cid사용자리스트 where 업체명 = '다른곳'"), 1);
 
     // No row at all: nothing happens.

@@ -53,6 +53,21 @@ inline Row Order(const QString& idx, const QString& state, const std::vector<std
     return row;
 }
 
+// The receipt page path of "영수 1#.jpg": the name percent-encoded as one segment.
+inline const QByteArray kEncodedReceipt = "/filedir/%EC%98%81%EC%88%98%201%23.jpg";
+
+// Every fetch of the receipt page was a GET with the form content-type header.
+inline void ExpectReceiptRequests(const FakeOrderService& fake, size_t count)
+{
+    const std::vector<HttpRequest> got = fake.Requests(kEncodedReceipt);
+    EXPECT_EQ(got.size(), count);
+    for (const HttpRequest& r : got) {
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_EQ(r.headers.count("content-type") ? r.headers.at("content-type") : QByteArray(),
+                  "application/x-www-form-urlencoded");
+    }
+}
+
 class OrderWindowTest : public DemoDbTest {
 protected:
     void SetUp() override

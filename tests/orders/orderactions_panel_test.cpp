@@ -7,6 +7,8 @@
 
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QWebEngineView>
 #include <QTabBar>
 
 using namespace orderactions;
@@ -132,6 +134,19 @@ TEST_F(PanelTest, ClickedOrderFillsThePanelWhateverTheColumnOrder)
     // the staff id chosen by the fill is not remembered
     EXPECT_EQ(modINI::ReadIniValue("옵션", "알선소아이디", gSettingIniPath), "");
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+}
+
+// Each click on an order with a receipt fetches its page again, though the site lets it be cached.
+TEST_F(PanelTest, ReceiptPageIsFetchedAtEveryClick)
+{
+    Open({Order("R1", "2", {{"newName", "영수 1#.jpg"}})});
+    for (size_t i = 1; i <= 2; ++i) {
+        QSignalSpy loaded(win->인수증이미지, &QWebEngineView::loadFinished);
+        ClickCell(3, 1);
+        EXPECT_EQ(win->SSTab1->currentIndex(), 3);
+        EXPECT_TRUE(loaded.wait(15000));
+        ExpectReceiptRequests(fake, i);
+    }
 }
 
 // ---------------------------------------------------------------- re-registration

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QWebEngineView>
 
 using namespace orderactions;
@@ -110,6 +111,10 @@ TEST_F(DetailPopupTest, ReplyFillsEveryControl)
         EXPECT_EQ(p.차고지->TextVal(), "카고");
         EXPECT_EQ(p.아이디->currentText(), "lee");
         EXPECT_EQ(p.연락처->TextVal(), "010-5555-6666");
+        if (p.인수증이미지->url().path() != "/filedir/r9.jpg") {
+            QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
+            EXPECT_TRUE(loaded.wait(15000));
+        }
         EXPECT_EQ(p.인수증이미지->url().path(), "/filedir/r9.jpg");
         EXPECT_FALSE(p.lstCode->isVisible());
         // the user's own change of the unloading date follows the arrival rule
@@ -224,4 +229,18 @@ TEST_F(DetailPopupTest, PickersAndTheEnterChain)
         QApplication::processEvents();
         EXPECT_EQ(p.수수료->TextVal(), "");
     });
+}
+
+// The receipt page is fetched at every showing, though the site lets it be cached.
+TEST_F(DetailPopupTest, ReceiptPageIsFetchedAtEveryShowing)
+{
+    fake.SetListRows("ORDER_LIST_SINGLE", {Order("P1", "2", {{"newName", "영수 1#.jpg"}})});
+    for (size_t i = 1; i <= 2; ++i) {
+        Show("P1", [&](pop화주오더등록& p) {
+            QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
+            EXPECT_TRUE(loaded.wait(15000));
+            EXPECT_EQ(p.인수증이미지->url().path(QUrl::FullyEncoded).toLatin1(), kEncodedReceipt);
+        });
+        ExpectReceiptRequests(fake, i);
+    }
 }

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
 
 using namespace modMain;
@@ -220,7 +221,7 @@ TEST_F(ListTest, RowsOfEveryListAreLoaded)
     // Two LIST elements under ROOT: the rows of both, in document order.
     QByteArray two = FakeOrderService::ListXml({Card("1", "10,000", "1,000", "0")});
     const QByteArray second = FakeOrderService::ListXml({Card("2", "20,000", "2,000", "0")});
-    two.replace("</LIST></ROOT>", second.mid(second.indexOf("<LIST>")));
+    two.replace("</ROOT>", second.mid(second.indexOf("<LIST>")));
     ASSERT_EQ(two.count("<LIST>"), 2);
     service.SetReply("REQUEST_LIST", FakeOrderService::Xml(two));
     frm카드결제처리 w;
@@ -308,13 +309,23 @@ TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)
         shown = p.Address();
         QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
         EXPECT_TRUE(loaded.wait(15000));
+        // no key closes it, Esc neither
+        QSignalSpy rejected(&d, &QDialog::rejected);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(rejected.count(), 0);
         return 1;
     };
+    // The image is served cacheable: each opening still reaches the site.
     const QByteArray encoded = "%EC%98%81%EC%88%98%201%23.jpg";
     for (int i = 1; i <= 2; ++i) {
         w.sp->DblClick(3, 1);
         EXPECT_EQ(shown, site.baseUrl() + "/filedir/" + QString::fromLatin1(encoded));
         EXPECT_EQ(site.ImageFetches(encoded), i);
+    }
+    for (const HttpRequest& r : site.Requests(QByteArray("/filedir/") + encoded)) {
+        EXPECT_EQ(r.method, "GET");
+        EXPECT_EQ(r.headers.count("content-type") ? r.headers.at("content-type") : QByteArray(),
+                  "application/x-www-form-urlencoded");
     }
 }
 

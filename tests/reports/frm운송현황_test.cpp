@@ -567,6 +567,17 @@ TEST_F(HistoryTest, GroupingInsertsMarkedSubtotalRows)
     EXPECT_EQ(w.sp->Value(5, 8), "320000");
     // No data row is overwritten, also when its last column is empty or 0.
     EXPECT_EQ(w.sp->Value(5, 1).toDouble() + w.sp->Value(5, 2).toDouble(), 370000);
+    // A subtotal row is outlined in black from the first to the last column; a data row is not.
+    const int last = w.sp->MaxCols();
+    EXPECT_EQ(w.sp->Format(1, 3).outline, CellFormat::Left | CellFormat::Top | CellFormat::Bottom);
+    EXPECT_EQ(w.sp->Format(last, 3).outline, CellFormat::Right | CellFormat::Top | CellFormat::Bottom);
+    EXPECT_EQ(w.sp->Format(2, 2).outline, 0);
+    QApplication::processEvents();
+    const QImage shot = w.sp->viewport()->grab().toImage();
+    const QRect sub = w.sp->visualRect(w.sp->model()->index(2, 1)), data = w.sp->visualRect(w.sp->model()->index(1, 1));
+    EXPECT_EQ(shot.pixelColor(sub.center().x(), sub.top()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(sub.center().x(), sub.bottom()), QColor(Qt::black));
+    EXPECT_NE(shot.pixelColor(data.center().x(), data.top()), QColor(Qt::black));
     // A further level by 매입차량 inside the blocks.
     w.스프레드그룹화_추가(4);
     int subtotals = 0;

@@ -429,6 +429,7 @@ void frm거래대금처리::DeleteEntry()
     if (MsgBox(QStringLiteral("삭제 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     int linked = 0;
+    bool missing = false;
     if (!ReceiptEntry::Write([&](DbConnection& db) {
             // Dispatches settled against this row keep it until their settlement is cancelled.
             Recordset rs;
@@ -437,7 +438,8 @@ void frm거래대금처리::DeleteEntry()
             if (linked > 0)
                 return;
             OnLedgerEntryDeleted(double(key));
-            db.Query("delete from 수불자료 where 일련번호 = ?", {key}, nullptr);
+            db.Query("delete from 수불자료 where 일련번호 = ? returning 일련번호", {key}, &rs);
+            missing = rs.Eof();
         }))
         return;
     if (linked > 0) {
@@ -446,6 +448,9 @@ void frm거래대금처리::DeleteEntry()
                MsgIcon::Question);
         return;
     }
+    // Deleted by another user meanwhile: said, and the list shows it gone.
+    if (missing)
+        ReceiptEntry::ShowDeletedElsewhere();
     clearFields();
     data_load();
     sp1->SetText(6, 1, QString());

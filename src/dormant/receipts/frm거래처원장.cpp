@@ -93,6 +93,7 @@ frm거래처원장::frm거래처원장(QWidget* parent) : QWidget(parent)
             {modSpdSearch::LikeContains(value.trimmed())}};
     };
     o.firstRowWhenNone = false;
+    o.onlyRowElseEmpty = true;
     o.picked = [this](const QString&) {
         업체명->Edit().selectAll();
         short tab = 13;

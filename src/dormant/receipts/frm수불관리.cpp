@@ -229,6 +229,13 @@ bool frm수불관리::eventFilter(QObject* watched, QEvent* event)
             sp2->setFocus();
             return true;
         }
+        // Enter anywhere else outside the two grids moves on as Tab does.
+        const auto inside = [w](QWidget* grid) { return w == grid || grid->isAncestorOf(w); };
+        if (w && w == QApplication::focusWidget() && isAncestorOf(w) && !inside(sp) && !inside(sp2)
+            && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
     }
     if (const int key = ReceiptsWindow::EntryKeyReleased(*this, watched, event)) {
         KeyUpAnywhere(key);

@@ -221,8 +221,8 @@ void pop발지착지::reject()
     if (chosen_)
         return QDialog::reject();
     QDialog::reject();
-    // Cancelled: the served field is emptied and keeps the focus.
-    if (frm화물정보입력* entry = EntryWindow()) {
+    // Cancelled: the served field of an open entry window is emptied and keeps the focus.
+    if (auto* entry = dynamic_cast<frm화물정보입력*>(frmMain::instance().OpenTaskWindow(QStringLiteral("frm화물정보입력")))) {
         rTextBox* field = vGubun == "발지" ? entry->상차지 : entry->하차지;
         field->SetText({});
         field->SetFocus();

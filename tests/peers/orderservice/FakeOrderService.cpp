@@ -122,8 +122,13 @@ HttpResponse FakeOrderService::answer(const HttpRequest& r)
         return search_;
     if (path == kMapPath)
         return HttpResponse::Html("<html><body style='background:#cde'><p>지도</p></body></html>");
-    if (path.startsWith(kReceiptPath))
-        return HttpResponse::Html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath))) + "</p></body></html>");
+    if (path.startsWith(kReceiptPath)) {
+        // Cacheable for a day, as a web server serves a file: a second showing that reached the
+        // server was not read from a cache.
+        HttpResponse page = HttpResponse::Html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath))) + "</p></body></html>");
+        page.headers.push_back({"Cache-Control", "max-age=86400"});
+        return page;
+    }
     HttpResponse nf;
     nf.status = 404;
     nf.body = "not found";

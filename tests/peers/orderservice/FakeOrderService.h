@@ -3,7 +3,7 @@
 //   /web.order/OrderRequest.asmx/<op>     the order web service (list rows, action results, or any
 //                                         raw reply: non-XML, empty, HTTP 500, delays, dropped)
 //   /_backmng/_board/board_gcm.php        the new-order notice page
-//   /filedir/<name>                       receipt image pages
+//   /filedir/<name>                       receipt image pages (cacheable for a day)
 //   /map/mapindex_convert.asp             the map page
 //   /req/search                           the map-search API (items of address/parcel, point/x, point/y)
 // Every request is recorded with its raw body bytes. Point web/central, web/product, web/brand and

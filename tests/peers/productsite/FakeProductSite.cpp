@@ -34,7 +34,7 @@ HttpResponse FakeProductSite::answer(const HttpRequest& r)
         img.save(&buf, "PNG");
         out.contentType = "image/png";
         out.body = buf.data();
-        out.headers.push_back({"Cache-Control", "no-store"});
+        out.headers.push_back({"Cache-Control", "max-age=86400"});
         return out;
     }
     if (r.path() == kDeletePath) {

@@ -1,7 +1,7 @@
 #pragma once
 // The product web site on one loopback HTTP server: it records every request with its raw body
 // (the payment page /pavelta/requestPay3.php and the deletion page /pavelta/req_delete.php answer
-// a small page) and serves receipt images under /filedir/<name> (a small PNG, never cacheable),
+// a small page) and serves receipt images under /filedir/<name> (a small PNG, cacheable for a day),
 // counting how often each name was fetched. Point web/product at baseUrl() (Configure).
 #include "LoopbackHttp.h"
 

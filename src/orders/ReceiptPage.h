@@ -1,0 +1,15 @@
+#pragma once
+// The receipt image page: the product web site's /filedir/<name>, the name percent-encoded as one
+// path segment, fetched with the form content-type header and never from or into a cache.
+#include <QString>
+
+class QWebEngineView;
+
+namespace ReceiptPage {
+// The page's address, or about:blank for an empty name or no usable web/product setting.
+QString Address(const QString& fileName);
+// Gives the view a page of its own whose profile keeps no cache.
+void KeepNoCache(QWebEngineView* view);
+// Shows the receipt page of the name in the view.
+void Show(QWebEngineView* view, const QString& fileName);
+} // namespace ReceiptPage
