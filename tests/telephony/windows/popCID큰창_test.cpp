@@ -74,9 +74,11 @@ protected:
 TEST_F(CidWindowTest, DayListOfADateWithASearchText)
 {
     popCID큰창& w = Window();
-    EXPECT_EQ(GridRows(*w.sp, 1, 7), (QList<QStringList>{{"08:40", "", "경기12가3456", "김기사", "급송 요청", "", ""},
-                                                         {"08:10", "02-1234-5678", "한빛물류", "이과장", "", "", "√"}}));
-    EXPECT_EQ(w.sp->GetText(9, 2), "C-1");
+    // the number is the caller's, whatever the called line holds
+    EXPECT_EQ(GridRows(*w.sp, 1, 7),
+              (QList<QStringList>{{"08:40", "031-333-4444", "경기12가3456", "김기사", "급송 요청", "", ""},
+                                  {"08:10", "010-1111-2222", "한빛물류", "이과장", "", "", "√"}}));
+    EXPECT_EQ(GridRows(*w.sp, 8, 9), (QList<QStringList>{{"0313334444", "C-2"}, {"01011112222", "C-1"}}));
     struct Case {
         QString search;
         QStringList keys;
@@ -90,7 +92,7 @@ TEST_F(CidWindowTest, DayListOfADateWithASearchText)
         EXPECT_EQ(keys, c.keys) << c.search.toStdString();
     }
     w.날짜->SetDate(QDate(2026, 12, 15));
-    EXPECT_EQ(GridRows(*w.sp, 1, 3), (QList<QStringList>{{"17:00", "02-1234-5678", "다른날"}}));
+    EXPECT_EQ(GridRows(*w.sp, 1, 3), (QList<QStringList>{{"17:00", "02-9999-0000", "다른날"}}));
     w.날짜->SetDate(QDate(2026, 12, 1));
     EXPECT_EQ(w.sp->MaxRows(), 0);
 }
