@@ -23,7 +23,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-
 using Vb::Px;
 using namespace modMain;
 
