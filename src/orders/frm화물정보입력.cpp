@@ -27,6 +27,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
@@ -52,6 +53,18 @@ protected:
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 };
+
+// A call time of the line's log, "yyyy-mm-dd hh:mm:ss" with or without a fraction, read by its
+// parts: its minute, or an invalid value when the text is no such time.
+QDateTime callMinute(const QString& text)
+{
+    static const QRegularExpression form(R"(^\s*(\d{4})-(\d{1,2})-(\d{1,2})[ T]+(\d{1,2}):(\d{1,2}))");
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QDateTime(QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()),
+                     QTime(m.captured(4).toInt(), m.captured(5).toInt()));
+}
 
 struct FieldDesign {
     const char* title;
@@ -1405,8 +1418,10 @@ void frm화물정보입력::LoadIncomingCalls()
         ShowDataError(QStringLiteral("-1"), QString::fromUtf8(e.what()));
         return;
     }
-    if (calls.isEmpty())
+    if (calls.isEmpty()) {
+        sp1->SetMaxRows(0);
         return;
+    }
     // The calls reach the join as bound values of the one statement: no table is written.
     QString values;
     QVariantList params;
@@ -1425,12 +1440,13 @@ void frm화물정보입력::LoadIncomingCalls()
     sp1->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         const QString time = rows.Text(r, 1);
-        sp1->SetText(1, r + 1, time.left(10).right(5) + ' ' + time.right(10).left(5));
+        const QDateTime minute = callMinute(time);
+        sp1->SetText(1, r + 1, minute.isValid() ? minute.toString("MM-dd HH:mm") : time.trimmed());
         sp1->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 2)));
         sp1->SetText(3, r + 1, rows.Text(r, 3));
         sp1->SetText(4, r + 1, rows.Text(r, 4));
         sp1->SetText(5, r + 1, rows.Text(r, 5));
-        sp1->SetCellTag(1, r + 1, time.left(16));
+        sp1->SetCellTag(1, r + 1, minute.isValid() ? minute.toString("yyyy-MM-dd HH:mm") : time.trimmed());
         sp1->SetCellTag(2, r + 1, rows.Text(r, 0).trimmed());
     }
     sp1->SetReDraw(true);

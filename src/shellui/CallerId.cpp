@@ -200,7 +200,7 @@ void CallerIdLine::KTOpenAPIX_SmsReceived(const QString& sender, const QString& 
             body = text, id = seq;
     RecordReceivedSms(date, time, to, from, body, id);
     if (notice && !receiving.isEmpty() && OpenSmsNotice)
-        OpenSmsNotice(receiving, text, seq);
+        OpenSmsNotice(sender, text, seq);
 }
 
 void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& receiving, QString& sender,

@@ -5,6 +5,7 @@
 #include "dormant/members/archive/CGUnzipFiles.h"
 #include "dormant/members/archive/CGZipFiles.h"
 #include "dormant/members/archive/modZIP.h"
+#include "shell/Config.h"
 #include "shell/VbError.h"
 
 #include <QDir>
@@ -64,6 +65,28 @@ void WriteText(const QString& path, const QByteArray& text)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
+}
+
+// Makes both headers of the named entry claim a smaller inflated size than its data has.
+void ClaimSize(const QString& path, const QByteArray& name, quint32 claimed)
+{
+    QByteArray bytes = ReadFile(path);
+    auto put = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((claimed >> (8 * i)) & 0xFF);
+    };
+    int patched = 0;
+    for (qsizetype i = 0; i + 46 < bytes.size(); ++i) {
+        if (bytes.mid(i, 4) == QByteArray("PK\3\4", 4) && bytes.mid(i + 30, name.size()) == name) {
+            put(i + 22);
+            ++patched;
+        } else if (bytes.mid(i, 4) == QByteArray("PK\1\2", 4) && bytes.mid(i + 46, name.size()) == name) {
+            put(i + 24);
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    WriteText(path, bytes);
 }
 
 } // namespace
@@ -362,6 +385,60 @@ TEST_F(ArchiveTest, CorruptAndMissingArchives)
     EXPECT_FALSE(QFile::exists(out() + "/a.txt"));
 }
 
+TEST_F(ArchiveTest, OnlyTheNamedEntriesComeOut)
+{
+    WriteZip(zipPath(), {{"local.db", "db"}, {"Setting.ini", "x"}, {"sub/local.db", "y"}, {"dir/", ""}});
+    QStringList names;
+    ASSERT_TRUE(modZIP::EntryNames(zipPath(), names));
+    EXPECT_EQ(names, QStringList({"local.db", "Setting.ini", "sub/local.db", "dir/"}));
+    EXPECT_EQ(CGUnzipFiles().Unzip(zipPath(), out(), {"local.db"}), modZIP::kUnzipOk);
+    EXPECT_EQ(FilesBelow(out()), QStringList({"local.db"}));
+    EXPECT_FALSE(QDir(out() + "/dir").exists());
+    EXPECT_FALSE(modZIP::EntryNames(home() + "/none.zip", names));
+}
+
+TEST_F(ArchiveTest, EntriesStreamWithinTheirSizeAndTheLimit)
+{
+    const QByteArray zeros(3 * 1024 * 1024, '\0'); // a few kilobytes in the archive
+    struct Case {
+        const char* what;
+        const char* limitMb;
+        quint32 claimed; // 0: the true size
+        QStringList left;
+    } cases[] = {
+        {"larger than the limit: refused before anything is written", "1", 0, {}},
+        {"inflates past its stored size", "64", 1000, {"first.txt"}},
+        {"past its stored size and the limit", "1", 1000, {"first.txt"}},
+    };
+    for (const Case& c : cases) {
+        Config::SetOverride("archive/max_entry_mb", c.limitMb);
+        WriteZip(zipPath(), {{"first.txt", "safe"}, {"big.bin", zeros}});
+        if (c.claimed)
+            ClaimSize(zipPath(), "big.bin", c.claimed);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        EXPECT_EQ(CGUnzipFiles().Unzip(zipPath(), out()), modZIP::kUnzipSevereError) << c.what;
+        EXPECT_EQ(FilesBelow(out()), c.left) << c.what; // no part of big.bin, whole or staged
+    }
+    Config::SetOverride("archive/max_entry_mb", "4");
+    WriteZip(zipPath(), {{"big.bin", zeros}});
+    QDir(out()).removeRecursively();
+    EXPECT_EQ(CGUnzipFiles().Unzip(zipPath(), out()), modZIP::kUnzipOk);
+    EXPECT_EQ(ReadFile(out() + "/big.bin"), zeros);
+
+    // line ends converted across the pieces an entry streams in
+    QByteArray text;
+    for (int i = 0; i < 60000; ++i) // a piece ends between "\r" and "\n"
+        text += i % 2 ? "ab\r\n" : "cd\n";
+    WriteZip(zipPath(), {{"t.txt", text}});
+    CGUnzipFiles crlf;
+    crlf.SetConvertCRtoCRLF(true);
+    EXPECT_EQ(crlf.Unzip(zipPath(), out()), modZIP::kUnzipOk);
+    QByteArray expected = text;
+    expected.replace("\r\n", "\n").replace("\n", "\r\n");
+    EXPECT_EQ(ReadFile(out() + "/t.txt"), expected);
+}
+
 TEST_F(ArchiveTest, PrintCallbacks)
 {
     modZIP::gUnzipPrintText.clear();
@@ -455,11 +532,25 @@ void MakeDatabase(const QString& path, const QString& marker)
     db.Close();
 }
 
-QString Marker()
+// The marker of a database file ("<none>" without the file).
+QString Marker(const QString& path)
 {
+    if (!QFileInfo(path).isFile())
+        return "<none>";
+    DbConnection db(DbConnection::Driver::Sqlite);
+    if (!db.OpenFile(path))
+        return "<unreadable>";
     Recordset rs;
-    modMain::gCompanyDb->Query("select v from 복원표시", {}, &rs);
-    return rs.Eof() ? QString() : rs.Text("v");
+    db.Query("select v from 복원표시", {}, &rs);
+    const QString v = rs.Eof() ? QString() : rs.Text("v");
+    db.Close();
+    return v;
+}
+
+QString Restored(const QString& fileName)
+{
+    return "로컬 데이터베이스 파일(" + fileName + ")을 백업본으로 바꾸었습니다.\r\n회사 자료(PostgreSQL 데이터베이스)는 "
+           "바뀌지 않았으며, 프로그램은 계속 회사 데이터베이스로 작업합니다.";
 }
 
 } // namespace
@@ -474,8 +565,6 @@ protected:
         MakeDatabase(home() + "/post.db", "post");
         modINI::WriteIniValue("데이타", "파일위치", ".\\data\\local.db", SettingIni());
         modINI::WriteIniValue("데이타", "우편번호", home() + "/post.db", SettingIni());
-        modMain::OpenLocalAccessDatabase();
-        ASSERT_TRUE(modMain::gCompanyDb->IsOpen());
         modMain::gLoginId = "kim";
         Config::SetOverride("backup/host", "127.0.0.1");
         Config::SetOverride("backup/port", QString::number(backup.port()));
@@ -534,6 +623,7 @@ protected:
         };
     }
     QStringList DataFiles() const { return FilesBelow(home() + "/data"); }
+    QString LocalMarker() const { return Marker(home() + "/data/local.db"); }
 
     FakeBackupServer backup;
     LoopbackHttpServer central;
@@ -643,9 +733,10 @@ TEST_F(RestoreTest, DownloadInPartsThenRestore)
     backup.Send(archive.mid(600) + QByteArray(100, 'x')); // more than listed
     Pump([&] { return !w->isVisible(); });
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(ui().Texts(), QStringList({"다운로드가 완료되었습니다.\r\n\r\nDB를 바꾸시겠습니까?"}));
+    EXPECT_EQ(ui().Texts(), QStringList({"다운로드가 완료되었습니다.\r\n\r\nDB를 바꾸시겠습니까?", Restored("local.db")}));
     EXPECT_EQ(ui().messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(Marker(), "restored"); // the connection reads the restored file
+    EXPECT_EQ(ui().messages[1].icon, MsgIcon::Information);
+    EXPECT_EQ(LocalMarker(), "restored");
     EXPECT_FALSE(QFile::exists(frmFTPDOWN::DownloadPath()));
     const QStringList files = DataFiles();
     ASSERT_EQ(files.size(), 2) << files.join(",").toStdString(); // no staging left
@@ -667,7 +758,7 @@ TEST_F(RestoreTest, AnswerNoDeletesTheDownload)
     w->btnload_Click();
     Pump([&] { return !w->isVisible(); });
     EXPECT_FALSE(QFile::exists(frmFTPDOWN::DownloadPath()));
-    EXPECT_EQ(Marker(), "original");
+    EXPECT_EQ(LocalMarker(), "original");
     EXPECT_EQ(DataFiles(), QStringList({"local.db"}));
 }
 
@@ -675,22 +766,28 @@ TEST_F(RestoreTest, RefusedArchivesChangeNothing)
 {
     MakeDatabase(home() + "/other.db", "restored");
     const QByteArray goodDb = ReadFile(home() + "/other.db");
+    const QString bad = "백업 파일이 올바르지 않아 복원하지 않았습니다.";
+    const QString missing = "백업 파일에 로컬 데이터베이스 파일(local.db)이 없어 복원하지 않았습니다.";
     struct Case {
         const char* what;
         std::vector<Entry> entries;
+        QString message;
     } cases[] = {
-        {"zip slip", {{"local.db", goodDb}, {"../../evil.db", goodDb}}},
-        {"link", {{"local.db", "/etc/passwd", nullptr, true}}},
-        {"not a database", {{"local.db", "plain text, no database"}}},
-        {"database missing", {{"other.db", goodDb}}},
-        {"password declined", {{"local.db", goodDb, "pw"}}},
+        {"zip slip", {{"local.db", goodDb}, {"../../evil.db", goodDb}}, bad},
+        {"link", {{"local.db", "/etc/passwd", nullptr, true}}, bad},
+        {"not a database", {{"local.db", "plain text, no database"}}, bad},
+        {"database missing", {{"other.db", goodDb}}, missing},
+        {"database only in a subfolder", {{"data/local.db", goodDb}, {"sub/local.db", goodDb}}, missing},
+        {"password declined", {{"local.db", goodDb, "pw"}}, bad},
     };
     const DbConnectionPtr connection = modMain::gCompanyDb;
     for (const Case& c : cases) {
         WriteZip(home() + "/in.zip", c.entries);
-        EXPECT_FALSE(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip")) << c.what;
+        const frmFTPDOWN::RestoreOutcome outcome = frmFTPDOWN::RestoreFromArchive(home() + "/in.zip");
+        EXPECT_FALSE(outcome.restored) << c.what;
+        EXPECT_EQ(outcome.message, c.message) << c.what;
         EXPECT_EQ(modMain::gCompanyDb, connection) << c.what;
-        EXPECT_EQ(Marker(), "original") << c.what;
+        EXPECT_EQ(LocalMarker(), "original") << c.what;
         EXPECT_EQ(DataFiles(), QStringList({"local.db"})) << c.what;
         EXPECT_FALSE(QFile::exists(home() + "/evil.db")) << c.what;
     }
@@ -698,8 +795,8 @@ TEST_F(RestoreTest, RefusedArchivesChangeNothing)
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
     corrupt.write(QByteArray(500, 'z'));
     corrupt.close();
-    EXPECT_FALSE(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip"));
-    EXPECT_EQ(Marker(), "original");
+    EXPECT_EQ(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip").message, bad);
+    EXPECT_EQ(LocalMarker(), "original");
 
     // a refused archive through the window says so and keeps the connection
     const QByteArray archive = [&] {
@@ -717,25 +814,65 @@ TEST_F(RestoreTest, RefusedArchivesChangeNothing)
     w->btnload_Click();
     Pump([&] { return !w->isVisible(); });
     EXPECT_EQ(ui().Texts().value(1), "백업 파일이 올바르지 않아 복원하지 않았습니다.");
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[1].icon, MsgIcon::Exclamation);
     EXPECT_EQ(modMain::gCompanyDb, connection);
     EXPECT_FALSE(QFile::exists(frmFTPDOWN::DownloadPath()));
 }
 
-TEST_F(RestoreTest, FailedReopenPutsTheOldFilesBack)
+TEST_F(RestoreTest, OnlyTheDatabaseFileIsInstalled)
 {
-    WriteZip(home() + "/in.zip", {{"local.db", [&] {
-                                       MakeDatabase(home() + "/other.db", "restored");
-                                       return ReadFile(home() + "/other.db");
-                                   }()}});
-    QFile::remove(home() + "/post.db"); // the reopen cannot find the postcode file
-    EXPECT_FALSE(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip"));
-    EXPECT_EQ(DataFiles(), QStringList({"local.db"}));
-    DbConnection check(DbConnection::Driver::Sqlite);
-    ASSERT_TRUE(check.OpenFile(home() + "/data/local.db"));
-    Recordset rs;
-    check.Query("select v from 복원표시", {}, &rs);
-    EXPECT_EQ(rs.Text("v"), "original");
-    check.Close();
+    // the database in the program folder itself, beside the program's own files
+    modINI::WriteIniValue("데이타", "파일위치", ".\\local.db", SettingIni());
+    MakeDatabase(home() + "/local.db", "original");
+    const QByteArray settings = ReadFile(SettingIni());
+    MakeDatabase(home() + "/other.db", "restored");
+    WriteZip(home() + "/in.zip", {{"Setting.ini", "[회사]\r\n회사아이디=evil\r\n"},
+                                  {"velquen.conf", "[central]\nhost=evil.example\n"},
+                                  {"sub/dir/planted.sh", "#!/bin/sh\n"},
+                                  {"local.db", ReadFile(home() + "/other.db")},
+                                  {"data/local.db", "not this one"}});
+    QFile::remove(home() + "/other.db");
+    const QStringList before = FilesBelow(home());
+
+    const frmFTPDOWN::RestoreOutcome outcome = frmFTPDOWN::RestoreFromArchive(home() + "/in.zip");
+    EXPECT_TRUE(outcome.restored);
+    EXPECT_EQ(outcome.message, Restored("local.db") + "\r\n\r\n백업 파일의 다른 항목은 설치하지 않았습니다: "
+                                                      "Setting.ini, velquen.conf, sub/dir/planted.sh, data/local.db");
+    EXPECT_FALSE(outcome.message.contains("backup/"));
+    EXPECT_EQ(Marker(home() + "/local.db"), "restored");
+    EXPECT_EQ(ReadFile(SettingIni()), settings);
+    EXPECT_FALSE(QFile::exists(home() + "/velquen.conf"));
+    EXPECT_FALSE(QDir(home() + "/sub").exists());
+    EXPECT_EQ(LocalMarker(), "original"); // data/local.db is not the named file
+    QStringList after = FilesBelow(home());
+    after.removeIf([](const QString& f) { return f.startsWith("local.db.before-restore-"); });
+    EXPECT_EQ(after, before);
+
+    // many other entries: the first five are named
+    std::vector<Entry> many{{"local.db", ReadFile(home() + "/local.db")}};
+    for (int i = 1; i <= 7; ++i)
+        many.push_back({QString("x%1.txt").arg(i), "x"});
+    WriteZip(home() + "/in.zip", many);
+    ui().now = ui().now.addSecs(1);
+    EXPECT_TRUE(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip")
+                    .message.endsWith("설치하지 않았습니다: x1.txt, x2.txt, x3.txt, x4.txt, x5.txt 외 2개"));
+}
+
+TEST_F(RestoreTest, OnlyTheLastReplacedFileIsKept)
+{
+    QStringList markers;
+    for (const char* marker : {"first", "second", "third"}) {
+        MakeDatabase(home() + "/other.db", marker);
+        WriteZip(home() + "/in.zip", {{"local.db", ReadFile(home() + "/other.db")}});
+        ui().now = ui().now.addSecs(60);
+        ASSERT_TRUE(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip").restored) << marker;
+    }
+    EXPECT_EQ(LocalMarker(), "third");
+    const QStringList files = DataFiles();
+    ASSERT_EQ(files.size(), 2) << files.join(",").toStdString();
+    EXPECT_EQ(files[1], "local.db.before-restore-" + ui().now.toString("yyyyMMddHHmmss"));
+    EXPECT_EQ(Marker(home() + "/data/" + files[1]), "second");
 }
 
 TEST_F(RestoreTest, StalledDownloadAndReset)
@@ -766,7 +903,7 @@ TEST_F(RestoreTest, NoServerAddress)
     Config::SetOverride("backup/host", "");
     frmFTPDOWN w;
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].text.startsWith("오류가 발생했습니다.\r\n오류내용 :"));
+    EXPECT_EQ(ui().messages[0].text, "오류가 발생했습니다.\r\n오류내용 :백업 서버 주소가 설정되어 있지 않습니다.");
 }
 
 // The program usually runs on the company's PostgreSQL database when it restores.
@@ -795,24 +932,19 @@ protected:
     }
 };
 
-TEST_F(RestoreFromServerDbTest, RefusedKeepsTheServerConnectionRestoredMovesToTheFile)
+TEST_F(RestoreFromServerDbTest, TheCompanyConnectionStaysOnTheServer)
 {
     const DbConnectionPtr connection = modMain::gCompanyDb;
-    EXPECT_FALSE(frmFTPDOWN::RestoreFromArchive(home() + "/bad.zip"));
+    EXPECT_FALSE(frmFTPDOWN::RestoreFromArchive(home() + "/bad.zip").restored);
     EXPECT_EQ(modMain::gCompanyDb, connection);
     EXPECT_TRUE(OnServer());
-    EXPECT_TRUE(ui().messages.empty());
 
-    // a reopen that fails (no postcode file) puts the files back and reconnects to the server
-    QFile::rename(home() + "/post.db", home() + "/post.away");
-    EXPECT_FALSE(frmFTPDOWN::RestoreFromArchive(home() + "/good.zip"));
+    const frmFTPDOWN::RestoreOutcome outcome = frmFTPDOWN::RestoreFromArchive(home() + "/good.zip");
+    EXPECT_TRUE(outcome.restored);
+    EXPECT_EQ(outcome.message, Restored("local.db"));
+    EXPECT_EQ(modMain::gCompanyDb, connection);
     EXPECT_TRUE(OnServer());
-    EXPECT_EQ(FilesBelow(home() + "/data"), QStringList());
-    EXPECT_EQ(ui().Texts().value(1), "DB접속 실패입니다.");
-
-    QFile::rename(home() + "/post.away", home() + "/post.db");
-    EXPECT_TRUE(frmFTPDOWN::RestoreFromArchive(home() + "/good.zip"));
-    ASSERT_EQ(modMain::gCompanyDb->driver(), DbConnection::Driver::Sqlite);
-    EXPECT_EQ(Marker(), "restored");
+    EXPECT_EQ(Marker(home() + "/data/local.db"), "restored");
     EXPECT_EQ(FilesBelow(home() + "/data"), QStringList({"local.db"}));
+    EXPECT_TRUE(ui().messages.empty());
 }

@@ -161,6 +161,14 @@ protected:
         EXPECT_TRUE(img.save(path, format));
         return path;
     }
+    // A good 70 x 70 JPEG followed by more than a megabyte of padding (readers stop at its end).
+    QString Oversize(const QString& name)
+    {
+        const QString path = Picture(name, 70, 70);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::Append) && f.write(QByteArray(1024 * 1024, '\0')) > 0);
+        return path;
+    }
     void Pick(const QString& path)
     {
         ui().fileNames.push_back(path);
@@ -209,7 +217,8 @@ TEST_F(StampTest, UploadsTheCheckedPictureRecordsItAndShowsItFetchedBack)
         QColor disc;
     };
     for (const Case& c : {Case{"stamp70.jpg", "stamp.jpg", "JPG", Qt::red}, Case{"seal.jpeg", "stamp.peg", "JPG", Qt::green},
-                          Case{"Stamp.JPG", "stamp.JPG", "JPG", Qt::blue}, Case{"mark.gif", "stamp.gif", "GIF", {}}}) {
+                          Case{"Stamp.JPG", "stamp.JPG", "JPG", Qt::blue}, Case{"mark.gif", "stamp.gif", "GIF", {}},
+                          Case{"Stamp.GIF", "stamp.GIF", "GIF", {}}}) {
         SCOPED_TRACE(c.file.toStdString());
         ui().messages.clear();
         const QString path = Picture(c.file, 70, 70, c.format, c.disc);
@@ -237,6 +246,7 @@ TEST_F(StampTest, RefusesWhatIsNotA70By70JpgOrGifAndSendsNothing)
     const QString sizeOf71 = QStringLiteral("선택하신 이미지의 사이즈가 70 × 70이 아닙니다.\n선택하신 이미지는 71 × 70사이즈 "
                                             "입니다.\n\n그림 사이즈를 70 × 70으로 맞추어서 업로드하셔야 합니다.");
     const QString kind = QStringLiteral("이미지파일은 반드시 JPG나 GIF로 올려주세요.");
+    const QString tooLarge = QStringLiteral("도장 이미지 파일이 너무 큽니다.\n1MB 이하의 파일만 올릴 수 있습니다.");
     const QString noFile =
         QStringLiteral("업로드 할 파일을 선택하지 않으셨습니다.\n\n[찾아보기]를 눌러서 파일을 선택해 주세요.");
     struct Case {
@@ -250,6 +260,13 @@ TEST_F(StampTest, RefusesWhatIsNotA70By70JpgOrGifAndSendsNothing)
         {"71 x 70 gif", [&] { return Picture("wide.gif", 71, 70, "GIF"); }, {}, {sizeOf71}, {sizeOf71}},
         {"a png named .jpg", [&] { return Picture("png.jpg", 70, 70, "PNG"); }, {}, {}, {kind}},
         {"a name without three plain letters", [&] { return Picture("stamp.j_g", 70, 70); }, {}, {}, {kind}},
+        // the published name must say what the picture is
+        {"a jpeg named .php", [&] { return Picture("seal.php", 70, 70, "JPG"); }, {}, {}, {kind}},
+        {"a jpeg named .exe", [&] { return Picture("seal.exe", 70, 70, "JPG"); }, {}, {}, {kind}},
+        {"a jpeg named .htm", [&] { return Picture("seal.htm", 70, 70, "JPG"); }, {}, {}, {kind}},
+        {"a gif named .jpg", [&] { return Picture("gif.jpg", 70, 70, "GIF"); }, {}, {}, {kind}},
+        {"a jpeg named .gif", [&] { return Picture("jpeg.gif", 70, 70, "JPG"); }, {}, {}, {kind}},
+        {"a file over the limit", [&] { return Oversize("big.jpg"); }, {}, {tooLarge}, {tooLarge}},
         {"typed over a good pick", [&] { return Picture("good.jpg", 70, 70); },
          [&] { return Picture("typed.jpg", 71, 70); }, {}, {sizeOf71}},
         {"blank box", {}, [] { return QStringLiteral("   "); }, {}, {noFile}},

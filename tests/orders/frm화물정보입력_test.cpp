@@ -2,6 +2,7 @@
 // line, the fake geocoding service and the map page on loopback.
 #include "FakeGeocode.h"
 #include "FakeLineService.h"
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -810,17 +811,20 @@ TEST_F(OrderBoardTest, RegionSearchPickAddDeleteCheckAndRegistration)
 TEST_F(OrderBoardTest, CallListJoinsNamesNewestFirstAndRegistersUnknownCallers)
 {
     Query(companyDb, "insert into cid사용자리스트 (수신번호, 업체명, 담당자, 메모) values ('0319998877', '우리식품', '최과장', '냉동')");
+    // the line's times come with or without a fraction
     QJsonArray calls;
     calls.append(QJsonArray{"0319998877", "0212345678", "", "1001", "2024-05-17 14:23:45.0", 3});
-    calls.append(QJsonArray{"01099998888", "0212345678", "", "1002", "2025-01-02 08:01:02.0", 3});
-    calls.append(QJsonArray{"0319998877", "0212345678", "", "1003", "2023-12-31 23:59:00.0", 3});
+    calls.append(QJsonArray{"01099998888", "0212345678", "", "1002", "2025-01-02 08:01:02", 3});
+    calls.append(QJsonArray{"0319998877", "0212345678", "", "1003", "2023-12-31 23:59:00", 3});
     line.SetRows(77, calls);
     Open();
     ASSERT_EQ(line.Requests().front().op, 77);
     EXPECT_EQ(line.Requests().front().args.at(2).toInt(), 100);
     ASSERT_EQ(win->sp1->MaxRows(), 3);
-    EXPECT_EQ(win->sp1->GetText(1, 1), "01-02 08:01");
-    EXPECT_EQ(win->sp1->GetText(1, 2), "05-17 14:23");
+    EXPECT_EQ(GridRows(*win->sp1, 1, 2), (QList<QStringList>{{"01-02 08:01", "010-9999-8888"},
+                                                             {"05-17 14:23", "031-999-8877"},
+                                                             {"12-31 23:59", "031-999-8877"}}));
+    EXPECT_EQ(win->sp1->CellTag(1, 1), "2025-01-02 08:01");
     EXPECT_EQ(win->sp1->CellTag(1, 2), "2024-05-17 14:23");
     EXPECT_EQ(win->sp1->CellTag(2, 2), "1001");
     EXPECT_EQ(win->sp1->GetText(3, 2), "우리식품");
@@ -843,6 +847,12 @@ TEST_F(OrderBoardTest, CallListJoinsNamesNewestFirstAndRegistersUnknownCallers)
     EXPECT_EQ(win->sp1->GetText(3, 1), "새거래처");
     EXPECT_EQ(win->sp1->GetText(3, 3), "우리식품");
     pop.close();
+
+    // an empty log empties the list
+    line.SetRows(77, QJsonArray{});
+    Press(win->버튼[4]);
+    EXPECT_EQ(line.Requests().back().op, 77);
+    EXPECT_EQ(win->sp1->MaxRows(), 0);
 }
 
 // ---------------------------------------------------------------- map and geocoding

@@ -1,5 +1,6 @@
 #include "telephony/TelephonyControl.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -64,6 +65,8 @@ TEST_F(LineSimulatorTest, AnswersAnyLoginAndListsCallsAndMessagesOfDemoClients)
         EXPECT_TRUE(c.type == 2 ? c.caller == own && clients.contains(c.callee)
                                 : c.callee == own && clients.contains(c.caller))
             << c.caller.toStdString() << " -> " << c.callee.toStdString();
+        // the date in characters 1-10, the time of day with seconds in 12-19
+        EXPECT_TRUE(QDateTime::fromString(c.time, "yyyy-MM-dd HH:mm:ss").isValid()) << c.time.toStdString();
         if (i > 0)
             EXPECT_GE(calls[i - 1].time, c.time) << "newest first";
     }

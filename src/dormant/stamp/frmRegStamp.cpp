@@ -73,7 +73,40 @@ const QString kKindMessage = QStringLiteral("이미지파일은 반드시 JPG나
 const QString kChoiceFailed =
     QStringLiteral("파일선택 과정에서 오류가 발생했습니다.\n\n선택한 파일의 이름을 불러올 수 없습니다.");
 
-// Why these bytes may not go up as that stored name; empty when they may.
+// A stamp of 70 x 70 pixels is a few kilobytes; a larger file is not read.
+constexpr qint64 kMaxStampBytes = 1024 * 1024;
+const QString kTooLarge = QStringLiteral("도장 이미지 파일이 너무 큽니다.\n1MB 이하의 파일만 올릴 수 있습니다.");
+
+// Reads the whole file when it is no larger than the stamp limit; the message when it cannot.
+QString readStampFile(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return kChoiceFailed;
+    if (f.size() > kMaxStampBytes)
+        return kTooLarge;
+    bytes = f.read(kMaxStampBytes + 1);
+    if (bytes.size() > kMaxStampBytes) { // grew since its size was read
+        bytes.clear();
+        return kTooLarge;
+    }
+    return {};
+}
+
+// The picture type the stored name's last three letters promise: "jpeg", "gif", or empty.
+QByteArray promisedFormat(const QString& stored)
+{
+    const QString ext = stored.right(3).toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("peg"))
+        return "jpeg";
+    if (ext == QLatin1String("gif"))
+        return "gif";
+    return {};
+}
+
+// Why these bytes may not go up as that stored name; empty when they may. The name published on
+// the web folder must say what the picture is.
 QString refusalOf(const QByteArray& bytes, const QString& stored)
 {
     QBuffer buffer;
@@ -82,7 +115,8 @@ QString refusalOf(const QByteArray& bytes, const QString& stored)
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const QImage picture = reader.read();
-    if (picture.isNull() || (format != "jpeg" && format != "gif") || !frmRegStamp::PlainStoredName(stored))
+    const QByteArray promised = promisedFormat(stored);
+    if (picture.isNull() || promised.isEmpty() || format != promised || !frmRegStamp::PlainStoredName(stored))
         return kKindMessage;
     if (picture.width() != 70 || picture.height() != 70)
         return sizeMessage(picture.width(), picture.height());
@@ -357,8 +391,15 @@ void frmRegStamp::IMG_Upload()
         return;
     }
     Upload_imgFile->SetText(path);
+    QByteArray bytes;
+    if (const QString refusal = readStampFile(path, bytes); !refusal.isEmpty()) {
+        Image2 = QImage();
+        if (refusal == kTooLarge) // a file that cannot be read ends the step silently
+            MsgBox(refusal, MsgIcon::Question);
+        return;
+    }
     QImage picture;
-    if (!picture.load(path))
+    if (!picture.loadFromData(bytes))
         return;
     Image2 = picture;
     if (Image2.width() != 70 || Image2.height() != 70)
@@ -389,13 +430,11 @@ void frmRegStamp::Upload_imgFiletoServer(const QString& memberId, const QString&
         return;
     }
     // The bytes checked are the bytes sent.
-    QFile source(fullPath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        MsgBox(kChoiceFailed, MsgIcon::Question);
+    QByteArray bytes;
+    if (const QString refusal = readStampFile(fullPath, bytes); !refusal.isEmpty()) {
+        MsgBox(refusal, MsgIcon::Question);
         return;
     }
-    const QByteArray bytes = source.readAll();
-    source.close();
     const QString stored = StoredName(fileName);
     const QString refusal = refusalOf(bytes, stored);
     if (!refusal.isEmpty()) {

@@ -453,7 +453,7 @@ void popCID큰창::SP_ADD(const QString&, const QString& fndString)
 {
     setUpdatesEnabled(false);
     sp->SetMaxRows(0);
-    QString sql = "select 수신시각, 수신번호, 업체명, 담당자, 메모, 결과, 일련번호 from cid번호리스트 "
+    QString sql = "select 수신시각, 발신번호, 업체명, 담당자, 메모, 결과, 일련번호 from cid번호리스트 "
                   "where substr(수신시각, 1, 10) = ?";
     QVariantList params{날짜->ShownDate().toString("yyyy-MM-dd")};
     if (!fndString.isEmpty()) {
@@ -471,12 +471,13 @@ void popCID큰창::SP_ADD(const QString&, const QString& fndString)
         for (; !rs.Eof(); rs.MoveNext()) {
             ++r;
             sp->SetText(1, r, rs.Text("수신시각").mid(11).trimmed()); // the time part
-            sp->SetText(2, r, Formats::FormatPhoneNumber(rs.Text("수신번호").section(';', 0, 0)));
+            // the caller: the number the row offers for a look-up in the address book
+            sp->SetText(2, r, Formats::FormatPhoneNumber(rs.Text("발신번호").section(';', 0, 0)));
             sp->SetText(3, r, rs.Text("업체명"));
             sp->SetText(4, r, rs.Text("담당자"));
             sp->SetText(5, r, rs.Text("메모"));
             sp->SetText(7, r, rs.Value("결과").toInt() == 1 ? QStringLiteral("√") : QString());
-            sp->SetText(8, r, rs.Text("수신번호"));
+            sp->SetText(8, r, rs.Text("발신번호"));
             sp->SetText(9, r, rs.Text("일련번호"));
         }
         sp->SetRowHeight(-1, 12);

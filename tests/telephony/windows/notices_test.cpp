@@ -33,10 +33,10 @@ protected:
 TEST_F(NoticeTest, EachMessageOpensItsNoticeAndTheMemoGoesToItsRow)
 {
     ui().now = ui().now.addSecs(60);
-    service->PushSms("0212345678", "010-1111-2222", "내일 배차 가능합니까?", "M-1");
+    service->PushSms("01011112222", "0212345678", "내일 배차 가능합니까?", "M-1");
     ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 1; }));
     ui().now = ui().now.addSecs(10);
-    service->PushSms("0212345678", "0313334444", "운임 확인 부탁", "M-2");
+    service->PushSms("0313334444", "0212345678", "운임 확인 부탁", "M-2");
     ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 2; }));
 
     QList<popSMS알림*> notices = Open<popSMS알림>();
@@ -46,6 +46,9 @@ TEST_F(NoticeTest, EachMessageOpensItsNoticeAndTheMemoGoesToItsRow)
     EXPECT_EQ(first.수신번호->Caption(), "수신 : 02-1234-5678 (12/16 09:01)");
     EXPECT_EQ(first.문자내용->toPlainText(), "내일 배차 가능합니까?");
     EXPECT_EQ(notices[1]->발신번호->Caption(), "발신 : 031-333-4444");
+    Recordset logged = Query(companyDb, "select 발신번호, 수신번호 from sms수발신내역 where 일련번호 = 'M-1'");
+    EXPECT_EQ(logged.Text("발신번호"), "01011112222");
+    EXPECT_EQ(logged.Text("수신번호"), "0212345678");
     EXPECT_TRUE(first.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(first.isModal());
     EXPECT_EQ(first.geometry().bottom(), notices[1]->geometry().bottom());
@@ -71,10 +74,10 @@ TEST_F(NoticeTest, EachMessageOpensItsNoticeAndTheMemoGoesToItsRow)
 TEST_F(NoticeTest, MessagesWithinFiveSecondsAreLoggedWithoutASecondNotice)
 {
     ui().now = ui().now.addSecs(60);
-    service->PushSms("0212345678", "01011112222", "첫 번째", "M-1");
+    service->PushSms("01011112222", "0212345678", "첫 번째", "M-1");
     ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 1; }));
     ui().now = ui().now.addSecs(2);
-    service->PushSms("0212345678", "01011112222", "두 번째", "M-2");
+    service->PushSms("01011112222", "0212345678", "두 번째", "M-2");
     ASSERT_TRUE(WaitFor([&] {
         return Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'M-2'").RecordCount() == 1;
     }));

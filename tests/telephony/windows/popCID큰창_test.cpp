@@ -8,6 +8,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "shell/Formats.h"
 #include "shell/Func.h"
 #include "shellui/CallerId.h"
 #include "telephony/windows/CallerIdWindows.h"
@@ -74,9 +75,11 @@ protected:
 TEST_F(CidWindowTest, DayListOfADateWithASearchText)
 {
     popCID큰창& w = Window();
-    EXPECT_EQ(GridRows(*w.sp, 1, 7), (QList<QStringList>{{"08:40", "", "경기12가3456", "김기사", "급송 요청", "", ""},
-                                                         {"08:10", "02-1234-5678", "한빛물류", "이과장", "", "", "√"}}));
-    EXPECT_EQ(w.sp->GetText(9, 2), "C-1");
+    // the number is the caller's, whatever the called line holds
+    EXPECT_EQ(GridRows(*w.sp, 1, 7),
+              (QList<QStringList>{{"08:40", "031-333-4444", "경기12가3456", "김기사", "급송 요청", "", ""},
+                                  {"08:10", "010-1111-2222", "한빛물류", "이과장", "", "", "√"}}));
+    EXPECT_EQ(GridRows(*w.sp, 8, 9), (QList<QStringList>{{"0313334444", "C-2"}, {"01011112222", "C-1"}}));
     struct Case {
         QString search;
         QStringList keys;
@@ -90,7 +93,7 @@ TEST_F(CidWindowTest, DayListOfADateWithASearchText)
         EXPECT_EQ(keys, c.keys) << c.search.toStdString();
     }
     w.날짜->SetDate(QDate(2026, 12, 15));
-    EXPECT_EQ(GridRows(*w.sp, 1, 3), (QList<QStringList>{{"17:00", "02-1234-5678", "다른날"}}));
+    EXPECT_EQ(GridRows(*w.sp, 1, 3), (QList<QStringList>{{"17:00", "02-9999-0000", "다른날"}}));
     w.날짜->SetDate(QDate(2026, 12, 1));
     EXPECT_EQ(w.sp->MaxRows(), 0);
 }
@@ -406,4 +409,33 @@ TEST_F(CidWindowTest, NumberMenuSendsTheNumberToTheSendList)
     EXPECT_EQ(service->Requests()[0].op, 12);
     EXPECT_EQ(service->Requests()[0].args, QJsonArray{"01011112222"});
     EXPECT_EQ(GridRows(*popCID큰창::instance().발송리스트, 2, 2), (QList<QStringList>{{"01011112222"}}));
+}
+
+// The demo company: every call of the day list names its caller, never the office line. Under
+// VELQUEN_SHOT_DIR the window is kept there as a picture for the documentation.
+class CidWindowDemoTest : public CallerIdWindowTest {
+protected:
+    QString templateSuffix() const override { return QStringLiteral("_demo"); }
+};
+
+TEST_F(CidWindowDemoTest, DayListNamesEachCaller)
+{
+    popCID큰창::Show();
+    popCID큰창& w = popCID큰창::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // the demo's calls are dated by the database's day
+    const QDate today = QDate::fromString(Query(companyDb, "select to_char(current_date, 'yyyy-mm-dd') as d").Text("d"),
+                                          "yyyy-MM-dd");
+    w.날짜->SetDate(today);
+    ASSERT_EQ(w.sp->MaxRows(), 6);
+    Recordset rs = Query(companyDb, "select 발신번호 from cid번호리스트 where 수신시각 like ? order by 수신시각 desc",
+                         {today.toString("yyyy-MM-dd") + "%"});
+    for (int r = 1; !rs.Eof(); ++r, rs.MoveNext()) {
+        EXPECT_EQ(w.sp->GetText(2, r), Formats::FormatPhoneNumber(rs.Text("발신번호"))) << r;
+        EXPECT_NE(w.sp->GetText(2, r), "02-2661-7300") << r;
+    }
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("VELQUEN_SHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(w.grab().save(dir + "/caller-id-window.png"));
 }

@@ -12,7 +12,7 @@ int32_t Narrow(int32_t v)
 }
 }
 
-int32_t CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir)
+int32_t CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtractDir, const QStringList& onlyNames)
 {
     if (!sZipFileName.isEmpty())
         zipFileName_ = sZipFileName;
@@ -23,7 +23,7 @@ int32_t CGUnzipFiles::Unzip(const QString& sZipFileName, const QString& sExtract
     o.extractList = Narrow(o.extractList);
     o.privilege = Narrow(o.privilege);
     try {
-        return modZIP::VBUnzip(zipFileName_, extractDir_, o);
+        return modZIP::VBUnzip(zipFileName_, extractDir_, o, onlyNames);
     } catch (const VbError& e) {
         throw VbError(e.number(), e.description(), QStringLiteral("CGUnZipFiles::Unzip"));
     }

@@ -3,6 +3,7 @@
 #include "dormant/members/archive/modZIP.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -35,9 +36,11 @@ public:
     QString ExtractDir() const { return extractDir_; }
     void SetExtractDir(const QString& v) { extractDir_ = v; }
 
-    // Empty arguments keep the properties. Returns unzip's exit code; throws VbError with the source
+    // Empty arguments keep the properties; onlyNames, when given, are the stored names of the only
+    // entries extracted. Returns unzip's exit code; throws VbError with the source
     // "CGUnZipFiles::Unzip" (overflow when a number option leaves the 16-bit range).
-    int32_t Unzip(const QString& sZipFileName = {}, const QString& sExtractDir = {});
+    int32_t Unzip(const QString& sZipFileName = {}, const QString& sExtractDir = {},
+                  const QStringList& onlyNames = {});
     QString GetLastMessage() const;
 
 private:

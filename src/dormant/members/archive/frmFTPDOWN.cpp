@@ -15,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,14 +23,13 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <vector>
-
 using Vb::Px;
 using namespace modMain;
 
 namespace {
 
 const QString kBadArchive = QStringLiteral("백업 파일이 올바르지 않아 복원하지 않았습니다.");
+const QString kNotReplaced = QStringLiteral("로컬 데이터베이스 파일을 바꿀 수 없어 복원하지 않았습니다.");
 const QString kDownloadFailed = QStringLiteral("다운로드에 실패했습니다.\r\n\r\n잠시후 다시 시도해 보세요.");
 
 QString LocalDatabasePath()
@@ -63,18 +61,30 @@ bool DatabaseFileIsSound(const QString& path)
     }
 }
 
-struct Move {
-    QString target, kept; // kept: where the old file went (empty when there was none)
-};
-
-// Puts the old files back, newest move first.
-void Undo(const std::vector<Move>& moves)
+// Removes the copies earlier restores kept of the file, all but the one named keptName.
+void RemoveOlderCopies(const QDir& folder, const QString& fileName, const QString& keptName)
 {
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-        QFile::remove(it->target);
-        if (!it->kept.isEmpty())
-            QFile::rename(it->kept, it->target);
+    const QString prefix = fileName + QStringLiteral(".before-restore-");
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(prefix) && name != keptName)
+            QFile::remove(folder.filePath(name));
+}
+
+// What the user is told after a restore: what was replaced, what was not, what was left in the archive.
+QString RestoredMessage(const QString& fileName, const QStringList& others)
+{
+    QString text = QStringLiteral("로컬 데이터베이스 파일(%1)을 백업본으로 바꾸었습니다.\r\n"
+                                  "회사 자료(PostgreSQL 데이터베이스)는 바뀌지 않았으며, 프로그램은 계속 "
+                                  "회사 데이터베이스로 작업합니다.")
+                       .arg(fileName);
+    if (!others.isEmpty()) {
+        constexpr int kNamed = 5;
+        QString names = others.mid(0, kNamed).join(QStringLiteral(", "));
+        if (others.size() > kNamed)
+            names += QStringLiteral(" 외 %1개").arg(others.size() - kNamed);
+        text += QStringLiteral("\r\n\r\n백업 파일의 다른 항목은 설치하지 않았습니다: ") + names;
     }
+    return text;
 }
 
 } // namespace
@@ -150,7 +160,7 @@ void frmFTPDOWN::Sock_Connect()
 {
     const QString host = Config::Value(QStringLiteral("backup/host")).trimmed();
     if (host.isEmpty()) {
-        MsgBox(QStringLiteral("오류가 발생했습니다.\r\n오류내용 :백업 서버 주소(backup/host)가 설정되어 있지 않습니다."),
+        MsgBox(QStringLiteral("오류가 발생했습니다.\r\n오류내용 :백업 서버 주소가 설정되어 있지 않습니다."),
             MsgIcon::Question);
         return;
     }
@@ -308,86 +318,61 @@ void frmFTPDOWN::Restore_DB()
     if (answer == MsgResult::Yes) {
         btnload->setEnabled(false);
         btnend->setEnabled(false);
-        if (!RestoreFromArchive(DownloadPath()))
-            MsgBox(kBadArchive, MsgIcon::Exclamation);
+        const RestoreOutcome outcome = RestoreFromArchive(DownloadPath());
+        MsgBox(outcome.message, outcome.restored ? MsgIcon::Information : MsgIcon::Exclamation);
     }
     QFile::remove(DownloadPath());
 }
 
-bool frmFTPDOWN::RestoreFromArchive(const QString& archivePath)
+frmFTPDOWN::RestoreOutcome frmFTPDOWN::RestoreFromArchive(const QString& archivePath)
 {
     const QString dataPath = LocalDatabasePath();
-    if (dataPath.isEmpty())
-        return false;
     const QFileInfo dataInfo(dataPath);
     const QDir folder = dataInfo.absoluteDir();
-    if (!folder.exists())
-        return false;
+    if (dataPath.isEmpty() || dataInfo.isDir() || !folder.exists())
+        return {false, kNotReplaced};
+    const QString fileName = dataInfo.fileName();
 
-    // 1. the whole archive into a staging folder beside the database
+    // 1. only the database file, named as the setting names it, at the archive's top
+    QStringList entries;
+    if (!modZIP::EntryNames(archivePath, entries))
+        return {false, kBadArchive};
+    if (!entries.contains(fileName))
+        return {false, QStringLiteral("백업 파일에 로컬 데이터베이스 파일(%1)이 없어 복원하지 않았습니다.").arg(fileName)};
+    QStringList others;
+    for (const QString& e : entries)
+        if (e != fileName && !e.endsWith('/'))
+            others << e;
+
+    // 2. extracted into a staging folder beside it and checked there
     QTemporaryDir staging(folder.filePath(QStringLiteral(".restore-XXXXXX")));
     if (!staging.isValid())
-        return false;
+        return {false, kNotReplaced};
     try {
         CGUnzipFiles unzip;
         unzip.SetZipFileName(archivePath);
-        if (unzip.Unzip(archivePath, staging.path()) != modZIP::kUnzipOk)
-            return false;
+        if (unzip.Unzip(archivePath, staging.path(), {fileName}) != modZIP::kUnzipOk)
+            return {false, kBadArchive};
     } catch (const VbError&) {
-        return false;
+        return {false, kBadArchive};
     }
-    const QDir staged(staging.path());
-    if (!DatabaseFileIsSound(staged.filePath(dataInfo.fileName())))
-        return false;
-    QStringList files;
-    QDirIterator it(staging.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << staged.relativeFilePath(it.next());
+    const QString staged = QDir(staging.path()).filePath(fileName);
+    if (!DatabaseFileIsSound(staged))
+        return {false, kBadArchive};
 
-    // 2. close the connection, swap each file in, keeping the old ones
-    const DbConnectionPtr before = gCompanyDb;
-    const DbConnection::Driver beforeDriver = before ? before->driver() : DbConnection::Driver::Sqlite;
-    const bool wasOpen = before && before->IsOpen();
-    if (before)
-        before->Close();
-    DoEvents();
-    DoEvents();
-    const QString stamp = Now().toString(QStringLiteral("yyyyMMddHHmmss"));
-    std::vector<Move> moves;
-    bool swapped = true;
-    for (const QString& rel : files) {
-        const QString target = folder.filePath(rel);
-        folder.mkpath(QFileInfo(rel).path());
-        Move m{target, {}};
-        if (QFileInfo::exists(target)) {
-            m.kept = target + QStringLiteral(".before-restore-") + stamp;
-            QFile::remove(m.kept);
-            if (!QFile::rename(target, m.kept)) {
-                swapped = false;
-                break;
-            }
-        }
-        moves.push_back(m);
-        if (!QFile::rename(staged.filePath(rel), target)) {
-            swapped = false;
-            break;
-        }
+    // 3. swapped in; the file it replaces is the one copy kept
+    const QString kept = dataPath + QStringLiteral(".before-restore-") + Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const bool hadFile = QFileInfo::exists(dataPath);
+    if (hadFile) {
+        QFile::remove(kept);
+        if (!QFile::rename(dataPath, kept))
+            return {false, kNotReplaced};
     }
-
-    // 3. reopen on the restored files; a failure puts the old files and connection back
-    if (swapped) {
-        OpenLocalAccessDatabase();
-        if (gCompanyDb && gCompanyDb->IsOpen())
-            return true;
+    if (!QFile::rename(staged, dataPath)) {
+        if (hadFile)
+            QFile::rename(kept, dataPath);
+        return {false, kNotReplaced};
     }
-    Undo(moves);
-    if (wasOpen) {
-        if (beforeDriver == DbConnection::Driver::Postgres) {
-            short counter = 0;
-            OpenCompanyDatabase(counter, {});
-        } else {
-            OpenLocalAccessDatabase();
-        }
-    }
-    return false;
+    RemoveOlderCopies(folder, fileName, hadFile ? QFileInfo(kept).fileName() : QString());
+    return {true, RestoredMessage(fileName, others)};
 }

@@ -1,9 +1,10 @@
 #pragma once
 // frmFTPDOWN "백업된 파일보기": lists the user's backups on the backup server, downloads the chosen
-// one after the password is confirmed again (frmConfirmPass), and restores the local database from
-// it. The restore never leaves a half-restored database: the archive is checked whole and extracted
-// into a staging folder beside the database, the database file is checked, and only then the files
-// are swapped in (the old ones kept) and the connection reopened on them.
+// one after the password is confirmed again (frmConfirmPass), and restores the local database file
+// (Setting.ini [데이타] 파일위치) from it. Only that one file comes out of the archive: it is
+// extracted into a staging folder beside it and checked, and only then swapped in, the file it
+// replaces kept as the one copy "<name>.before-restore-<time>". The company connection stays on the
+// company's PostgreSQL database; the restore changes no company data.
 //
 // Settings (velquen.conf): backup/host, backup/port (586), backup/support_phone,
 // backup/list_quiet_ms (how long the server is quiet before a list reply counts as whole, 300),
@@ -34,9 +35,13 @@ public:
     qint64 ReceivedCount() const { return received_; }
     // The program folder's downBackup.zip.
     static QString DownloadPath();
-    // Restores the local database from the archive; false (and nothing replaced, the connection
-    // kept) when the archive or its database file is refused or the swap fails.
-    static bool RestoreFromArchive(const QString& archivePath);
+    struct RestoreOutcome {
+        bool restored = false;
+        QString message; // what the user is told either way
+    };
+    // Replaces the local database file with the archive's; nothing is replaced when the archive,
+    // its database file or the swap fails.
+    static RestoreOutcome RestoreFromArchive(const QString& archivePath);
 
     QLabel* Label1 = nullptr;
     Spread* sp = nullptr;

@@ -1,5 +1,6 @@
 #include "dormant/members/archive/modZIP.h"
 
+#include "shell/Config.h"
 #include "shell/modMain.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace modZIP {
 
@@ -58,6 +60,21 @@ QString StoredName(const QString& path, const QString& root)
     while (p.startsWith('/'))
         p.remove(0, 1);
     return p;
+}
+
+// Info-ZIP's -a for one piece of an entry: every line feed gets a carriage return before it unless
+// it has one already. lastWasCR carries the last byte of the previous piece.
+QByteArray ToCrLf(const QByteArray& piece, bool& lastWasCR)
+{
+    QByteArray out;
+    out.reserve(piece.size() + piece.size() / 16);
+    for (const char c : piece) {
+        if (c == '\n' && !lastWasCR)
+            out += '\r';
+        out += c;
+        lastWasCR = c == '\r';
+    }
+    return out;
 }
 
 bool IsLink(zip_t* z, zip_uint64_t i)
@@ -199,7 +216,25 @@ int32_t VBZip32(int32_t count, const QString& zipFileName, const QStringList& na
     return kZipOk;
 }
 
-int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const UnzipOptions& o)
+bool EntryNames(const QString& zipFileName, QStringList& names)
+{
+    names.clear();
+    int err = 0;
+    ZipPtr z(zip_open(QFile::encodeName(zipFileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!z)
+        return false;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(z.get(), i, 0);
+        if (!raw)
+            return false;
+        names << QString::fromUtf8(raw).replace('\\', '/');
+    }
+    return true;
+}
+
+int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const UnzipOptions& o,
+    const QStringList& onlyNames)
 {
     gArchiveMessage.clear();
     gUnzipPrintText.clear();
@@ -211,6 +246,8 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
         Print(QStringLiteral("unzip:  cannot find or open %1.").arg(zipFileName));
         return err == ZIP_ER_NOENT || err == ZIP_ER_OPEN || err == ZIP_ER_NOZIP ? kUnzipNotFound : kUnzipSevereError;
     }
+    const qint64 limit = qint64(Config::IntValue(QStringLiteral("archive/max_entry_mb"), kMaxEntryMegabytes)) << 20;
+    const auto wanted = [&](const QString& stored) { return onlyNames.isEmpty() || onlyNames.contains(stored); };
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     // the whole archive is checked before anything is written
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -218,6 +255,13 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (!IsSafeEntryName(name) || IsLink(z.get(), i)) {
             Print(QStringLiteral("error:  unsafe entry refused: %1").arg(name));
+            return kUnzipSevereError;
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (wanted(QString(name).replace('\\', '/')) && zip_stat_index(z.get(), i, 0, &st) == 0
+            && (st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limit)) {
+            Print(QStringLiteral("error:  entry larger than the limit refused: %1").arg(name));
             return kUnzipSevereError;
         }
     }
@@ -238,6 +282,8 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
         }
         QString name = QString::fromUtf8(st.name);
         name.replace('\\', '/');
+        if (!wanted(name))
+            continue;
         if (o.spaceToUnderScore == 1)
             name.replace(' ', '_');
         const bool isDir = name.endsWith('/');
@@ -294,14 +340,57 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
             ++errors;
             continue;
         }
-        QByteArray data;
-        data.resize(qsizetype(st.size));
-        const zip_int64_t got = st.size ? zip_fread(f, data.data(), st.size) : 0;
-        // reading to the end checks the CRC
-        char probe;
-        const bool ok = got == zip_int64_t(st.size) && zip_fread(f, &probe, 1) == 0;
+        // the entry streams to its file (to the print text, or nowhere when testing), never past its
+        // stored size or the limit; a file is only in place once it is whole
+        const bool toFile = o.testZip == 0 && o.writeToStdOut == 0;
+        QSaveFile out(target);
+        if (toFile) {
+            dir.mkpath(QFileInfo(name).path());
+            if (!out.open(QIODevice::WriteOnly)) {
+                zip_fclose(f);
+                Print(QStringLiteral("error:  cannot create %1").arg(target));
+                return kUnzipDiskFull;
+            }
+        }
+        QByteArray printed;
+        std::vector<char> chunk(64 * 1024);
+        qint64 total = 0;
+        bool lastWasCR = false, readError = false, tooLarge = false, writeError = false;
+        for (;;) {
+            const zip_int64_t got = zip_fread(f, chunk.data(), chunk.size());
+            if (got <= 0) {
+                readError = got < 0; // reading to the end checks the CRC
+                break;
+            }
+            total += got;
+            if (total > qint64(st.size) || total > limit) {
+                tooLarge = true;
+                break;
+            }
+            QByteArray piece(chunk.data(), qsizetype(got));
+            if (o.convertCRtoCRLF == 1)
+                piece = ToCrLf(piece, lastWasCR);
+            if (!toFile) {
+                if (o.writeToStdOut == 1)
+                    printed += piece;
+            } else if (out.write(piece) != piece.size()) {
+                writeError = true;
+                break;
+            }
+        }
         zip_fclose(f);
-        if (!ok) {
+        if (tooLarge) {
+            out.cancelWriting();
+            Print(QStringLiteral("error:  %1 inflates past its size or the limit").arg(name));
+            return kUnzipSevereError;
+        }
+        if (writeError) {
+            out.cancelWriting();
+            Print(QStringLiteral("error:  cannot create %1").arg(target));
+            return kUnzipDiskFull;
+        }
+        if (readError || total != qint64(st.size)) {
+            out.cancelWriting();
             ++errors;
             Print(QStringLiteral("  error:  invalid compressed data: %1").arg(name));
             continue;
@@ -311,18 +400,12 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
             ++done;
             continue;
         }
-        if (o.convertCRtoCRLF == 1) {
-            data.replace("\r\n", "\n");
-            data.replace("\n", "\r\n");
-        }
         if (o.writeToStdOut == 1) {
-            OnUnzipPrint(data);
+            OnUnzipPrint(printed);
             ++done;
             continue;
         }
-        dir.mkpath(QFileInfo(name).path());
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        if (!out.commit()) {
             Print(QStringLiteral("error:  cannot create %1").arg(target));
             return kUnzipDiskFull;
         }

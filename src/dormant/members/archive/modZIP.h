@@ -72,9 +72,17 @@ struct UnzipOptions {
 int32_t VBZip32(int32_t count, const QString& zipFileName, const QStringList& names, int32_t one,
     int32_t recurse, int32_t updating, const QString& rootDirectory);
 
-// Extracts every entry of the archive into the folder. The whole archive is refused, before anything
-// is written, when an entry name is absolute, holds "..", a drive or a backslash root, or is a link.
-int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const UnzipOptions& options);
+// Extracts every entry of the archive into the folder, or only the entries whose stored names are in
+// onlyNames when it is not empty. The whole archive is refused, before anything is written, when an
+// entry name is absolute, holds "..", a drive or a backslash root, or is a link. Each entry streams to
+// disk; one that inflates past its stored size or past kMaxEntryMegabytes (setting
+// archive/max_entry_mb) stops the run with kUnzipSevereError and leaves no part of itself behind.
+int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const UnzipOptions& options,
+    const QStringList& onlyNames = {});
+constexpr int kMaxEntryMegabytes = 4096;
+
+// The stored names of the archive's entries ('/' between folders); false when it cannot be read.
+bool EntryNames(const QString& zipFileName, QStringList& names);
 
 // ---- callbacks ----
 int OnZipPrint(const QByteArray& buffer);
