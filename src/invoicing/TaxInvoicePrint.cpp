@@ -1,7 +1,6 @@
 #include "invoicing/TaxInvoicePrint.h"
 
 #include "printing/FormText.h"
-#include "printing/PrintFonts.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/Vb.h"

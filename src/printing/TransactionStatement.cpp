@@ -33,7 +33,6 @@ constexpr int kFirstBudget = 27, kNextBudget = 35;
 // The table's right border and the gap kept between a cell's text and its ruling, in centimetres.
 constexpr double kTableRight = 19.5, kCellGap = 0.1;
 
-
 // Business number, business name, representative, address, business type, business item.
 using Party = std::array<QString, 6>;
 
@@ -111,7 +110,7 @@ public:
         right = std::min(right, kTableRight * kCm) - kCellGap * kCm;
         return right > left;
     }
-    // A cell text aligned in its column as step 4 places it (0 left, 1 right, 2 centre).
+    // A cell text aligned in its column as the grid aligns it (0 left, 1 right, 2 centre).
     QString cellText(int c, const QString& s, short hAlign, double y, double leftLimit = 0)
     {
         double left, right;
@@ -206,28 +205,29 @@ public:
         centredBoth(10.75, 8.75, 3.5, 0.8, receiver[0]);
         font(10.6);
         const double rowTop[] = {0, 3.5, 4.3, 5.1, 5.9};
+        // Each field with its box's width and the ruling that ends its cell.
         struct Field {
             int index;
-            double sx, sw, rx, rw;
+            double sx, sw, sEnd, rx, rw, rEnd;
             int row;
         };
-        const Field fields[] = {{1, 2.4, 3.2, 10.75, 5.0, 2}, {2, 6.5, 0, 16.6, 0, 2}, {3, 2.4, 6.2, 10.75, 8.0, 3},
-                                {4, 2.4, 3.2, 10.75, 3.2, 4}, {5, 6.3, 2.6, 16.4, 2.6, 4}};
+        const Field fields[] = {{1, 2.4, 3.2, 5.7, 10.75, 5.0, 15.8, 2},  {2, 6.5, 0, 9.05, 16.6, 0, kTableRight, 2},
+                                {3, 2.4, 6.2, 9.05, 10.75, 8.0, kTableRight, 3}, {4, 2.4, 3.2, 5.7, 10.75, 3.2, 15.8, 4},
+                                {5, 6.3, 2.6, 9.05, 16.4, 2.6, kTableRight, 4}};
         for (const Field& f : fields)
             for (int side = 0; side < 2; ++side) {
                 const QString value = (side == 0 ? supplier : receiver)[static_cast<size_t>(f.index)].trimmed();
-                const double x = side == 0 ? f.sx : f.rx, w = side == 0 ? f.sw : f.rw;
+                const double x = side == 0 ? f.sx : f.rx, end = side == 0 ? f.sEnd : f.rEnd;
+                // A box (0.2 cm in from x) ends before the ruling.
+                const double w = std::min(side == 0 ? f.sw : f.rw, end - x - 0.2 - kCellGap);
                 const double y = centreY(rowTop[f.row], 0.8, value) / kCm;
-                if (w > 0 && printer_) {
+                if ((side == 0 ? f.sw : f.rw) == 0)
+                    t_.PrintInCell(value, x * kCm, (end - kCellGap) * kCm, y * kCm, 0, Prn::Fit::Shrink);
+                else if (printer_)
                     PrintTextInBox(value, static_cast<float>(x), static_cast<float>(y - 0.17), static_cast<float>(w),
                                    0.8f, 0);
-                } else if (w > 0) {
-                    t_.PrintInCell(value, (x + 0.2) * kCm, (x + w) * kCm, y * kCm, 0, Prn::Fit::Cut);
-                } else {
-                    // The representative runs to the box's right border.
-                    const double border = side == 0 ? 9.05 : kTableRight;
-                    t_.PrintInCell(value, x * kCm, (border - kCellGap) * kCm, y * kCm, 0, Prn::Fit::Shrink);
-                }
+                else
+                    t_.PrintInCell(value, (x + 0.2) * kCm, (x + 0.2 + w) * kCm, y * kCm, 0, Prn::Fit::Cut);
             }
 
         // Amounts block.

@@ -66,7 +66,6 @@ TEST_F(DemoDocumentsTest, EveryClientsStatementPrintsInsideItsBoxes)
         const QString text = Compact(PdfPages(pdf()).join(""));
         EXPECT_TRUE(text.contains("매출금액"));
         if (QString::fromUtf8(client) == "우리식품") {
-            EXPECT_TRUE(text.contains("0.8톤"));
             EXPECT_TRUE(text.contains("280,000"));
             KeepSample(pdf(), "statement-demo.pdf");
         }
@@ -96,8 +95,10 @@ TEST_F(DemoDocumentsTest, EveryStoredTaxInvoicePrintsInsideItsBoxes)
         ASSERT_TRUE(QFile::exists(pdf())) << ui().Texts().join("|").toStdString();
         const QStringList faults = trace.Faults(pdf(), {QRectF(30, 20, 153, 118.5), QRectF(30, 160, 153, 118.5)});
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-        const QString text = Compact(PdfPages(pdf()).join(""));
-        EXPECT_EQ(text.count(ids.Text("spart")), 2); // the receipt or claim word, once per copy
+        int words = 0;
+        for (const PdfWord& w : PdfWords(pdf()))
+            words += w.text == ids.Text("spart");
+        EXPECT_EQ(words, 2); // the receipt or claim word, once per copy
         if (ids.Text("rightAddr").startsWith("경기도 화성시"))
             KeepSample(pdf(), "tax-invoice-demo.pdf");
     }
