@@ -66,7 +66,7 @@ TEST_F(DemoDocumentsTest, EveryClientsStatementPrintsInsideItsBoxes)
         const QString text = Compact(PdfPages(pdf()).join(""));
         EXPECT_TRUE(text.contains("매출금액"));
         if (QString::fromUtf8(client) == "우리식품") {
-            EXPECT_TRUE(text.contains("280,000"));
+            EXPECT_TRUE(text.contains("냉장식품"));
             KeepSample(pdf(), "statement-demo.pdf");
         }
         ++printed;
