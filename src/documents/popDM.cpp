@@ -503,13 +503,19 @@ void popDM::라벨인쇄()
                 pr.SetFontName(l.font.name);
                 pr.SetFontSize(l.font.size);
                 pr.SetFontBold(l.font.bold);
+                pr.SetFontItalic(l.font.italic);
+                pr.SetFontStrikethru(l.font.strikethrough);
+                pr.SetFontUnderline(l.font.underline);
                 modPrint::PrintTextInBoxEx(FieldText(rec, f), float(l.left / Prn::kTwipsPerCm) + x,
                                            float(l.top / Prn::kTwipsPerCm) + y, float(l.width / Prn::kTwipsPerCm),
                                            float(l.height / Prn::kTwipsPerCm), alignment);
             }
         }
     }
-    // 7
+    // 7; the printer's next job starts without the labels' styles
+    pr.SetFontItalic(false);
+    pr.SetFontStrikethru(false);
+    pr.SetFontUnderline(false);
     pr.EndDoc();
 }
 

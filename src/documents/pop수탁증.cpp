@@ -5,6 +5,7 @@
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
 #include "controls/rPanel.h"
+#include "printing/FormText.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/Seams.h"
@@ -28,6 +29,14 @@ constexpr Place kValuePlace[18] = {
     {50.5, 64},    {112.5, 64},  {50.5, 71.5},  {112.5, 71.5}, {50.5, 80.8},  {112.5, 79.8},
     {50.5, 89.5},  {50.5, 96.5}, {112.5, 96.5}, {50.5, 104.5}, {112.5, 104.5}, {50.5, 115},
 };
+
+// Where each value's cell ends (the ruling right of it; the address rows run to the frame).
+constexpr double kLeftValuesEnd = 80.2, kFrameEnd = 138.0;
+double ValueEnd(int box)
+{
+    const bool address = box == 2 || box == 5 || box == 12;
+    return kValuePlace[box].x > 100 || address ? kFrameEnd : kLeftValuesEnd;
+}
 
 struct Rule {
     double x1, y1, x2, y2;
@@ -80,6 +89,19 @@ void PrintAt(PrintSurface& pr, double x, double y, const QString& text)
     pr.SetCurrentX(x);
     pr.SetCurrentY(y);
     pr.Print(text);
+}
+
+// A value from x to its cell's end: numbers shrink, other texts shrink a little and are cut.
+void PrintValue(PrintSurface& pr, double x, double end, double y, const QString& text)
+{
+    if (!text.isEmpty())
+        pr.PrintInCell(text, x, end - FormText::kCellGap, y, 0, FormText::FitOf(text));
+}
+
+const QString kSignature = QStringLiteral("(서명 또는 날인)");
+QString SignatureLine(const QString& role)
+{
+    return role.left(1) + Blanks(6) + role.mid(1, 1) + Blanks(6) + role.mid(2, 1) + Blanks(19) + kSignature;
 }
 
 // The captions of one copy, d millimetres to the right.
@@ -174,10 +196,9 @@ void DrawCaptions(PrintSurface& pr, double d)
 
     pr.SetFontSize(8);
     PrintAt(pr, 49.5 + d, 147.0, QStringLiteral("년") + Blanks(9) + QStringLiteral("월") + Blanks(9) + QStringLiteral("일"));
-    const QString sign = Blanks(19) + QStringLiteral("(서명 또는 날인)");
-    PrintAt(pr, 50.5 + d, 158.5, QStringLiteral("위") + Blanks(6) + QStringLiteral("탁") + Blanks(6) + QStringLiteral("자") + sign);
+    PrintAt(pr, 50.5 + d, 158.5, SignatureLine(QStringLiteral("위탁자")));
     PrintAt(pr, 50.5 + d, 163.0, QStringLiteral("(화물운송주선업자)"));
-    PrintAt(pr, 50.5 + d, 167.0, QStringLiteral("수") + Blanks(6) + QStringLiteral("탁") + Blanks(6) + QStringLiteral("자") + sign);
+    PrintAt(pr, 50.5 + d, 167.0, SignatureLine(QStringLiteral("수탁자")));
     PrintAt(pr, 50.5 + d, 171.0, QStringLiteral("(화물 운송 사업자)"));
 }
 
@@ -399,7 +420,7 @@ void pop수탁증::수탁증인쇄저장()
     for (double d : {0.0, 143.0}) {
         pr.SetFontSize(8);
         for (int box = 0; box < 18; ++box)
-            PrintAt(pr, kValuePlace[box].x + d, kValuePlace[box].y, f[box]);
+            PrintValue(pr, kValuePlace[box].x + d, ValueEnd(box) + d, kValuePlace[box].y, f[box]);
         if (GetText(kPrepaidCell).trimmed() == QLatin1String("1"))
             PrintAt(pr, 117.0 + d, 111.5, QStringLiteral("○"));
         if (GetText(kPaidLaterCell).trimmed() == QLatin1String("1"))
@@ -410,10 +431,12 @@ void pop수탁증::수탁증인쇄저장()
             PrintAt(pr, 60.5 + d, 147, date.toString(QStringLiteral("MM")));
             PrintAt(pr, 75.5 + d, 147, date.toString(QStringLiteral("dd")));
         }
-        PrintAt(pr, 77.5 + d, 158.5, f[0]);
-        PrintAt(pr, 77.5 + d, 163.0, ownRep);
-        PrintAt(pr, 77.5 + d, 167.0, f[3]);
-        PrintAt(pr, 77.5 + d, 171.0, carrierRep);
+        // The signature lines' values end before "(서명 또는 날인)".
+        const double signEnd = 50.5 + d + pr.TextWidth(SignatureLine(QStringLiteral("위탁자")).chopped(kSignature.size()));
+        PrintValue(pr, 77.5 + d, signEnd, 158.5, f[0]);
+        PrintValue(pr, 77.5 + d, signEnd, 163.0, ownRep);
+        PrintValue(pr, 77.5 + d, signEnd, 167.0, f[3]);
+        PrintValue(pr, 77.5 + d, signEnd, 171.0, carrierRep);
     }
     if (!pr.EndDoc())
         return; // nothing printed (the user has been told): nothing to record

@@ -1,12 +1,12 @@
 #include "invoicing/TaxInvoicePrint.h"
 
 #include "printing/FormText.h"
-#include "printing/PrintFonts.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace modMain;
@@ -21,29 +21,6 @@ enum Offset { 공급자등록번호, 공급받는자등록번호, 공급자성�
               품목, 수량, 단가, 공급가액, 세액, 합계금액, 상단위쪽, 하단위쪽 };
 
 QString Grouped(double v) { return Vb::FormatNumber(v, "#,##0"); }
-QString RightAligned(const QString& s, int n) { return s.rightJustified(n, ' '); }
-
-// Name rule of the form: one line up to 7 characters, else 7 over the next 16.
-void PrintName(FormText::Origin& c, double x, const QString& name)
-{
-    if (name.size() <= 7) {
-        c.text(x, 25.5, name);
-    } else {
-        c.text(x, 23.5, name.left(7).trimmed());
-        c.text(x, 27.5, name.mid(7, 16).trimmed());
-    }
-}
-
-void PrintAddress(FormText::Origin& c, double x, const QString& address)
-{
-    const QString a = address.trimmed();
-    if (a.size() <= 19) {
-        c.text(x, 33.5, a);
-    } else {
-        c.text(x, 31.5, address.left(18).trimmed());
-        c.text(x, 35.5, address.mid(18, 40).trimmed());
-    }
-}
 
 } // namespace
 
@@ -84,22 +61,9 @@ bool Print(int32_t id, const std::array<double, 15>& o)
             pr.SetFontBold(bold);
         };
         size(14, true);
-        c.text(22 + o[공급자등록번호], 16.5, modPrint::SupplierNumberText(left[0]));
-        c.text(98 + o[공급받는자등록번호], 16.5, modPrint::BuyerNumberText(right[0]));
-        size(10);
-        PrintName(c, 22, left[1]);
-        c.text(55 + o[공급자성명], 25.5, left[2]);
-        PrintName(c, 98, right[1]);
-        c.text(134 + o[공급받는자성명], 25.5, right[2]);
-        PrintAddress(c, 22, left[3]);
-        PrintAddress(c, 98, right[3]);
-        size(8);
-        modPrint::DrawTextInBoxOn(pr, left[4], float(c.x0 + 22), float(c.y0 + 39), 22, 8, 0);
-        modPrint::DrawTextInBoxOn(pr, left[5], float(c.x0 + 47), float(c.y0 + 39), 32, 8, 0);
-        modPrint::DrawTextInBoxOn(pr, right[4], float(c.x0 + 98), float(c.y0 + 39), 22, 8, 0);
-        modPrint::DrawTextInBoxOn(pr, right[5], float(c.x0 + 124), float(c.y0 + 39), 32, 8, 0);
-        size(10);
-        modPrint::DrawTextInBoxOn(pr, rs.Text("비고").trimmed(), float(c.x0 + 11), float(c.y0 + 111), 143, 8, 0);
+        modPrint::TaxInvoiceNumbers(c, left[0], right[0], o[공급자등록번호], o[공급받는자등록번호]);
+        modPrint::TaxInvoiceParties(c, left, right, o[공급자성명], o[공급받는자성명]);
+        modPrint::TaxInvoiceBoxes(c, left, right, rs.Text("비고").trimmed());
         size(11);
         c.text(1.5 + o[작성일자], 59, eday.left(2));
         c.text(8 + o[작성일자], 59, eday.mid(2, 2));
@@ -119,19 +83,23 @@ bool Print(int32_t id, const std::array<double, 15>& o)
             const QString d = rs.Text("day" + n).trimmed();
             c.text(0.5 + o[품목], y, d.left(2));
             c.text(5.8 + o[품목], y, d.right(2));
-            c.text(11.5 + o[품목], y, rs.Text("item" + n).trimmed());
+            c.cell(11.5 + o[품목], 45 - FormText::kCellGap, y, rs.Text("item" + n).trimmed(), 0,
+                   Prn::Fit::ShrinkThenCut);
+            // Quantity and unit price: fields of 8 and 10 characters from 58.5 and 73.5, right-aligned.
             size(9);
+            const double digit = pr.TextWidth(QStringLiteral("0"));
+            const double gap = FormText::kCellGap;
             if (cnt != 0)
-                c.text(58.5 + o[수량], y + 0.5, RightAligned(Grouped(cnt), 8));
+                c.cell(58 + gap, std::min(58.5 + 8 * digit + o[수량], 73 - gap), y + 0.5, Grouped(cnt), 2,
+                       Prn::Fit::Shrink);
             if (price != 0)
-                c.text(73.5 + o[단가], y + 0.5, RightAligned(Grouped(price), 10));
+                c.cell(73 + gap, std::min(73.5 + 10 * digit + o[단가], 90 - gap), y + 0.5, Grouped(price), 2,
+                       Prn::Fit::Shrink);
             size(11);
-            c.text(92 + o[공급가액], y, RightAligned(Grouped(double(ls[i])), 14));
-            c.text(118 + o[세액], y, RightAligned(Grouped(double(lv[i])), 11));
+            modPrint::TaxInvoiceLineAmounts(c, y, Grouped(double(ls[i])), Grouped(double(lv[i])), o[공급가액], o[세액]);
         }
-        c.text(-1.5 + o[합계금액], 106, RightAligned(PrintFonts::WonSign() + Grouped(double(total)), 14));
-        size(9, true);
-        c.text(131, 104, rs.Text("spart").trimmed());
+        modPrint::TaxInvoiceGrandTotal(c, Grouped(double(total)), o[합계금액]);
+        modPrint::TaxInvoiceClaimWord(c, rs.Text("spart"));
     }
     pr.NewPage();
     return pr.EndDoc();

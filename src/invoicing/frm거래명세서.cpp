@@ -124,8 +124,6 @@ modPrint::StatementWindow View()
     v.compname = f->compname->TextVal();
     v.username = f->username->TextVal();
     v.vatIncluded = f->optpart[0]->isChecked();
-    const QFont font = f->sp->font();
-    v.TextWidth = [font](const QString& t) { return QFontMetricsF(font).horizontalAdvance(t) * 15.0; };
     v.window = f;
     return v;
 }

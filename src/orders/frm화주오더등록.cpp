@@ -1817,23 +1817,16 @@ void frm화주오더등록::LoadClientMemo()
 
 void frm화주오더등록::PrintReceiptImage()
 {
-    // The page as the browser shows it, on one page of the printer the user picks.
+    // The receipt page as the browser prints it, on the printer picked.
+    if (!인수증이미지->url().scheme().startsWith(QStringLiteral("http"))) {
+        MsgBox(QStringLiteral("인쇄할 인수증이 없습니다."), MsgIcon::Question);
+        return;
+    }
     pop출력범위설정 dialog(this);
     seams().ExecDialog(dialog);
     if (gPrintRangeCancelled == 1)
         return;
-    const QImage shot = 인수증이미지->grab().toImage();
-    PrintSurface& pr = modPrint::Printer();
-    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    QPainter* painter = pr.Painter();
-    if (!painter)
-        return;
-    const QSizeF area = pr.PrintableSize();
-    if (!shot.isNull()) {
-        const QSizeF fit = QSizeF(shot.size()).scaled(area, Qt::KeepAspectRatio);
-        painter->drawImage(QRectF(QPointF(0, 0), fit), shot);
-    }
-    pr.EndDoc();
+    modPrint::PrintWebPage(*인수증이미지->page());
 }
 
 void frm화주오더등록::ShowMapPage(QString x, QString y)

@@ -180,12 +180,15 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
         if (!trap.Open(gRs2, gCompanyDb, gSqlText))
             return;
         if (gRs2 && !gRs2->Eof()) {
-            b.text(24, 24.6, gRs2->Text(QStringLiteral("사업자번호")));
-            b.box(gRs2->Text(QStringLiteral("사용자상호")), 24, 30, 26.5, 8, 0);
+            // The boxes end a gap before the ruling right of them (the 성명 and 종목 captions at 49.5, the
+            // block's edge at 88); the representative ends before the seal's "인" at 82.
+            const double gap = FormText::kCellGap;
+            b.cell(24, 88 - gap, 24.6, gRs2->Text(QStringLiteral("사업자번호")), 0, Prn::Fit::Shrink);
+            b.box(gRs2->Text(QStringLiteral("사용자상호")), 24, 30, 49.5 - gap - 24, 8, 0);
             b.box(gRs2->Text(QStringLiteral("주소1")) + " " + gRs2->Text(QStringLiteral("주소2")), 24, 38, 62, 8, 0);
-            b.box(gRs2->Text(QStringLiteral("업태")), 24, 46, 26.5, 8, 0);
-            b.text(54.5, 32.55, gRs2->Text(QStringLiteral("대표자명")));
-            b.box(gRs2->Text(QStringLiteral("종목")), 54.5, 46, 34.5, 8, 0);
+            b.box(gRs2->Text(QStringLiteral("업태")), 24, 46, 49.5 - gap - 24, 8, 0);
+            b.cell(54.5, 82 - gap, 32.55, gRs2->Text(QStringLiteral("대표자명")), 0, Prn::Fit::Shrink);
+            b.box(gRs2->Text(QStringLiteral("종목")), 54.5, 46, 88 - gap - 54.5, 8, 0);
         }
         if (gRs2)
             gRs2->Close();
@@ -193,7 +196,7 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
         Digits(b, amountText, kAmountXs, 69.5);
         Digits(b, taxText, kTaxXs, 69.5);
         Digits(b, totalText, kTotalXs, 81.2);
-        b.box(content, 2, 92, 86, 6, 0);
+        b.box(content, 2, 92, 86 - FormText::kCellGap, 6, 0);
         b.text(0.5, 69.5, date.mid(0, 2));
         b.text(4.2, 69.5, date.mid(2, 2));
         b.text(8.1, 69.5, date.mid(4, 2));

@@ -3,6 +3,7 @@
 #include "printing/PrintSurface.h"
 #include "shell/modMain.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
@@ -35,6 +36,19 @@ inline bool RefuseAmount(const QString& form, const QString& field, const QStrin
     return false;
 }
 
+// Amounts, dates, weights and tonnages ("1,200", "12-16", "0.8톤", "12.5 kg"): texts that shrink to
+// fit their cell rather than lose a character.
+inline bool LooksNumeric(const QString& s)
+{
+    static const QRegularExpression re(QStringLiteral("^[-+]?\\d[\\d,./:\\- ]*\\s*[^\\s\\d]{0,2}$"));
+    return re.match(s.trimmed()).hasMatch();
+}
+// How a value fits its cell: numbers shrink, other texts shrink a little and are cut.
+inline Prn::Fit FitOf(const QString& s) { return LooksNumeric(s) ? Prn::Fit::Shrink : Prn::Fit::ShrinkThenCut; }
+
+// The gap kept between a text and the ruling of its cell, in millimetres.
+constexpr double kCellGap = 0.3;
+
 // Draws on a surface relative to an origin (a copy or a block of a form), in the surface's scale.
 struct Origin {
     PrintSurface& t;
@@ -46,6 +60,11 @@ struct Origin {
         t.SetCurrentX(x0 + x);
         t.SetCurrentY(y0 + y);
         t.Print(s, true);
+    }
+    // One line inside the cell from left to right, its top at y (PrintSurface::PrintInCell).
+    QString cell(double left, double right, double y, const QString& s, short align, Prn::Fit fit)
+    {
+        return t.PrintInCell(s, x0 + left, x0 + right, y0 + y, align, fit);
     }
     void font(const QString& name, double size, bool bold = false)
     {

@@ -1,5 +1,7 @@
 #include "printing/GridReport.h"
 
+#include "printing/FormText.h"
+
 #include "printing/PrintFonts.h"
 #include "printing/PrintSurface.h"
 #include "printing/modPrint.h"
@@ -117,22 +119,40 @@ struct CellPainter {
                            : cell->vAlign == 1 ? r.bottom() - cf.height
                                                : r.top() + (r.height() - cf.height) / 2;
         if (!cell->checkBox) {
-            // A text whose box lies inside the cell needs no clip.
-            const double w = Advance(cf, cell->text);
+            // A text wider than the cell shrinks when it is a number (right-aligned, or an amount, a date,
+            // a weight), else it is cut at the cell's edge; one taller than the cell is clipped.
+            QString text = cell->text;
+            double w = Advance(cf, text), shrink = 1.0;
+            if (w > inner.width() && inner.width() > 0) {
+                if (align == 1 || FormText::LooksNumeric(text)) {
+                    shrink = inner.width() / w;
+                } else {
+                    while (!text.isEmpty() && Advance(cf, text) > inner.width())
+                        text.chop(1);
+                }
+                w = Advance(cf, text) * shrink;
+            }
             const double x = align == 1 ? inner.right() - w : align == 2 ? inner.left() + (inner.width() - w) / 2 : inner.left();
-            const bool fits = top >= r.top() && top + cf.height <= r.bottom() && x >= r.left() && x + w <= r.right();
+            const bool fits = top >= r.top() && top + cf.height <= r.bottom();
             p.setPen(ink);
-            if (!fits) {
+            if (!fits || shrink != 1.0) {
                 p.save();
-                p.setClipRect(r, Qt::IntersectClip);
+                if (!fits)
+                    p.setClipRect(r, Qt::IntersectClip);
                 current = nullptr;
             }
             if (current != &cf) {
                 p.setFont(cf.font);
                 current = &cf;
             }
-            Run(cf, QPointF(x, top + cf.ascent), cell->text);
-            if (!fits) {
+            if (shrink != 1.0) {
+                p.translate(x, top + cf.height * (1 - shrink) / 2 + cf.ascent * shrink);
+                p.scale(shrink, shrink);
+                Run(cf, QPointF(0, 0), text);
+            } else {
+                Run(cf, QPointF(x, top + cf.ascent), text);
+            }
+            if (!fits || shrink != 1.0) {
                 p.restore();
                 current = nullptr;
             }

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QPen>
 #include <QTextLayout>
 
 namespace PrintFonts {
@@ -47,10 +48,27 @@ double Advance(const QFont& font, QPaintDevice* device, const QString& text)
     return w;
 }
 
-void DrawRun(QPainter& painter, const QPointF& baseline, const QString& text, const QFont& font)
+void DrawRun(QPainter& painter, const QPointF& baseline, const QString& text, const QFont& decorated)
 {
+    QFont font = decorated;
+    font.setUnderline(false);
+    font.setStrikeOut(false);
     painter.setFont(font);
     const QFontMetricsF fm(font, painter.device());
+    if (decorated.underline() || decorated.strikeOut()) {
+        const double w = Advance(font, painter.device(), text);
+        painter.save();
+        QPen pen(painter.pen().color());
+        pen.setWidthF(std::max(fm.lineWidth(), 1.0));
+        painter.setPen(pen);
+        if (decorated.underline())
+            painter.drawLine(QLineF(baseline.x(), baseline.y() + fm.underlinePos(), baseline.x() + w,
+                                    baseline.y() + fm.underlinePos()));
+        if (decorated.strikeOut())
+            painter.drawLine(QLineF(baseline.x(), baseline.y() - fm.strikeOutPos(), baseline.x() + w,
+                                    baseline.y() - fm.strikeOutPos()));
+        painter.restore();
+    }
     const double narrow = WonNarrowing(font, fm);
     qsizetype i = 0;
     while (i < text.size()) {
@@ -85,7 +103,7 @@ std::vector<WrappedLine> Wrap(const QString& text, const QFont& font, QPaintDevi
     std::vector<WrappedLine> lines;
     QTextLayout layout(text, font, device);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     double y = 0;
@@ -98,7 +116,8 @@ std::vector<WrappedLine> Wrap(const QString& text, const QFont& font, QPaintDevi
             left = width - w;
         else if (hAlign & Qt::AlignHCenter)
             left = (width - w) / 2;
-        lines.push_back({text.mid(line.textStart(), line.textLength()), left, y, y + line.ascent(), w});
+        lines.push_back({text.mid(line.textStart(), line.textLength()), left, y, y + line.ascent(), w,
+                         y + line.height()});
         y += line.height();
     }
     layout.endLayout();
@@ -112,8 +131,11 @@ void DrawWrapped(QPainter& painter, const QRectF& rect, int hAlign, const QStrin
     const auto lines = Wrap(text, font, painter.device(), rect.width(), hAlign, height);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    for (const WrappedLine& l : lines)
+    for (const WrappedLine& l : lines) {
+        if (&l != &lines.front() && l.bottom > rect.height() + 0.5)
+            break;
         DrawRun(painter, QPointF(rect.left() + l.left, rect.top() + l.baseline), l.text, font);
+    }
     painter.restore();
 }
 

@@ -28,19 +28,22 @@ inline QString WonSign() { return QString(QChar(0x20A9)); }
 // blank glyph of the Nanum faces to a control character, which would take the blanks out of the text
 // that PDF readers extract.
 // In the fixed-pitch face the won sign is drawn narrowed to one character cell, as the old faces drew
-// it, so padded amounts stay in line; Advance measures it so.
+// it, so padded amounts stay in line; Advance measures it so. Underline and strikethrough are drawn as
+// one stroke across the whole text, blanks included.
 void DrawRun(QPainter& painter, const QPointF& baseline, const QString& text, const QFont& font);
 double Advance(const QFont& font, QPaintDevice* device, const QString& text);
 
 // A text wrapped at word breaks into a width: each line with its left edge (from the alignment:
 // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight), its top and its baseline.
+// A word wider than the width breaks between characters.
 struct WrappedLine {
     QString text;
-    double left, top, baseline, width;
+    double left, top, baseline, width, bottom;
 };
 std::vector<WrappedLine> Wrap(const QString& text, const QFont& font, QPaintDevice* device, double width,
                               int hAlign, double& height);
-// Draws the wrapped text from the rectangle's top, cut at the rectangle.
+// Draws the wrapped text from the rectangle's top, cut at the rectangle: the lines that end below it are
+// left out, but for the first.
 void DrawWrapped(QPainter& painter, const QRectF& rect, int hAlign, const QString& text, const QFont& font);
 
 } // namespace PrintFonts

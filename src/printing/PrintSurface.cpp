@@ -231,7 +231,30 @@ double PrintSurface::CurrentY() const { return yPx_ / PixelsPerUnitY(scaleMode_)
 void PrintSurface::SetCurrentX(double x) { xPx_ = x * PixelsPerUnitX(scaleMode_); }
 void PrintSurface::SetCurrentY(double y) { yPx_ = y * PixelsPerUnitY(scaleMode_); }
 
-QFont PrintSurface::CurrentFont() const { return PrintFonts::Font(fontName_, fontSize_, fontBold_); }
+QFont PrintSurface::CurrentFont() const
+{
+    QFont f = PrintFonts::Font(fontName_, fontSize_, fontBold_);
+    f.setItalic(fontItalic_);
+    f.setUnderline(fontUnderline_);
+    f.setStrikeOut(fontStrikethru_);
+    return f;
+}
+
+DrawOp PrintSurface::traced(DrawOp::Kind kind) const
+{
+    DrawOp op;
+    op.kind = kind;
+    op.page = page_;
+    op.fontName = fontName_;
+    op.fontSize = fontSize_;
+    op.bold = fontBold_;
+    op.italic = fontItalic_;
+    op.underline = fontUnderline_;
+    op.strikethru = fontStrikethru_;
+    op.penWidth = drawWidth_;
+    op.penStyle = drawStyle_;
+    return op;
+}
 
 double PrintSurface::TextWidth(const QString& text) const
 {
@@ -289,7 +312,7 @@ bool PrintSurface::ensurePage()
         }
         painter_.setRenderHint(QPainter::Antialiasing, true);
         painter_.setRenderHint(QPainter::TextAntialiasing, true);
-        pageBroken();
+        trace(traced(DrawOp::NewPage));
     }
     drewSomething_ = true;
     return true;
@@ -304,22 +327,72 @@ void PrintSurface::Print(const QString& text, bool lineEnd)
 {
     const QFont f = CurrentFont();
     QFontMetricsF fm(f, device().paintDevice());
-    if (!text.isEmpty() && ensurePage())
+    const double advance = PrintFonts::Advance(f, device().paintDevice(), text);
+    if (!text.isEmpty() && ensurePage()) {
         paintText(QPointF(xPx_, yPx_), text, f);
+        DrawOp op = traced(DrawOp::Text);
+        op.p1 = QPointF(xPx_, yPx_);
+        op.rect = QRectF(op.p1, QSizeF(advance, fm.height()));
+        op.text = text;
+        trace(op);
+    }
     if (lineEnd) {
         xPx_ = 0;
         yPx_ += fm.height();
     } else {
-        xPx_ += PrintFonts::Advance(f, device().paintDevice(), text);
+        xPx_ += advance;
     }
+}
+
+double PrintSurface::FittingFontSize(const QString& text, double width)
+{
+    const double start = fontSize_;
+    double size = start;
+    if (text.isEmpty() || width <= 0)
+        return size;
+    for (int i = 0; i < 60 && TextWidth(text) > width && size > 1.0; ++i) {
+        size = std::max(1.0, std::min(size * 0.98, size * width / TextWidth(text)));
+        fontSize_ = size;
+    }
+    fontSize_ = start;
+    return size;
+}
+
+QString PrintSurface::PrintInCell(const QString& text, double left, double right, double y, short align,
+                                  Prn::Fit fit)
+{
+    const double size = fontSize_, width = right - left;
+    QString shown = text;
+    double top = y;
+    if (fit != Prn::Fit::Cut) {
+        const double h = TextHeight();
+        fontSize_ = FittingFontSize(text, width);
+        if (fit == Prn::Fit::ShrinkThenCut)
+            fontSize_ = std::max(fontSize_, 0.7 * size);
+        top = y + (h - TextHeight()) / 2;
+    }
+    while (!shown.isEmpty() && TextWidth(shown) > width)
+        shown.chop(1);
+    const double w = TextWidth(shown);
+    SetCurrentX(align == 1 ? left + (width - w) / 2 : align == 2 ? right - w : left);
+    SetCurrentY(top);
+    Print(shown, false);
+    SetCurrentY(y);
+    fontSize_ = size;
+    return shown;
 }
 
 void PrintSurface::Line(double x1, double y1, double x2, double y2)
 {
     const double kx = PixelsPerUnitX(scaleMode_), ky = PixelsPerUnitY(scaleMode_);
     const QPointF a(x1 * kx, y1 * ky), b(x2 * kx, y2 * ky);
-    if (ensurePage())
+    if (ensurePage()) {
         paintLine(a, b, pen());
+        DrawOp op = traced(DrawOp::Line);
+        op.p1 = a;
+        op.p2 = b;
+        trace(op);
+    }
     xPx_ = b.x();
     yPx_ = b.y();
 }
@@ -328,8 +401,13 @@ void PrintSurface::Circle(double x, double y, double radius)
 {
     const double kx = PixelsPerUnitX(scaleMode_), ky = PixelsPerUnitY(scaleMode_);
     const QPointF c(x * kx, y * ky);
-    if (ensurePage())
+    if (ensurePage()) {
         paintCircle(c, radius * kx, pen());
+        DrawOp op = traced(DrawOp::Circle);
+        op.p1 = c;
+        op.radius = radius * kx;
+        trace(op);
+    }
     xPx_ = c.x();
     yPx_ = c.y();
 }
@@ -355,8 +433,15 @@ QRect PrintSurface::DrawText(const QString& text, const QRect& box, unsigned fla
             widest = std::max(widest, l.width);
         return QRect(box.left(), box.top(), static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(height)));
     }
-    if (ensurePage())
-        paintBoxText(QRectF(box), qt, flags, text, f);
+    if (ensurePage()) {
+        paintBoxText(QRectF(box), qt, text, f);
+        DrawOp op = traced(DrawOp::BoxText);
+        op.rect = QRectF(box);
+        op.p1 = op.rect.topLeft();
+        op.flags = flags;
+        op.text = text;
+        trace(op);
+    }
     return box;
 }
 
@@ -439,7 +524,7 @@ void PrintSurface::paintText(const QPointF& topLeft, const QString& text, const 
     PrintFonts::DrawRun(painter_, QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text, font);
 }
 
-void PrintSurface::paintBoxText(const QRectF& rect, int qtFlags, unsigned, const QString& text, const QFont& font)
+void PrintSurface::paintBoxText(const QRectF& rect, int qtFlags, const QString& text, const QFont& font)
 {
     painter_.save();
     painter_.setPen(foreColor_);
@@ -508,56 +593,8 @@ RecordingSurface::RecordingSurface(double dpi)
         return d;
     })
 {
+    SetTrace(&ops);
 }
-
-DrawOp RecordingSurface::base(DrawOp::Kind kind) const
-{
-    DrawOp op;
-    op.kind = kind;
-    op.page = Page();
-    op.fontName = FontName();
-    op.fontSize = FontSize();
-    op.bold = FontBold();
-    op.penWidth = DrawWidth();
-    op.penStyle = DrawStyle();
-    return op;
-}
-
-void RecordingSurface::paintLine(const QPointF& a, const QPointF& b, const QPen&)
-{
-    DrawOp op = base(DrawOp::Line);
-    op.p1 = a;
-    op.p2 = b;
-    ops.push_back(op);
-}
-
-void RecordingSurface::paintCircle(const QPointF& centre, double radius, const QPen&)
-{
-    DrawOp op = base(DrawOp::Circle);
-    op.p1 = centre;
-    op.radius = radius;
-    ops.push_back(op);
-}
-
-void RecordingSurface::paintText(const QPointF& topLeft, const QString& text, const QFont&)
-{
-    DrawOp op = base(DrawOp::Text);
-    op.p1 = topLeft;
-    op.text = text;
-    ops.push_back(op);
-}
-
-void RecordingSurface::paintBoxText(const QRectF& rect, int, unsigned dtFlags, const QString& text, const QFont&)
-{
-    DrawOp op = base(DrawOp::BoxText);
-    op.rect = rect;
-    op.p1 = rect.topLeft();
-    op.flags = dtFlags;
-    op.text = text;
-    ops.push_back(op);
-}
-
-void RecordingSurface::pageBroken() { ops.push_back(base(DrawOp::NewPage)); }
 
 bool RecordingSurface::jobEnded(bool ok)
 {

@@ -21,7 +21,11 @@
 //   - Line and Circle leave the current position at the segment's end / the circle's centre.
 //   - DrawWidth is in device pixels (printer dots); DrawStyle 0 solid, 1 dash, 2 dot, 3 dash-dot,
 //     4 dash-dot-dot, 5 invisible, 6 solid.
-//   - Font names are the old names (PrintFonts maps them); sizes are points, fractions allowed.
+//   - Font names are the old names (PrintFonts maps them); sizes are points, fractions allowed. The
+//     font carries bold, italic, underline and strikethrough.
+//   - PrintInCell keeps a one-line text inside its cell: a text that is wider shrinks (amounts, dates,
+//     weights: a cut number is a wrong number) or is cut at the cell's edge. DrawText with word breaks
+//     leaves out the lines that fall below its box.
 //   - The job starts with the first thing drawn. NewPage takes effect when something is drawn on the
 //     new page, so a NewPage right before EndDoc leaves no blank page. EndDoc without anything drawn
 //     produces nothing.
@@ -59,6 +63,10 @@ constexpr unsigned kDtRight = 0x2;
 constexpr unsigned kDtVCenter = 0x4;
 constexpr unsigned kDtWordBreak = 0x10;
 constexpr unsigned kDtCalcRect = 0x400;
+
+// How PrintInCell makes a text that is wider than its cell fit: shrink it as far as needed (numbers),
+// cut it at the cell's edge, or shrink it to no less than 70 % of its size and cut what still sticks out.
+enum class Fit { Shrink, Cut, ShrinkThenCut };
 } // namespace Prn
 
 // The page-producing device behind a surface. Created when the surface first needs it, dropped
@@ -79,18 +87,18 @@ public:
     virtual bool begin(QPainter& painter) { return painter.begin(paintDevice()); }
 };
 
-// One drawing operation as a RecordingSurface keeps it; positions in device pixels.
+// One drawing operation as a surface's trace keeps it; positions in device pixels.
 struct DrawOp {
     enum Kind { Line, Circle, Text, BoxText, NewPage } kind = Line;
     int page = 1;
     QPointF p1, p2;    // line ends; circle centre and text top-left in p1
     double radius = 0; // circle
-    QRectF rect;       // box text
+    QRectF rect;       // box text: its box; text: the advance and height of the printed text
     unsigned flags = 0;
     QString text;
     QString fontName; // the old name
     double fontSize = 0;
-    bool bold = false;
+    bool bold = false, italic = false, underline = false, strikethru = false;
     int penWidth = 1;
     short penStyle = 0;
 };
@@ -137,6 +145,12 @@ public:
     void SetFontSize(double points) { fontSize_ = points > 0 ? points : 1.0; }
     bool FontBold() const { return fontBold_; }
     void SetFontBold(bool bold) { fontBold_ = bold; }
+    bool FontItalic() const { return fontItalic_; }
+    void SetFontItalic(bool italic) { fontItalic_ = italic; }
+    bool FontUnderline() const { return fontUnderline_; }
+    void SetFontUnderline(bool underline) { fontUnderline_ = underline; }
+    bool FontStrikethru() const { return fontStrikethru_; }
+    void SetFontStrikethru(bool strikethru) { fontStrikethru_ = strikethru; }
     // The mapped face at the current size.
     QFont CurrentFont() const;
 
@@ -144,10 +158,19 @@ public:
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text = QStringLiteral("1")) const;
     void Print(const QString& text, bool lineEnd = true);
+    // Prints a text on one line inside the cell from left to right (current scale), its top at y,
+    // aligned 0 left, 1 centred, 2 right. A text wider than the cell shrinks (its middle staying on the
+    // line's middle) and/or is cut at the cell's edge, as fit says. The font size stays as it was; the
+    // current position goes right of the printed text. Returns what was printed.
+    QString PrintInCell(const QString& text, double left, double right, double y, short align, Prn::Fit fit);
+    // The font size at which the text is at most so wide (current scale): the current size when it
+    // fits, else smaller.
+    double FittingFontSize(const QString& text, double width);
     void Line(double x1, double y1, double x2, double y2);
     void Circle(double x, double y, double radius);
     // The old DrawText on the device: box in device pixels, flags Prn::kDt*. With kDtCalcRect nothing
-    // is drawn and the box comes back with its bottom where the wrapped text ends.
+    // is drawn and the box comes back with its bottom where the wrapped text ends. Drawn, the text is cut
+    // at the box: a word wider than the box breaks, lines below the box (but the first) are left out.
     QRect DrawText(const QString& text, const QRect& box, unsigned flags);
 
     // ---- pages ----
@@ -173,18 +196,17 @@ public:
     bool JobOpen() const { return active_; }
     // Drops the device when no job is open, so that the next use builds it anew (another printer).
     void ReleaseDevice();
+    // Every drawing operation from now on is also appended to the trace (nullptr: none).
+    void SetTrace(std::vector<DrawOp>* trace) { trace_ = trace; }
 
 protected:
-    // Drawing primitives in device pixels; RecordingSurface overrides them.
+    // Drawing primitives in device pixels; RecordingSurface makes them draw nothing.
     virtual void paintLine(const QPointF& a, const QPointF& b, const QPen& pen);
     virtual void paintCircle(const QPointF& centre, double radius, const QPen& pen);
     virtual void paintText(const QPointF& topLeft, const QString& text, const QFont& font);
-    virtual void paintBoxText(const QRectF& rect, int qtFlags, unsigned dtFlags, const QString& text,
-                              const QFont& font);
+    virtual void paintBoxText(const QRectF& rect, int qtFlags, const QString& text, const QFont& font);
     // After EndDoc finished a job: ok false when the output failed. Returns whether the output was kept.
     virtual bool jobEnded(bool ok);
-    // Recording hooks for subclasses.
-    virtual void pageBroken() {}
 
     PageDevice& device() const;
     QPen pen() const;
@@ -192,6 +214,13 @@ protected:
     bool ensurePage(); // job started and the pending page break taken
 
 private:
+    DrawOp traced(DrawOp::Kind kind) const;
+    void trace(const DrawOp& op)
+    {
+        if (trace_)
+            trace_->push_back(op);
+    }
+
     DeviceFactory factory_;
     mutable std::unique_ptr<PageDevice> device_;
     QPainter painter_;
@@ -210,6 +239,8 @@ private:
     QString fontName_ = QStringLiteral("굴림");
     double fontSize_ = 9.0;
     bool fontBold_ = false;
+    bool fontItalic_ = false, fontUnderline_ = false, fontStrikethru_ = false;
+    std::vector<DrawOp>* trace_ = nullptr;
     QPageSize pageSize_{QPageSize::A4};
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };
@@ -262,15 +293,12 @@ public:
     double Twips(double px) const { return px * 1440.0 / Dpi(); }
 
 protected:
-    void paintLine(const QPointF& a, const QPointF& b, const QPen& pen) override;
-    void paintCircle(const QPointF& centre, double radius, const QPen& pen) override;
-    void paintText(const QPointF& topLeft, const QString& text, const QFont& font) override;
-    void paintBoxText(const QRectF& rect, int qtFlags, unsigned dtFlags, const QString& text,
-                      const QFont& font) override;
-    void pageBroken() override;
+    void paintLine(const QPointF&, const QPointF&, const QPen&) override {}
+    void paintCircle(const QPointF&, double, const QPen&) override {}
+    void paintText(const QPointF&, const QString&, const QFont&) override {}
+    void paintBoxText(const QRectF&, int, const QString&, const QFont&) override {}
     bool jobEnded(bool ok) override;
 
 private:
-    DrawOp base(DrawOp::Kind kind) const;
     int jobs_ = 0;
 };

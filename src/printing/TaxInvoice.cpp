@@ -171,6 +171,104 @@ QString BuyerNumberText(const QString& number)
     return head + "-" + mid2 + "-" + last5;
 }
 
+// ---- the cells both print commands fill ----
+
+namespace {
+using FormText::kCellGap;
+// Right ends of the party cells (offsets from the copy's origin); the representatives end before the seal.
+constexpr double kSupplierNameEnd = 45, kBuyerNameEnd = 124, kSupplierAddressEnd = 76, kBuyerAddressEnd = 153;
+constexpr double kSupplierSealStart = 70.8, kBuyerSealStart = 147.8;
+} // namespace
+
+void TaxInvoiceNumbers(Copy& c, const QString& supplier, const QString& buyer, double supplierShift, double buyerShift)
+{
+    c.cell(22 + supplierShift, 76 - kCellGap, 16.5, SupplierNumberText(supplier), 0, Prn::Fit::Shrink);
+    c.cell(98 + buyerShift, 153 - kCellGap, 16.5, BuyerNumberText(buyer), 0, Prn::Fit::Shrink);
+}
+
+void TaxInvoiceParties(Copy& c, const std::array<QString, 6>& supplier, const std::array<QString, 6>& buyer,
+                       double supplierNameShift, double buyerNameShift)
+{
+    // Trade names: one line up to 7 characters, else 7 over the next 16.
+    auto name = [&](double x, double end, const QString& n) {
+        if (n.size() <= 7) {
+            c.cell(x, end - kCellGap, 25.5, n, 0, Prn::Fit::ShrinkThenCut);
+        } else {
+            c.cell(x, end - kCellGap, 23.5, n.left(7).trimmed(), 0, Prn::Fit::ShrinkThenCut);
+            c.cell(x, end - kCellGap, 27.5, Mid(n, 8, 16).trimmed(), 0, Prn::Fit::ShrinkThenCut);
+        }
+    };
+    // Addresses: one line up to 19 characters after trimming, else 18 over the next 40.
+    auto address = [&](double x, double end, const QString& a) {
+        if (a.trimmed().size() <= 19) {
+            c.cell(x, end - kCellGap, 33.5, a.trimmed(), 0, Prn::Fit::ShrinkThenCut);
+        } else {
+            c.cell(x, end - kCellGap, 31.5, a.left(18).trimmed(), 0, Prn::Fit::ShrinkThenCut);
+            c.cell(x, end - kCellGap, 35.5, Mid(a, 19, 40).trimmed(), 0, Prn::Fit::ShrinkThenCut);
+        }
+    };
+    c.t.SetFontSize(10);
+    c.t.SetFontBold(false);
+    name(22, kSupplierNameEnd, supplier[1]);
+    c.cell(55 + supplierNameShift, kSupplierSealStart, 25.5, supplier[2], 0, Prn::Fit::Shrink);
+    name(98, kBuyerNameEnd, buyer[1]);
+    c.cell(134 + buyerNameShift, kBuyerSealStart, 25.5, buyer[2], 0, Prn::Fit::Shrink);
+    address(22, kSupplierAddressEnd, supplier[3]);
+    address(98, kBuyerAddressEnd, buyer[3]);
+}
+
+void TaxInvoiceBoxes(Copy& c, const std::array<QString, 6>& supplier, const std::array<QString, 6>& buyer,
+                     const QString& remarks)
+{
+    // The boxes start where the form places them and end a gap before their cell's ruling.
+    auto box = [&](const QString& text, double x, double y, double end) {
+        DrawTextInBoxOn(c.t, text, static_cast<float>(c.x0 + x), static_cast<float>(c.y0 + y),
+                        static_cast<float>(end - kCellGap - x), 8, 0);
+    };
+    c.t.SetFontSize(8);
+    box(supplier[4], 22, 39, 41);
+    box(supplier[5], 47, 39, 76);
+    box(buyer[4], 98, 39, 118);
+    box(buyer[5], 124, 39, 153);
+    c.t.SetFontSize(10);
+    box(remarks, 11, 111, 153);
+}
+
+void TaxInvoiceClaimWord(Copy& c, const QString& word)
+{
+    // Centred in the blanks of "이 금액을      함." (돋움체 9 at (119, 104)).
+    PrintSurface& t = c.t;
+    const QString name = t.FontName();
+    const double size = t.FontSize();
+    const bool bold = t.FontBold();
+    t.SetFontName(QStringLiteral("돋움체"));
+    t.SetFontSize(9);
+    t.SetFontBold(false);
+    const double start = 119 + t.TextWidth(QStringLiteral("이 금액을")) + kCellGap / 2;
+    const double end = 119 + t.TextWidth(QStringLiteral("이 금액을      ")) - kCellGap / 2;
+    t.SetFontBold(true);
+    c.cell(start, end, 104, word.trimmed(), 1, Prn::Fit::Shrink);
+    t.SetFontName(name);
+    t.SetFontSize(size);
+    t.SetFontBold(bold);
+}
+
+void TaxInvoiceLineAmounts(Copy& c, double y, const QString& supply, const QString& tax, double supplyShift,
+                           double taxShift)
+{
+    // Fields of 14 and 11 characters from x 92 and 118: right-aligned to where the fields end, inside the columns.
+    const double digit = c.t.TextWidth(QStringLiteral("0"));
+    c.cell(90 + kCellGap, std::min(92 + 14 * digit + supplyShift, 120 - kCellGap), y, supply, 2, Prn::Fit::Shrink);
+    c.cell(120 + kCellGap, std::min(118 + 11 * digit + taxShift, 140 - kCellGap), y, tax, 2, Prn::Fit::Shrink);
+}
+
+void TaxInvoiceGrandTotal(Copy& c, const QString& total, double shift)
+{
+    // A field of 14 characters from x -1.5, right-aligned, inside the 합계금액 cell.
+    const double end = -1.5 + 14 * c.t.TextWidth(QStringLiteral("0")) + shift;
+    c.cell(kCellGap, std::min(end, 26 - kCellGap), 106, PrintFonts::WonSign() + total, 2, Prn::Fit::Shrink);
+}
+
 namespace {
 
 struct Invoice {
@@ -180,31 +278,6 @@ struct Invoice {
     std::array<double, 4> money{}, vat{};
     QString remarks;
 };
-
-// Pads on the left; the amounts have been checked to fit, so nothing is ever cut.
-QString RightAligned(const QString& s, int n) { return s.rightJustified(n, ' '); }
-
-// Name rule: one line up to 7 characters, else 7 over the next 16.
-void PrintName(Copy& c, double x, const QString& name)
-{
-    if (name.size() <= 7) {
-        c.text(x, 25.5, name);
-    } else {
-        c.text(x, 23.5, name.left(7).trimmed());
-        c.text(x, 27.5, Mid(name, 8, 16).trimmed());
-    }
-}
-
-// Address rule: one line up to 19 characters after trimming, else 18 over the next 40.
-void PrintAddress(Copy& c, double x, const QString& address)
-{
-    if (address.trimmed().size() <= 19) {
-        c.text(x, 33.5, address.trimmed());
-    } else {
-        c.text(x, 31.5, address.left(18).trimmed());
-        c.text(x, 35.5, Mid(address, 19, 40).trimmed());
-    }
-}
 
 } // namespace
 
@@ -332,22 +405,9 @@ void FillTaxInvoice(int32_t id, double)
             pr.SetFontBold(bold);
         };
         size(14, true);
-        c.text(22, 16.5, SupplierNumberText(inv.left[0]));
-        c.text(98, 16.5, BuyerNumberText(inv.right[0]));
-        size(10);
-        PrintName(c, 22, inv.left[1]);
-        c.text(55, 25.5, inv.left[2]);
-        PrintName(c, 98, inv.right[1]);
-        c.text(134, 25.5, inv.right[2]);
-        PrintAddress(c, 22, inv.left[3]);
-        PrintAddress(c, 98, inv.right[3]);
-        size(8);
-        DrawTextInBoxOn(pr, inv.left[4], static_cast<float>(kX0 + 22), static_cast<float>(y0 + 39), 22, 8, 0);
-        DrawTextInBoxOn(pr, inv.left[5], static_cast<float>(kX0 + 47), static_cast<float>(y0 + 39), 32, 8, 0);
-        DrawTextInBoxOn(pr, inv.right[4], static_cast<float>(kX0 + 98), static_cast<float>(y0 + 39), 22, 8, 0);
-        DrawTextInBoxOn(pr, inv.right[5], static_cast<float>(kX0 + 124), static_cast<float>(y0 + 39), 32, 8, 0);
-        size(10);
-        DrawTextInBoxOn(pr, inv.remarks, static_cast<float>(kX0 + 11), static_cast<float>(y0 + 111), 143, 8, 0);
+        TaxInvoiceNumbers(c, inv.left[0], inv.right[0]);
+        TaxInvoiceParties(c, inv.left, inv.right);
+        TaxInvoiceBoxes(c, inv.left, inv.right, inv.remarks);
         size(11);
         c.text(1.5, 59, inv.eday.left(2));
         c.text(8, 59, Mid(inv.eday, 3, 2));
@@ -366,11 +426,10 @@ void FillTaxInvoice(int32_t id, double)
             const QString m = d.left(2) + "-" + d.right(2);
             c.text(0.5, y, m.left(2));
             c.text(5.8, y, m.right(2));
-            c.text(11.5, y, inv.item[i]);
-            c.text(92, y, RightAligned(a.ls[i], kLineSupplyField));
-            c.text(118, y, RightAligned(a.lv[i], kLineTaxField));
+            c.cell(11.5, 45 - FormText::kCellGap, y, inv.item[i], 0, Prn::Fit::ShrinkThenCut);
+            TaxInvoiceLineAmounts(c, y, a.ls[i], a.lv[i]);
         }
-        c.text(-1.5, 106, RightAligned(PrintFonts::WonSign() + a.grand, kGrandField));
+        TaxInvoiceGrandTotal(c, a.grand);
     }
     pr.NewPage();
     pr.EndDoc();

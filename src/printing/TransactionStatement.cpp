@@ -30,6 +30,8 @@ namespace {
 
 constexpr double kCm = Prn::kTwipsPerCm;
 constexpr int kFirstBudget = 27, kNextBudget = 35;
+// The table's right border and the gap kept between a cell's text and its ruling, in centimetres.
+constexpr double kTableRight = 19.5, kCellGap = 0.1;
 
 // Business number, business name, representative, address, business type, business item.
 using Party = std::array<QString, 6>;
@@ -83,27 +85,41 @@ public:
     // In centimetres.
     void textCm(double x, double y, const QString& s) { text(x * kCm, y * kCm, s); }
     void line(double x1, double y1, double x2, double y2) { t_.Line(x1 * kCm, y1 * kCm, x2 * kCm, y2 * kCm); }
-    double centreX(double left, double width, const QString& s) const
-    {
-        return left * kCm + (width * kCm - t_.TextWidth(s)) / 2;
-    }
     double centreY(double top, double height, const QString& s) const
     {
         return top * kCm + (height * kCm - t_.TextHeight(s)) / 2;
     }
-    void centred(double left, double width, double y, const QString& s) { text(centreX(left, width, s), y * kCm, s); }
+    // Centred in left + width; a text wider than that shrinks.
+    void centred(double left, double width, double y, const QString& s)
+    {
+        t_.PrintInCell(s, left * kCm, (left + width) * kCm, y * kCm, 1, Prn::Fit::Shrink);
+    }
     void centredBoth(double left, double width, double top, double height, const QString& s)
     {
-        text(centreX(left, width, s), centreY(top, height, s), s);
+        t_.PrintInCell(s, left * kCm, (left + width) * kCm, centreY(top, height, s), 1, Prn::Fit::Shrink);
     }
 
-    // The cell-text width of step 4: the window's measure scaled to the target's font size.
-    double cellWidth(const QString& s) const
+    // Where the texts of column c may go (twips): inside its ruling and the table, a gap from each
+    // line. False when the column lies beyond the table's right border.
+    bool cellExtent(int c, double& left, double& right) const
     {
-        const QString trimmed = s.trimmed();
-        if (form_.TextWidth)
-            return form_.TextWidth(trimmed) / 8.28 * t_.FontSize();
-        return t_.TextWidth(trimmed);
+        right = 0.8 * kCm;
+        for (int k = 1; k <= c; ++k)
+            right += grid_.ColWidthTwips(k);
+        left = right - grid_.ColWidthTwips(c) + kCellGap * kCm;
+        right = std::min(right, kTableRight * kCm) - kCellGap * kCm;
+        return right > left;
+    }
+    // A cell text aligned in its column as the grid aligns it (0 left, 1 right, 2 centre).
+    QString cellText(int c, const QString& s, short hAlign, double y, double leftLimit = 0)
+    {
+        double left, right;
+        if (!cellExtent(c, left, right))
+            return {};
+        left = std::max(left, leftLimit);
+        const short align = hAlign == 1 ? 2 : hAlign == 2 ? 1 : 0;
+        const Prn::Fit fit = hAlign == 1 || FormText::LooksNumeric(s) ? Prn::Fit::Shrink : Prn::Fit::Cut;
+        return t_.PrintInCell(s.trimmed(), left, right, y, align, fit);
     }
 
     void clearSums() { std::fill(sums_.begin(), sums_.end(), 0.0); }
@@ -189,25 +205,29 @@ public:
         centredBoth(10.75, 8.75, 3.5, 0.8, receiver[0]);
         font(10.6);
         const double rowTop[] = {0, 3.5, 4.3, 5.1, 5.9};
+        // Each field with its box's width and the ruling that ends its cell.
         struct Field {
             int index;
-            double sx, sw, rx, rw;
+            double sx, sw, sEnd, rx, rw, rEnd;
             int row;
         };
-        const Field fields[] = {{1, 2.4, 3.2, 10.75, 5.0, 2}, {2, 6.5, 0, 16.6, 0, 2}, {3, 2.4, 6.2, 10.75, 8.0, 3},
-                                {4, 2.4, 3.2, 10.75, 3.2, 4}, {5, 6.3, 2.6, 16.4, 2.6, 4}};
+        const Field fields[] = {{1, 2.4, 3.2, 5.7, 10.75, 5.0, 15.8, 2},  {2, 6.5, 0, 9.05, 16.6, 0, kTableRight, 2},
+                                {3, 2.4, 6.2, 9.05, 10.75, 8.0, kTableRight, 3}, {4, 2.4, 3.2, 5.7, 10.75, 3.2, 15.8, 4},
+                                {5, 6.3, 2.6, 9.05, 16.4, 2.6, kTableRight, 4}};
         for (const Field& f : fields)
             for (int side = 0; side < 2; ++side) {
                 const QString value = (side == 0 ? supplier : receiver)[static_cast<size_t>(f.index)].trimmed();
-                const double x = side == 0 ? f.sx : f.rx, w = side == 0 ? f.sw : f.rw;
+                const double x = side == 0 ? f.sx : f.rx, end = side == 0 ? f.sEnd : f.rEnd;
+                // A box (0.2 cm in from x) ends before the ruling.
+                const double w = std::min(side == 0 ? f.sw : f.rw, end - x - 0.2 - kCellGap);
                 const double y = centreY(rowTop[f.row], 0.8, value) / kCm;
-                if (w > 0 && printer_)
+                if ((side == 0 ? f.sw : f.rw) == 0)
+                    t_.PrintInCell(value, x * kCm, (end - kCellGap) * kCm, y * kCm, 0, Prn::Fit::Shrink);
+                else if (printer_)
                     PrintTextInBox(value, static_cast<float>(x), static_cast<float>(y - 0.17), static_cast<float>(w),
                                    0.8f, 0);
-                else if (w > 0)
-                    textCm(x + 0.2, y, value);
                 else
-                    textCm(x, y, value);
+                    t_.PrintInCell(value, (x + 0.2) * kCm, (x + 0.2 + w) * kCm, y * kCm, 0, Prn::Fit::Cut);
             }
 
         // Amounts block.
@@ -218,16 +238,22 @@ public:
         const QString v = Vb::FormatNumber(static_cast<double>(vat), "#,##0").leftJustified(13, ' ', true);
         const QString total = Vb::FormatNumber(static_cast<double>(sum), "#,##0").leftJustified(14, ' ', true);
         const QString won = "(" + PrintFonts::WonSign() + "     ";
+        // The lines shrink to the table; the words end before the figures at 12.2.
+        auto line = [&](double x, double y, const QString& text, double right = kTableRight - kCellGap) {
+            t_.PrintInCell(text, x * kCm, right * kCm, y * kCm, 0, Prn::Fit::Shrink);
+        };
+        const double wordsEnd = 12.2 - kCellGap;
         if (form_.vatIncluded) {
-            textCm(1.1, 6.9, QStringLiteral("공 급 가 액  :  ") + s + QStringLiteral("  원 정                    VAT  :  ") +
-                                 v + QStringLiteral("  원 정"));
-            textCm(1.1, 7.4, QStringLiteral("합 계 금 액  :  ") + Func::AmountInKoreanWords(QString::number(sum)));
-            textCm(12.2, 7.4, won + total + QStringLiteral("  원 정)"));
-            textCm(1.1, 7.9, QStringLiteral("총중량 합계  :  ") + weightText);
+            line(1.1, 6.9, QStringLiteral("공 급 가 액  :  ") + s + QStringLiteral("  원 정                    VAT  :  ") + v +
+                               QStringLiteral("  원 정"));
+            line(1.1, 7.4, QStringLiteral("합 계 금 액  :  ") + Func::AmountInKoreanWords(QString::number(sum)), wordsEnd);
+            line(12.2, 7.4, won + total + QStringLiteral("  원 정)"));
+            line(1.1, 7.9, QStringLiteral("총중량 합계  :  ") + weightText);
         } else {
-            textCm(1.1, 7.1, QStringLiteral("합 계 금 액  :  ") + Func::AmountInKoreanWords(QString::number(supplyTotal)));
-            textCm(12.2, 7.1, won + s + QStringLiteral("  원 정)"));
-            textCm(1.1, 7.7, QStringLiteral("총중량 합계  :  ") + weightText);
+            line(1.1, 7.1, QStringLiteral("합 계 금 액  :  ") + Func::AmountInKoreanWords(QString::number(supplyTotal)),
+                 wordsEnd);
+            line(12.2, 7.1, won + s + QStringLiteral("  원 정)"));
+            line(1.1, 7.7, QStringLiteral("총중량 합계  :  ") + weightText);
         }
         drawCaptionRow(11, 8.5, 0.8);
     }
@@ -241,56 +267,46 @@ public:
         drawCaptionRow(12, 3.5, 0.9408);
     }
 
+    // Captions shrink to their column.
     void drawCaptionRow(double size, double top, double height)
     {
         font(size);
-        double right = 0.8 * kCm;
         for (int c = 1; c <= grid_.MaxCols(); ++c) {
-            const double w = grid_.ColWidthTwips(c);
-            right += w;
-            const QString caption = grid_.Text(c, 0);
-            text(right - w / 2 - cellWidth(caption) / 2, centreY(top, height, caption), caption);
+            const QString caption = grid_.Text(c, 0).trimmed();
+            double left, right;
+            if (cellExtent(c, left, right))
+                t_.PrintInCell(caption, left, right, centreY(top, height, caption), 1, Prn::Fit::Shrink);
         }
     }
 
     // Step 4: the cells of a drawn row at the text cursor, adding right-aligned numbers to the sums.
+    // Columns past the table's right border are not printed, nor their ruling.
     void drawCells(int r, int page, double cursor)
     {
         const double top = page == 1 ? 8.5 : 3.5;
         double right = 0.8 * kCm;
         for (int c = 1; c <= grid_.MaxCols(); ++c) {
-            const double w = grid_.ColWidthTwips(c);
-            right += w;
+            right += grid_.ColWidthTwips(c);
             const QString s = grid_.Text(c, r);
-            const double tw = cellWidth(s);
-            double x = right - w;
-            switch (grid_.CellHAlign(c, r)) {
-            case 2: x = right - w / 2 - tw / 2; break;
-            case 1:
-                x = right - tw;
-                if (c < static_cast<int>(sums_.size()))
-                    sums_[static_cast<size_t>(c)] += CellNumber(s);
-                break;
-            default: break;
-            }
-            text(x, cursor * kCm, s, false);
-            if (c < grid_.MaxCols())
+            const short align = grid_.CellHAlign(c, r);
+            if (align == 1 && c < static_cast<int>(sums_.size()))
+                sums_[static_cast<size_t>(c)] += CellNumber(s);
+            cellText(c, s, align, cursor * kCm);
+            if (c < grid_.MaxCols() && right < kTableRight * kCm)
                 t_.Line(right, top * kCm, right, 25.7 * kCm);
         }
     }
 
+    // Right-aligned in their column, right of the "소      계" cell.
     void drawSums()
     {
         font(10.6);
-        double right = 0.8 * kCm;
         const int last = grid_.MaxRows();
         for (int c = 1; c <= grid_.MaxCols() - 1; ++c) {
-            right += grid_.ColWidthTwips(c);
             const double sum = c < static_cast<int>(sums_.size()) ? sums_[static_cast<size_t>(c)] : 0.0;
             if (sum == 0 || grid_.CellHAlign(c, last) != 1)
                 continue;
-            const QString s = Func::FormatDecimal(FormText::NumberText(sum), 0);
-            text(right - cellWidth(s), 25.9 * kCm, s, false);
+            cellText(c, Func::FormatDecimal(FormText::NumberText(sum), 0), 1, 25.9 * kCm, (3.8 + kCellGap) * kCm);
         }
     }
 

@@ -9,7 +9,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <algorithm>
 #include <QPrinterInfo>
 
 namespace modMain {
@@ -246,6 +255,53 @@ QString PrintDateLineRight() { return QStringLiteral("/r") + PrintDateLine(); }
 QString ClientDateLine(const QString& clientName)
 {
     return QStringLiteral("거 래 처 명 : ") + clientName + PrintDateLineRight();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A web page
+
+bool PrintWebPage(QWebEnginePage& page)
+{
+    // The page's own print-out, as a PDF in a file of our temp folder.
+    QByteArray bytes;
+    {
+        QEventLoop loop;
+        bool done = false;
+        page.printToPdf(
+            [&](const QByteArray& pdf) {
+                bytes = pdf;
+                done = true;
+                loop.quit();
+            },
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                        QPageLayout::Millimeter));
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (!done)
+            loop.exec();
+    }
+    QDir().mkpath(modMain::ProgramFolder() + QStringLiteral("/temp"));
+    QTemporaryFile file(modMain::ProgramFolder() + QStringLiteral("/temp/page-XXXXXX.pdf"));
+    QPdfDocument doc;
+    if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
+        doc.load(file.fileName()) != QPdfDocument::Error::None || doc.pageCount() == 0) {
+        modMain::MsgBox(QStringLiteral("페이지를 인쇄하지 못했습니다."), MsgIcon::Question);
+        return false;
+    }
+    PrintSurface& pr = Printer();
+    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            pr.NewPage();
+        QPainter* painter = pr.Painter();
+        if (!painter)
+            break;
+        const double dpi = std::min(pr.Dpi(), 300.0);
+        const QImage sheet = doc.render(i, (doc.pagePointSize(i) * dpi / 72).toSize());
+        const QSizeF fit = QSizeF(sheet.size()).scaled(pr.PrintableSize(), Qt::KeepAspectRatio);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawImage(QRectF(QPointF(0, 0), fit), sheet);
+    }
+    return pr.EndDoc();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -38,12 +38,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+class QWebEnginePage;
 class QWidget;
 class Spread;
+namespace FormText {
+struct Origin;
+}
 
 namespace modMain {
 // Print dialog result (written by pop출력범위설정 when it closes).
@@ -106,6 +111,12 @@ QString PrintDateLine();
 QString PrintDateLineRight();
 QString ClientDateLine(const QString& clientName);
 
+// ---- a web page ----
+// Prints what the page shows on A4 portrait pages of the program's current printer: the page's own
+// print-out, each sheet drawn at the printer's resolution (at most 300 dots per inch). False when
+// nothing was printed (the user has been told).
+bool PrintWebPage(QWebEnginePage& page);
+
 // ---- boxed text (positions in centimetres on the printer, millimetres on DrawTextInBoxOn) ----
 // Alignment 0 left, 1 centred, 2 right; other codes draw nothing.
 void PrintTextInBox(const QString& text, float left, float top, float width, float height, short alignment);
@@ -123,8 +134,6 @@ struct StatementWindow {
     QString compname;         // client name box (TextVal)
     QString username;         // own trade name box (TextVal)
     bool vatIncluded = true;  // optpart(0) "부가세포함"
-    // Width in twips of a text in the window's own font; cell texts are aligned by it.
-    std::function<double(const QString&)> TextWidth;
     QWidget* window = nullptr; // its updates are held while drawing
 };
 // The boxes of the statement preview pop명세서미리보기 that the drawing reads and writes.
@@ -160,6 +169,24 @@ bool TaxInvoiceFits(int32_t id);
 // The registration number rules of the filling.
 QString SupplierNumberText(const QString& number);
 QString BuyerNumberText(const QString& number);
+// The cells of one copy that both print commands fill (c: the copy's origin; millimetres), each text
+// inside its cell: a name, address or item shrinks a little and is cut, a number or amount shrinks. The
+// shifts are the user's print offsets of a field (mm); they move a text, never its cell's end.
+void TaxInvoiceNumbers(FormText::Origin& c, const QString& supplier, const QString& buyer, double supplierShift = 0,
+                       double buyerShift = 0);
+// Trade names, representatives and addresses at 10 points by the form's two-line rules.
+void TaxInvoiceParties(FormText::Origin& c, const std::array<QString, 6>& supplier,
+                       const std::array<QString, 6>& buyer, double supplierNameShift = 0, double buyerNameShift = 0);
+// Business types and items (8 points) and the remarks (10 points) in their boxes.
+void TaxInvoiceBoxes(FormText::Origin& c, const std::array<QString, 6>& supplier, const std::array<QString, 6>& buyer,
+                     const QString& remarks);
+// The receipt or claim word ("영수", "청구") in bold, centred in the blanks of "이 금액을      함.".
+void TaxInvoiceClaimWord(FormText::Origin& c, const QString& word);
+// An item row's supply amount and tax, right-aligned where their fields of 14 and 11 characters end.
+void TaxInvoiceLineAmounts(FormText::Origin& c, double y, const QString& supply, const QString& tax,
+                           double supplyShift = 0, double taxShift = 0);
+// The won sign and the grand total, right-aligned where its field of 14 characters ends, inside the 합계금액 cell.
+void TaxInvoiceGrandTotal(FormText::Origin& c, const QString& total, double shift = 0);
 
 // ---- deposit receipt (A4 portrait, millimetres) ----
 void DrawDepositReceiptForm(PrintSurface& target, float fontScale, short lineWidth, bool upperRowOnly);

@@ -1,6 +1,9 @@
 #include "PrintTestKit.h"
 
 #include <QFile>
+#include <QLineF>
+
+#include <algorithm>
 #include <cmath>
 #include <QProcess>
 #include <QRegularExpression>
@@ -69,12 +72,92 @@ std::vector<PdfWord> PdfWords(const QString& path)
     return words;
 }
 
+namespace {
+bool Crosses(const QLineF& l, const QRectF& r)
+{
+    if (r.contains(l.p1()) || r.contains(l.p2()))
+        return true;
+    const QLineF edges[] = {{r.topLeft(), r.topRight()},
+                            {r.topRight(), r.bottomRight()},
+                            {r.bottomRight(), r.bottomLeft()},
+                            {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& e : edges)
+        if (l.intersects(e, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
+}
+} // namespace
+
+QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace, double dpi,
+                         const std::vector<QRectF>& areasMm)
+{
+    const double mm = 25.4 / dpi;
+    QStringList faults;
+    std::vector<std::pair<int, QRectF>> drawn; // the texts drawn, a little inside their boxes
+    for (const DrawOp& op : trace)
+        if (op.kind == DrawOp::Text) {
+            const QRectF t(op.rect.topLeft() * mm, op.rect.bottomRight() * mm);
+            drawn.push_back({op.page, t.adjusted(0.15, 0.2 * t.height(), -0.15, -0.2 * t.height())});
+        }
+    std::vector<QRectF> inner;
+    for (const PdfWord& w : words) {
+        const double h = w.bottom - w.y;
+        inner.push_back(QRectF(QPointF(w.x + 0.15, w.y + 0.2 * h), QPointF(w.right - 0.15, w.bottom - 0.2 * h)));
+    }
+    auto where = [](const PdfWord& w) {
+        return QString("page %1: '%2' (%3, %4)-(%5, %6)")
+            .arg(w.page)
+            .arg(w.text)
+            .arg(w.x, 0, 'f', 1)
+            .arg(w.y, 0, 'f', 1)
+            .arg(w.right, 0, 'f', 1)
+            .arg(w.bottom, 0, 'f', 1);
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const PdfWord& w = words[i];
+        // The PDF joins texts of neighbouring cells (digits, captions) into one word: a line between
+        // them is no fault; the texts the surface drew there tell.
+        const QRectF& r = inner[i];
+        auto crossed = [&](const QLineF& l) {
+            if (!Crosses(l, r))
+                return false;
+            bool drawnHere = false;
+            for (const auto& [page, t] : drawn)
+                if (page == w.page && t.intersects(r)) {
+                    drawnHere = true;
+                    if (Crosses(l, t & r))
+                        return true;
+                }
+            return !drawnHere;
+        };
+        for (const DrawOp& op : trace)
+            if (op.kind == DrawOp::Line && op.page == w.page) {
+                const QLineF l(op.p1 * mm, op.p2 * mm);
+                if (crossed(l)) {
+                    faults << where(w) + QString(" crosses the line (%1, %2)-(%3, %4)")
+                                             .arg(l.x1(), 0, 'f', 1)
+                                             .arg(l.y1(), 0, 'f', 1)
+                                             .arg(l.x2(), 0, 'f', 1)
+                                             .arg(l.y2(), 0, 'f', 1);
+                    break;
+                }
+            }
+        for (size_t j = i + 1; j < words.size(); ++j)
+            if (words[j].page == w.page && inner[i].intersects(inner[j]))
+                faults << where(w) + " overlaps " + where(words[j]);
+        if (!areasMm.empty() &&
+            std::none_of(areasMm.begin(), areasMm.end(), [&](const QRectF& a) { return a.contains(inner[i]); }))
+            faults << where(w) + " lies outside the form";
+    }
+    return faults;
+}
+
 std::vector<MmOp> InMm(const RecordingSurface& s)
 {
     std::vector<MmOp> out;
     for (const DrawOp& op : s.ops)
         out.push_back({op.kind, s.Mm(op.p1.x()), s.Mm(op.p1.y()), s.Mm(op.p2.x()), s.Mm(op.p2.y()), s.Mm(op.radius),
-                       op.text, op.fontSize, op.bold, op.penWidth, op.penStyle});
+                       s.Mm(op.rect.width()), op.text, op.fontSize, op.bold, op.penWidth, op.penStyle});
     return out;
 }
 
@@ -86,6 +169,24 @@ QString TextAt(const std::vector<MmOp>& ops, double x, double y)
         if (o.kind == DrawOp::Text && NearMm(o.x1, x) && NearMm(o.y1, y))
             return o.text;
     return "<none>";
+}
+
+QString FieldAt(const std::vector<MmOp>& ops, double x, double y, int n, double points)
+{
+    // The text on that line whose end is nearest the field's end, its characters as wide as at the
+    // field's size (a text shrunk to its cell ends a little short).
+    const MmOp* best = nullptr;
+    double distance = 1.0;
+    for (const MmOp& o : ops)
+        if (o.kind == DrawOp::Text && std::abs(o.y1 - y) < 0.5 && !o.text.isEmpty()) {
+            const double cw = o.w / o.text.size() * points / o.size;
+            const double d = std::abs(o.x1 + o.w - (x + n * cw));
+            if (d < distance) {
+                distance = d;
+                best = &o;
+            }
+        }
+    return best ? best->text.rightJustified(n) : QStringLiteral("<none>");
 }
 
 void KeepSample(const QString& pdf, const QString& name)

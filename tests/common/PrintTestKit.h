@@ -5,6 +5,7 @@
 #include "controls/Spread.h"
 #include "printing/modPrint.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,33 @@ struct PdfWord {
 };
 std::vector<PdfWord> PdfWords(const QString& path);
 
+// What a page layout does wrong: the words read back from a PDF against the ruled lines that the
+// surface traced while printing it (device pixels at dpi, positions from the page's corner). A fault
+// is a word crossed by a ruled line, two words that overlap, or, when areas (mm) are given, a word
+// outside all of them. Each fault reads "page N: 'word' ...". Word boxes are taken a little inside
+// what the PDF reports (glyph boxes reach above and below the ink).
+QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace, double dpi = 600,
+                         const std::vector<QRectF>& areasMm = {});
+
+// Traces what the program's printer draws while it lives; Faults reads the PDF it printed.
+class PrintTrace {
+public:
+    PrintTrace() { modPrint::Printer().SetTrace(&ops); }
+    ~PrintTrace() { modPrint::Printer().SetTrace(nullptr); }
+    PrintTrace(const PrintTrace&) = delete;
+    PrintTrace& operator=(const PrintTrace&) = delete;
+    QStringList Faults(const QString& pdf, const std::vector<QRectF>& areasMm = {}) const
+    {
+        return LayoutFaults(PdfWords(pdf), ops, 600, areasMm);
+    }
+    std::vector<DrawOp> ops;
+};
+
 // A recorded operation in millimetres (positions from the printable area's corner).
 struct MmOp {
     DrawOp::Kind kind;
     double x1, y1, x2, y2, r;
+    double w; // a text's advance
     QString text;
     double size;
     bool bold;
@@ -38,6 +62,10 @@ std::vector<MmOp> InMm(const RecordingSurface& s);
 bool NearMm(double a, double b);
 // The text printed (not boxed) with its top-left corner at (x, y) mm; "<none>" when nothing is.
 QString TextAt(const std::vector<MmOp>& ops, double x, double y);
+// The text of a fixed-pitch field of n characters at (x, y) mm, as the field reads padded with blanks on
+// the left: the printed text on that line that ends where the field ends, within a millimetre (a text
+// shrunk to its cell ends a little short); "<none>" when none does.
+QString FieldAt(const std::vector<MmOp>& ops, double x, double y, int n, double points = 11);
 
 // Resets the print state around each test; the program has no system printer, so its current printer
 // is the PDF file target, writing to pdfPath().

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -598,4 +600,93 @@ TEST_F(LabelWindowTest, StoredSheetThatMakesNoLabelIsToldOnceOnOpening)
     EXPECT_EQ(ui().messages[0].text, "가로 라벨 갯수와 세로 라벨 갯수는 1 이상이어야 합니다.");
     EXPECT_EQ(dm->label->CanvasWidth(), 5595); // the editor keeps its design size
     EXPECT_EQ(dm->label->WindowWidth(), 5970);
+}
+
+namespace {
+// Pixel rows of a word on the rendered page (200 dpi) that are dark across nine tenths of its width:
+// strokes such as an underline or a strikethrough; glyphs alone leave gaps.
+int StrokeRows(const QString& pdf, const PdfWord& w)
+{
+    const QString prefix = pdf + "-page";
+    QProcess::execute("pdftoppm", {"-singlefile", "-gray", "-r", "200", "-f", QString::number(w.page), "-l",
+                                   QString::number(w.page), pdf, prefix});
+    const QImage page(prefix + ".pgm");
+    const double k = 200 / 25.4;
+    int rows = 0;
+    for (int y = int(w.y * k); y <= int(w.bottom * k) && y < page.height(); ++y) {
+        int dark = 0, all = 0;
+        for (int x = int(w.x * k) + 1; x < int(w.right * k) && x < page.width(); ++x, ++all)
+            dark += qGray(page.pixel(x, y)) < 128;
+        rows += all > 0 && dark >= 0.9 * all;
+    }
+    return rows;
+}
+} // namespace
+
+// The fields' italic, underline and strikethrough come out on paper; long texts keep to their fields.
+TEST_F(LabelPrintTest, FontStylesArePrintedAndLongTextsKeepToTheirFields)
+{
+    DmLabelRecord longOne = Client(1);
+    longOne.company = "우리식품 농업회사법인 주식회사 화성 제2공장 냉장동";
+    longOne.address = "서울특별시 마포구 월드컵북로 396 누리꿈스퀘어 비즈니스타워 18층 1801호 데모운수 물류사업본부";
+    const QVector<DmLabelRecord> records = {Client(2), longOne};
+    auto printWith = [&](bool styled) {
+        std::vector<modINI::IniEntry> file;
+        for (int f = 0; f < 5; ++f) {
+            const DmLabel::FieldLayout l = DmLabel::InitialLayout(f);
+            const QString s = kSections[f];
+            const bool address = f == 0, company = f == 1;
+            file.insert(file.end(), {{s, "Top", QString::number(l.top)},
+                                     {s, "Left", QString::number(l.left)},
+                                     {s, "Width", QString::number(l.width)},
+                                     {s, "Height", QString::number(l.height)},
+                                     {s, "FontName", l.font.name},
+                                     {s, "FontSize", DmLabel::SizeText(l.font.size)},
+                                     {s, "FontBold", l.font.bold ? "True" : "False"},
+                                     {s, "FontItalic", styled && address ? "True" : "False"},
+                                     {s, "FontCharset", "129"},
+                                     {s, "FontStrikethrough", styled && company ? "True" : "False"},
+                                     {s, "FontUnderline", styled && address ? "True" : "False"},
+                                     {s, "FontAlign", QString::number(l.align)}});
+        }
+        WriteIni(file);
+        QFile::remove(pdfPath());
+        auto dm = Open(records);
+        PrintTrace trace;
+        Press(dm->cmdArr[0]);
+        EXPECT_TRUE(modPrint::Printer().FontUnderline() == false && modPrint::Printer().FontItalic() == false);
+        return std::pair{trace.ops, trace.Faults(pdfPath())};
+    };
+    const auto [plainOps, plainFaults] = printWith(false);
+    const QString plainPdf = home() + "/plain.pdf";
+    ASSERT_TRUE(QFile::copy(pdfPath(), plainPdf));
+    const std::vector<PdfWord> plain = PdfWords(plainPdf);
+    const auto [styledOps, styledFaults] = printWith(true);
+    const std::vector<PdfWord> styled = PdfWords(pdfPath());
+    KeepSample(pdfPath(), "labels-layout.pdf");
+    EXPECT_TRUE(plainFaults.isEmpty()) << plainFaults.join("\n").toStdString();
+    EXPECT_TRUE(styledFaults.isEmpty()) << styledFaults.join("\n").toStdString();
+
+    // The surface drew the address italic and underlined, the company struck through.
+    int italicUnderlined = 0, struck = 0;
+    for (const DrawOp& op : styledOps) {
+        italicUnderlined += op.kind == DrawOp::BoxText && op.text.startsWith("주소02") && op.italic && op.underline;
+        struck += op.kind == DrawOp::BoxText && op.text == "회사02" && op.strikethru && !op.italic;
+    }
+    EXPECT_EQ(italicUnderlined, 1);
+    EXPECT_EQ(struck, 1);
+    // On paper: a stroke across the underlined and the struck word, none without the styles.
+    auto word = [](const std::vector<PdfWord>& words, const QString& text) {
+        for (const PdfWord& w : words)
+            if (w.text == text)
+                return w;
+        return PdfWord{0, {}, 0, 0, 0, 0};
+    };
+    for (const char* text : {"주소02", "회사02"}) {
+        const PdfWord before = word(plain, QString::fromUtf8(text)), after = word(styled, QString::fromUtf8(text));
+        ASSERT_EQ(before.page, 1) << text;
+        ASSERT_EQ(after.page, 1) << text;
+        EXPECT_EQ(StrokeRows(plainPdf, before), 0) << text;
+        EXPECT_GT(StrokeRows(pdfPath(), after), 0) << text;
+    }
 }

@@ -124,6 +124,33 @@ TEST_F(CertificateTest, PrintsBothCopiesAndRecordsTheBoxes)
     EXPECT_EQ(r.Text("Dates"), "2026-12-16"); // the day of printing, not the certificate date
 }
 
+// Long values keep inside their boxes: names and addresses shrink a little and are cut, amounts,
+// numbers, dates and weights shrink whole; nothing crosses a line or another text.
+TEST_F(CertificateTest, LongValuesStayInsideTheirBoxes)
+{
+    cert->SetText(pop수탁증::kDateCell, "2026-11-03");
+    const QStringList boxes = {"한빛물류 주식회사 인천지점 (대표 김대표)", "111-22-33333-00",
+                               "인천광역시 중구 항동7가 1번지 인천항 국제여객터미널 3층 한빛물류",
+                               "동해운수 화물자동차운송사업 주식회사", "222-33-44444", "부산광역시 강서구 녹산산업중로 333",
+                               "1,234,567,890", "123,456,789", "평택항 동부두 컨테이너 야적장",
+                               "대전광역시 대덕구 신일동 물류단지", "K'마트 물류센터 중부권 통합 입고장", "333-44-55555",
+                               "광주광역시 광산구 평동산단 하남대로 1234 K'마트", "철강코일 및 후판 적재 주의",
+                               "2026-11-04 08:30", "24,500.5kg", "이수령 외 2명 (현장 책임자)", "20.5㎥"};
+    for (int box = 1; box <= 18; ++box)
+        cert->SetText(pop수탁증::BoxCell(box), boxes[box - 1]);
+    cert->SetText(pop수탁증::kPrepaidCell, "1");
+    Query(companyDb, "update 주선사정보 set 대표자명 = '김대표외세명공동대표이사'");
+    PrintTrace trace;
+    PressPrint();
+    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    KeepSample(pdfPath(), "certificate-layout.pdf");
+    const QStringList faults = trace.Faults(pdfPath(), {QRectF(7, 0, 131.2, 195), QRectF(150, 0, 131.2, 195)});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    const auto words = PdfWords(pdfPath());
+    for (const char* whole : {"1,234,567,890", "123,456,789", "24,500.5kg", "2026-11-04", "08:30", "20.5㎥"})
+        EXPECT_EQ(Find(words, QString::fromUtf8(whole)).size(), 2u) << whole;
+}
+
 // A caller may write the certificate date in another form than yyyy-mm-dd: it still prints.
 TEST_F(CertificateTest, DateWrittenInOtherFormsPrints)
 {

@@ -133,3 +133,27 @@ TEST_F(RegisterTest, RefusesMoreLinesThanTheControlHolds)
     EXPECT_EQ(ui().Texts(), QStringList{"대장은 5000줄까지 인쇄할 수 있습니다. 조회일자를 확인하세요."});
     EXPECT_FALSE(QFile::exists(pdfPath()));
 }
+
+// Values at and past their cells' width: texts are cut to their bytes, amounts shrink whole; nothing
+// crosses the ruling or another text.
+TEST_F(RegisterTest, LongValuesStayInsideTheirCells)
+{
+    addRows(3);
+    win->버튼배열[0]->Click();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    const char* longest[] = {"우리식품농업회사법인주식회사", "냉장식품파렛트24개", "24,500.5kg", "경기도화성시향남읍",
+                             "서울특별시강서구공항대로", "한빛물류주식회사인천지점", "010-1234-5678-9999",
+                             "서울80바1234 냉동탑차 윙바디", "김기사외두명"};
+    for (int c = 1; c <= 9; ++c)
+        win->sp->SetText(c, 1, QString::fromUtf8(longest[c - 1]));
+    for (int c = 10; c <= 12; ++c)
+        win->sp->SetText(c, 1, "98,765,432,109");
+    win->sp->SetText(13, 1, "하차전연락필수야간");
+    PrintTrace trace;
+    win->버튼배열[1]->Click();
+    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    KeepSample(pdfPath(), "register-layout.pdf");
+    const QStringList faults = trace.Faults(pdfPath());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(PdfPages(pdfPath()).value(0).count("98,765,432,109"), 3);
+}

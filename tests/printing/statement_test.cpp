@@ -34,7 +34,6 @@ protected:
                          "values ('우리주선', '105-81-54321', '우리주선(주)', '이우리', '인천 중구 항동', '서비스', '주선')");
         form.compname = "한빛물류";
         form.username = "우리주선";
-        form.TextWidth = [](const QString& s) { return PrintMarkup::TextWidthTwips({"바탕체", 8.28, false}, s); };
     }
     // Date (centre), vehicle (left), item (left), amount (right, "1,000" x row), remark (right).
     static ReportTable Grid(int rows)
@@ -288,12 +287,13 @@ TEST_F(StatementTest, FormGeometryAnchors)
     ASSERT_EQ(page2.size(), 1u);
     EXPECT_NEAR(rec.Twips(page2[0].p1.x()), 17.0 * kCm, 0.5);
     EXPECT_NEAR(rec.Twips(page2[0].p1.y()), 2.9 * kCm, 0.5);
-    // Rows: page 1 starts at 9.43 and steps 0.605; a right-aligned cell ends at its column's right edge.
+    // Rows: page 1 starts at 9.43 and steps 0.605; a right-aligned cell ends 0.1 cm before its column's
+    // right edge.
     const auto row1 = Texts(rec, "^1,000$"), row2 = Texts(rec, "^2,000$");
     ASSERT_EQ(row1.size(), 1u);
     EXPECT_NEAR(rec.Twips(row1[0].p1.y()), 9.43 * kCm, 0.5);
     EXPECT_NEAR(rec.Twips(row2[0].p1.y()), (9.43 + 0.605) * kCm, 0.5);
-    const double right = 0.8 * kCm + 1500 + 1800 + 3600 + 1800;
+    const double right = 0.8 * kCm + 1500 + 1800 + 3600 + 1800 - 0.1 * kCm;
     EXPECT_NEAR(rec.Twips(row1[0].p1.x()) + PrintMarkup::TextWidthTwips({"바탕체", 9, false}, "1,000"), right, 3);
     // Party fields in boxes on the printer: 0.2 cm in from x, at the row's centre less 0.17 cm.
     const auto name = Texts(rec, "^\\(주\\)한빛물류$");

@@ -8,6 +8,12 @@
 
 namespace {
 bool Near(double a, double b) { return NearMm(a, b); }
+// The amount fields (합계금액, a line's supply amount and tax) read as padded fields; other cells as printed.
+QString CellAt(const std::vector<MmOp>& ops, double x, double y, const QString& expected)
+{
+    const bool field = Near(x, 28.5) || Near(x, 122) || Near(x, 148);
+    return field ? FieldAt(ops, x, y, int(expected.size())) : TextAt(ops, x, y);
+}
 } // namespace
 
 class TaxInvoiceFormTest : public PrintTest {
@@ -233,8 +239,8 @@ TEST_F(TaxInvoiceFillTest, DigitCellsForATableOfAmounts)
         EXPECT_EQ(supply, c.supply) << id;
         EXPECT_EQ(tax, c.tax) << id;
         EXPECT_EQ(TextAt(ops, 51, 79), c.blanks) << id;
-        EXPECT_EQ(TextAt(ops, 28.5, 126), QString::fromUtf8(c.total)) << id;
-        EXPECT_EQ(TextAt(ops, 28.5, 266), QString::fromUtf8(c.total)) << id; // copy 2
+        EXPECT_EQ(FieldAt(ops, 28.5, 126, 14), QString::fromUtf8(c.total)) << id;
+        EXPECT_EQ(FieldAt(ops, 28.5, 266, 14), QString::fromUtf8(c.total)) << id; // copy 2
         EXPECT_EQ(jobs, 1);
     }
     EXPECT_TRUE(ui().messages.empty());
@@ -274,8 +280,8 @@ TEST_F(TaxInvoiceFillTest, AmountsBeyondTheirFieldsAreRefused)
         ui().messages.clear();
         const auto ops = Fill(++id);
         if (!c.field) {
-            EXPECT_EQ(TextAt(ops, c.x, c.y), QString::fromUtf8(c.text)) << id;
-            EXPECT_EQ(TextAt(ops, c.x, c.y + 140), QString::fromUtf8(c.text)) << id;
+            EXPECT_EQ(CellAt(ops, c.x, c.y, QString::fromUtf8(c.text)), QString::fromUtf8(c.text)) << id;
+            EXPECT_EQ(CellAt(ops, c.x, c.y + 140, QString::fromUtf8(c.text)), QString::fromUtf8(c.text)) << id;
             EXPECT_EQ(jobs, 1) << id;
             EXPECT_TRUE(ui().messages.empty()) << id;
             EXPECT_TRUE(modPrint::TaxInvoiceFits(id)) << id;
@@ -315,7 +321,7 @@ TEST_F(TaxInvoiceFillTest, ItemRowsNamesAddressesAndNumbers)
         {52, 53.5, "인천 중구 항동7가 1"}, {128, 51.5, "서울특별시 강남구 테헤란로 123"}, {128, 55.5, "한빛빌딩 5층"},
     };
     for (const auto& c : cells)
-        EXPECT_EQ(TextAt(ops, c.x, c.y), QString::fromUtf8(c.text)) << c.x << "," << c.y;
+        EXPECT_EQ(CellAt(ops, c.x, c.y, QString::fromUtf8(c.text)), QString::fromUtf8(c.text)) << c.x << "," << c.y;
     for (const MmOp& o : ops)
         if (o.text == "012-34-56789") {
             EXPECT_TRUE(o.bold);

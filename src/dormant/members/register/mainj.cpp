@@ -130,14 +130,15 @@ void mainj::Print_Jusun_Cont(PrintSurface& pr, float posx, float posy, short ct,
     pr.SetFontSize(9);
     text(LeftH(f[7], 19), 157.6);
     text(LeftH(f[8], 9), 190.6);
+    // Amounts end ten blanks right of their anchor; a longer one shrinks to its column.
     const double tenBlanks = pr.TextWidth(QString(10, ' '));
-    const double anchors[] = {208.4, 227.6, 246.2};
+    const double anchors[] = {208.4, 227.6, 246.2}, columns[] = {207, 226.5, 245.5};
     for (int i = 0; i < 3; ++i) {
         const QString raw = f[9 + i].trimmed();
-        QString amount;
-        if (!raw.isEmpty())
-            amount = QLocale(QLocale::English).toString(qint64(std::llround(Vb::ValAmount(raw))));
-        text(amount, anchors[i] + tenBlanks - pr.TextWidth(amount));
+        if (raw.isEmpty())
+            continue;
+        const QString amount = QLocale(QLocale::English).toString(qint64(std::llround(Vb::ValAmount(raw))));
+        pr.PrintInCell(amount, posx + columns[i] + 0.8, posx + anchors[i] + tenBlanks, y, 2, Prn::Fit::Shrink);
     }
     text(LeftH(f[12], 7), 264.6);
 }
