@@ -7,6 +7,8 @@
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <QApplication>
+
 namespace modSpdSearch {
 
 short gNameListOpen = 0;
@@ -165,13 +167,18 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         ShowNameList(text, *b, *l, Vbc::Twips(at.x()), Vbc::Twips(at.y()) + b->Height(), b->Width(), q);
     };
 
-    box.Change = [st, b, loading, show] {
+    // The box holds the focus (the list is only ever up under the box being typed in).
+    auto focused = [b] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == b || b->isAncestorOf(f));
+    };
+    box.Change = [st, b, loading, show, focused] {
         if (st->writing || loading())
             return;
         const QString value = b->TextVal();
         if (st->o.changing)
             st->o.changing(value);
-        if (value.isEmpty() && st->o.keepListWhenEmpty)
+        if ((value.isEmpty() && st->o.keepListWhenEmpty) || !focused())
             return;
         show(value, st->o.query(value, false));
     };
@@ -212,6 +219,12 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         show(QStringLiteral("ALLCOMP"), st->o.query(QString(), true));
     };
     box.LostFocus = [l] { HideNameList(*l); };
+    // The focus may also leave the box while its window is not the active one (the box then hears
+    // no focus loss of its own): the list closes whenever the focus is somewhere else.
+    QObject::connect(qApp, &QApplication::focusChanged, l, [l, focused](QWidget*, QWidget* now) {
+        if (now && l->isVisible() && !focused())
+            HideNameList(*l);
+    });
     list.MouseMove = [l](short&, short&, float&, float& y) { NameListMouseMove(*l, y); };
     list.MouseDown = [b, l](short&, short&, float&, float&) {
         l->SetListIndex(gNameListHoverIndex);
