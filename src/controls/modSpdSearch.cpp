@@ -167,11 +167,9 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         ShowNameList(text, *b, *l, Vbc::Twips(at.x()), Vbc::Twips(at.y()) + b->Height(), b->Width(), q);
     };
 
-    // The box holds the focus (the list is only ever up under the box being typed in).
-    auto focused = [b] {
-        QWidget* f = QApplication::focusWidget();
-        return f && (f == b || b->isAncestorOf(f));
-    };
+    // The list is only ever up under the box being typed in: the box that holds its window's focus.
+    auto inside = [b](const QWidget* w) { return w && (w == b || b->isAncestorOf(w)); };
+    auto focused = [b, inside] { return inside(b->window()->focusWidget()); };
     box.Change = [st, b, loading, show, focused] {
         if (st->writing || loading())
             return;
@@ -221,8 +219,8 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
     box.LostFocus = [l] { HideNameList(*l); };
     // The focus may also leave the box while its window is not the active one (the box then hears
     // no focus loss of its own): the list closes whenever the focus is somewhere else.
-    QObject::connect(qApp, &QApplication::focusChanged, l, [l, focused](QWidget*, QWidget* now) {
-        if (now && l->isVisible() && !focused())
+    QObject::connect(qApp, &QApplication::focusChanged, l, [l, inside](QWidget*, QWidget* now) {
+        if (now && l->isVisible() && !inside(now))
             HideNameList(*l);
     });
     list.MouseMove = [l](short&, short&, float&, float& y) { NameListMouseMove(*l, y); };
