@@ -167,16 +167,14 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         ShowNameList(text, *b, *l, Vbc::Twips(at.x()), Vbc::Twips(at.y()) + b->Height(), b->Width(), q);
     };
 
-    // The list is only ever up under the box being typed in: the box that holds its window's focus.
     auto inside = [b](const QWidget* w) { return w && (w == b || b->isAncestorOf(w)); };
-    auto focused = [b, inside] { return inside(b->window()->focusWidget()); };
-    box.Change = [st, b, loading, show, focused] {
+    box.Change = [st, b, loading, show] {
         if (st->writing || loading())
             return;
         const QString value = b->TextVal();
         if (st->o.changing)
             st->o.changing(value);
-        if ((value.isEmpty() && st->o.keepListWhenEmpty) || !focused())
+        if (value.isEmpty() && st->o.keepListWhenEmpty)
             return;
         show(value, st->o.query(value, false));
     };

@@ -923,24 +923,6 @@ TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
     }
 }
 
-// The virtual-account window opened from here comes up on its movements, as from the order board.
-TEST_F(ShipperOrderTest, VirtualAccountWindowOpensOnItsMovements)
-{
-    struct Movements : QWidget, TaskWindow {
-        QStringList run;
-        void RunMember(const QString& name) override { run << name; }
-    };
-    static Movements* opened;
-    opened = nullptr;
-    frmMain::RegisterTaskWindow("frm가상계좌출금", [] { return opened = new Movements; });
-    Open();
-    gVirtualAccount = "79012345678901";
-    frmMain::instance().show();
-    win->cmdArr_Click(4);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->run, QStringList{"조회"});
-}
-
 TEST_F(ShipperOrderTest, VirtualAccountCommandNeedsAnAccount)
 {
     Open();
@@ -960,4 +942,22 @@ TEST_F(ShipperOrderTest, VirtualAccountCommandNeedsAnAccount)
     win->cmdArr_Click(4);
     ASSERT_EQ(frmMain::instance().taskWindows().size(), 1);
     EXPECT_EQ(frmMain::instance().taskWindows().front()->windowTitle(), "가상계좌내역");
+}
+
+// The virtual-account window opened from here comes up on its movements, as from the order board.
+TEST_F(ShipperOrderTest, VirtualAccountWindowOpensOnItsMovements)
+{
+    struct Movements : QWidget, TaskWindow {
+        QStringList run;
+        void RunMember(const QString& name) override { run << name; }
+    };
+    static Movements* opened;
+    opened = nullptr;
+    frmMain::RegisterTaskWindow("frm가상계좌출금", [] { return opened = new Movements; });
+    Open();
+    gVirtualAccount = "79012345678901";
+    frmMain::instance().show();
+    win->cmdArr_Click(4);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->run, QStringList{"조회"});
 }
