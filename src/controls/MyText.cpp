@@ -4,11 +4,14 @@
 
 #include "shell/Cp949.h"
 #include "shell/Formats.h"
+#include "shell/modMain.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,23 @@ bool formatChar(int t, QChar c)
     if (digitsKind(t))
         return !(c.isDigit() && c.unicode() < 128);
     return false;
+}
+
+// Text an amount box can hold: an optional leading "-", digits and "," and at most one ".", with
+// blanks only around it.
+bool amountShape(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool dot = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if ((c.isDigit() && c.unicode() < 128) || c == ',' || (c == '-' && i == 0))
+            continue;
+        if (c != '.' || dot)
+            return false;
+        dot = true;
+    }
+    return true;
 }
 
 QString group(const QString& digits)
@@ -194,6 +214,15 @@ void MyText::onEdited(const QString& typed)
     if (inShow_)
         return;
     const int cur = cursorPosition();
+    if (textType_ == 5 && !amountShape(typed)) {
+        // Not a number: the box keeps what it held rather than making another number of it.
+        inShow_ = true;
+        QLineEdit::setText(shown_);
+        inShow_ = false;
+        setCursorPosition(std::clamp(cur - int(typed.size() - shown_.size()), 0, int(shown_.size())));
+        modMain::MsgBox(QStringLiteral("숫자만 입력할 수 있습니다."), MsgIcon::Exclamation);
+        return;
+    }
     QString value = ValueOf(textType_, typed);
     int keep = int(ValueOf(textType_, typed.left(cur)).size());
     if (maxBytes_ > 0) {

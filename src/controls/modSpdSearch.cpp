@@ -7,6 +7,8 @@
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <QApplication>
+
 namespace modSpdSearch {
 
 short gNameListOpen = 0;
@@ -165,6 +167,7 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         ShowNameList(text, *b, *l, Vbc::Twips(at.x()), Vbc::Twips(at.y()) + b->Height(), b->Width(), q);
     };
 
+    auto inside = [b](const QWidget* w) { return w && (w == b || b->isAncestorOf(w)); };
     box.Change = [st, b, loading, show] {
         if (st->writing || loading())
             return;
@@ -217,6 +220,12 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         show(QStringLiteral("ALLCOMP"), st->o.query(QString(), true));
     };
     box.LostFocus = [l] { HideNameList(*l); };
+    // The focus may also leave the box while its window is not the active one (the box then hears
+    // no focus loss of its own): the list closes whenever the focus is somewhere else.
+    QObject::connect(qApp, &QApplication::focusChanged, l, [l, inside](QWidget*, QWidget* now) {
+        if (now && l->isVisible() && !inside(now))
+            HideNameList(*l);
+    });
     list.MouseMove = [l](short&, short&, float&, float& y) { NameListMouseMove(*l, y); };
     list.MouseDown = [b, l](short&, short&, float&, float&) {
         l->SetListIndex(gNameListHoverIndex);

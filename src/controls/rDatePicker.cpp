@@ -1,13 +1,118 @@
 #include "controls/rDatePicker.h"
 
+#include "shell/modMain.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 namespace {
+
 const QString kFormat = QStringLiteral("yyyy-MM-dd");
-}
+
+// Typing into the edit: digits make the date "yyyymmdd" (separators may be typed between) and the
+// eighth digit takes it. A date that does not exist, or fewer digits when the edit loses the focus,
+// is refused with a message and the held date stays. Esc drops what was typed.
+class TypedDate : public QObject {
+public:
+    TypedDate(rDatePicker& picker) : QObject(&picker), picker_(picker)
+    {
+        view_ = new QLabel(picker.edit);
+        view_->setAutoFillBackground(true);
+        view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view_->hide();
+        picker.edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (!typed_.isEmpty() && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+                take();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString text = k->text();
+        if (text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128) {
+            typed_ += text;
+            if (typed_.size() == 8)
+                take();
+            else
+                show();
+            return true;
+        }
+        if (typed_.isEmpty())
+            return false;
+        switch (k->key()) {
+        case Qt::Key_Minus:
+        case Qt::Key_Slash:
+        case Qt::Key_Period: return true; // separators between the parts
+        case Qt::Key_Backspace:
+            typed_.chop(1);
+            show();
+            return true;
+        case Qt::Key_Escape:
+            typed_.clear();
+            show();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: take(); return false;
+        default: return false;
+        }
+    }
+
+private:
+    // The digits typed so far over the edit, in the date's shape ("2026-1").
+    void show()
+    {
+        if (typed_.isEmpty()) {
+            view_->hide();
+            return;
+        }
+        QString shown = typed_.left(4);
+        if (typed_.size() > 4)
+            shown += '-' + typed_.mid(4, 2);
+        if (typed_.size() > 6)
+            shown += '-' + typed_.mid(6);
+        QDateEdit* edit = picker_.edit;
+        QStyleOptionSpinBox option;
+        option.initFrom(edit);
+        option.subControls = QStyle::SC_SpinBoxEditField;
+        view_->setGeometry(edit->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, edit));
+        view_->setText(shown);
+        view_->show();
+        view_->raise();
+    }
+    // Takes the typed date, or refuses it: the held date stays.
+    void take()
+    {
+        const QString digits = typed_;
+        typed_.clear();
+        show();
+        const QDate date = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
+        if (digits.size() != 8 || !date.isValid() || date < picker_.edit->minimumDate()
+            || date > picker_.edit->maximumDate()) {
+            modMain::MsgBox(QStringLiteral("존재하지 않는 날짜입니다."), MsgIcon::Exclamation);
+            return;
+        }
+        picker_.SetDate(date);
+    }
+
+    rDatePicker& picker_;
+    QString typed_;         // the digits typed so far
+    QLabel* view_ = nullptr; // shows them over the edit
+};
+
+} // namespace
 
 rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
 {
@@ -33,6 +138,7 @@ rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
         else if (Change)
             Change();
     });
+    new TypedDate(*this);
 }
 
 bool rDatePicker::HasDate() const { return check->isChecked(); }

@@ -136,8 +136,11 @@ void DispatchEntry::Bind(const QVector<QWidget*>& tabOrder)
     인수증->edit->installEventFilter(enter);
     인수증->check->installEventFilter(enter);
     bindTypeAhead();
+    // The order runs over the edits themselves: a box's frame hands its focus to its edit, and an
+    // order set on the frames puts a frame's edit after the wrong neighbour.
+    auto focusTarget = [](QWidget* w) { return w->focusProxy() ? w->focusProxy() : w; };
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+        QWidget::setTabOrder(focusTarget(tabOrder[i - 1]), focusTarget(tabOrder[i]));
     for (rTextBox* t : {차량톤수, 차종, 중량, 길이, 비고, 차량연락처, 상차일자, 매출금액, 매입금액, 착불금, 수수료,
                         보관료, 입력자, 입금액, 출금액, 메모, 예금주, 예금주2, 은행명, 계좌번호})
         t->KeyDown = [](short& k, short&) { EnterKeyToTab(k); };

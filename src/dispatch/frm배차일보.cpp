@@ -1,5 +1,6 @@
 #include "dispatch/frm배차일보.h"
 
+#include "controls/KeyRoute.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
@@ -187,10 +188,14 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     LoadGridLayout();
     LoadDay(Today().toString("yyyy-MM-dd"));
     NewDispatchEntry();
-    qApp->installEventFilter(this);
+    new KeyRoute(*this, {{Qt::Key_F2, [this] { 버튼_Click(1); }},
+                         {Qt::Key_F5, [this] { 버튼_Click(0); }},
+                         {Qt::Key_F9, [this] { 버튼_Click(3); }},
+                         {Qt::Key_PageUp, [this] { ShiftDay(1); }},
+                         {Qt::Key_PageDown, [this] { ShiftDay(-1); }}});
 }
 
-frm배차일보::~frm배차일보() { qApp->removeEventFilter(this); }
+frm배차일보::~frm배차일보() = default;
 
 QSize frm배차일보::clientSize() const
 {
@@ -298,10 +303,7 @@ void frm배차일보::LoadDay(const QString& date)
     sp->SetMaxRows(0);
     sp->LoadRows(rows, map, 0, 1, phones); // the row keys as the tags of column 1
     // The sums of the amounts.
-    QVector<int> amountColumns;
-    for (int i = 0; i < entries.size(); ++i)
-        if (IsAmountColumn(int(Vb::Val(entries[i]))))
-            amountColumns << i + 1;
+    const QVector<int> amountColumns = frm배차일보::amountColumns(entries);
     QVector<double> sums(amountColumns.size(), 0.0);
     for (int r = 0; r < rows.RowCount(); ++r)
         for (qsizetype k = 0; k < amountColumns.size(); ++k)
@@ -315,13 +317,40 @@ void frm배차일보::LoadDay(const QString& date)
         }))
         return;
     하루메모->setPlainText(memo.RowCount() == 0 ? QString() : memo.Text(0, 0).trimmed());
-    // The totals, from the sums of the pass above.
+    showTotals(amountColumns, sums);
+}
+
+QVector<int> frm배차일보::amountColumns(const QStringList& entries)
+{
+    QVector<int> columns;
+    for (int i = 0; i < entries.size(); ++i)
+        if (IsAmountColumn(int(Vb::Val(entries[i]))))
+            columns << i + 1;
+    return columns;
+}
+
+void frm배차일보::showTotals(const QVector<int>& columns, const QVector<double>& sums)
+{
     spb->SetEventEnabled(false);
     spb->ClearRange(1, 1, sp->MaxCols(), 1, true);
-    for (qsizetype k = 0; k < amountColumns.size(); ++k)
+    for (qsizetype k = 0; k < columns.size(); ++k)
         if (sums[k] != 0)
-            spb->SetText(amountColumns[k], 1, DispatchEntry::NumberText(sums[k]));
+            spb->SetText(columns[k], 1, DispatchEntry::NumberText(sums[k]));
     spb->SetEventEnabled(true);
+}
+
+// The totals again from the rows the grid shows, after a row was added, changed or removed.
+void frm배차일보::recountTotals()
+{
+    QStringList entries;
+    if (!dayEntries(entries))
+        return;
+    const QVector<int> columns = amountColumns(entries);
+    QVector<double> sums(columns.size(), 0.0);
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        for (qsizetype k = 0; k < columns.size(); ++k)
+            sums[k] += Vb::Val(QString(sp->GetText(columns[k], r)).remove(','));
+    showTotals(columns, sums);
 }
 
 QString frm배차일보::DayQuery(const QStringList& entries)
@@ -423,6 +452,7 @@ void frm배차일보::SaveDispatchEntry()
     }
     if (sp->MaxRows() > 0)
         sp->SetActiveCell(1, sp->MaxRows());
+    recountTotals();
     entry->UpsertDriverMember();
     NewDispatchEntry();
 }
@@ -442,6 +472,7 @@ void frm배차일보::DeleteDispatchEntry()
             break;
         }
     }
+    recountTotals();
     NewDispatchEntry();
 }
 
@@ -480,24 +511,10 @@ void frm배차일보::버튼_Click(int index)
     }
 }
 
-// Key preview, and the memo box's colours.
+// The memo box's colours.
 bool frm배차일보::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == 하루메모 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == 하루메모 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         memoColour_(event->type() == QEvent::FocusIn);
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress || !isVisible())
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w)) || QApplication::activeModalWidget())
-        return false;
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F2: 버튼_Click(1); return true;
-    case Qt::Key_F5: 버튼_Click(0); return true;
-    case Qt::Key_F9: 버튼_Click(3); return true;
-    case Qt::Key_PageUp: ShiftDay(1); return true;
-    case Qt::Key_PageDown: ShiftDay(-1); return true;
-    default: return false;
-    }
+    return false;
 }

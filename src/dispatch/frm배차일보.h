@@ -74,6 +74,9 @@ private:
     // (a save of the order) or the layout is built again.
     bool dayEntries(QStringList& entries);
     void writeRow(int row, const QStringList& entries);
+    static QVector<int> amountColumns(const QStringList& entries);
+    void showTotals(const QVector<int>& columns, const QVector<double>& sums);
+    void recountTotals();
 
     std::function<void(bool focused)> memoColour_;
     QStringList dayEntries_;

@@ -1,5 +1,6 @@
 #include "dispatch/pop배차일보.h"
 
+#include "controls/KeyRoute.h"
 #include "controls/ListBox.h"
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
@@ -107,10 +108,13 @@ pop배차일보::pop배차일보(QWidget* parent) : QDialog(parent)
     e.입금액->SetEnabled(may);
     e.출금액->SetEnabled(may);
     NewDispatchEntry();
-    qApp->installEventFilter(this);
+    new KeyRoute(*this, {{Qt::Key_Escape, [this] { reject(); }},
+                         {Qt::Key_F2, [this] { 버튼배열_Click(1); }},
+                         {Qt::Key_F5, [this] { 버튼배열_Click(0); }},
+                         {Qt::Key_F9, [this] { 버튼배열_Click(3); }}});
 }
 
-pop배차일보::~pop배차일보() { qApp->removeEventFilter(this); }
+pop배차일보::~pop배차일보() = default;
 
 bool pop배차일보::EditDispatch(const QString& 일련번호, QWidget* owner)
 {
@@ -167,22 +171,5 @@ void pop배차일보::버튼배열_Click(int index)
         break;
     case 4: PrintConsignmentReceipt(); break;
     default: break;
-    }
-}
-
-// Key preview: the pop-up sees its keys before the focused field.
-bool pop배차일보::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress || !isVisible())
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return false;
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Escape: reject(); return true;
-    case Qt::Key_F2: 버튼배열_Click(1); return true;
-    case Qt::Key_F5: 버튼배열_Click(0); return true;
-    case Qt::Key_F9: 버튼배열_Click(3); return true;
-    default: return false;
     }
 }

@@ -49,6 +49,5 @@ public:
     QVector<rButton*> 버튼배열; // 0 신규, 1 저장, 2 삭제, 3 닫기, 4 수탁증
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
 };

@@ -7,6 +7,7 @@
 #include "controls/rTextBox.h"
 #include "masterdata/popCID추가.h"
 #include "shell/Db.h"
+#include "shell/TaskWindow.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
@@ -224,6 +225,19 @@ bool SetServiceTime(const QString& text, rDatePicker* date, QComboBox* hour, QCo
         SelectByText(minute, hm[1], false);
     }
     return true;
+}
+
+void OpenVirtualAccountWindow()
+{
+    if (modMain::gVirtualAccount.trimmed().isEmpty()) {
+        modMain::MsgBox(QStringLiteral("등록된 가상계좌가 없습니다."), MsgIcon::Question);
+        return;
+    }
+    if (!frmMain::exists())
+        return;
+    QWidget* w = frmMain::instance().ShowTaskWindow(QStringLiteral("frm가상계좌출금"));
+    if (auto* task = dynamic_cast<TaskWindow*>(w))
+        task->RunMember(QStringLiteral("조회"));
 }
 
 } // namespace OrderForms

@@ -48,6 +48,9 @@ void RegisterCaller(Spread& calls, int row);
 // ("yyyy-mm-dd hh:mm"; a first word of 8 letters or fewer: today). An empty text changes nothing;
 // false (the data-error message shown) when the first word is long enough for a date but is none.
 bool SetServiceTime(const QString& text, rDatePicker* date, QComboBox* hour, QComboBox* minute);
+// The company's virtual-account window, opened on its movements (its 조회); "등록된 가상계좌가
+// 없습니다." when the company has no account.
+void OpenVirtualAccountWindow();
 // A date as the order service writes it ("yyyy-mm-dd", "yyyy/mm/dd", "yyyy.mm.dd", "yyyy-m-d",
 // "yyyy/m/d"); an invalid date for anything else.
 QDate ServiceDate(const QString& text);

@@ -1,6 +1,7 @@
 #include "orders/frm화물정보입력.h"
 
 #include "controls/IniColumnLayout.h"
+#include "controls/KeyRoute.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rButton.h"
@@ -164,16 +165,29 @@ frm화물정보입력::frm화물정보입력(QWidget* parent) : QWidget(parent)
     buildControls();
     wireRules();
     built_ = true;
-    qApp->installEventFilter(this);
-    keysInstalled_ = true;
+    상차희망일->edit->installEventFilter(this);
+    하차희망일->edit->installEventFilter(this);
+    // Enter in a date box acts as Tab.
+    const auto enterInDate = [this](QWidget* w, int key) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        for (rDatePicker* p : {상차희망일, 하차희망일})
+            if (w == p->edit || p->edit->isAncestorOf(w)) {
+                focusNextChild();
+                return true;
+            }
+        return false;
+    };
+    new KeyRoute(*this,
+                 {{Qt::Key_F2, [this] { 버튼배열_Click(1); }},
+                  {Qt::Key_F4, [this] { 버튼배열_Click(0); }},
+                  {Qt::Key_F5, [this] { 버튼배열_Click(3); }},
+                  {Qt::Key_Escape, [this] { closeRegionLists(); }, true}},
+                 enterInDate);
     Form_Load();
 }
 
-frm화물정보입력::~frm화물정보입력()
-{
-    if (keysInstalled_)
-        qApp->removeEventFilter(this);
-}
+frm화물정보입력::~frm화물정보입력() = default;
 
 void frm화물정보입력::buildControls()
 {
@@ -555,38 +569,15 @@ void frm화물정보입력::Form_Resize()
 
 bool frm화물정보입력::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::FocusIn && (watched == 상차희망일->edit || watched == 하차희망일->edit)) {
+    if (event->type() == QEvent::FocusIn && (watched == 상차희망일->edit || watched == 하차희망일->edit))
         // The edit position moves from the first date field to the third.
         static_cast<QDateEdit*>(watched)->setSelectedSection(QDateTimeEdit::DaySection);
-        return false;
-    }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QWidget::eventFilter(watched, event);
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !(w == this || isAncestorOf(w)) || QApplication::activeModalWidget())
-        return QWidget::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyPress) {
-        switch (k->key()) {
-        case Qt::Key_F2: 버튼배열_Click(1); return true;
-        case Qt::Key_F4: 버튼배열_Click(0); return true;
-        case Qt::Key_F5: 버튼배열_Click(3); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // The date pickers: Enter acts as Tab.
-            if (w == 상차희망일->edit || w == 하차희망일->edit || 상차희망일->edit->isAncestorOf(w)
-                || 하차희망일->edit->isAncestorOf(w)) {
-                focusNextChild();
-                return true;
-            }
-            break;
-        default: break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (k->key() != Qt::Key_Escape || k->isAutoRepeat())
-        return QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Esc: the region lists close and the focus goes back to the box they were opened from.
+void frm화물정보입력::closeRegionLists()
+{
     fSP->SetMaxRows(0);
     fSP->setVisible(false);
     noPanel->setVisible(false);
@@ -598,7 +589,6 @@ bool frm화물정보입력::eventFilter(QObject* watched, QEvent* event)
     } else {
         하차지->SetFocus();
     }
-    return true;
 }
 
 void frm화물정보입력::ShowTab(int page)
@@ -1392,18 +1382,7 @@ void frm화물정보입력::ShowVirtualAccountBalance()
     가상계좌잔액->SetText(balance == 0 ? QString() : QString::number(balance, 'g', 17));
 }
 
-void frm화물정보입력::OpenVirtualAccountWindow()
-{
-    if (gVirtualAccount.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("등록된 가상계좌가 없습니다."), MsgIcon::Question);
-        return;
-    }
-    if (!frmMain::exists())
-        return;
-    QWidget* w = frmMain::instance().ShowTaskWindow(QStringLiteral("frm가상계좌출금"));
-    if (auto* task = dynamic_cast<TaskWindow*>(w))
-        task->RunMember(QStringLiteral("조회"));
-}
+void frm화물정보입력::OpenVirtualAccountWindow() { OrderForms::OpenVirtualAccountWindow(); }
 
 // ---------------------------------------------------------------------------------------------
 // Calls of the office line

@@ -140,6 +140,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void closeRegionLists();
     void buildControls();
     void buildPanel();
     void buildBand();
@@ -159,5 +160,4 @@ private:
     bool built_ = false;
     bool settingUp_ = true;   // the set-up runs; the period's rule waits for it
     bool writeFailed_ = false; // the last post or update ended in an error (the panel stays)
-    bool keysInstalled_ = false;
 };

@@ -1,6 +1,7 @@
 #include "orders/frm화주오더등록.h"
 
 #include "controls/IniColumnLayout.h"
+#include "controls/KeyRoute.h"
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
@@ -483,6 +484,10 @@ frm화주오더등록::frm화주오더등록(QWidget* parent) : QWidget(parent)
     wireSearchBoxes();
     wireOrderGrid();
     built_ = true;
+    new KeyRoute(*this, {{Qt::Key_F2, [this] { 버튼배열_Click(1); }},
+                         {Qt::Key_F4, [this] { 버튼배열_Click(0); }},
+                         {Qt::Key_F5, [this] { 버튼배열_Click(3); }},
+                         {Qt::Key_Escape, [this] { closeRegionLists(); }, true}});
     Form_Load();
 }
 
@@ -1022,22 +1027,9 @@ void frm화주오더등록::Form_Resize()
     sp->SetReDraw(redraw);
 }
 
-void frm화주오더등록::keyPressEvent(QKeyEvent* e)
+// Esc: the region lists close and the focus goes back to the box they were opened from.
+void frm화주오더등록::closeRegionLists()
 {
-    switch (e->key()) {
-    case Qt::Key_F2: 버튼배열_Click(1); return;
-    case Qt::Key_F4: 버튼배열_Click(0); return;
-    case Qt::Key_F5: 버튼배열_Click(3); return;
-    default: QWidget::keyPressEvent(e);
-    }
-}
-
-void frm화주오더등록::keyReleaseEvent(QKeyEvent* e)
-{
-    if (e->key() != Qt::Key_Escape) {
-        QWidget::keyReleaseEvent(e);
-        return;
-    }
     fSP->SetMaxRows(0);
     fSP->setVisible(false);
     noPanel->setVisible(false);
@@ -1927,16 +1919,7 @@ void frm화주오더등록::opt구분_Click()
     불러오기(false);
 }
 
-void frm화주오더등록::OpenVirtualAccountWindow()
-{
-    if (gVirtualAccount.isEmpty()) {
-        MsgBox(QStringLiteral("등록된 가상계좌가 없습니다."), MsgIcon::Question);
-        return;
-    }
-    if (!frmMain::exists())
-        return;
-    frmMain::instance().ShowTaskWindow(QStringLiteral("frm가상계좌출금"));
-}
+void frm화주오더등록::OpenVirtualAccountWindow() { OrderForms::OpenVirtualAccountWindow(); }
 
 // ---------------------------------------------------------------------------------------------
 // Regions

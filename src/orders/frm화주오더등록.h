@@ -190,11 +190,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void closeRegionLists();
     void buildControls();
     void buildPanel();
     void buildBand();

@@ -1,10 +1,11 @@
 #pragma once
-// Qt's own Korean texts (standard buttons, file and print dialogs), installed on the application.
+// Qt's own Korean texts (standard buttons, file and print dialogs), installed on the application,
+// and the Korean default locale (month and day names of the calendar, dates in the file dialog).
 class QTranslator;
 
 namespace ShellUi {
 
-// Loads Qt's Korean catalogue from Qt's translation folder and installs it; the translator belongs to
+// Makes Korean the default locale, loads Qt's Korean catalogue from Qt's translation folder and installs it; the translator belongs to
 // the application. Null when the catalogue is missing (the standard texts stay English).
 QTranslator* InstallQtTranslations();
 

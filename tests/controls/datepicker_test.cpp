@@ -91,3 +91,57 @@ TEST_F(DatePickerTest, DisabledControlTakesNoClick)
 }
 
 } // namespace
+
+// Digits typed into the edit make the date whatever was clicked first; a date that does not exist,
+// or too few digits when the focus leaves, is refused with a message and the held date stays.
+TEST_F(DatePickerTest, TypedDigitsMakeTheDateAndADateThatDoesNotExistIsRefused)
+{
+    auto* next = new QLineEdit(form.get());
+    next->move(0, 60);
+    picker->setGeometry(0, 0, 160, 24);
+    Show();
+    struct Case {
+        const char* typed;
+        bool click; // the user clicked into the edit (the caret lands in the day part) rather than tabbed
+        const char* held;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"20261220", false, "2026-12-20", false}, {"20261220", true, "2026-12-20", false},
+        {"2026-12-21", true, "2026-12-21", false}, {"20240229", true, "2024-02-29", false},
+        {"20250229", true, "2026-12-16", true},    {"20261301", false, "2026-12-16", true},
+        {"20260230", true, "2026-12-16", true},    {"2026", true, "2026-12-16", true},
+    };
+    for (const Case& c : cases) {
+        picker->SetDate(QDate(2026, 12, 16));
+        changes = 0;
+        ui().messages.clear();
+        Focus(next);
+        if (c.click) {
+            auto* line = picker->edit->findChild<QLineEdit*>();
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 3, line->height() / 2));
+        } else {
+            Focus(picker->edit);
+        }
+        ASSERT_TRUE(picker->edit->hasFocus()) << c.typed;
+        Type(picker->edit, QString::fromLatin1(c.typed));
+        Focus(next); // the focus leaves
+        EXPECT_EQ(picker->Text(), QString::fromLatin1(c.held)) << c.typed;
+        EXPECT_EQ(changes, c.refused ? 0 : 1) << c.typed;
+        EXPECT_EQ(ui().Texts(), c.refused ? QStringList{"존재하지 않는 날짜입니다."} : QStringList{}) << c.typed;
+    }
+    // Esc drops what was typed; Backspace takes back the last digit
+    ui().messages.clear();
+    Focus(picker->edit);
+    Type(picker->edit, "2027");
+    Key(picker->edit, Qt::Key_Escape);
+    Type(picker->edit, "202701019");
+    EXPECT_EQ(picker->Text(), "2027-01-01"); // the ninth digit starts again
+    Key(picker->edit, Qt::Key_Backspace);
+    Type(picker->edit, "2027020");
+    Key(picker->edit, Qt::Key_Backspace);
+    Type(picker->edit, "03");
+    Focus(next);
+    EXPECT_EQ(picker->Text(), "2027-02-03");
+    EXPECT_TRUE(ui().messages.empty());
+}

@@ -127,16 +127,46 @@ TEST_F(MyTextTest, TypingFormatsAsTheUserTypesAndRaisesChangePerKey)
     EXPECT_EQ(box->Text(), "1,234,567");
     EXPECT_EQ(box->TextVal(), "1234567");
     EXPECT_EQ(changes, 7);
-    // a letter is refused: no change, the caret stays at the end
+    // a letter is refused with a message: no change, the caret stays at the end
     Type(box, "x");
     EXPECT_EQ(box->Text(), "1,234,567");
     EXPECT_EQ(changes, 7);
     EXPECT_EQ(box->cursorPosition(), 9);
+    EXPECT_EQ(ui().Texts(), QStringList{"숫자만 입력할 수 있습니다."});
     // typing in the middle keeps the caret after the same digit
     box->setCursorPosition(1); // after "1"
     Type(box, "9");
     EXPECT_EQ(box->Text(), "19,234,567");
     EXPECT_EQ(box->cursorPosition(), 2);
+}
+
+// Text pasted into an amount box that is not a number is refused whole (it never becomes another
+// number); a number with separators and blanks around it is taken.
+TEST_F(MyTextTest, AmountRefusesPastedTextThatIsNoNumber)
+{
+    box->SetTextType(5);
+    Focus(box);
+    Type(box, "2000");
+    struct Case {
+        const char* pasted;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {{"1,5OO,000", "2,000", true}, {"1.2.3", "2,000", true},  {"12-3", "2,000", true},
+                          {"오십만", "2,000", true},     {"", "", false},             {" 1,500,000 ", "1,500,000", false},
+                          {"-1,500.5", "-1,500.5", false}, {"1500000", "1,500,000", false}};
+    for (const Case& c : cases) {
+        ui().messages.clear();
+        box->selectAll();
+        box->insert(QString::fromUtf8(c.pasted)); // what a paste does
+        QApplication::processEvents();
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.text)) << c.pasted;
+        EXPECT_EQ(ui().Texts(), c.refused ? QStringList{"숫자만 입력할 수 있습니다."} : QStringList{}) << c.pasted;
+        if (!c.refused)
+            continue;
+        // what was there stays
+        box->SetText("2000");
+    }
 }
 
 TEST_F(MyTextTest, PhoneDigitsTypedWithHyphensKeepOnlyTheDigits)

@@ -5,6 +5,7 @@
 
 #include "GridKit.h"
 #include "controls/ListBox.h"
+#include "controls/modSpdSearch.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
@@ -18,8 +19,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +31,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -307,6 +311,7 @@ TEST_F(DispatchReportTest, AmountsTaxAndPaymentDefaults)
     // a vehicle without VAT: the purchase tax stays as it was
     E().매입금액->SetText("1000");
     EXPECT_EQ(E().매입부가세->TextVal(), "100");
+    Focus(E().차량번호);
     E().차량번호->SetText("서울80바");
     ASSERT_TRUE(E().lst차량번호->isVisible());
     QTest::keyClick(&E().차량번호->Edit(), Qt::Key_Return);
@@ -377,6 +382,114 @@ TEST_F(DispatchReportTest, DeleteRemovesTheDispatchItsLedgerRowsAndUnlinksOrders
     EXPECT_EQ(Count("select count(*) as n from 화주배차일보 where 배차전표 is null"), 1);
     EXPECT_EQ(win->sp->MaxRows(), 0);
     EXPECT_TRUE(E().txtSel->text().isEmpty());
+}
+
+// Each key of the window from each kind of control that can hold the focus: the bound keys act
+// whatever control has it, and the keys the window does not bind do nothing there.
+TEST_F(DispatchReportTest, KeysActFromEveryKindOfFocusedControl)
+{
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm배차일보', 1, 0, 0, 0)");
+    struct Control {
+        const char* kind;
+        std::function<QWidget*()> widget;
+    };
+    const std::vector<Control> controls = {
+        {"type-ahead", [this] { return static_cast<QWidget*>(&E().매출처->Edit()); }},
+        {"line edit", [this] { return static_cast<QWidget*>(&E().차량톤수->Edit()); }},
+        {"date box", [this] { return static_cast<QWidget*>(E().날짜->edit); }},
+        {"grid cell", [this] { return static_cast<QWidget*>(win->sp); }},
+        {"memo", [this] { return static_cast<QWidget*>(win->하루메모); }},
+    };
+    struct KeyCase {
+        Qt::Key key;
+        const char* effect; // what the window shows afterwards
+    };
+    const KeyCase keys[] = {{Qt::Key_F2, "refused save"}, {Qt::Key_F5, "new entry"}, {Qt::Key_F9, "closed"},
+                            {Qt::Key_PageUp, "next day"},  {Qt::Key_PageDown, "previous day"},
+                            {Qt::Key_F1, "nothing"},       {Qt::Key_F4, "nothing"}, {Qt::Key_F8, "nothing"},
+                            {Qt::Key_Escape, "nothing"}};
+    for (const Control& c : controls) {
+        for (const KeyCase& k : keys) {
+            const std::string where = std::string(c.kind) + " / " + QKeySequence(k.key).toString().toStdString();
+            if (!win)
+                Open();
+            ui().messages.clear();
+            E().날짜->SetDate(QDate(2026, 12, 16));
+            E().차량톤수->SetText("5톤");
+            QWidget* w = c.widget();
+            Focus(w);
+            ASSERT_EQ(QApplication::focusWidget(), w) << where;
+            QTest::keyClick(w, k.key);
+            QApplication::processEvents();
+            const QString effect = QString::fromUtf8(k.effect);
+            if (effect == "closed") {
+                EXPECT_FALSE(win->isVisible()) << where;
+                EXPECT_TRUE(ui().messages.empty()) << where; // closing asks nothing
+                win.reset();
+                continue;
+            }
+            EXPECT_TRUE(win->isVisible()) << where;
+            EXPECT_EQ(ui().Texts(), effect == "refused save" ? QStringList{"저장권한이 없습니다."} : QStringList{})
+                << where;
+            const bool cleared = effect == "new entry" || effect.endsWith("day");
+            EXPECT_EQ(E().차량톤수->Text(), cleared ? QString() : QStringLiteral("5톤")) << where;
+            const QString day = effect == "next day" ? "2026-12-17" : effect == "previous day" ? "2026-12-15" : "2026-12-16";
+            EXPECT_EQ(E().날짜->Text(), day) << where;
+            if (effect == "new entry")
+                EXPECT_EQ(QApplication::focusWidget(), &E().매출처->Edit()) << where;
+        }
+    }
+}
+
+// The totals under the grid follow every save, change and delete of the rows.
+TEST_F(DispatchReportTest, TotalsFollowEverySaveChangeAndDelete)
+{
+    StoredDispatch(); // 450,000 / 400,000
+    ASSERT_EQ(win->spb->GetText(6, 1), "450,000");
+    auto save = [&](const QString& client, const QString& sales, const QString& purchase) {
+        Focus(E().매출처);
+        E().매출처->SetText(client);
+        modSpdSearch::HideNameList(*E().lst매출처);
+        E().매출금액->SetText(sales);
+        E().매입금액->SetText(purchase);
+        Press(win->버튼[1]);
+    };
+    save("면세상사", "1,000,000", "900,000");
+    save("면세상사", "1,620,000", "");
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(win->spb->GetText(6, 1), "3,070,000");
+    EXPECT_EQ(win->spb->GetText(7, 1), "1,300,000");
+    // a change of a row
+    ClickCell(*win->sp, 2, 2);
+    ASSERT_EQ(E().매출금액->TextVal(), "1000000");
+    E().매출금액->SetText("2,000,000");
+    Press(win->버튼[1]);
+    EXPECT_EQ(win->spb->GetText(6, 1), "4,070,000");
+    // a delete
+    ClickCell(*win->sp, 2, 1);
+    ui().answers.push_back(MsgResult::Yes);
+    Press(win->버튼[2]);
+    ASSERT_EQ(win->sp->MaxRows(), 2);
+    EXPECT_EQ(win->spb->GetText(6, 1), "3,620,000");
+    EXPECT_EQ(win->spb->GetText(7, 1), "900,000");
+    // the same sums as a fresh load of the day
+    const QString before = win->spb->GetText(6, 1);
+    win->조회();
+    EXPECT_EQ(win->spb->GetText(6, 1), before);
+}
+
+// Enter moves through the entry in the order of its captions: 하차지, 비고 (상차일자), 차량톤수.
+TEST_F(DispatchReportTest, EnterInTheUnloadingPlaceGoesToTheRemarkThenTheTonnage)
+{
+    Focus(E().하차지);
+    Type(E().하차지, "대전");
+    modSpdSearch::HideNameList(*E().lst하차지);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &E().상차일자->Edit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &E().차량톤수->Edit());
 }
 
 TEST_F(DispatchReportTest, PageKeysChangeTheDayAndTheMemoFollowsIt)

@@ -11,11 +11,15 @@
 #include "controls/rTextBox.h"
 #include "dormant/points/frm적립금관리.h"
 #include "dormant/points/frm포인트조회.h"
+#include "dormant/points/frm화주오더조회.h"
 #include "dormant/points/pop포인트출금.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
 #include <QComboBox>
+#include <QTest>
+
+#include <functional>
 
 using namespace modMain;
 
@@ -301,3 +305,54 @@ TEST_F(PointsTest, ClientLookUpListsShipperClientsAndEnterFinds)
 }
 
 } // namespace
+
+// The points list and the shipper order inquiry load on every activation of their tab while their
+// list is empty, and only then.
+TEST_F(PointsTest, EveryActivationWhileTheListIsEmptyLoadsIt)
+{
+    Query(centralDb, "delete from 포인트");
+    frmMain::RegisterTaskWindow("frm적립금관리", [] { return new frm적립금관리; });
+    frmMain::RegisterTaskWindow("frm화주오더조회", [] { return new frm화주오더조회; });
+    frmMain::RegisterTaskWindow("frm다른창", [] { return new QWidget; });
+    frmMain& m = frmMain::instance();
+    m.resize(1400, 900);
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    struct Case {
+        const char* form;
+        std::function<Spread*(QWidget*)> grid;
+        std::function<void(const QString& key)> add; // a row the window lists
+    };
+    const Case cases[] = {
+        {"frm적립금관리", [](QWidget* w) { return dynamic_cast<frm적립금관리*>(w)->sp; },
+         [this](const QString&) { entry(Today().toString("yyyy-MM-dd"), "gana1", "적립", 100); }},
+        {"frm화주오더조회", [](QWidget* w) { return dynamic_cast<frm화주오더조회*>(w)->sp; },
+         [this](const QString& key) {
+             const QString at = Today().toString("yyyy-MM-dd") + " 08:00:00";
+             Query(centralDb, "insert into 화물오더 (일련번호, 작성회사아이디, 작성아이디, 기록시간, 수정일시, 거래처명) "
+                              "values (?, 'ZZZ', 'gana1', ?::timestamp, ?::timestamp, '가나상사')",
+                   {key, at, at});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        QWidget* w = m.ShowTaskWindow(c.form);
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        Spread* sp = c.grid(w);
+        EXPECT_EQ(sp->MaxRows(), 0);
+        c.add("A1");
+        m.ShowTaskWindow("frm다른창");
+        QApplication::processEvents();
+        EXPECT_EQ(sp->MaxRows(), 0); // another tab is the current one
+        m.ShowTaskWindow(c.form);
+        QApplication::processEvents();
+        EXPECT_EQ(sp->MaxRows(), 1); // back on an empty list: it loads
+        c.add("A2");
+        m.ShowTaskWindow("frm다른창");
+        m.ShowTaskWindow(c.form);
+        QApplication::processEvents();
+        EXPECT_EQ(sp->MaxRows(), 1); // rows shown: no load
+    }
+}

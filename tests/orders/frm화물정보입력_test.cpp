@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QKeySequence>
 #include <QTest>
 
 #include <libpq-fe.h>
@@ -512,6 +513,41 @@ TEST_F(OrderBoardTest, KeysAndRightRefusals)
     Press(win->버튼[6]);
     EXPECT_EQ(ui().Texts(), (QStringList{"삭제권한이 없습니다.", "삭제권한이 없습니다."}));
     EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더"), 1);
+}
+
+// Each key of the window from each kind of control that can hold the focus: F2, F4 and F5 act
+// whatever control has it, other keys do nothing there.
+TEST_F(OrderBoardTest, KeysActFromEveryKindOfFocusedControl)
+{
+    Query(companyDb, "update 메뉴권한설정 set 저장 = 0");
+    Open();
+    struct Control {
+        const char* kind;
+        QWidget* widget;
+    };
+    const std::vector<Control> controls = {
+        {"drop-down", win->상차시각}, {"date box", win->상차희망일->edit},
+        {"grid cell", win->sp},       {"line edit", &win->상차지->Edit()},
+    };
+    const Qt::Key keys[] = {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F1, Qt::Key_F9};
+    for (const Control& c : controls) {
+        for (Qt::Key key : keys) {
+            const std::string where = std::string(c.kind) + " / " + QKeySequence(key).toString().toStdString();
+            ui().messages.clear();
+            line.ClearRequests();
+            FillOrder();
+            c.widget->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), c.widget) << where;
+            Key(c.widget, key);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where; // no list opened
+            EXPECT_EQ(ui().Texts(), key == Qt::Key_F2 ? QStringList{"저장권한이 없습니다."} : QStringList{}) << where;
+            EXPECT_EQ(win->상차지->TextVal(), key == Qt::Key_F4 || key == Qt::Key_F5 ? "" : "강남구 역삼동") << where;
+            EXPECT_EQ(!line.Requests().empty(), key == Qt::Key_F5) << where; // F5 lists the calls
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    }
 }
 
 // ---------------------------------------------------------------- panel rules

@@ -15,6 +15,7 @@
 #include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/modINI.h"
+#include "shell/TaskWindow.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 #include "telephony/TelephonyControl.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QPushButton>
@@ -878,6 +880,49 @@ TEST_F(ShipperOrderTest, SaveAndDeleteCommandsAskTheirRight)
     EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), 3u);
 }
 
+// Each key of the window from each kind of control that can hold the focus: F2, F4 and F5 act
+// whatever control has it (a drop-down list does not open on F4), other keys do nothing there.
+TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
+{
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm화주오더등록', 1, 0, 0, 0)");
+    Open();
+    struct Control {
+        const char* kind;
+        QWidget* widget;
+    };
+    const std::vector<Control> controls = {
+        {"drop-down 차량톤수", win->차량톤수콤보}, {"drop-down 아이디", win->아이디},
+        {"date box", win->상차희망일->edit},      {"grid cell", win->sp},
+        {"type-ahead", &win->거래처명->Edit()},   {"line edit", &win->연락처->Edit()},
+    };
+    const Qt::Key keys[] = {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F1, Qt::Key_F9};
+    for (const Control& c : controls) {
+        for (Qt::Key key : keys) {
+            const std::string where = std::string(c.kind) + " / " + QKeySequence(key).toString().toStdString();
+            modSpdSearch::HideNameList(*win->lstCode);
+            win->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(win.get())) << where;
+            ui().messages.clear();
+            FillOrder();
+            const size_t lists = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
+            win->상차희망일->SetDate(QDate(2026, 12, 16));
+            c.widget->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), c.widget) << where;
+            Key(c.widget, key);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where; // no list opened
+            EXPECT_EQ(ui().Texts(), key == Qt::Key_F2 ? QStringList{"저장권한이 없습니다."} : QStringList{}) << where;
+            // F4 clears the panel and lists every client under the client box
+            if (key != Qt::Key_F5)
+                EXPECT_EQ(win->상차지->TextVal(), key == Qt::Key_F4 ? "" : "강남구 역삼동") << where;
+            EXPECT_EQ(win->lstCode->isVisible(), key == Qt::Key_F4) << where;
+            EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), lists + (key == Qt::Key_F5 ? 1 : 0)) << where;
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    }
+}
+
 TEST_F(ShipperOrderTest, VirtualAccountCommandNeedsAnAccount)
 {
     Open();
@@ -897,4 +942,22 @@ TEST_F(ShipperOrderTest, VirtualAccountCommandNeedsAnAccount)
     win->cmdArr_Click(4);
     ASSERT_EQ(frmMain::instance().taskWindows().size(), 1);
     EXPECT_EQ(frmMain::instance().taskWindows().front()->windowTitle(), "가상계좌내역");
+}
+
+// The virtual-account window opened from here comes up on its movements, as from the order board.
+TEST_F(ShipperOrderTest, VirtualAccountWindowOpensOnItsMovements)
+{
+    struct Movements : QWidget, TaskWindow {
+        QStringList run;
+        void RunMember(const QString& name) override { run << name; }
+    };
+    static Movements* opened;
+    opened = nullptr;
+    frmMain::RegisterTaskWindow("frm가상계좌출금", [] { return opened = new Movements; });
+    Open();
+    gVirtualAccount = "79012345678901";
+    frmMain::instance().show();
+    win->cmdArr_Click(4);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->run, QStringList{"조회"});
 }

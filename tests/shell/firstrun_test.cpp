@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
+#include <QCalendarWidget>
 
 using namespace modMain;
 
@@ -46,6 +47,11 @@ TEST(QtTranslations, StandardButtonsSpeakKorean)
     QMessageBox without; // the catalogue made the difference
     without.setStandardButtons(QMessageBox::Yes);
     EXPECT_EQ(without.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    // the calendar and the file dialog take their month and day names from the default locale
+    QCalendarWidget calendar;
+    EXPECT_EQ(calendar.locale().monthName(12), QStringLiteral("12월"));
+    EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("월"));
+    QLocale::setDefault(QLocale::system());
 }
 
 // ---------------------------------------------------------------- login and sign-in

@@ -1,5 +1,6 @@
 #include "dormant/points/frm적립금관리.h"
 
+#include "controls/Activation.h"
 #include "controls/GridExport.h"
 #include "controls/IniColumnLayout.h"
 #include "controls/Spread.h"
@@ -71,6 +72,11 @@ int CodeOf(const Spread& grid, int col) { return PointsGrid::CodeOf(grid, col, f
 frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
 {
     Vbc::MarkAsForm(this);
+    // Every activation while the list is empty loads it.
+    Activation::OnEvery(*this, [this] {
+        if (sp->MaxRows() == 0)
+            menu_find();
+    });
     setWindowTitle(QStringLiteral("포인트관리"));
     setFont(Vbc::Font("굴림", 9));
     SSPanel7 = new QFrame(this);
@@ -163,13 +169,6 @@ int frm적립금관리::ColumnOf(int code) const { return PointsGrid::ColumnOf(*
 QSize frm적립금관리::clientSize() const
 {
     return FillSize(*this, QSize(1280, 720));
-}
-
-void frm적립금관리::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (sp->MaxRows() == 0)
-        menu_find();
 }
 
 void frm적립금관리::RunMember(const QString& name)

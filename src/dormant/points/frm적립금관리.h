@@ -51,9 +51,6 @@ public:
     Spread* sp = nullptr;
     Spread* spb = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     QSize clientSize() const;
 

@@ -1,5 +1,6 @@
 #include "dormant/points/frm화주오더조회.h"
 
+#include "controls/Activation.h"
 #include "controls/GridExport.h"
 #include "controls/IniColumnLayout.h"
 #include "controls/ListBox.h"
@@ -106,6 +107,11 @@ QString frm화주오더조회::UnloadKind(const QString& loading, const QString&
 frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
 {
     Vbc::MarkAsForm(this);
+    // Every activation while the list is empty loads it.
+    Activation::OnEvery(*this, [this] {
+        if (sp->MaxRows() == 0)
+            LoadShipperOrders();
+    });
     setWindowTitle(QStringLiteral("화주오더조회"));
     setFont(Vbc::Font("굴림", 9));
     backPanel = new QFrame(this);
@@ -206,13 +212,6 @@ int frm화주오더조회::ColumnOf(int code) const { return PointsGrid::ColumnO
 QSize frm화주오더조회::clientSize() const
 {
     return FillSize(*this, QSize(1280, 720));
-}
-
-void frm화주오더조회::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (sp->MaxRows() == 0)
-        LoadShipperOrders();
 }
 
 void frm화주오더조회::RunMember(const QString& name)

@@ -55,9 +55,6 @@ public:
     Spread* spb = nullptr;
     ListBox* lstCode = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     QSize clientSize() const;
 };

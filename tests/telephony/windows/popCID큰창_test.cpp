@@ -13,11 +13,15 @@
 #include "shellui/CallerId.h"
 #include "telephony/windows/CallerIdWindows.h"
 
+#include <QDateEdit>
 #include <QDir>
+#include <QKeySequence>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace modMain;
 
@@ -438,4 +442,48 @@ TEST_F(CidWindowDemoTest, DayListNamesEachCaller)
     const QString dir = qEnvironmentVariable("VELQUEN_SHOT_DIR");
     if (!dir.isEmpty())
         EXPECT_TRUE(w.grab().save(dir + "/caller-id-window.png"));
+}
+
+// The window binds no key: function keys from each kind of control that can hold the focus leave
+// the window, its day list and its fields as they were.
+TEST_F(CidWindowTest, FunctionKeysDoNothingWhateverControlHasTheFocus)
+{
+    popCID큰창& w = Window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QList<QStringList> day = GridRows(*w.sp, 1, 7);
+    struct Control {
+        const char* kind;
+        std::function<QWidget*()> focus; // gives the focus, returns the control that holds it
+    };
+    const std::vector<Control> controls = {
+        {"line edit", [&] { w.검색어->SetFocus(); return static_cast<QWidget*>(&w.검색어->Edit()); }},
+        {"date box", [&] { w.날짜->edit->setFocus(Qt::TabFocusReason); return static_cast<QWidget*>(w.날짜->edit); }},
+        {"grid cell", [&] { w.sp->setFocus(Qt::TabFocusReason); return static_cast<QWidget*>(w.sp); }},
+        {"drop-down", [&] {
+             w.메뉴선택_Click(4);
+             w.통계구분->SetFocus();
+             QApplication::processEvents();
+             return static_cast<QWidget*>(&w.통계구분->List());
+         }},
+    };
+    for (const Control& c : controls) {
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F9}) {
+            const std::string where = std::string(c.kind) + " / " + QKeySequence(key).toString().toStdString();
+            ui().messages.clear();
+            w.메뉴선택_Click(0);
+            w.검색어->SetText(QString());
+            QWidget* target = c.focus();
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), target) << where;
+            QTest::keyClick(target, key);
+            QApplication::processEvents();
+            EXPECT_TRUE(w.isVisible()) << where;
+            EXPECT_TRUE(ui().messages.empty()) << where;
+            EXPECT_EQ(w.날짜->Date(), QDate(2026, 12, 16)) << where;
+            EXPECT_EQ(GridRows(*w.sp, 1, 7), day) << where;
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+    }
 }
