@@ -357,6 +357,10 @@ void MyText::SetDisableColor(const QColor& c)
     repaintColors();
 }
 
+namespace {
+const QColor kGrayText(109, 109, 109);
+} // namespace
+
 void MyText::repaintColors()
 {
     QColor base = !isEnabled() ? disableColor_ : isReadOnly() ? lockColor_ : hasFocus() ? editColor_ : backColor_;
@@ -367,6 +371,7 @@ void MyText::repaintColors()
     }
     pal.setColor(QPalette::Active, QPalette::Text, foreColor_);
     pal.setColor(QPalette::Inactive, QPalette::Text, foreColor_);
+    pal.setColor(QPalette::Disabled, QPalette::Text, kGrayText); // readable on the disabled grey
     setPalette(pal);
     setAutoFillBackground(true);
 }

@@ -22,6 +22,7 @@ const bool kReset = modMain::AtReset([] {
     gFaxRecipientNumber.clear();
     gGatewayFallbackId.clear();
     gGatewayFallbackPassword.clear();
+    frmFaxReady::OpenFaxWindow = nullptr;
 });
 } // namespace
 

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -310,8 +311,23 @@ void frm세금계산서::buildSheet()
         fixed(18, 3 + i, 3, 1, QString::fromUtf8(labels[i]));
     }
     const QFont small = Vbc::Font("굴림", 7.5);
-    for (int c : {1, 2, 10, 17, 18, 29})
-        tsp->Block(c, 3, c == 2 || c == 18 ? c + 2 : c, 6).SetFont(small);
+    for (int c : {1, 10, 17, 29})
+        tsp->Block(c, 3, c, 6).SetFont(small);
+    // the captions keep their text: their font shrinks until the widest fits its three columns
+    double captionTwips = 0;
+    for (int c = 2; c <= 4; ++c)
+        captionTwips += Spread::ColWidthToTwips(tsp->ColWidth(c));
+    QFont caption = small;
+    auto widest = [&labels](const QFont& f) {
+        int w = 0;
+        for (const char* l : labels)
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(QString::fromUtf8(l)));
+        return w;
+    };
+    while (caption.pointSizeF() > 5 && widest(caption) > Px(captionTwips) - 6)
+        caption.setPointSizeF(caption.pointSizeF() - 0.25);
+    for (int c : {2, 18})
+        tsp->Block(c, 3, c + 2, 6).SetFont(caption);
     fixed(10, 4, 1, 1, QStringLiteral("성명"));
     fixed(29, 4, 1, 1, QStringLiteral("성명"));
     fixed(10, 6, 1, 1, QStringLiteral("종목"));

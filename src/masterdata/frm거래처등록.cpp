@@ -133,9 +133,9 @@ const char* const frm거래처등록::kListSelect =
     " cross join lateral (select regexp_replace(coalesce(사업자번호, ''), '[^0-9]', '', 'g') as d) b";
 
 // ---------------------------------------------------------------------------------------------------
-std::function<void(const QString&, const QString&)>& frm거래처등록::TransportHistoryHook()
+std::function<void(frm거래처등록&, const QString&, const QString&)>& frm거래처등록::TransportHistoryHook()
 {
-    static std::function<void(const QString&, const QString&)> hook;
+    static std::function<void(frm거래처등록&, const QString&, const QString&)> hook;
     return hook;
 }
 
@@ -144,6 +144,13 @@ std::function<void(frm거래처등록&)>& frm거래처등록::LabelPrintHook()
     static std::function<void(frm거래처등록&)> hook;
     return hook;
 }
+
+namespace {
+const bool kResetLinks = AtReset([] {
+    frm거래처등록::TransportHistoryHook() = nullptr;
+    frm거래처등록::LabelPrintHook() = nullptr;
+});
+} // namespace
 
 frm거래처등록::frm거래처등록(QWidget* parent) : QWidget(parent)
 {
@@ -504,7 +511,7 @@ void frm거래처등록::sp_DblClick(int, int row)
     if (shipper && gTransportHistoryClient)
         return;
     if (TransportHistoryHook())
-        TransportHistoryHook()(shipper ? QStringLiteral("거래처운송내역") : QStringLiteral("주선사운송내역"), Sel());
+        TransportHistoryHook()(*this, shipper ? QStringLiteral("거래처운송내역") : QStringLiteral("주선사운송내역"), Sel());
 }
 
 void frm거래처등록::PrintLabels()

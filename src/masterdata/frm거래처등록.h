@@ -45,9 +45,10 @@ public:
     void 버튼_Click(int index);
     void 버튼배열_Click(int index);
 
-    // Hooks left for other windows: the transport history of a client (mode "거래처운송내역" or
-    // "주선사운송내역", the client name) and the label print of the list.
-    static std::function<void(const QString& mode, const QString& client)>& TransportHistoryHook();
+    // Links to other windows (set with the windows they open; emptied by a reset of the globals): the
+    // transport history of a client (mode "거래처운송내역" or "주선사운송내역", the client name) and
+    // the label print of the list.
+    static std::function<void(frm거래처등록&, const QString& mode, const QString& client)>& TransportHistoryHook();
     static std::function<void(frm거래처등록&)>& LabelPrintHook();
     void PrintLabels();
 

@@ -9,6 +9,7 @@
 #include "controls/rTextBox.h"
 #include "orders/OrderServiceRequest.h"
 #include "printing/modPrint.h"
+#include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/Http.h"
 #include "shell/MenuRights.h"
@@ -401,7 +402,10 @@ void OrderServiceList::LoadList()
     qint64 unpaidCount = 0;
     double unpaidSum = 0;
     std::vector<ServiceRecord> records;
-    if (!fetch(records)) {
+    if (Config::WebCentralBase().isEmpty()) {
+        Say(QStringLiteral("주문 서비스의 주소가 설정되어 있지 않아 조회할 수 없습니다.\n"
+                           "관리자에게 문의하세요. (velquen.conf의 [web] central)"));
+    } else if (!fetch(records)) {
         Say(QStringLiteral("결과 조회 실패"));
     } else if (records.empty()) {
         Say(QStringLiteral("자료가 없습니다."));

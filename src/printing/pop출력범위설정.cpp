@@ -53,7 +53,7 @@ pop출력범위설정::pop출력범위설정(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("인  쇄 "));
-    setFixedSize(Vbc::Px(4830), Vbc::Px(3915) - 20);
+    setFixedSize(Vbc::Px(4830), Vbc::Px(3915)); // the inside: the buttons end 150 twips above its edge
     const QFont buttonFont = Vbc::Font(QStringLiteral("굴림"), 9, true);
     const QFont boxFont = Vbc::Font(QStringLiteral("굴림"), 9.75);
 

@@ -214,37 +214,6 @@ bool OpenPartyHistory(const QString& name, const QDate& from, const QDate& to, Q
         MsgBox(QStringLiteral("등록되지 않은 거래처입니다."), MsgIcon::Question);
         return false;
     }
-    gTransportHistoryMode = mode;
-    auto* w = new frm운송현황;
-    QPointer<QWidget>& slot = mode == QStringLiteral("거래처운송내역")   ? gTransportHistoryClient
-                              : mode == QStringLiteral("주선사운송내역") ? gTransportHistoryForwarder
-                              : mode == QStringLiteral("등록차량운송내역") ? gTransportHistoryVehicle
-                                                                          : gTransportHistoryOtherVehicle;
-    slot = w;
-    w->noEvents = -1;
-    w->compname->SetText(name);
-    w->fndEday[0]->setDate(from);
-    w->fndEday[1]->setDate(to);
-    w->noEvents = 0;
-    w->조회(QString(), QString());
-    w->하단조회();
-    QApplication::processEvents();
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    auto* sub = over ? qobject_cast<QMdiSubWindow*>(over->parentWidget()) : nullptr;
-    if (sub && sub->mdiArea()) {
-        QMdiSubWindow* own = sub->mdiArea()->addSubWindow(w);
-        own->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(w, &QObject::destroyed, own, &QMdiSubWindow::close, Qt::QueuedConnection);
-        own->setGeometry(sub->mdiArea()->viewport()->rect());
-        own->showMaximized();
-        w->show();
-        sub->mdiArea()->setActiveSubWindow(own);
-    } else {
-        if (over)
-            w->resize(over->size());
-        w->move(0, 0);
-        w->show();
-        w->raise();
-    }
+    frm운송현황::OpenForParty(mode, name, over, from, to);
     return true;
 }

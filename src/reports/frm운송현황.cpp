@@ -24,7 +24,9 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -97,6 +99,42 @@ QString frm운송현황::RememberedKey() const { return LayoutKind() + QStringLi
 
 // ---------------------------------------------------------------------------------------------
 // Loading
+
+frm운송현황* frm운송현황::OpenForParty(const QString& mode, const QString& name, QWidget* over, const QDate& from,
+                                         const QDate& to)
+{
+    gTransportHistoryMode = mode;
+    auto* w = new frm운송현황;
+    instanceGlobal(KindOfCaption(mode)) = w;
+    w->noEvents = -1;
+    w->compname->SetText(name);
+    if (from.isValid() && to.isValid()) {
+        w->fndEday[0]->setDate(from);
+        w->fndEday[1]->setDate(to);
+    }
+    w->noEvents = 0;
+    w->조회(QString(), QString());
+    w->하단조회();
+    QApplication::processEvents();
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto* sub = over ? qobject_cast<QMdiSubWindow*>(over->parentWidget()) : nullptr;
+    if (sub && sub->mdiArea()) {
+        QMdiSubWindow* own = sub->mdiArea()->addSubWindow(w);
+        own->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(w, &QObject::destroyed, own, &QMdiSubWindow::close, Qt::QueuedConnection);
+        own->setGeometry(sub->mdiArea()->viewport()->rect());
+        own->showMaximized();
+        w->show();
+        sub->mdiArea()->setActiveSubWindow(own);
+    } else {
+        if (over)
+            w->resize(over->size());
+        w->move(0, 0);
+        w->show();
+        w->raise();
+    }
+    return w;
+}
 
 frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
 {

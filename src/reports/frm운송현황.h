@@ -3,14 +3,8 @@
 // (전체운송내역조회, 거래처운송내역, 주선사운송내역, 등록차량운송내역, 기타차량운송내역). The caption is taken
 // from gTransportHistoryMode while the window loads (in its constructor).
 //
-// Openers with a party (client register, purchase/sales status, transaction register):
-//   gTransportHistoryMode = "거래처운송내역";
-//   auto* w = new frm운송현황;                 // loads hidden, layout applied, no rows yet
-//   w->noEvents = -1;                          // status and register only: no name list opens
-//   w->compname->SetText(name);
-//   w->fndEday[0]->setDate(from); w->fndEday[1]->setDate(to);
-//   w->noEvents = 0;
-//   w->조회("", ""); w->하단조회();             // a hidden window shows no message
+// Openers with a party (client register, purchase/sales status, transaction register) call
+// OpenForParty: the window loads hidden, takes the name (no name list opens), queries and shows.
 //
 // Rows: each data row of sp keeps its dispatch key (일련번호) as the tag of its first cell; a
 // subtotal row carries kSubtotalTag there instead. Settlement, its cancel and the date change act on
@@ -19,6 +13,7 @@
 #include "shell/TaskWindow.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -42,6 +37,10 @@ public:
     enum class Kind { All, Client, Forwarder, Vehicle, OtherVehicle };
 
     explicit frm운송현황(QWidget* parent = nullptr);
+    // A new window of that kind (its global set) for one party, loaded and shown over `over` (in its
+    // workspace, else at its size); the period stays the window's own unless both dates are given.
+    static frm운송현황* OpenForParty(const QString& mode, const QString& name, QWidget* over, const QDate& from = {},
+                                    const QDate& to = {});
     ~frm운송현황() override;
 
     // ---- the kind (by caption) ----

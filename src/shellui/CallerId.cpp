@@ -14,6 +14,15 @@
 
 using namespace modMain;
 
+namespace {
+const bool kResetLinks = AtReset([] {
+    CallerIdLine::AddSmsRecipient = nullptr;
+    CallerIdLine::OpenSmsNotice = nullptr;
+    CallerIdLine::OpenCallerIdWindow = nullptr;
+    CallerIdLine::OpenLineManager = nullptr;
+});
+} // namespace
+
 CallerIdLine::CallerIdLine(QMainWindow& main, std::function<QLabel*()> pane)
     : QObject(&main), pane_(std::move(pane))
 {

@@ -1,6 +1,7 @@
 #include "shellui/frmLogin.h"
 
 #include "controls/MyText.h"
+#include "controls/WindowDrag.h"
 #include "shell/Password.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -97,6 +98,7 @@ frmLogin::frmLogin()
             CheckLogin();
         }
     };
+    new WindowDrag(this, {this}); // by any point of its face
     // Every key reaches the window before the focused field.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -174,13 +176,6 @@ void frmLogin::keyPressEvent(QKeyEvent* e)
 {
     if (!Form_KeyDown(e))
         QWidget::keyPressEvent(e);
-}
-
-void frmLogin::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(e);
 }
 
 void frmLogin::CheckLogin()

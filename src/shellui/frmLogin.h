@@ -27,7 +27,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override; // drags the window by any point of its face
     void showEvent(QShowEvent* e) override;
 
 private:

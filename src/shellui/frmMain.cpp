@@ -1,4 +1,5 @@
 #include "shellui/frmMain.h"
+#include "shellui/WindowRegistry.h"
 #include "shellui/CallerId.h"
 
 #include "controls/VbCompat.h"
@@ -51,6 +52,7 @@ Registry& registry()
     static Registry r;
     return r;
 }
+const bool kResetRegistry = AtReset([] { registry() = Registry{}; });
 
 frmMain*& theInstance()
 {
@@ -104,6 +106,24 @@ void frmMain::reset()
 void frmMain::RegisterTaskWindow(const QString& formName, Factory factory) { registry().windows[formName] = factory; }
 void frmMain::RegisterOwnedPopup(const QString& formName, Factory factory) { registry().popups[formName] = factory; }
 void frmMain::RegisterTransportHistory(Factory factory) { registry().transportHistory = factory; }
+QStringList WindowRegistry::TaskWindows()
+{
+    QStringList out;
+    for (const auto& [name, factory] : registry().windows)
+        out << name;
+    return out;
+}
+
+QStringList WindowRegistry::Popups()
+{
+    QStringList out;
+    for (const auto& [name, factory] : registry().popups)
+        out << name;
+    return out;
+}
+
+bool WindowRegistry::TransportHistory() { return bool(registry().transportHistory); }
+
 bool frmMain::IsRegistered(const QString& formName)
 {
     return registry().windows.count(formName) || registry().popups.count(formName);
@@ -355,12 +375,12 @@ void frmMain::RunUpdate()
         return;
     // Without a reply of this run (a launcher start, or no server at start-up) ask again first.
     if ((gUpdaterFile.isEmpty() || gUpdatePackageFile.isEmpty()) && !ReadUpdateVersion()) {
-        MsgBox(QStringLiteral("업데이트 정보를 가져오지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Question);
+        MsgBox(QStringLiteral("업데이트 정보를 가져오지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Exclamation);
         return;
     }
     bool refused = false; // a refused package has said why itself
     if (!RunInstallSteps(&refused) && !refused)
-        MsgBox(QStringLiteral("업데이트 파일을 받지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Question);
+        MsgBox(QStringLiteral("업데이트 파일을 받지 못했습니다.\n잠시후 다시 시도해 보십시오."), MsgIcon::Exclamation);
 }
 
 void frmMain::HandleFrameResize()

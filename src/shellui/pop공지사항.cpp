@@ -1,6 +1,7 @@
 #include "shellui/pop공지사항.h"
 
 #include "controls/MyText.h"
+#include "controls/WindowDrag.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 #include "shellui/Dialogs.h"
@@ -26,7 +27,7 @@ pop공지사항::pop공지사항(QWidget* owner)
     auto* top = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("공지사항"), this);
-    label->installEventFilter(this); // the title drags the window
+    new WindowDrag(this, {label});
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -62,14 +63,6 @@ pop공지사항::pop공지사항(QWidget* owner)
 
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     connect(menuButton, &QPushButton::clicked, this, [this] { menuButton_Click(); });
-}
-
-bool pop공지사항::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-        && windowHandle())
-        windowHandle()->startSystemMove();
-    return QWidget::eventFilter(watched, event);
 }
 
 void pop공지사항::menuButton_Click()

@@ -19,7 +19,4 @@ public:
     QPushButton* Command3;   // close without marking
     QPushButton* menuButton; // "닫  기"
     void menuButton_Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -171,6 +172,14 @@ TEST_F(UserRegisterTest, LoadedUserRightsFollowTheSheet)
     Select("lee");
     EXPECT_FALSE(win->txtID->Enabled());
     EXPECT_EQ(win->txtID->Text(), QStringLiteral("lee"));
+    // the disabled box shows the id: inside its frame, letters stand out from the grey behind them
+    const QImage shown = win->txtID->grab().toImage();
+    const QColor back = win->txtID->DisableColor();
+    int contrast = 0;
+    for (int y = 3; y < shown.height() - 3; ++y)
+        for (int x = 3; x < shown.width() / 2; ++x)
+            contrast = std::max(contrast, std::abs(qGray(shown.pixel(x, y)) - qGray(back.rgb())));
+    EXPECT_GE(contrast, 60);
     EXPECT_EQ(win->txtName->Text(), QStringLiteral("이영희"));
     Rights sheet = Sheet();
     EXPECT_EQ(sheet["frm배차일보"], "1101");

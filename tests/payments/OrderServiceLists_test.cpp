@@ -14,6 +14,7 @@
 #include "payments/pop인수증팝업.h"
 #include "printing/pop인쇄미리보기.h"
 #include "printing/pop출력범위설정.h"
+#include "shell/Config.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
@@ -214,6 +215,20 @@ TEST_F(ListTest, FailedRepliesShowOneMessageAndAnEmptyList)
         EXPECT_EQ(w.미지급건수->Text(), "");
         EXPECT_EQ(w.미지급금액->Text(), "");
     }
+}
+
+TEST_F(ListTest, WithoutTheServiceAddressTheMessageNamesTheSetting)
+{
+    Config::SetOverride("web/central", "");
+    frm수수료내역 w;
+    ui().messages.clear();
+    w.LoadList();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "주문 서비스의 주소가 설정되어 있지 않아 조회할 수 없습니다.\n"
+                                     "관리자에게 문의하세요. (velquen.conf의 [web] central)");
+    EXPECT_EQ(ui().messages[0].title, "Velquen");
+    EXPECT_EQ(w.sp->MaxRows(), 0);
+    EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST_F(ListTest, RowsOfEveryListAreLoaded)

@@ -165,3 +165,15 @@ TEST_F(MainWindowTest, RebuildingTheMenuLeavesOneOfEverythingOnTheBar)
     for (const char* name : {"cmd1801", "cmd999"})
         EXPECT_EQ(main.menuBar()->findChildren<QPushButton*>(name).size(), 1) << name;
 }
+
+TEST_F(MainWindowTest, UpdateWithoutItsServerWarns)
+{
+    Config::SetOverride("web/central", "");
+    frmMain& m = frmMain::instance();
+    ui().answers = {MsgResult::Yes};
+    m.RunUpdate();
+    ASSERT_EQ(ui().messages.size(), 2u);
+    EXPECT_EQ(ui().messages[1].text, "업데이트 정보를 가져오지 못했습니다.\n잠시후 다시 시도해 보십시오.");
+    EXPECT_EQ(ui().messages[1].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(ui().ended);
+}

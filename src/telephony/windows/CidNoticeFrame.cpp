@@ -1,6 +1,7 @@
 #include "telephony/windows/CidNoticeFrame.h"
 
 #include "controls/VbCompat.h"
+#include "controls/WindowDrag.h"
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
@@ -39,8 +40,7 @@ CidNoticeFrame::CidNoticeFrame(const QString& title, int heightTwips) : QWidget(
     Command3->setStyleSheet("color: white; font-weight: bold;");
     Command3->setGeometry(Vbc::Px(kWidthTwips - 300), Vbc::Px(45), Vbc::Px(255), Vbc::Px(270));
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
-    GradientLabel1->installEventFilter(this);
-    SSPanel7->installEventFilter(this);
+    new WindowDrag(this, {GradientLabel1, SSPanel7});
     // Load: the panel 3000 twips high (more for the call notice's lines) and as wide as the title.
     SSPanel7->setGeometry(0, 0, GradientLabel1->width(), Vbc::Px(heightTwips));
     setFixedSize(SSPanel7->size());
@@ -89,28 +89,6 @@ void CidNoticeFrame::PlaceAndShow()
         area = s->availableGeometry();
     move(area.left(), area.top() + area.height() - height());
     show();
-}
-
-bool CidNoticeFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == GradientLabel1 || watched == SSPanel7) {
-        auto* m = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
-            // the system's own move where there is one, else by hand
-            if (!(windowHandle() && windowHandle()->startSystemMove())) {
-                dragging_ = true;
-                dragFrom_ = m->globalPosition().toPoint() - frameGeometry().topLeft();
-            }
-            return true;
-        }
-        if (event->type() == QEvent::MouseMove && dragging_) {
-            move(m->globalPosition().toPoint() - dragFrom_);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease)
-            dragging_ = false;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CidNoticeFrame::keyPressEvent(QKeyEvent* e)

@@ -30,7 +30,6 @@ public:
     QString 변수일련번호;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     // A caption label of the panel at twips.
     rLabel* AddLine(const QString& name, const QString& caption, int top);
@@ -41,6 +40,4 @@ protected:
 
 private:
     clsOnTop onTop_;
-    QPoint dragFrom_;
-    bool dragging_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/GridExport.h"
 #include "controls/Spread.h"
+#include "controls/WindowDrag.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
 #include "controls/rDatePicker.h"
@@ -60,17 +61,6 @@ QWidget* panel(QWidget* parent, const char* name)
     p->setObjectName(QString::fromUtf8(name));
     p->setAutoFillBackground(true);
     return p;
-}
-
-rButton* button(QWidget* parent, std::array<rButton*, 21>& arr, int index, const QString& caption, int l, int t,
-                int w, int h)
-{
-    auto* b = new rButton(parent);
-    b->setObjectName(QStringLiteral("버튼%1").arg(index));
-    b->SetCaption(caption);
-    b->Move(l, t, w, h);
-    arr[size_t(index)] = b;
-    return b;
 }
 
 rLabel* label(QWidget* parent, const QString& caption, int l, int t, int w, int h = 300)
@@ -207,8 +197,7 @@ popCID큰창::popCID큰창()
     Command3->setObjectName("Command3");
     connect(Command1, &QPushButton::clicked, this, [this] { showMinimized(); });
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
-    for (QWidget* w : {static_cast<QWidget*>(Label1), SSPanel3, SSPanel})
-        w->installEventFilter(this);
+    drag_ = new WindowDrag(this, {Label1, SSPanel3, SSPanel});
 
     buildTabs();
     buildAddressBook();
@@ -247,12 +236,6 @@ bool popCID큰창::eventFilter(QObject* watched, QEvent* event)
         서식문자_Click(watched->property("slot").toInt());
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-        && (watched == Label1 || watched == SSPanel3 || watched == SSPanel || watched == SSPanel14)) {
-        if (windowHandle())
-            windowHandle()->startSystemMove();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -284,6 +267,16 @@ void popCID큰창::resizeEvent(QResizeEvent* e)
 
 // ---------------------------------------------------------------- tabs and buttons
 
+void popCID큰창::button(QWidget* parent, int index, const QString& caption, int l, int t, int w, int h)
+{
+    auto* b = new rButton(parent);
+    b->setObjectName(QStringLiteral("버튼%1").arg(index));
+    b->SetCaption(caption);
+    b->Move(l, t, w, h);
+    b->Click = [this, index] { 버튼_Click(index); };
+    버튼[size_t(index)] = b;
+}
+
 void popCID큰창::buildTabs()
 {
     auto* strip = panel(SSPanel, "SSPanel4");
@@ -300,10 +293,10 @@ void popCID큰창::buildTabs()
         메뉴선택[size_t(i)] = o;
         connect(o, &QPushButton::clicked, this, [this, i] { 메뉴선택_Click(i); });
     }
-    button(strip, 버튼, 11, "       환경설정", 6150, 120, 3240, 465);
-    button(strip, 버튼, 12, "         문자전송실적", 6150, 645, 3240, 465);
-    button(strip, 버튼, 13, "      LINK", 6150, 1170, 3240, 465);
-    button(strip, 버튼, 14, "      도움말", 6150, 1695, 3240, 465);
+    button(strip, 11, "       환경설정", 6150, 120, 3240, 465);
+    button(strip, 12, "         문자전송실적", 6150, 645, 3240, 465);
+    button(strip, 13, "      LINK", 6150, 1170, 3240, 465);
+    button(strip, 14, "      도움말", 6150, 1695, 3240, 465);
 }
 
 void popCID큰창::showPanel(QWidget* p)
@@ -382,7 +375,7 @@ void popCID큰창::CheckCidAuthKey()
 void popCID큰창::buildDayList()
 {
     SSPanel14 = panel(this, "SSPanel14");
-    SSPanel14->installEventFilter(this);
+    drag_->AddHandle(SSPanel14);
     label(SSPanel14, QStringLiteral("날짜"), 120, 180, 700);
     날짜 = new rDatePicker(SSPanel14);
     날짜->setObjectName("날짜");
@@ -513,9 +506,9 @@ void popCID큰창::numberMenu(Spread& g, int row)
 void popCID큰창::buildAddressBook()
 {
     주소록판넬 = panel(SSPanel, "주소록판넬");
-    button(주소록판넬, 버튼, 0, "    친구추가", 120, 120, 1500, 420);
-    button(주소록판넬, 버튼, 1, "저장", 1740, 120, 1200, 420);
-    button(주소록판넬, 버튼, 2, "    새로고침", 3060, 120, 1500, 420);
+    button(주소록판넬, 0, "    친구추가", 120, 120, 1500, 420);
+    button(주소록판넬, 1, "저장", 1740, 120, 1200, 420);
+    button(주소록판넬, 2, "    새로고침", 3060, 120, 1500, 420);
     주소록 = new Spread(주소록판넬);
     주소록->setObjectName("주소록");
     주소록->Move(120, 660, 9300, 6150);
@@ -530,9 +523,6 @@ void popCID큰창::buildAddressBook()
             OpenContact(주소록->GetText(2, row));
     };
     hookNumberMenu(*주소록, 2, 2);
-    for (int i = 0; i < 21; ++i)
-        if (버튼[size_t(i)])
-            버튼[size_t(i)]->Click = [this, i] { 버튼_Click(i); };
 }
 
 void popCID큰창::LoadAddressBook()
@@ -587,10 +577,8 @@ void popCID큰창::buildContactPanel()
         contact[size_t(i)] = f;
     }
     contact[우편번호]->SetMaxlength(8);
-    button(친구추가판넬, 버튼, 19, "  등록", 1290, 5040, 1400, 390);
-    button(친구추가판넬, 버튼, 20, "  취소", 2890, 5040, 1400, 390);
-    버튼[19]->Click = [this] { 버튼_Click(19); };
-    버튼[20]->Click = [this] { 버튼_Click(20); };
+    button(친구추가판넬, 19, "  등록", 1290, 5040, 1400, 390);
+    button(친구추가판넬, 20, "  취소", 2890, 5040, 1400, 390);
 }
 
 void popCID큰창::ClearContactPanel()
@@ -694,8 +682,8 @@ void popCID큰창::buildHistories()
             fndEday[size_t(firstPicker + k)] = d;
         }
         label(p, QStringLiteral("~"), 2970, 180, 150);
-        button(p, 버튼, refreshButton, "    새로고침", 5400, 120, 1500, 420);
-        button(p, 버튼, saveButton, "저장", 7020, 120, 1200, 420);
+        button(p, refreshButton, "    새로고침", 5400, 120, 1500, 420);
+        button(p, saveButton, "저장", 7020, 120, 1200, 420);
         g = new Spread(p);
         g->setObjectName(QString::fromUtf8(name).replace("판넬", ""));
         g->Move(120, 660, 9300, 6150);
@@ -814,8 +802,8 @@ void popCID큰창::buildStats()
         fndEday[size_t(4 + k)] = d;
     }
     label(문자실적판넬, QStringLiteral("~"), 4350, 180, 150);
-    button(문자실적판넬, 버튼, 18, "    새로고침", 6600, 120, 1400, 420);
-    button(문자실적판넬, 버튼, 17, "  엑셀로", 8100, 120, 1300, 420);
+    button(문자실적판넬, 18, "    새로고침", 6600, 120, 1400, 420);
+    button(문자실적판넬, 17, "  엑셀로", 8100, 120, 1300, 420);
     실적리스트 = new Spread(문자실적판넬);
     실적리스트->setObjectName("실적리스트");
     실적리스트->Move(120, 660, 9300, 6150);
@@ -886,16 +874,16 @@ void popCID큰창::buildSend()
 {
     문자발송판넬 = panel(SSPanel, "문자발송판넬");
     QWidget* p = 문자발송판넬;
-    button(p, 버튼, 7, "특수문자", 120, 120, 1300, 345);
-    button(p, 버튼, 8, "이모티콘", 1535, 120, 1300, 345);
+    button(p, 7, "특수문자", 120, 120, 1300, 345);
+    button(p, 8, "이모티콘", 1535, 120, 1300, 345);
     문자내용 = new QPlainTextEdit(p);
     문자내용->setObjectName("문자내용");
     문자내용->setGeometry(Vbc::Px(120), Vbc::Px(540), Vbc::Px(2715), Vbc::Px(2400));
     connect(문자내용, &QPlainTextEdit::textChanged, this, [this] { byteCounter(); });
     라벨 = label(p, QStringLiteral("0 / 80 Byte"), 120, 3000, 2715);
     라벨->setObjectName("라벨");
-    button(p, 버튼, 5, "대량등록", 120, 3330, 1275, 420);
-    button(p, 버튼, 6, "서식함저장", 1560, 3330, 1275, 420);
+    button(p, 5, "대량등록", 120, 3330, 1275, 420);
+    button(p, 6, "서식함저장", 1560, 3330, 1275, 420);
     발송리스트 = new Spread(p);
     발송리스트->setObjectName("발송리스트");
     발송리스트->Move(120, 3840, 2715, 1725);
@@ -920,12 +908,12 @@ void popCID큰창::buildSend()
         if (key == 13)
             개별번호추가(QString());
     };
-    button(p, 버튼, 9, "번호추가", 1890, 5640, 945, 345);
+    button(p, 9, "번호추가", 1890, 5640, 945, 345);
     회신번호 = new rTextBox(p);
     회신번호->setObjectName("회신번호");
     회신번호->Move(120, 6045, 1725, 345);
     label(p, QStringLiteral("회신번호"), 1890, 6090, 945);
-    button(p, 버튼, 10, "전송하기", 120, 6450, 2715, 420);
+    button(p, 10, "전송하기", 120, 6450, 2715, 420);
     for (int i = 0; i < 9; ++i) {
         auto* slot = new QWidget(p);
         slot->setObjectName(QStringLiteral("서식함%1").arg(i));

@@ -19,6 +19,7 @@ class rComboBox;
 class rDatePicker;
 class rLabel;
 class rTextBox;
+class WindowDrag;
 
 class popCID큰창 : public QWidget {
 public:
@@ -75,6 +76,7 @@ public:
     QWidget* 문자실적판넬 = nullptr;
     QWidget* 친구추가판넬 = nullptr;
     QWidget* SSPanel14 = nullptr;
+    WindowDrag* drag_ = nullptr; // title, background and day-list panel move the window
     std::array<QPushButton*, 4> 메뉴선택{};
     std::array<rButton*, 21> 버튼{};
     // day list
@@ -115,6 +117,8 @@ protected:
 
 private:
     popCID큰창();
+    // a button of the 버튼 array, its click wired to 버튼_Click(index)
+    void button(QWidget* parent, int index, const QString& caption, int l, int t, int w, int h);
     void buildTabs();
     void buildDayList();
     void buildAddressBook();

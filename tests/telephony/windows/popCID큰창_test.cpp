@@ -70,6 +70,13 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // Clicks a button of the window's button array as the user does: it must be on the screen.
+    static void Press(popCID큰창& w, int index)
+    {
+        rButton* b = w.버튼[size_t(index)];
+        ASSERT_TRUE(b && b->isVisible()) << "button " << index << " is not on the screen";
+        QTest::mouseClick(&b->Inner(), Qt::LeftButton);
+    }
     QString Memo(const QString& table, const QString& key)
     {
         return Query(companyDb, "select 메모 from " + table + " where 일련번호 = ?", {key}).Text("메모");
@@ -136,16 +143,16 @@ TEST_F(CidWindowTest, AddressBookAddEditAndSave)
 {
     popCID큰창& w = Window();
     // a new contact
-    w.버튼_Click(0);
+    Press(w, 0);
     EXPECT_TRUE(w.친구추가판넬->isVisible());
-    w.버튼_Click(19);
+    Press(w, 19);
     EXPECT_EQ(ui().Texts(), QStringList{"회사명을 입력하세요."});
     w.contact[popCID큰창::회사명]->SetText("새벽운송");
     w.contact[popCID큰창::연락번호]->SetText("0415556666");
     w.contact[popCID큰창::차량톤수]->SetText("11톤");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(19);
+    Press(w, 19);
     EXPECT_EQ(ui().Texts(), QStringList{"친구추가 하시겠습니까?"});
     EXPECT_FALSE(w.친구추가판넬->isVisible());
     Recordset added = Query(companyDb, "select 구분, 업체명, 톤수 from cid사용자리스트 where 수신번호 = '0415556666'");
@@ -167,7 +174,7 @@ TEST_F(CidWindowTest, AddressBookAddEditAndSave)
     w.contact[popCID큰창::연락번호]->SetText("0419999999");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(19);
+    Press(w, 19);
     EXPECT_EQ(ui().Texts(), QStringList{"수정하여 저장하시겠습니까?"});
     EXPECT_EQ(Query(companyDb, "select 담당자 from cid사용자리스트 where 수신번호 = '0415556666'").Text("담당자"), "최대표");
     EXPECT_EQ(Query(companyDb, "select 1 from cid사용자리스트 where 수신번호 = '0419999999'").RecordCount(), 0);
@@ -177,7 +184,7 @@ TEST_F(CidWindowTest, AddressBookAddEditAndSave)
     EditCell(*w.주소록, 3, 2, "오전만 가능");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(1);
+    Press(w, 1);
     EXPECT_EQ(ui().Texts(), (QStringList{"저장하시겠습니까?", "저장하였습니다."}));
     EXPECT_EQ(Query(companyDb, "select 업체명 from cid사용자리스트 where 수신번호 = '0313334444'").Text("업체명"),
               "경기12가3456(냉동)");
@@ -192,7 +199,7 @@ TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
     EditCell(*w.통화내역, 4, 1, " 내일 재통화 ");
     EditCell(*w.통화내역, 4, 2, "운임 '5만원'");
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(3);
+    Press(w, 3);
     EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
     EXPECT_EQ(Memo("cid번호리스트", "C-2"), "내일 재통화");
     EXPECT_EQ(Memo("cid번호리스트", "C-1"), "운임 '5만원'");
@@ -201,7 +208,7 @@ TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
     EditCell(*w.문자내역, 7, 1, "수신 확인함");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(4);
+    Press(w, 4);
     EXPECT_EQ(Memo("sms수발신내역", "S-3"), "수신 확인함");
 
     // a failure in the batch: none of the memos is stored, and the user is told
@@ -212,7 +219,7 @@ TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
     Query(companyDb, "create trigger refuse_memo before update on sms수발신내역 for each row execute function refuse_memo()");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(4);
+    Press(w, 4);
     EXPECT_EQ(Memo("sms수발신내역", "S-2"), "");
     EXPECT_EQ(Memo("sms수발신내역", "S-1"), "");
     ASSERT_FALSE(ui().messages.empty());
@@ -222,6 +229,7 @@ TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
 TEST_F(CidWindowTest, StatisticsPerDayMonthAndYearWithTheirCsv)
 {
     popCID큰창& w = Window();
+    Press(w, 12); // 문자전송실적
     w.fndEday[4]->SetDate(QDate(2025, 1, 15));
     w.fndEday[5]->SetDate(QDate(2026, 12, 16));
     struct Case {
@@ -239,12 +247,12 @@ TEST_F(CidWindowTest, StatisticsPerDayMonthAndYearWithTheirCsv)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header.toStdString());
         w.통계구분->SetListIndex(c.unit);
-        w.버튼_Click(18);
+        Press(w, 18);
         EXPECT_EQ(w.실적리스트->HeaderText(1, 0), c.header);
         EXPECT_EQ(GridRows(*w.실적리스트, 1, 5), c.rows);
         ui().messages.clear();
         ui().inputs = {c.file};
-        w.버튼_Click(17);
+        Press(w, 17);
         ASSERT_FALSE(ui().messages.empty());
         EXPECT_EQ(ui().Texts().last(), "엑셀화일을 만들었습니다.");
         QFile csv(home() + "/excel/" + c.file + ".csv");
@@ -255,7 +263,7 @@ TEST_F(CidWindowTest, StatisticsPerDayMonthAndYearWithTheirCsv)
     // a period without messages
     w.fndEday[4]->SetDate(QDate(2024, 1, 1));
     w.fndEday[5]->SetDate(QDate(2024, 1, 31));
-    w.버튼_Click(18);
+    Press(w, 18);
     EXPECT_EQ(w.실적리스트->MaxRows(), 0);
 }
 
@@ -275,7 +283,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     popCID큰창& w = Window();
     QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
     // the number box: empty is refused, three numbers go to the line's list
-    w.버튼_Click(9);
+    Press(w, 9);
     EXPECT_EQ(ui().Texts(), QStringList{"추가할 전화번호를 입력하세요."});
     ui().messages.clear();
     QJsonArray list;
@@ -283,12 +291,12 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
         list.append(QJsonArray{n});
         service->SetRows(13, list);
         w.개별번호->SetText(n);
-        w.버튼_Click(9);
+        Press(w, 9);
     }
     EXPECT_EQ(GridRows(*w.발송리스트, 2, 2), (QList<QStringList>{{"01011112222"}, {"01022223333"}, {"0313334444"}}));
     service->SetCode(12, 4004);
     w.개별번호->SetText("01099998888");
-    w.버튼_Click(9);
+    Press(w, 9);
     EXPECT_EQ(ui().Texts(), QStringList{"수신번호 개수 오류(최대 32)"});
 
     // sent: the line's log of this text is copied, earlier texts are not
@@ -300,7 +308,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
                                     QJsonArray{2, "2026-12-10 11:00:00", "다른 문자", "T-0", "0212345678", "01011112222"}});
     service->ClearRequests();
     ui().messages.clear();
-    w.버튼_Click(10);
+    Press(w, 10);
     EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
     ASSERT_FALSE(service->Requests().empty());
     EXPECT_EQ(service->Requests()[0].op, 16);
@@ -326,7 +334,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
         service->SetCode(16, c.code);
         service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-9", "0212345678", "01011112222"}});
         ui().messages.clear();
-        w.버튼_Click(10);
+        Press(w, 10);
         EXPECT_EQ(ui().Texts(), QStringList{c.message});
         EXPECT_EQ(Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'T-9'").RecordCount(), 0);
     }
@@ -338,7 +346,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-10", "0212345678", "01011112222"},
                                     QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
     ui().messages.clear();
-    w.버튼_Click(10);
+    Press(w, 10);
     EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n01022223333"});
     EXPECT_EQ(w.발송리스트->MaxRows(), 3);
     EXPECT_EQ(Query(companyDb, "select 결과 from sms수발신내역 where 일련번호 = 'T-11'").Text("결과"), "실패");
@@ -347,11 +355,12 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
 TEST_F(CidWindowTest, TemplatesPageByNine)
 {
     popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
     for (int i = 1; i <= 9; ++i)
         Query(companyDb, "insert into 문자서식함 (문자내용) values (?)", {QStringLiteral("서식 %1").arg(i)});
     w.문자내용->setPlainText("  열번째 서식  ");
     ui().answers = {MsgResult::Yes};
-    w.버튼_Click(6);
+    Press(w, 6);
     EXPECT_EQ(w.페이지->Caption(), "2 / 2");
     EXPECT_EQ(w.서식문자[0]->toPlainText(), "열번째 서식");
     EXPECT_TRUE(w.서식함[0]->isVisibleTo(w.문자발송판넬));
@@ -371,6 +380,7 @@ TEST_F(CidWindowTest, TemplatesPageByNine)
 TEST_F(CidWindowTest, CsvImportTakesPhoneNumbersOnlyAndRefusesOtherFiles)
 {
     popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
     const QString csv = home() + "/numbers.csv";
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -378,7 +388,7 @@ TEST_F(CidWindowTest, CsvImportTakesPhoneNumbersOnlyAndRefusesOtherFiles)
     f.close();
     ui().fileNames = {csv};
     service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}, QJsonArray{"0313334444"}, QJsonArray{"025551234"}});
-    w.버튼_Click(5);
+    Press(w, 5);
     QStringList added;
     for (const FakeLineService::Request& r : service->Requests())
         if (r.op == 12)
@@ -395,7 +405,7 @@ TEST_F(CidWindowTest, CsvImportTakesPhoneNumbersOnlyAndRefusesOtherFiles)
     service->ClearRequests();
     ui().messages.clear();
     ui().fileNames = {binary};
-    w.버튼_Click(5);
+    Press(w, 5);
     EXPECT_EQ(ui().Texts(), QStringList{"문자 파일(CSV)이 아닙니다."});
     EXPECT_TRUE(service->Requests().empty());
 }

@@ -1,0 +1,385 @@
+// The windows the program registers and the links between them, as the program itself sets them.
+#include "TestKit.h"
+
+#include "app/ShippedWindows.h"
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rTextBox.h"
+#include "invoicing/frmFaxReady.h"
+#include "masterdata/frm거래처등록.h"
+#include "reports/frm운송현황.h"
+#include "shell/modMain.h"
+#include "shellui/CallerId.h"
+#include "shellui/WindowRegistry.h"
+#include "shellui/frmMain.h"
+#include "util/frmWebBrowser.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+
+using namespace modMain;
+
+namespace {
+
+class ShippedWindowsTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        frmWebBrowser::PrepareWebEngine(); // as the program starts it
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        DemoDbTest::SetUp();
+        OpenAll();
+        ShippedWindows::Register();
+    }
+    void TearDown() override
+    {
+        frmMain::reset();
+        DemoDbTest::TearDown();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+// Form names that windows open by name, read from the program's sources: the menu table of the
+// main window and every opener by name.
+QStringList FormNamesOpenedBySource()
+{
+    static const QRegularExpression opener(
+        R"re((?:ShowTaskWindow|MakeOwnedPopup|IsRegistered)\((?:QStringLiteral\()?"([^"]+)")re");
+    static const QRegularExpression menuEntry(R"re(\{\d{4}, "(frm[^"]+)"\})re");
+    QSet<QString> names;
+    QDirIterator it(QStringLiteral(VELQUEN_SOURCE_DIR), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QRegularExpression* re : {&opener, &menuEntry})
+            for (auto m = re->globalMatch(text); m.hasNext();)
+                names.insert(m.next().captured(1));
+    }
+    QStringList out(names.begin(), names.end());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(ShippedWindowsTest, EveryWindowOpenedByNameAndEveryLinkIsSet)
+{
+    const QStringList names = FormNamesOpenedBySource();
+    ASSERT_TRUE(names.contains("frm가상계좌출금")) << names.join(' ').toStdString();
+    ASSERT_TRUE(names.contains("frm주선사등록"));
+    for (const QString& name : names)
+        EXPECT_TRUE(frmMain::IsRegistered(name)) << name.toStdString() << " is opened but never registered";
+    EXPECT_TRUE(WindowRegistry::TransportHistory());
+    EXPECT_TRUE(frm거래처등록::TransportHistoryHook());
+    EXPECT_TRUE(frm거래처등록::LabelPrintHook());
+    EXPECT_TRUE(frmFaxReady::OpenFaxWindow);
+    EXPECT_TRUE(CallerIdLine::OpenSmsNotice && CallerIdLine::OpenCallerIdWindow && CallerIdLine::OpenLineManager
+                && CallerIdLine::AddSmsRecipient);
+}
+
+TEST_F(ShippedWindowsTest, AResetTakesEveryRegistrationAway)
+{
+    ASSERT_TRUE(frmMain::IsRegistered("frm가상계좌출금"));
+    modMain::ResetAllGlobals();
+    EXPECT_TRUE(WindowRegistry::TaskWindows().isEmpty());
+    EXPECT_TRUE(WindowRegistry::Popups().isEmpty());
+    EXPECT_FALSE(WindowRegistry::TransportHistory());
+    EXPECT_FALSE(frm거래처등록::TransportHistoryHook());
+    EXPECT_FALSE(frm거래처등록::LabelPrintHook());
+    EXPECT_FALSE(frmFaxReady::OpenFaxWindow);
+    EXPECT_FALSE(CallerIdLine::OpenCallerIdWindow);
+}
+
+TEST_F(ShippedWindowsTest, ClientDoubleClickOpensItsTransportHistory)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(1400, 900);
+    m.show();
+    auto* reg = dynamic_cast<frm거래처등록*>(m.ShowTaskWindow("frm거래처등록"));
+    ASSERT_NE(reg, nullptr);
+    Settle();
+    Spread& sp = *reg->sp;
+    auto rowOf = [&](int kind) {
+        for (int r = 1; r <= sp.MaxRows(); ++r) {
+            const QString name = sp.CellTag(1, r);
+            if (Query(companyDb, "select 1 from 거래처정보 where 거래처명 = ? and 거래처구분 = ?", {name, kind})
+                    .RecordCount())
+                return r;
+        }
+        return 0;
+    };
+    const int shipperRow = rowOf(0), forwarderRow = rowOf(1);
+    ASSERT_GT(shipperRow, 0);
+    ASSERT_GT(forwarderRow, 0);
+    auto doubleClick = [&](int row) {
+        sp.scrollTo(sp.model()->index(row - 1, 0));
+        const QPoint at = sp.visualRect(sp.model()->index(row - 1, 0)).center();
+        QTest::mouseClick(sp.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(sp.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        Settle();
+    };
+    auto histories = [&](const QString& caption) {
+        QList<frm운송현황*> out;
+        for (QWidget* w : m.taskWindows())
+            if (auto* h = dynamic_cast<frm운송현황*>(w); h && h->windowTitle() == caption)
+                out << h;
+        return out;
+    };
+
+    // a shipper: its client history, once while that window is open
+    doubleClick(shipperRow);
+    const QString shipper = sp.CellTag(1, shipperRow);
+    ASSERT_EQ(histories("거래처운송내역").size(), 1);
+    frm운송현황* client = histories("거래처운송내역").front();
+    EXPECT_EQ(client->compname->Text(), shipper);
+    EXPECT_EQ(gTransportHistoryClient.data(), client);
+    doubleClick(shipperRow);
+    EXPECT_EQ(histories("거래처운송내역").size(), 1);
+
+    // a forwarder: a new forwarder history every time
+    m.workspace()->setActiveSubWindow(nullptr);
+    m.ShowTaskWindow("frm거래처등록");
+    doubleClick(forwarderRow);
+    m.ShowTaskWindow("frm거래처등록");
+    doubleClick(forwarderRow);
+    const QList<frm운송현황*> forwarders = histories("주선사운송내역");
+    ASSERT_EQ(forwarders.size(), 2);
+    EXPECT_EQ(forwarders.back()->compname->Text(), sp.CellTag(1, forwarderRow));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
+}
+
+// ------------------------------------------------------------------------ every button acts
+
+namespace {
+
+// What a user could see change: every widget's shown value, the grids' contents, which windows are
+// up, the focus. Two equal fingerprints mean a click did nothing visible.
+QByteArray Fingerprint()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    auto add = [&](const QString& s) {
+        h.addData(s.toUtf8());
+        h.addData(QByteArray(1, '\x1f'));
+    };
+    QWidgetList tops = QApplication::topLevelWidgets();
+    std::sort(tops.begin(), tops.end());
+    for (QWidget* top : tops) {
+        if (!top->isVisible())
+            continue;
+        add(QStringLiteral("top %1 %2").arg(top->metaObject()->className(), top->windowTitle()));
+        QList<QWidget*> all = top->findChildren<QWidget*>();
+        all.prepend(top);
+        for (QWidget* w : all) {
+            if (!w->isVisible())
+                continue;
+            add(QStringLiteral("%1 %2 %3 %4")
+                    .arg(w->metaObject()->className(), w->objectName())
+                    .arg(w->isEnabled())
+                    .arg(QString::number(w->geometry().x()) + "," + QString::number(w->geometry().y())));
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                add(e->text());
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                add(l->text());
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                add(b->text() + (b->isChecked() ? "1" : "0"));
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                add(c->currentText() + QString::number(c->count()));
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+                add(p->toPlainText());
+            else if (auto* t = qobject_cast<QTextEdit*>(w))
+                add(t->toPlainText());
+            else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+                add(s->text());
+            if (auto* g = dynamic_cast<Spread*>(w)) {
+                add(QStringLiteral("grid %1x%2 %3,%4")
+                        .arg(g->MaxRows())
+                        .arg(g->MaxCols())
+                        .arg(g->ActiveCol())
+                        .arg(g->ActiveRow()));
+                const QAbstractItemModel* model = g->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int c = 0; c < model->columnCount(); ++c)
+                        add(model->index(r, c).data().toString());
+            }
+        }
+    }
+    if (QWidget* f = QApplication::focusWidget())
+        add(QStringLiteral("focus %1 %2").arg(f->metaObject()->className(), f->objectName()));
+    return h.result();
+}
+
+// Push buttons a user can press in the window: shown, enabled, not part of a grid, a drop-down or
+// a date box.
+QList<QPointer<QAbstractButton>> PressableButtons(QWidget* window)
+{
+    QList<QPointer<QAbstractButton>> out;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(b) || !b->isVisible() || !b->isEnabled())
+            continue;
+        bool inner = false;
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            if (dynamic_cast<Spread*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+                inner = true;
+        if (!inner)
+            out << b;
+    }
+    return out;
+}
+
+QString Describe(QAbstractButton* b)
+{
+    return QStringLiteral("%1 \"%2\"").arg(b->objectName().isEmpty() ? b->parentWidget()->objectName() : b->objectName(),
+                                           b->text().simplified());
+}
+
+} // namespace
+
+TEST_F(ShippedWindowsTest, EveryShownButtonOfEveryWindowDoesSomething)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(1600, 1000);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    Settle();
+
+    // dialogs through the seam, and any window that would wait on its own (a modal dialog, a menu)
+    int dialogs = 0;
+    ui().onDialog = [&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    };
+    QTimer unblock;
+    unblock.setInterval(30);
+    QObject::connect(&unblock, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++dialogs;
+            popup->close();
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->reject();
+            else
+                modal->close();
+        }
+    });
+    unblock.start();
+
+    struct Opened {
+        QString name;
+        std::function<QWidget*()> open;
+    };
+    std::vector<Opened> windows;
+    for (const QString& name : WindowRegistry::TaskWindows())
+        windows.push_back({name, [&m, name] { return m.ShowTaskWindow(name); }});
+    for (const QString& name : WindowRegistry::Popups())
+        if (name != "pop화주오더등록") // opened only by the order windows, with their order (tested there)
+            windows.push_back({name, [name] {
+                               QWidget* w = frmMain::MakeOwnedPopup(name);
+                               if (w) {
+                                   w->setAttribute(Qt::WA_DeleteOnClose);
+                                   w->show();
+                               }
+                               return w;
+                           }});
+    windows.push_back({"frm운송현황", [&m] {
+                           m.HandleMenuCommand(1403); // a new forwarder history each time
+                           return gTransportHistoryForwarder.data();
+                       }});
+    ASSERT_GT(windows.size(), 30u);
+
+    QStringList idle;
+    for (const Opened& o : windows) {
+        SCOPED_TRACE(o.name.toStdString());
+        QPointer<QWidget> w = o.open();
+        ASSERT_TRUE(w) << "registered but opens nothing";
+        Settle();
+        const int count = PressableButtons(w).size();
+        for (int i = 0; i < count; ++i) {
+            if (!w) {
+                w = o.open();
+                Settle();
+            }
+            ASSERT_TRUE(w);
+            const QList<QPointer<QAbstractButton>> buttons = PressableButtons(w);
+            if (i >= buttons.size())
+                break;
+            QAbstractButton* b = buttons[i];
+            const QString what = o.name + " " + Describe(b);
+            const QByteArray before = Fingerprint();
+            const size_t messages = ui().messages.size(), runs = ui().processes.size();
+            const qsizetype urls = ui().urls.size();
+            const int shownDialogs = dialogs;
+            ui().fileNames = {QStringLiteral("/nonexistent/velquen-probe")}; // taken when a file dialog is asked
+            const QString clip = ui().clipboard;
+            const bool ended = ui().ended;
+            // an own button's handler running counts too (a list reloaded unchanged, a new record on an
+            // empty one); an own button without a handler is dead whatever else happens
+            QPointer<rButton> own = dynamic_cast<rButton*>(b->parentWidget());
+            const bool ownButton = own;
+            const Event handler = own ? own->Click : Event();
+            bool ran = false;
+            if (own && handler)
+                own->Click = [&ran, handler] {
+                    ran = true;
+                    handler();
+                };
+            QTest::mouseClick(b, Qt::LeftButton);
+            Settle();
+            if (own && handler)
+                own->Click = handler;
+            if (ownButton && !handler) {
+                idle << what + " (no handler)";
+                continue;
+            }
+            const bool acted = ran || ui().messages.size() != messages || ui().urls.size() != urls
+                               || ui().processes.size() != runs || dialogs != shownDialogs
+                               || ui().fileNames.empty() || ui().clipboard != clip || ui().ended != ended
+                               || Fingerprint() != before;
+            if (!acted)
+                idle << what;
+            ui().messages.clear();
+            ui().fileNames.clear();
+        }
+        if (w) {
+            if (QWidget* sub = w->parentWidget(); sub && m.workspace()->isAncestorOf(sub))
+                sub->close();
+            else
+                w->close();
+        }
+        Settle();
+    }
+    EXPECT_TRUE(idle.isEmpty()) << "buttons without an action:\n" << idle.join('\n').toStdString();
+}
