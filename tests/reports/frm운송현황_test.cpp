@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QRadioButton>
 
@@ -656,4 +657,25 @@ TEST_F(HistoryTest, PartyBoxOffersTheKindsNamesAndAPickQueries)
     EXPECT_FALSE(w.lstCode->isVisible());
     EXPECT_EQ(keys(w), (QStringList{K2, K4}));
     EXPECT_EQ(w.sp1->MaxRows(), 5);
+}
+
+TEST_F(HistoryTest, FailedQueryEmptiesTheListAndItsTotals)
+{
+    frm운송현황& vehicle = open("등록차량운송내역");
+    march(vehicle);
+    vehicle.compname->SetText("서울12가3456");
+    QTest::mouseClick(vehicle.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); // 조회
+    ASSERT_GT(vehicle.sp->MaxRows(), 0);
+    ASSERT_NE(vehicle.TradeBalance(), 0);
+    ASSERT_FALSE(vehicle.spb->GetText(6, 1).isEmpty());
+    ASSERT_TRUE(ui().messages.empty());
+
+    Query(companyDb, "alter table 배차일보 rename to 배차일보_치움");
+    QTest::mouseClick(vehicle.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    ASSERT_FALSE(ui().messages.empty());
+    for (const ShownMessage& m : ui().messages)
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("에러번호 : 42P01\n"))) << m.text.toStdString();
+    EXPECT_EQ(vehicle.sp->MaxRows(), 0);
+    EXPECT_EQ(vehicle.TradeBalance(), 0);
+    EXPECT_EQ(vehicle.spb->GetText(6, 1), "");
 }
