@@ -3,6 +3,8 @@
 #include "shell/Seams.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -338,6 +340,18 @@ CommitState commitState(DbConnection& db, const QString& xid)
     return CommitState::Unknown;
 }
 
+// Set when a reopen failed, until control is back in the event loop: the rest of that action leaves
+// quietly, so that a server that stays down costs one message and one connect per action.
+bool gUnreachable = false;
+
+void markUnreachable()
+{
+    if (!QCoreApplication::instance())
+        return;
+    gUnreachable = true;
+    QTimer::singleShot(0, [] { gUnreachable = false; });
+}
+
 } // namespace
 
 // Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
@@ -395,7 +409,11 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
             if (trapped_ && e.kind() == DbError::Kind::Skip)
                 return true;
             if (trapped_ && lost && round < kMaxReopenRounds) {
+                if (gUnreachable && !committing)
+                    return false; // this action was told already
                 const Reopened reopened = reopenStep() ? reopenStep()(reopen_) : Reopened::Failed;
+                if (reopened == Reopened::Failed)
+                    markUnreachable();
                 if (reopened == Reopened::NotReady)
                     return false;
                 if (committing) {

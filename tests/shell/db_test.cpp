@@ -5,6 +5,7 @@
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -111,6 +112,7 @@ TEST_F(DataLayerTest, ServerThatStaysDownEndsWithTheMessage)
 
     // the server reachable again: the next statement reopens and runs, without a new start
     Config::SetOverride("central/port", QString::number(TestCluster::Port()));
+    QApplication::processEvents(); // the next action
     ui().messages.clear();
     EXPECT_TRUE(trap.Execute(gCompanyDb, "update 로그인 set 비고 = 'x'"));
     EXPECT_TRUE(ui().messages.empty());

@@ -26,6 +26,9 @@ using namespace modMain;
 
 namespace {
 
+// Control back in the event loop: what the user does next is another action.
+void NextAction() { QApplication::processEvents(); }
+
 void Press(rButton* b)
 {
     QTest::mouseClick(b->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
@@ -151,7 +154,14 @@ TEST_F(ReconnectTest, RefusedReopenGivesOneMessageAndTheNextActionWorks)
     EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
     EXPECT_EQ(gCompanyDbReady, -1); // a failed attempt leaves it as it was
 
+    // a second statement of the same action leaves quietly, without another connect
+    before = proxy.Connections();
+    EXPECT_FALSE(Runner().Execute(gCompanyDb, "select 2"));
+    EXPECT_EQ(proxy.Connections(), before);
+    EXPECT_EQ(ui().messages.size(), 1u);
+
     proxy.Refuse(false);
+    NextAction();
     ui().messages.clear();
     ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a"));
     EXPECT_EQ(gRs1->Number("a"), 1);
@@ -175,6 +185,7 @@ TEST_F(ReconnectTest, WriteWhoseOutcomeCannotBeToldIsNotRerunAndTheUserIsTold)
     EXPECT_EQ(Rows(companyDb, "기록"), 1);
 
     proxy.Refuse(false);
+    NextAction();
     ui().messages.clear();
     ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select count(*) as n from 기록"));
     EXPECT_EQ(gRs1->Number("n"), 1);
@@ -185,8 +196,10 @@ TEST_F(ReconnectTest, ServerStoppedAndStartedAgainForEachDatabase)
     TestCluster::StopServer();
     Runner down;
     EXPECT_FALSE(down.Open(gRs1, gCompanyDb, "select 1 as a"));
-    EXPECT_EQ(ui().messages.size(), 1u); // one message, not a cascade
+    EXPECT_FALSE(Runner().Open(gRs1, gCentralDb, "select 1 as a"));
+    EXPECT_EQ(ui().messages.size(), 1u); // one message per action, not a cascade
     TestCluster::StartServer();
+    NextAction();
     ui().messages.clear();
     for (DbConnectionPtr* conn : {&gCompanyDb, &gCentralDb, &gVacsDb}) {
         ASSERT_TRUE(Runner().Open(gRs1, *conn, "select current_database() as d"));
@@ -260,7 +273,8 @@ TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
     TestCluster::StartServer();
     statements->activateWindow();
     statements->fndEday[0]->SetDate(QDate(2026, 12, 1));
-    Press(statements->버튼[0]); // 조회
+    statements->compname->SetText(QStringLiteral("한빛물산"));
+    Press(statements->버튼배열[0]); // 조회
     EXPECT_EQ(ui().Texts(), QStringList{});
 
     TestCluster::StopServer();
@@ -273,16 +287,13 @@ TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
 // The save paths of the windows, each with the reply to its commit swallowed: one row per press.
 TEST_F(WindowReconnectTest, SavesWhoseReplyWasLostLeaveOneRow)
 {
-    // dispatch save (F2 in the sales client box)
+    // dispatch save
     Query(companyDb, "delete from 배차일보");
     auto* report = Show<frm배차일보>(QSize(1400, 860));
     report->entry->매출처->SetText("한빛물산");
     report->entry->매출금액->SetText("52000");
     proxy.DropNextCommittedReply();
-    report->entry->매출처->SetFocus();
-    QApplication::processEvents();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    QApplication::processEvents();
+    Press(report->버튼[1]); // 저장(F2)
     EXPECT_EQ(proxy.DroppedReplies(), 1);
     EXPECT_EQ(ui().Texts(), QStringList{});
     EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
