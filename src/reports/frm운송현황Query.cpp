@@ -55,10 +55,6 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
         }
     }
 
-    QStringList entries;
-    if (!layoutEntries(entries))
-        return;
-
     // A query that fails leaves an empty list, never the previous result as if it were current.
     auto clearList = [this] {
         tradeBalance_ = 0;
@@ -68,6 +64,10 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
             spb->SetText(c, 1, QString());
         spb->SetEventEnabled(true);
     };
+    QStringList entries;
+    if (!layoutEntries(entries))
+        return clearList();
+
     Runner run;
     Recordset vehicle;
     if (!run.Open(vehicle, gCompanyDb, QStringLiteral("select 1 from 차량정보 where 차량번호 = ? limit 1"), {name}))

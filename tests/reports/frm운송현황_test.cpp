@@ -7,6 +7,7 @@
 #include "dispatch/pop양식변경.h"
 #include "dispatch/pop출력폼추가.h"
 #include "reports/DispatchFields.h"
+#include "shell/Config.h"
 #include "shell/modINI.h"
 
 #include <QCheckBox>
@@ -670,11 +671,12 @@ TEST_F(HistoryTest, FailedQueryEmptiesTheListAndItsTotals)
     ASSERT_FALSE(vehicle.spb->GetText(6, 1).isEmpty());
     ASSERT_TRUE(ui().messages.empty());
 
-    Query(companyDb, "alter table 배차일보 rename to 배차일보_치움");
+    // the database lost and its server out of reach
+    Config::SetOverride("central/port", "1");
+    TestCluster::KillSessions(companyDb);
     QTest::mouseClick(vehicle.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
-    ASSERT_FALSE(ui().messages.empty());
-    for (const ShownMessage& m : ui().messages)
-        EXPECT_TRUE(m.text.startsWith(QStringLiteral("에러번호 : 42P01\n"))) << m.text.toStdString();
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n")));
     EXPECT_EQ(vehicle.sp->MaxRows(), 0);
     EXPECT_EQ(vehicle.TradeBalance(), 0);
     EXPECT_EQ(vehicle.spb->GetText(6, 1), "");
