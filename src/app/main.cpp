@@ -2,6 +2,7 @@
 #include "app/ShippedWindows.h"
 #include "controls/VbCompat.h"
 #include "shell/Application.h"
+#include "shell/modMain.h"
 #include "shellui/Startup.h"
 #include "shellui/Translations.h"
 #include "shellui/frmMain.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv)
     frmWebBrowser::PrepareWebEngine(); // before the application object: the engine reads it once
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelquenApplication app(argc, argv);
+    // Every connection closes before the database plugin goes with the application object.
+    struct CloseConnections {
+        ~CloseConnections() { modMain::ResetAllGlobals(); }
+    } closeConnections;
     app.setApplicationName("Velquen");
     app.setQuitOnLastWindowClosed(false); // the program ends through its exit paths
     app.setFont(QFont("NanumGothic", 9));

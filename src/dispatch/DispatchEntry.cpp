@@ -822,6 +822,7 @@ bool DispatchEntry::Save(QString& number, bool& created)
         book(false);
         result = no;
     });
+    outcomeUnknown = run.OutcomeUnknown();
     if (!ok)
         return false;
     number = result;

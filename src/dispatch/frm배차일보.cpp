@@ -432,8 +432,11 @@ void frm배차일보::SaveDispatchEntry()
         return;
     QString number;
     bool created = false;
-    if (!entry->Save(number, created))
+    if (!entry->Save(number, created)) {
+        if (entry->outcomeUnknown)
+            조회(); // the list shows whether it was written
         return;
+    }
     QStringList entries;
     if (layoutEntries(entries)) {
         if (created) {

@@ -1264,8 +1264,11 @@ void frm세금계산서::SaveInvoice()
         for (int i = 0; i < p.size(); ++i)
             marks += i ? ", ?" : "?";
         if (!run.Open(rs, gCompanyDb,
-                      "insert into 세금계산서 (" + InsertColumns() + ") values (" + marks + ") returning ID", p))
+                      "insert into 세금계산서 (" + InsertColumns() + ") values (" + marks + ") returning ID", p)) {
+            if (run.OutcomeUnknown())
+                QueryInvoices(); // the list shows whether it was written
             return;
+        }
         if (rs.Eof())
             return;
         const qint64 newId = rs.Value("ID").toLongLong();
@@ -1276,8 +1279,11 @@ void frm세금계산서::SaveInvoice()
         for (const QString& c : InsertColumns().split(", "))
             sets << c + " = ?";
         p << qint64(Vb::Val(id));
-        if (!run.Execute(gCompanyDb, "update 세금계산서 set " + sets.join(", ") + " where ID = ?", p))
+        if (!run.Execute(gCompanyDb, "update 세금계산서 set " + sets.join(", ") + " where ID = ?", p)) {
+            if (run.OutcomeUnknown())
+                QueryInvoices();
             return;
+        }
         for (int r = 1; r <= sp->MaxRows(); ++r)
             if (sp->GetText(13, r).trimmed() == id) {
                 listRowFromFields(r, key, -1);

@@ -55,14 +55,23 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
         }
     }
 
+    // A query that fails leaves an empty list, never the previous result as if it were current.
+    auto clearList = [this] {
+        tradeBalance_ = 0;
+        sp->SetMaxRows(0);
+        spb->SetEventEnabled(false);
+        for (int c = 1; c <= spb->MaxCols(); ++c)
+            spb->SetText(c, 1, QString());
+        spb->SetEventEnabled(true);
+    };
     QStringList entries;
     if (!layoutEntries(entries))
-        return;
+        return clearList();
 
     Runner run;
     Recordset vehicle;
     if (!run.Open(vehicle, gCompanyDb, QStringLiteral("select 1 from 차량정보 where 차량번호 = ? limit 1"), {name}))
-        return;
+        return clearList();
     const bool registered = !vehicle.Eof();
 
     QString from, to;
@@ -174,7 +183,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     RedrawOn redraw{*sp};
     ColumnResult rows;
     if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, gSqlText, params); }))
-        return;
+        return clearList();
 
     // ---- into the grid ----
     tradeBalance_ = 0;
@@ -368,7 +377,7 @@ void frm운송현황::하단조회()
     gSqlText = QStringLiteral("select * from 수불자료 where 거래처명 = ? and 배차월 in (%1) order by 날짜 nulls first, 일련번호")
                    .arg(marks.join(','));
     if (!run.Open(rs, gCompanyDb, gSqlText, params))
-        return;
+        return sp1->SetMaxRows(0); // no balance left half made
     for (; !rs.Eof(); rs.MoveNext()) {
         const double amount = rs.Number("금액");
         const bool receipt = rs.Value("구분").isNull() || rs.Number("구분") == 0;

@@ -3,6 +3,9 @@
 #include "shell/Seams.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -274,27 +277,166 @@ Runner::Runner(Policy policy, Reopen reopen, bool always)
 {
 }
 
-// Runs `statement` under the policy; after a reopen it runs again whole.
-template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement)
+bool Runner::ReadsOnly(const QString& sql)
 {
+    // the first word, after blanks, parentheses and comments
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    for (;;) {
+        while (i < n && (sql[i].isSpace() || sql[i] == '('))
+            ++i;
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            i = sql.indexOf('\n', i);
+            if (i < 0)
+                return false;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            i = sql.indexOf(QLatin1String("*/"), i);
+            if (i < 0)
+                return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    const QString word = sql.mid(i, j - i).toLower();
+    if (sql.contains(QLatin1String("usp_"), Qt::CaseInsensitive))
+        return false;
+    if (word == QLatin1String("with")) {
+        static const QRegularExpression writes(QStringLiteral("\\b(insert|update|delete|merge)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return !writes.match(sql).hasMatch();
+    }
+    return word == QLatin1String("select") || word == QLatin1String("show") || word == QLatin1String("values");
+}
+
+QString OutcomeUnknownText()
+{
+    return QStringLiteral("서버의 응답을 받지 못해 저장되었는지 알 수 없습니다.\n"
+                          "저장되었을 수 있으니 목록을 다시 조회하여 확인한 뒤 필요할 때만 다시 저장하세요.");
+}
+
+namespace {
+
+// What the server says of a transaction whose commit reply was lost.
+enum class CommitState { Committed, RolledBack, Unknown };
+
+CommitState commitState(DbConnection& db, const QString& xid)
+{
+    if (xid.isEmpty())
+        return CommitState::Unknown;
+    try {
+        Recordset rs;
+        db.Query(QStringLiteral("select txid_status(?::bigint) as s"), {xid}, &rs);
+        const QString s = rs.Eof() ? QString() : rs.Value(0).toString();
+        if (s == QLatin1String("committed"))
+            return CommitState::Committed;
+        if (s == QLatin1String("aborted"))
+            return CommitState::RolledBack;
+    } catch (const DbError&) {
+    }
+    return CommitState::Unknown;
+}
+
+// Set when a reopen failed, until control is back in the event loop: the rest of that action leaves
+// quietly, so that a server that stays down costs one message and one connect per action.
+bool gUnreachable = false;
+
+void markUnreachable()
+{
+    if (!QCoreApplication::instance())
+        return;
+    gUnreachable = true;
+    QTimer::singleShot(0, [] { gUnreachable = false; });
+}
+
+} // namespace
+
+// Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
+// write) runs between begin and commit; under the pattern its transaction id is read before the
+// commit, so that a lost commit reply can be settled after the reopen (see Db.h).
+template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool unit)
+{
+    outcomeUnknown_ = false;
     for (int round = 0;; ++round) {
+        bool committing = false;
+        QString xid;
         try {
             if (!conn)
                 throw DbError::Closed();
-            statement();
+            if (!unit) {
+                statement();
+                return true;
+            }
+            DbConnection& db = *conn;
+            const bool checked = trapped_ && db.driver() == DbConnection::Driver::Postgres;
+            db.Query(QStringLiteral("begin"), {}, nullptr);
+            try {
+                try {
+                    statement();
+                } catch (const DbError& e) {
+                    // A skipped statement would leave the work half done: it rolls back like any other.
+                    if (e.kind() == DbError::Kind::Skip)
+                        throw DbError(DbError::Kind::Other, e.code(), e.description());
+                    throw;
+                }
+                if (checked) {
+                    Recordset id;
+                    db.Query(QStringLiteral("select txid_current()::text"), {}, &id);
+                    xid = id.Value(0).toString();
+                }
+                committing = true;
+                db.Query(QStringLiteral("commit"), {}, nullptr);
+            } catch (const DbError& e) {
+                if (e.kind() != DbError::Kind::LostConnection) {
+                    try {
+                        db.Query(QStringLiteral("rollback"), {}, nullptr);
+                    } catch (const DbError&) {
+                    }
+                }
+                if (committing && e.kind() == DbError::Kind::LostConnection && policy_ == Policy::Throw)
+                    throw DbError(DbError::Kind::OutcomeUnknown, e.code(), OutcomeUnknownText());
+                throw;
+            }
             return true;
         } catch (const DbError& e) {
             if (policy_ == Policy::Throw)
                 throw;
             lastCode_ = e.code();
-            if (trapped_) {
-                if (e.kind() == DbError::Kind::Skip)
-                    return true;
-                if (e.kind() == DbError::Kind::LostConnection && round < kMaxReopenRounds) {
-                    if (!reopenStep() || !reopenStep()(reopen_))
-                        return false;
+            const bool lost = e.kind() == DbError::Kind::LostConnection;
+            if (trapped_ && e.kind() == DbError::Kind::Skip)
+                return true;
+            if (trapped_ && lost && round < kMaxReopenRounds) {
+                if (gUnreachable && !committing)
+                    return false; // this action was told already
+                const Reopened reopened = reopenStep() ? reopenStep()(reopen_) : Reopened::Failed;
+                if (reopened == Reopened::Failed)
+                    markUnreachable();
+                if (reopened == Reopened::NotReady)
+                    return false;
+                if (committing) {
+                    const CommitState state =
+                        reopened == Reopened::Ready && conn ? commitState(*conn, xid) : CommitState::Unknown;
+                    if (state == CommitState::Committed)
+                        return true;
+                    if (state == CommitState::RolledBack)
+                        continue;
+                } else if (reopened == Reopened::Ready) {
                     continue;
+                } else {
+                    // the pattern's rerun on a connection that stayed closed, said once
+                    const DbError closed = DbError::Closed();
+                    ShowDataError(closed.code(), closed.description() + QStringLiteral(
+                        " 데이터베이스 서버에 다시 연결하지 못했습니다. 잠시 후 다시 시도하세요."));
+                    return false;
                 }
+            }
+            if (committing && lost) {
+                outcomeUnknown_ = true;
+                seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+                return false;
             }
             ShowDataError(e.code(), e.description());
             return false;
@@ -302,15 +444,26 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement)
     }
 }
 
+bool Runner::writes(const DbConnectionPtr& conn, const QString& sql) const
+{
+    return trapped_ && conn && conn->driver() == DbConnection::Driver::Postgres && !ReadsOnly(sql);
+}
+
 bool Runner::Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
 {
-    // The openers replace the shared recordsets: take the one that holds after each reopen.
-    return run(conn, [&] {
+    // The openers replace the shared recordsets: take the one that holds after each reopen, and keep
+    // the rows of a write that was settled as committed after its reply was lost.
+    RecordsetPtr filled;
+    const bool ok = run(conn, [&] {
         if (!rs)
             rs = std::make_shared<Recordset>();
         rs->Close();
         conn->Query(sql, params, rs.get());
-    });
+        filled = rs;
+    }, writes(conn, sql));
+    if (ok && filled && rs != filled)
+        rs = filled;
+    return ok;
 }
 
 bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
@@ -318,50 +471,22 @@ bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, cons
     return run(conn, [&] {
         rs.Close();
         conn->Query(sql, params, &rs);
-    });
+    }, writes(conn, sql));
 }
 
 bool Runner::Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, int* rowsAffected)
 {
-    return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); });
+    return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); }, writes(conn, sql));
 }
 
 bool Runner::Run(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& statement)
 {
-    return run(conn, [&] { statement(*conn); });
+    return run(conn, [&] { statement(*conn); }, false);
 }
 
 bool Runner::Transaction(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& work)
 {
-    bool committing = false;
-    auto once = [&] {
-        committing = false;
-        DbConnection& db = *conn;
-        db.Query(QStringLiteral("begin"), {}, nullptr);
-        try {
-            try {
-                work(db);
-            } catch (const DbError& e) {
-                // A skipped statement would leave the work half done: it rolls back like any other.
-                if (e.kind() == DbError::Kind::Skip)
-                    throw DbError(DbError::Kind::Other, e.code(), e.description());
-                throw;
-            }
-            committing = true;
-            db.Query(QStringLiteral("commit"), {}, nullptr);
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::Kind::LostConnection) {
-                try {
-                    db.Query(QStringLiteral("rollback"), {}, nullptr);
-                } catch (const DbError&) {
-                }
-            }
-            if (committing && e.kind() == DbError::Kind::LostConnection) // the outcome is unknown
-                throw DbError(DbError::Kind::Other, e.code(), e.description());
-            throw;
-        }
-    };
-    return run(conn, once);
+    return run(conn, [&] { work(*conn); }, true);
 }
 
 void ShowDataError(const QString& code, const QString& description)

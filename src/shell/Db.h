@@ -16,7 +16,8 @@ public:
     enum class Kind {
         LostConnection, // the server went away: reopen and retry
         Skip,           // a missing field, an operation on a closed object: go on
-        Other           // report and leave
+        Other,          // report and leave
+        OutcomeUnknown  // a commit whose reply was lost (Throw policy): it may have been written
     };
     DbError(Kind kind, QString code, QString description);
     Kind kind() const { return kind_; }
@@ -124,15 +125,23 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 // policies.
 //
 //   Pattern      the data-error pattern. A lost connection reopens the connections (the step that
-//                modMain installs) and runs the failed statement, or the whole transaction, again, at
-//                most kMaxReopenRounds times; the skip class goes on; anything else shows
-//                "에러번호 : <code>" / "에러내용 : <description>" once and gives false. While errors
-//                are untrapped (gNoErrorTrap -1: launcher starts, Shift at login) nothing is reopened
-//                or skipped: every failure is shown and ends the procedure, unless the runner was made
-//                with `always`.
+//                modMain installs) and runs the failed read, or the whole write, again, at most
+//                kMaxReopenRounds times; the skip class goes on; anything else shows
+//                "에러번호 : <code>" / "에러내용 : <description>" once and gives false. A reopen that
+//                fails leaves the connections as they were and shows one message; the next statement
+//                tries again. While errors are untrapped (gNoErrorTrap -1: launcher starts, Shift at
+//                login) nothing is reopened or skipped: every failure is shown and ends the procedure,
+//                unless the runner was made with `always`.
 //   ShowAndStay  any failure shows the same message and gives false, without reopening: the caller's
 //                window stays as it is for another try (start-up windows).
 //   Throw        every failure is thrown as DbError (tools, and steps that end the program).
+//
+// No write runs twice. Under the pattern a write (a transaction, or a statement of Open or Execute
+// that is not a plain select) runs between begin and commit and reads its transaction id before
+// the commit. A connection lost before the commit left nothing behind and the write runs again; a
+// reply lost at the commit is settled after the reopen by asking the server about that id:
+// committed is success, rolled back runs again, anything else (the server still down) is never
+// rerun: the user is told the work may have been saved (OutcomeUnknown()).
 //
 //   Runner run;
 //   gSqlText = "select 이름 from 거래처정보 where 거래처명 = ?";
@@ -152,14 +161,15 @@ public:
     // Runs a statement without rows.
     bool Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {},
                  int* rowsAffected = nullptr);
-    // Runs one statement of another kind (a whole list fetched for a grid) on the connection it is
-    // given, under the policy; after a reopen it runs again.
+    // Runs reads of another kind (a whole list fetched for a grid, session tables) on the connection
+    // it is given, under the policy; after a reopen it runs again. Writes to tables go through
+    // Execute, Open or Transaction.
     bool Run(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& statement);
     // Runs `work` in one transaction on the connection it is given: committed when it returns, rolled
     // back when a statement fails. A connection lost before the commit is reopened and the whole
     // work runs again (work must therefore only read and write through its argument and may run
     // more than once); any other failure, the skip class included, rolls back and is handled by
-    // the policy. A failing commit is never rerun.
+    // the policy. A commit whose reply was lost is never simply rerun (see above).
     bool Transaction(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& work);
 
     // True while the pattern reopens and skips (false for the other policies and while untrapped).
@@ -167,25 +177,40 @@ public:
     Policy policy() const { return policy_; }
     // The code of the last error the runner handled (empty when none).
     const QString& LastCode() const { return lastCode_; }
+    // The last write lost its reply at the commit and the server could not say whether it was
+    // committed: the user was told it may have been saved. The caller reloads what it shows.
+    bool OutcomeUnknown() const { return outcomeUnknown_; }
+
+    // True for a statement that only reads (select, with … select, show, values), unless it calls
+    // one of the database's procedures (usp_…), which write.
+    static bool ReadsOnly(const QString& sql);
 
     // Reopen rounds allowed for one statement before the pattern gives up with its message.
     static constexpr int kMaxReopenRounds = 3;
 
     // Installed by the shell's main module. The reopen step reopens the connections after a lost
-    // one and says whether the company database is ready again; the trap flag says whether errors
-    // are trapped (false for launcher starts and Shift at login).
-    using ReopenStep = std::function<bool(Reopen)>;
+    // one: Ready, NotReady (the company database is not to be used: the procedure leaves without a
+    // message) or Failed (a server could not be reached; everything was left as it was). The trap
+    // flag says whether errors are trapped (false for launcher starts and Shift at login).
+    enum class Reopened { Ready, NotReady, Failed };
+    using ReopenStep = std::function<Reopened(Reopen)>;
     static void InstallReopenStep(ReopenStep step);
     static void InstallTrapFlag(std::function<bool()> trapped);
     static bool ErrorsTrapped();
 
 private:
-    template <class F> bool run(DbConnectionPtr& conn, F&& statement);
+    template <class F> bool run(DbConnectionPtr& conn, F&& statement, bool unit);
+    // A statement that runs as a checked write (see above).
+    bool writes(const DbConnectionPtr& conn, const QString& sql) const;
     Policy policy_;
     Reopen reopen_;
     bool trapped_;
+    bool outcomeUnknown_ = false;
     QString lastCode_;
 };
+
+// "저장되었는지 알 수 없습니다 …": a write whose reply was lost and whose outcome the server could not tell.
+QString OutcomeUnknownText();
 
 // The pattern's message: "에러번호 : " code, new line, "에러내용 : " description; question icon.
 void ShowDataError(const QString& code, const QString& description);

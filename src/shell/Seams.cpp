@@ -105,7 +105,7 @@ void RealSeams::EndProgram(int code)
 {
     // Ends at once, as the old program did: close the connections, flush, and leave without
     // running the destructors of windows that are still on the call stack.
-    modMain::ResetGlobals();
+    modMain::ResetAllGlobals();
     std::fflush(nullptr);
     std::_Exit(code);
 }

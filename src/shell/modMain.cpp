@@ -45,17 +45,12 @@ namespace {
 
 bool gEnded = false; // EndProgram ran
 
+Runner::Reopened reopenAfterLostConnection(Runner::Reopen reopen);
+
 // The data layer knows nothing of these globals: its runner asks through the steps installed here.
 const bool kRunnerHooks = [] {
     Runner::InstallTrapFlag([] { return gNoErrorTrap != -1; });
-    Runner::InstallReopenStep([](Runner::Reopen reopen) {
-        short counter = 0;
-        if (reopen == Runner::Reopen::All)
-            OpenCentralDatabases(counter);
-        counter = 0;
-        OpenCompanyDatabase(counter, QString());
-        return gCompanyDbReady == -1;
-    });
+    Runner::InstallReopenStep(reopenAfterLostConnection);
     return true;
 }();
 
@@ -166,9 +161,17 @@ DbConnectionPtr openCentralOne(const QString& database, const QString& login, co
     return c;
 }
 
+// An attempt's step fails when its connection does not open: the connection it would replace stays.
+DbConnectionPtr opened(DbConnectionPtr c)
+{
+    if (!c->IsOpen())
+        throw DbError::Lost(c->LastErrorText());
+    return c;
+}
+
 // A company row that still holds its 인증번호 in the clear keeps it hashed from its first use on;
 // the rewrite is only a tidy-up, so a failure of it leaves the opening as it is.
-void rehashAuthNo(const QString& typed, const QString& stored)
+void rehashAuthNo(DbConnection& central, const QString& typed, const QString& stored)
 {
     if (stored.isEmpty() || Password::IsHash(stored))
         return;
@@ -176,28 +179,22 @@ void rehashAuthNo(const QString& typed, const QString& stored)
     if (hash.isEmpty())
         return;
     try {
-        gCentralDb->Query(QStringLiteral("update 거래처 set 인증번호 = ? where 회사아이디 = ? and 인증번호 = ?"),
+        central.Query(QStringLiteral("update 거래처 set 인증번호 = ? where 회사아이디 = ? and 인증번호 = ?"),
                           {hash, gCompanyId, stored}, nullptr);
     } catch (const DbError&) {
     }
 }
 
-// One attempt of the central opener; throws DbError when a step fails.
+// One attempt of the central opener; throws DbError when a step fails, leaving the connections and
+// the shared recordsets as they were.
 void centralAttempt()
 {
-    gVacsDb.reset();
-    gCentralDb.reset();
-    gRs1 = std::make_shared<Recordset>();
-    gRs2 = std::make_shared<Recordset>();
-    gRs3 = std::make_shared<Recordset>();
-    gRs4 = std::make_shared<Recordset>();
-    gRs5 = std::make_shared<Recordset>();
-    gCentralDb = OpenCentralConnection();
-    gVacsDb = openCentralOne(Config::Value("vacs/database", "VACS"), Config::Value("vacs/login", "vacs_user"),
-                             Config::Value("vacs/password"));
+    DbConnectionPtr central = opened(OpenCentralConnection());
+    DbConnectionPtr vacs = opened(openCentralOne(Config::Value("vacs/database", "VACS"),
+                                                 Config::Value("vacs/login", "vacs_user"), Config::Value("vacs/password")));
 
-    Recordset rs;
-    gCentralDb->Query(QStringLiteral("select 인증번호, 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
+    Recordset rs, keys;
+    central->Query(QStringLiteral("select 인증번호, 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
                                      "where 회사아이디 = ?"),
                       {gCompanyId}, &rs);
     const QString storedAuthNo = rs.Eof() ? QString() : rs.Text("인증번호");
@@ -208,7 +205,7 @@ void centralAttempt()
         gCompanyDbPassword = Password::UnprotectWithKey(rs.Text("디비비밀번호"), Config::Value("db/secret_key"));
         if (gCompanyDbPassword.isEmpty() && Password::IsProtected(rs.Text("디비비밀번호")))
             qWarning("velquen: the company database password cannot be read with db/secret_key");
-        rehashAuthNo(gAuthNo, storedAuthNo);
+        rehashAuthNo(*central, gAuthNo, storedAuthNo);
         gDbConnected = -1;
         gCompanyDbReady = -1;
     } else {
@@ -219,11 +216,15 @@ void centralAttempt()
         gDbConnected = 0;
         gCompanyDbReady = 0;
     }
-    gCentralDb->Query(QStringLiteral("select * from 올레인증키 where 사용여부 = 1"), {}, &rs);
-    if (!rs.Eof()) {
-        gTelApiKey = rs.Text("인증키");
-        gTelApiFlag = rs.Text("플래그");
+    central->Query(QStringLiteral("select * from 올레인증키 where 사용여부 = 1"), {}, &keys);
+    if (!keys.Eof()) {
+        gTelApiKey = keys.Text("인증키");
+        gTelApiFlag = keys.Text("플래그");
     }
+    gCentralDb = std::move(central);
+    gVacsDb = std::move(vacs);
+    for (RecordsetPtr* r : {&gRs1, &gRs2, &gRs3, &gRs4, &gRs5})
+        *r = std::make_shared<Recordset>();
 }
 
 // The company record's columns copied into the first profile, in statement order.
@@ -263,13 +264,14 @@ void copyCompanyRecord()
 }
 
 // One attempt of the company opener. False: the record's database fields are incomplete (no retry).
+// Throws DbError when a step fails; a connection that does not open leaves the old one in place.
 bool companyAttempt()
 {
     gAuxDb1 = std::make_shared<DbConnection>();
     gAuxDb2 = std::make_shared<DbConnection>();
-    gCompanyDb = std::make_shared<DbConnection>();
     if (gCompanyDbServer.isEmpty() || gCompanyDbCatalog.isEmpty() || gCompanyDbLogin.isEmpty()
         || gCompanyDbPassword.isEmpty()) {
+        gCompanyDb = std::make_shared<DbConnection>();
         gDbConnected = 0;
         gCompanyDbReady = 0;
         return false;
@@ -277,7 +279,9 @@ bool companyAttempt()
     QString host;
     int port = 0;
     SplitServer(gCompanyDbServer, host, port);
-    gCompanyDb->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, timeoutSeconds());
+    auto company = std::make_shared<DbConnection>();
+    company->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, timeoutSeconds());
+    gCompanyDb = opened(std::move(company));
     gDbConnected = -1;
     gCompanyDbReady = -1;
 
@@ -288,20 +292,37 @@ bool companyAttempt()
     return true;
 }
 
-template <class F> void withAttempts(short& counter, F&& attempt)
+// At most `attempts` attempts; true when one succeeded.
+template <class F> bool withAttempts(short& counter, F&& attempt, int attempts = 3)
 {
     for (;;) {
         try {
             attempt();
             DoEvents();
-            return;
+            return true;
         } catch (const DbError&) {
             gDbConnected = 0;
             ++counter;
-            if (counter > 2)
-                return;
+            if (counter >= attempts)
+                return false;
         }
     }
+}
+
+// The runner's reopen step: one attempt of each opener, so that a server that stays down costs an
+// action one connect time-out, not six; the first failure ends it with everything left as it was.
+Runner::Reopened reopenAfterLostConnection(Runner::Reopen reopen)
+{
+    short counter = 0;
+    if (reopen == Runner::Reopen::All && !withAttempts(counter, [] { centralAttempt(); }, 1))
+        return Runner::Reopened::Failed;
+    if (gCompanyDbReady != -1)
+        return Runner::Reopened::NotReady;
+    bool complete = true;
+    counter = 0;
+    if (!withAttempts(counter, [&] { complete = companyAttempt(); }, 1))
+        return Runner::Reopened::Failed;
+    return complete && gCompanyDbReady == -1 ? Runner::Reopened::Ready : Runner::Reopened::NotReady;
 }
 
 } // namespace

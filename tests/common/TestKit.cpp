@@ -6,6 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -194,6 +198,46 @@ bool LockWaiterKiller::Killed()
     if (thread_.joinable())
         thread_.join();
     return killed_;
+}
+
+namespace {
+
+// The data folder beside the socket folder (scripts/test-env), and pg_ctl run as its owner.
+QString clusterData() { return QFileInfo(TestCluster::Host()).dir().filePath("data"); }
+
+bool pgCtl(const QStringList& arguments)
+{
+    const QStringList bins = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (bins.isEmpty())
+        return false;
+    const QString pgctl = "/usr/lib/postgresql/" + bins.last() + "/bin/pg_ctl";
+    QStringList args = QStringList{"-D", clusterData()} + arguments;
+    QString program = pgctl;
+    if (getuid() == 0) {
+        args = QStringList{"-u", "postgres", "--", pgctl} + args;
+        program = "runuser";
+    }
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+void TestCluster::StopServer()
+{
+    ASSERT_TRUE(QFileInfo::exists(clusterData() + "/postmaster.pid")) << "no running test cluster at " << clusterData().toStdString();
+    ASSERT_TRUE(pgCtl({"-m", "fast", "-w", "stop"}));
+}
+
+void TestCluster::StartServer()
+{
+    // postmaster.opts: the server's program and the options it last started with
+    QFile f(clusterData() + "/postmaster.opts");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString line = QString::fromLocal8Bit(f.readAll()).trimmed();
+    const QString options = line.mid(line.indexOf(' ') + 1);
+    ASSERT_TRUE(pgCtl({"-l", clusterData() + "/server.log", "-o", options, "-w", "start"}));
 }
 
 void TestCluster::KillSessions(const QString& database)

@@ -86,6 +86,10 @@ struct TestCluster {
     static void Drop(const QString& name);
     // Terminates the server sessions of a database (a lost connection, seen from the program).
     static void KillSessions(const QString& database);
+    // Stops the cluster's server (pg_ctl stop -m fast) and starts it again with the options it ran
+    // with: a server restart, seen from the program. Only for tests that run alone (RUN_SERIAL).
+    static void StopServer();
+    static void StartServer();
 };
 
 // A second session holds a table locked and kills the first session that waits on it: a backend

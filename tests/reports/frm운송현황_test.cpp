@@ -7,10 +7,12 @@
 #include "dispatch/pop양식변경.h"
 #include "dispatch/pop출력폼추가.h"
 #include "reports/DispatchFields.h"
+#include "shell/Config.h"
 #include "shell/modINI.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QRadioButton>
 
@@ -667,4 +669,26 @@ TEST_F(HistoryTest, PartyBoxOffersTheKindsNamesAndAPickQueries)
     EXPECT_FALSE(w.lstCode->isVisible());
     EXPECT_EQ(keys(w), (QStringList{K2, K4}));
     EXPECT_EQ(w.sp1->MaxRows(), 5);
+}
+
+TEST_F(HistoryTest, FailedQueryEmptiesTheListAndItsTotals)
+{
+    frm운송현황& vehicle = open("등록차량운송내역");
+    march(vehicle);
+    vehicle.compname->SetText("서울12가3456");
+    QTest::mouseClick(vehicle.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); // 조회
+    ASSERT_GT(vehicle.sp->MaxRows(), 0);
+    ASSERT_NE(vehicle.TradeBalance(), 0);
+    ASSERT_FALSE(vehicle.spb->GetText(6, 1).isEmpty());
+    ASSERT_TRUE(ui().messages.empty());
+
+    // the database lost and its server out of reach
+    Config::SetOverride("central/port", "1");
+    TestCluster::KillSessions(companyDb);
+    QTest::mouseClick(vehicle.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n")));
+    EXPECT_EQ(vehicle.sp->MaxRows(), 0);
+    EXPECT_EQ(vehicle.TradeBalance(), 0);
+    EXPECT_EQ(vehicle.spb->GetText(6, 1), "");
 }

@@ -5,6 +5,7 @@
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -108,6 +109,14 @@ TEST_F(DataLayerTest, ServerThatStaysDownEndsWithTheMessage)
     EXPECT_TRUE(ui().messages[0].text.section('\n', 1).startsWith(QStringLiteral("에러내용 : ")));
     EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question);
     EXPECT_EQ(gDbConnected, 0);
+
+    // the server reachable again: the next statement reopens and runs, without a new start
+    Config::SetOverride("central/port", QString::number(TestCluster::Port()));
+    QApplication::processEvents(); // the next action
+    ui().messages.clear();
+    EXPECT_TRUE(trap.Execute(gCompanyDb, "update 로그인 set 비고 = 'x'"));
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(gDbConnected, -1);
 }
 
 TEST_F(DataLayerTest, RetriesOfOneStatementAreBounded)

@@ -36,7 +36,10 @@ bool Write(const std::function<void(DbConnection&)>& work)
     try {
         run.Transaction(gCompanyDb, work);
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
+        if (e.kind() == DbError::Kind::OutcomeUnknown) // not a failure: it may have been saved
+            MsgBox(e.description(), MsgIcon::Exclamation);
+        else
+            MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
         return false;
     }
     return true;

@@ -1,0 +1,55 @@
+#pragma once
+// A loopback TCP proxy between the program and the test cluster, for real connection failures: a
+// reply lost after the server committed, every connection cut, connections refused for a while.
+//
+//   PgProxy proxy;
+//   RouteThroughProxy(proxy, centralDb);      // before OpenAll: the program connects through it
+//   proxy.DropNextCommittedReply();           // the next committed write loses its reply
+//   ... press 저장 ...
+//   EXPECT_EQ(proxy.DroppedReplies(), 1);
+//
+// The proxy reads the server's side of the protocol: a reply is held until its ReadyForQuery; one
+// that ends a transaction (idle again) after an INSERT, UPDATE, DELETE or MERGE is, while armed,
+// swallowed and both sides of that connection are closed, so the server has committed and the
+// program never hears of it.
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class PgProxy {
+public:
+    PgProxy();
+    ~PgProxy();
+    PgProxy(const PgProxy&) = delete;
+    PgProxy& operator=(const PgProxy&) = delete;
+
+    int Port() const { return port_; }
+    // "127.0.0.1,<port>", as 거래처.디비주소 holds a server.
+    QString Server() const;
+
+    // The next reply that ends a committed write is swallowed and its connection cut (once).
+    void DropNextCommittedReply() { armed_ = true; }
+    int DroppedReplies() const { return dropped_; }
+    // Closes every open connection now (both sides); returns once they are closed.
+    void CutAll();
+    // While refusing, a new connection is closed as soon as it is accepted.
+    void Refuse(bool refuse) { refusing_ = refuse; }
+    // Connections accepted so far (refused ones included).
+    int Connections() const { return accepted_; }
+
+private:
+    struct Loop;
+    void run();
+    int port_ = 0;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    std::atomic<bool> armed_{false}, refusing_{false}, stop_{false};
+    std::atomic<int> dropped_{0}, accepted_{0}, cutRequests_{0}, cutsDone_{0};
+    std::thread thread_;
+};
+
+// Points the program's central, VACS and company connections (the configuration and the company's
+// 거래처 row in `centralDb`) at the proxy; call before the databases are opened.
+void RouteThroughProxy(const PgProxy& proxy, const QString& centralDb);

@@ -1,0 +1,328 @@
+// Real connection failures under the one runner and under open windows: a reply swallowed after the
+// server committed, every connection cut, connections refused, and the test cluster's server
+// stopped and started again. Each case ends with the next action working, without a new start.
+// The server restart stops the shared cluster: this program runs alone (RUN_SERIAL).
+#include "GridKit.h"
+#include "PgProxy.h"
+#include "TestKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rTextBox.h"
+#include "dispatch/frm배차일보.h"
+#include "invoicing/frm거래명세서.h"
+#include "invoicing/frm세금계산서.h"
+#include "masterdata/frm주선사등록.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace modMain;
+
+namespace {
+
+// Control back in the event loop: what the user does next is another action.
+void NextAction() { QApplication::processEvents(); }
+
+void Press(rButton* b)
+{
+    QTest::mouseClick(b->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The program's three connections go through the proxy.
+class ReconnectTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RouteThroughProxy(proxy, centralDb);
+        OpenAll();
+        Query(companyDb, "create table 기록 (번호 serial primary key, 내용 text)");
+    }
+    int Rows(const QString& database, const QString& table)
+    {
+        return Query(database, "select count(*) as n from " + table).Value("n").toInt();
+    }
+    PgProxy proxy;
+};
+
+TEST_F(ReconnectTest, ReadsOnlyTellsReadsFromWrites)
+{
+    struct Case {
+        const char* sql;
+        bool reads;
+    };
+    for (const Case& c : {Case{"select * from 기록", true}, Case{"  (select 1)", true}, Case{"SELECT 1", true},
+                          Case{"-- 주석\nselect 1", true}, Case{"/* x */ select 1", true},
+                          Case{"with a as (select 1) select * from a", true}, Case{"values (1)", true},
+                          Case{"show server_version", true}, Case{"insert into 기록 (내용) values ('a')", false},
+                          Case{"update 기록 set 내용 = ''", false}, Case{"delete from 기록", false},
+                          Case{"with a as (delete from 기록 returning *) select * from a", false},
+                          Case{"select txtnumber from usp_배차일보저장(?)", false},
+                          Case{"create temporary table t (a int)", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(Runner::ReadsOnly(QString::fromUtf8(c.sql)), c.reads);
+    }
+}
+
+// One press, one row: every kind of write the runner runs, with the reply to its commit swallowed.
+TEST_F(ReconnectTest, WriteWhoseReplyWasLostIsSettledByTheServerAndRunsOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(Runner&)> write;
+    };
+    const std::vector<Case> cases{
+        {"execute", [](Runner& run) { return run.Execute(gCompanyDb, "insert into 기록 (내용) values (?)", {"실행"}); }},
+        {"open returning",
+         [](Runner& run) {
+             return run.Open(gRs1, gCompanyDb, "insert into 기록 (내용) values (?) returning 번호", {"반환"})
+                    && !gRs1->Eof() && gRs1->Number("번호") > 0;
+         }},
+        {"transaction",
+         [](Runner& run) {
+             return run.Transaction(gCompanyDb, [](DbConnection& db) {
+                 db.Query("insert into 기록 (내용) values ('묶음1')", {}, nullptr);
+                 db.Query("insert into 기록 (내용) values ('묶음2')", {}, nullptr);
+             });
+         }},
+        {"central",
+         [](Runner& run) { return run.Execute(gCentralDb, "update 거래처 set 담당자명 = 담당자명 || 'x'"); }},
+    };
+    int expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = proxy.DroppedReplies();
+        proxy.DropNextCommittedReply();
+        Runner run;
+        EXPECT_TRUE(c.write(run));
+        EXPECT_EQ(proxy.DroppedReplies(), before + 1);
+        EXPECT_FALSE(run.OutcomeUnknown());
+        EXPECT_EQ(ui().Texts(), QStringList{});
+        if (QString(c.name) == "transaction")
+            expected += 2;
+        else if (QString(c.name) != "central")
+            expected += 1;
+        EXPECT_EQ(Rows(companyDb, "기록"), expected);
+    }
+    EXPECT_EQ(Query(centralDb, "select 담당자명 from 거래처").Text("담당자명"), "x");
+}
+
+TEST_F(ReconnectTest, CutConnectionsAreReopenedForEachDatabase)
+{
+    Query(vacsDb, "create table 잔액 (금액 int)");
+    Query(vacsDb, "insert into 잔액 values (350)");
+    for (DbConnectionPtr* conn : {&gCompanyDb, &gCentralDb, &gVacsDb}) {
+        proxy.CutAll();
+        Runner run;
+        ASSERT_TRUE(run.Open(gRs1, *conn, "select count(*) as n from pg_class"));
+        EXPECT_GT(gRs1->Number("n"), 0);
+        EXPECT_EQ(ui().Texts(), QStringList{});
+    }
+    proxy.CutAll();
+    ASSERT_TRUE(Runner().Open(gRs1, gVacsDb, "select 금액 from 잔액"));
+    EXPECT_EQ(gRs1->Number("금액"), 350);
+}
+
+// The server unreachable: one message and one connect per action, the old connections kept; the
+// next action after it comes back works.
+TEST_F(ReconnectTest, RefusedReopenGivesOneMessageAndTheNextActionWorks)
+{
+    proxy.CutAll();
+    proxy.Refuse(true);
+    // what one opening costs while refused (the client library may try more than once)
+    int before = proxy.Connections();
+    DbConnection probe;
+    EXPECT_FALSE(probe.Open("127.0.0.1", proxy.Port(), companyDb, TestCluster::User(), "", 2));
+    const int perOpening = proxy.Connections() - before;
+    ASSERT_GE(perOpening, 1);
+
+    before = proxy.Connections();
+    Runner run;
+    EXPECT_FALSE(run.Open(gRs1, gCompanyDb, "select 1 as a"));
+    EXPECT_EQ(proxy.Connections(), before + perOpening); // one opening, then the reopen stopped
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n에러내용 : ")));
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
+    EXPECT_EQ(gCompanyDbReady, -1); // a failed attempt leaves it as it was
+
+    // a second statement of the same action leaves quietly, without another connect
+    before = proxy.Connections();
+    EXPECT_FALSE(Runner().Execute(gCompanyDb, "select 2"));
+    EXPECT_EQ(proxy.Connections(), before);
+    EXPECT_EQ(ui().messages.size(), 1u);
+
+    proxy.Refuse(false);
+    NextAction();
+    ui().messages.clear();
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a"));
+    EXPECT_EQ(gRs1->Number("a"), 1);
+    EXPECT_TRUE(Runner().Execute(gCompanyDb, "insert into 기록 (내용) values ('다시')"));
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Rows(companyDb, "기록"), 1);
+}
+
+// The reply lost and the server out of reach: the write is not run again and not called a failure.
+TEST_F(ReconnectTest, WriteWhoseOutcomeCannotBeToldIsNotRerunAndTheUserIsTold)
+{
+    proxy.DropNextCommittedReply();
+    proxy.Refuse(true);
+    Runner run;
+    EXPECT_FALSE(run.Transaction(gCompanyDb, [](DbConnection& db) {
+        db.Query("insert into 기록 (내용) values ('한번')", {}, nullptr);
+    }));
+    EXPECT_TRUE(run.OutcomeUnknown());
+    EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
+    EXPECT_FALSE(ui().messages[0].text.contains(QStringLiteral("에러번호")));
+    EXPECT_EQ(Rows(companyDb, "기록"), 1);
+
+    proxy.Refuse(false);
+    NextAction();
+    ui().messages.clear();
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select count(*) as n from 기록"));
+    EXPECT_EQ(gRs1->Number("n"), 1);
+}
+
+TEST_F(ReconnectTest, ServerStoppedAndStartedAgainForEachDatabase)
+{
+    TestCluster::StopServer();
+    Runner down;
+    EXPECT_FALSE(down.Open(gRs1, gCompanyDb, "select 1 as a"));
+    EXPECT_FALSE(Runner().Open(gRs1, gCentralDb, "select 1 as a"));
+    EXPECT_EQ(ui().messages.size(), 1u); // one message per action, not a cascade
+    TestCluster::StartServer();
+    NextAction();
+    ui().messages.clear();
+    for (DbConnectionPtr* conn : {&gCompanyDb, &gCentralDb, &gVacsDb}) {
+        ASSERT_TRUE(Runner().Open(gRs1, *conn, "select current_database() as d"));
+        EXPECT_FALSE(gRs1->Text("d").isEmpty());
+    }
+    TestCluster::StopServer();
+    TestCluster::StartServer();
+    EXPECT_TRUE(Runner().Execute(gVacsDb, "create table 재시작 (a int)"));
+    EXPECT_TRUE(Runner().Execute(gCentralDb, "update 거래처 set 담당자명 = '재시작'"));
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Query(centralDb, "select 담당자명 from 거래처").Text("담당자명"), QStringLiteral("재시작"));
+}
+
+// ---------------------------------------------------------------- windows
+
+class WindowReconnectTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        RouteThroughProxy(proxy, centralDb);
+        OpenAll();
+        gLoginId = "kim";
+        gUserName = "김배차";
+        gMachineGuid = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
+    }
+    void TearDown() override
+    {
+        widgets.clear();
+        DemoDbTest::TearDown();
+    }
+    template <class W> W* Show(QSize size)
+    {
+        auto* w = new W;
+        widgets.emplace_back(w);
+        w->MainClientSize = [size] { return size; };
+        w->resize(size);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+        return w;
+    }
+    int Count(const QString& sql) { return Query(companyDb, sql).Value("n").toInt(); }
+    PgProxy proxy;
+    std::vector<std::unique_ptr<QWidget>> widgets;
+};
+
+TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
+{
+    Query(companyDb, "delete from 배차일보");
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액) values "
+                     "('20261216-0001', '2026-12-16', '한빛물산', 1000), ('20261216-0002', '2026-12-16', '동해운수', 2000)");
+    auto* report = Show<frm배차일보>(QSize(1400, 860));
+    auto* statements = Show<frm거래명세서>(QSize(1440, 820));
+    ASSERT_EQ(report->sp->MaxRows(), 2);
+
+    TestCluster::StopServer();
+    report->activateWindow();
+    Press(report->버튼[7]); // 새로고침 while the server is down: one message
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    TestCluster::StartServer();
+    ui().messages.clear();
+
+    Press(report->버튼[7]);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(report->sp->MaxRows(), 2);
+    EXPECT_EQ(report->sp->CellTag(1, 2), "20261216-0002");
+
+    TestCluster::StopServer();
+    TestCluster::StartServer();
+    statements->activateWindow();
+    statements->fndEday[0]->SetDate(QDate(2026, 12, 1));
+    statements->compname->SetText(QStringLiteral("한빛물산"));
+    Press(statements->버튼배열[0]); // 조회
+    EXPECT_EQ(ui().Texts(), QStringList{});
+
+    TestCluster::StopServer();
+    TestCluster::StartServer();
+    auto* profiles = Show<frm주선사등록>(QSize(1500, 800));
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_GE(profiles->sp->MaxRows(), 1); // the demo company's profile
+}
+
+// The save paths of the windows, each with the reply to its commit swallowed: one row per press.
+TEST_F(WindowReconnectTest, SavesWhoseReplyWasLostLeaveOneRow)
+{
+    // dispatch save
+    Query(companyDb, "delete from 배차일보");
+    auto* report = Show<frm배차일보>(QSize(1400, 860));
+    report->entry->매출처->SetText("한빛물산");
+    report->entry->매출금액->SetText("52000");
+    proxy.DropNextCommittedReply();
+    Press(report->버튼[1]); // 저장(F2)
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
+    EXPECT_EQ(report->sp->MaxRows(), 1);
+
+    // tax invoice save (저장)
+    Query(companyDb, "delete from 세금계산서");
+    auto* invoice = Show<frm세금계산서>(QSize(1600, 900));
+    invoice->Form_Activate();
+    invoice->tsp->SetText(21, 4, QStringLiteral("한빛물산"));
+    invoice->tsp->SetText(13, 11, "1");
+    invoice->tsp->SetText(19, 11, "100000");
+    invoice->tsp->SetActiveCell(19, 11);
+    invoice->tsp->SetActiveCell(25, 11);
+    proxy.DropNextCommittedReply();
+    Press(invoice->버튼배열[1]);
+    EXPECT_EQ(proxy.DroppedReplies(), 2);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Count("select count(*) as n from 세금계산서"), 1);
+    EXPECT_EQ(invoice->sp->MaxRows(), 1);
+
+    // master data: a business profile (자사등록 저장)
+    auto* profiles = Show<frm주선사등록>(QSize(1500, 800));
+    const int before = Count("select count(*) as n from 주선사정보");
+    Press(profiles->버튼[0]); // 신규
+    profiles->사용자상호->SetText(QStringLiteral("새지점"));
+    profiles->사업자번호->SetText("2208162517");
+    proxy.DropNextCommittedReply();
+    Press(profiles->버튼[1]);
+    EXPECT_EQ(proxy.DroppedReplies(), 3);
+    EXPECT_EQ(Count("select count(*) as n from 주선사정보"), before + 1) << ui().Texts().join("|").toStdString();
+}
