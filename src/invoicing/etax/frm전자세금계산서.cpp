@@ -764,8 +764,8 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             }
         }
 
-        // Claim the row: the key goes in only where the row still holds what the list showed, and
-        // never over the mark of an invoice written at Barobill.
+        // Claim the row: the key goes in only where the row still holds the key and the amounts the
+        // list showed, and never over the mark of an invoice written at Barobill.
         QString key;
         int changed = 0;
         const QDateTime now = Now();
@@ -774,8 +774,9 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             if (key == shown) // a held key just deleted at Barobill: the new one differs
                 continue;
             const QString sql = "update 세금계산서 set 바로빌코드 = ?, 연동일자 = localtimestamp "
-                                "where ID = ? and coalesce(바로빌코드, '') = ? and coalesce(바로빌코드, '') <> ?";
-            const QVariantList params = {key, id, shown, etax::kHandWritten};
+                                "where ID = ? and coalesce(바로빌코드, '') = ? and coalesce(바로빌코드, '') <> ? "
+                                "and stotal = ? and sVAT = ?";
+            const QVariantList params = {key, id, shown, etax::kHandWritten, N(9, r), N(10, r)};
             try {
                 Runner(Runner::Policy::Throw).Execute(gCompanyDb, sql, params, &changed);
                 break;
@@ -794,7 +795,11 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             }
         }
         if (changed == 0) {
-            Tell(etax::kTakenByOther);
+            Recordset stored;
+            if (!run.Open(stored, gCompanyDb, "select coalesce(바로빌코드, '') as k from 세금계산서 where ID = ?", {id}))
+                return;
+            const bool sameKey = !stored.Eof() && stored.Text("k") == shown;
+            Tell(sameKey ? etax::kChangedSinceLoad : etax::kTakenByOther);
             nextRow();
             continue;
         }

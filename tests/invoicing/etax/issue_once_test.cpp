@@ -196,3 +196,28 @@ TEST_F(IssueOnceTest, HeldRegistrationIsReplacedNotIssuedAsItWas)
     EXPECT_EQ(KeyOf(otherId), other.key);
     EXPECT_EQ(book->Get(other.key).state, 1000);
 }
+
+// Amounts changed in the database after the list was loaded: nothing goes out until the list shows
+// them; after a search the invoice carries the new amounts.
+TEST_F(IssueOnceTest, AmountsChangedSinceTheLoadAreNotIssued)
+{
+    const QString id = Add({});
+    frm전자세금계산서& w = Shown();
+    Query(companyDb, "update 세금계산서 set stotal = 3000000, sVAT = 300000 where ID = ?", {id.toLongLong()});
+    ClickCell(*w.sp, 1, RowOf(w, id));
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    Click(w.cmdArr[0]);
+    EXPECT_TRUE(ui().Texts().contains(etax::kChangedSinceLoad)) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(fake->Calls("RegistTaxInvoice").empty());
+    EXPECT_EQ(KeyOf(id), "");
+
+    Click(w.cmdArr[4]);
+    ClickCell(*w.sp, 1, RowOf(w, id));
+    ui().answers = {MsgResult::Yes};
+    Click(w.cmdArr[0]);
+    ASSERT_EQ(fake->Calls("RegistTaxInvoice").size(), 1u);
+    EXPECT_EQ(fake->Calls("RegistTaxInvoice").at(0)["obj_Invoice"]["AmountTotal"].text, "3000000");
+    EXPECT_EQ(fake->Calls("RegistTaxInvoice").at(0)["obj_Invoice"]["TaxTotal"].text, "300000");
+    EXPECT_EQ(fake->Calls("IssueTaxInvoice").size(), 1u);
+}
