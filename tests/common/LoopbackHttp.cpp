@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler)
     : handler_(std::move(handler))
@@ -108,10 +109,33 @@ void LoopbackHttpServer::handle(int fd)
         std::this_thread::sleep_for(std::chrono::milliseconds(r.delayMs));
     if (r.drop)
         return;
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.contentType +
-                     "\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.contentType +
+                      (r.chunked ? QByteArray("\r\nTransfer-Encoding: chunked")
+                                 : "\r\nContent-Length: " + QByteArray::number(r.body.size())) +
+                      "\r\nConnection: close\r\n";
     for (const auto& [k, v] : r.headers)
-        out += k + ": " + v + "\r\n";
-    out += "\r\n" + r.body;
-    ::send(fd, out.constData(), static_cast<size_t>(out.size()), MSG_NOSIGNAL);
+        head += k + ": " + v + "\r\n";
+    head += "\r\n";
+    auto write = [fd](const QByteArray& bytes) {
+        ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
+    };
+    const QByteArray body = r.cutAt >= 0 ? r.body.left(r.cutAt) : r.body;
+    std::vector<qsizetype> ends;
+    for (qsizetype e : r.pieces)
+        if (e > 0 && e < body.size())
+            ends.push_back(e);
+    ends.push_back(body.size());
+    write(head);
+    qsizetype from = 0;
+    for (qsizetype end : ends) {
+        if (from > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const QByteArray piece = body.mid(from, end - from);
+        if (piece.isEmpty())
+            continue;
+        write(r.chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
+        from = end;
+    }
+    if (r.chunked && r.cutAt < 0)
+        write("0\r\n\r\n");
 }

@@ -26,6 +26,12 @@ struct HttpResponse {
     QByteArray body;
     bool drop = false;      // close without answering
     int delayMs = 0;        // wait before answering
+    // A reply split on the wire: the body goes out in pieces ending at these offsets, each its own
+    // write with a short pause between; with `chunked`, as chunks of Transfer-Encoding: chunked.
+    std::vector<qsizetype> pieces;
+    bool chunked = false;
+    // A short reply: the connection closes after this many bytes of the body (-1: the whole body).
+    qsizetype cutAt = -1;
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     // A page: status 200, UTF-8 HTML.
     static HttpResponse Html(const QByteArray& body)

@@ -7,6 +7,13 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QUrl>
+
 #include <functional>
 #include <set>
 
@@ -69,7 +76,128 @@ std::shared_ptr<TaxInvoiceTradeLineItem> Item(const QString& name, const QString
     return i;
 }
 
+// A raw HTTP POST to the fake tax-invoice endpoint, as another client could send it: the status code
+// of the answer and its body.
+std::pair<int, QByteArray> Post(const QString& baseUrl, const QByteArray& body, const QByteArray& soapAction,
+                                const QByteArray& contentType = "text/xml; charset=utf-8")
+{
+    const QUrl url(baseUrl);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(url.port()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return {0, {}};
+    }
+    const QByteArray request = "POST /TI.asmx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType +
+                               "\r\nSOAPAction: \"" + soapAction + "\"\r\nContent-Length: " +
+                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
+    QByteArray answer;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+        answer.append(buf, n);
+    ::close(fd);
+    const qsizetype split = answer.indexOf("\r\n\r\n");
+    return {answer.mid(9, 3).toInt(), split < 0 ? QByteArray() : answer.mid(split + 4)};
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- what goes on the wire
+
+// The request is the envelope of a document/literal call, byte for byte: one declaration, the
+// operation in the service namespace (the host's root), its parameters in the declared order.
+TEST_F(BaroServiceTest, RequestIsTheEnvelopeByteForByte)
+{
+    BaroService_TI ti;
+    const QString ns = fake->Namespace();
+    const QByteArray open = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body>";
+    const QByteArray close = "</soap:Body></soap:Envelope>";
+
+    fake->Answer("GetErrString", Reply::Text("이미 등록된 관리번호입니다."));
+    EXPECT_EQ(ti.GetErrString(kCertKey, -26001), "이미 등록된 관리번호입니다.");
+    EXPECT_EQ(Last().body, open + "<GetErrString xmlns=\"" + ns.toUtf8() + "\"><str_CERTKEY>" + kCertKey.toUtf8() +
+                               "</str_CERTKEY><lng_ErrCode>-26001</lng_ErrCode></GetErrString>" + close);
+    EXPECT_EQ(Last().soapAction, "\"" + ns + "GetErrString\"");
+    EXPECT_EQ(Last().body.count("<?xml"), 1);
+
+    // text escaped, Korean as UTF-8, empty slots of a key list as empty strings
+    fake->Answer("GetTaxInvoiceStates", Reply::Xml(""));
+    ti.GetTaxInvoiceStates(kCertKey, kCorp, {"TVK&1", "", ""});
+    EXPECT_EQ(Last().body, open + "<GetTaxInvoiceStates xmlns=\"" + ns.toUtf8() + "\"><str_CERTKEY>" +
+                               kCertKey.toUtf8() + "</str_CERTKEY><str_CorpNum>" + kCorp.toUtf8() +
+                               "</str_CorpNum><ar_MgtKeyList><string>TVK&amp;1</string><string></string><string></string>"
+                               "</ar_MgtKeyList></GetTaxInvoiceStates>" +
+                               close)
+        << Last().body.toStdString();
+    ti.ReSendEmail(kCertKey, kCorp, "TVK1", QStringLiteral("담당<부서>@example.kr"));
+    EXPECT_TRUE(Last().body.contains(QStringLiteral("<str_ToEmailAddress>담당&lt;부서&gt;@example.kr</str_ToEmailAddress>")
+                                         .toUtf8()))
+        << Last().body.toStdString();
+
+    // characters XML cannot carry are left out, so the request stays readable
+    ti.ReSendEmail(kCertKey, kCorp, QString("TVK") + QChar(0x01) + "2", "a@b.kr");
+    EXPECT_EQ(Last()["str_MgtKey"].text, "TVK2");
+}
+
+// The fake reads requests as strictly as the service: what a strict parser refuses is answered with
+// the service's client fault (or 415) and noted, and a good request still goes through.
+TEST_F(BaroServiceTest, FakeRefusesWhatTheServiceRefuses)
+{
+    const QByteArray ns = fake->Namespace().toUtf8();
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+    const QByteArray env = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>";
+    const QByteArray call = "<Ping xmlns=\"" + ns + "\" />";
+    const QByteArray end = "</soap:Body></soap:Envelope>";
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QByteArray action;
+        QByteArray contentType;
+        int status;
+        const char* answer; // in the answer's body
+    } cases[] = {
+        {"two declarations", decl + decl + env + call + end, ns + "Ping", "text/xml; charset=utf-8", 500,
+         "Server was unable to read request"},
+        {"declaration after a blank", " " + decl + env + call + end, ns + "Ping", "text/xml; charset=utf-8", 500,
+         "Server was unable to read request"},
+        {"unclosed element", decl + env + "<Ping xmlns=\"" + ns + "\">" + end, ns + "Ping",
+         "text/xml; charset=utf-8", 500, "Server was unable to read request"},
+        {"unbound prefix", decl + env + "<Ping xmlns=\"" + ns + "\" xsi:nil=\"true\" />" + end, ns + "Ping",
+         "text/xml; charset=utf-8", 500, "Server was unable to read request"},
+        {"a DTD", decl + "<!DOCTYPE x>" + env + call + end, ns + "Ping", "text/xml; charset=utf-8", 500,
+         "DTD is prohibited"},
+        {"other encoding", "<?xml version=\"1.0\" encoding=\"euc-kr\"?>" + env + call + end, ns + "Ping",
+         "text/xml; charset=utf-8", 500, "Server was unable to read request"},
+        {"operation outside the service namespace", decl + env + "<Ping xmlns=\"http://other/\" />" + end,
+         ns + "Ping", "text/xml; charset=utf-8", 500, "namespace"},
+        {"unknown SOAPAction", decl + env + call + end, ns + "Pong", "text/xml; charset=utf-8", 500,
+         "Server did not recognize the value of HTTP Header SOAPAction"},
+        {"SOAPAction of another operation", decl + env + call + end, ns + "GetErrString",
+         "text/xml; charset=utf-8", 500, "Server was unable to read request"},
+        {"other content type", decl + env + call + end, ns + "Ping", "text/plain", 415, "Unsupported Media Type"},
+        {"two operations", decl + env + call + call + end, ns + "Ping", "text/xml; charset=utf-8", 500,
+         "Server was unable to read request"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [status, body] = Post(fake->BaseUrl(), c.body, c.action, c.contentType);
+        EXPECT_EQ(status, c.status);
+        EXPECT_TRUE(body.contains(c.answer)) << body.toStdString();
+        if (c.status == 500)
+            EXPECT_TRUE(body.contains("<faultcode>soap:Client</faultcode>"));
+        EXPECT_FALSE(fake->TakeViolations().isEmpty());
+    }
+    const auto [status, body] = Post(fake->BaseUrl(), decl + env + call + end, ns + "Ping");
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(body.contains("<PingResponse"));
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -512,6 +640,8 @@ TEST_F(BaroServiceTest, FailuresWithoutFaultAreRaisedNotReturnedAsZero)
         BaroServiceError::Kind kind;
     } cases[] = {
         {"dropped connection", Reply::Drop(), BaroServiceError::Kind::Transport},
+        {"short answer", Reply::Text("1").Cut(60), BaroServiceError::Kind::Transport},
+        {"short chunked answer", Reply::Text("1").Split({40}, true).Cut(80), BaroServiceError::Kind::Transport},
         {"not XML", Reply::Raw("-10002"), BaroServiceError::Kind::BadReply},
         {"HTML error page", Reply::Raw("<html><body>Service Unavailable</body></html>", 503),
          BaroServiceError::Kind::BadReply},
@@ -543,6 +673,23 @@ TEST_F(BaroServiceTest, FailuresWithoutFaultAreRaisedNotReturnedAsZero)
         EXPECT_EQ(e.number(), -2147221504);
         EXPECT_EQ(e.source(), "DeleteTaxInvoice");
         EXPECT_FALSE(e.description().contains(kCertKey));
+    }
+}
+
+// An answer that arrives in pieces, as a slow line or a proxy delivers it, is read whole.
+TEST_F(BaroServiceTest, SplitAnswersAreReadWhole)
+{
+    BaroService_TI ti;
+    for (bool chunks : {false, true}) {
+        SCOPED_TRACE(chunks ? "chunked" : "pieces");
+        fake->Answer("SendToNTS", Reply::Text("7").Split({1, 38, 120, 250}, chunks));
+        EXPECT_EQ(ti.SendToNTS(kCertKey, kCorp, "TVK1"), 7);
+        fake->Answer("GetTaxInvoiceStates",
+                     Reply::Xml(fakebaro::RecordXml("TaxInvoiceState", {{"MgtKey", "TVK1"}, {"BaroBillState", "3011"}}))
+                         .Split({100, 200, 300}, chunks));
+        const List states = ti.GetTaxInvoiceStates(kCertKey, kCorp, {"TVK1"});
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states[0].As<TaxInvoiceState>()->BaroBillState, 3011);
     }
 }
 

@@ -141,9 +141,30 @@ int64_t ParseWhole(const pugi::xml_node& node, int64_t low, int64_t high, const 
 
 void WriteRecord(pugi::xml_node into, Record& record);
 
+// The text without the characters XML 1.0 cannot carry (control characters other than tab and line
+// ends, lone surrogates, U+FFFE and U+FFFF): a strict reader refuses the whole request for one of them.
+QString XmlChars(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 void WriteText(pugi::xml_node parent, const char* name, const QString& text)
 {
-    parent.append_child(name).text().set(Utf8(text).c_str());
+    parent.append_child(name).text().set(Utf8(XmlChars(text)).c_str());
 }
 
 void WriteList(pugi::xml_node parent, const char* name, const List& list)
@@ -316,10 +337,8 @@ void SoapClient::Impl::Send(const char* operation, const Args& args, Reply& repl
         Fail(BaroServiceError::Kind::NotReady, operation,
              QStringLiteral("바로빌 서비스에 %1 작업이 없습니다.").arg(QString::fromUtf8(operation)));
 
+    // The declaration is written once, before the envelope; pugixml writes none of its own.
     pugi::xml_document request;
-    pugi::xml_node decl = request.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node env = request.append_child("soap:Envelope");
     env.append_attribute("xmlns:soap") = xml::kSoapEnvelopeNs;
     env.append_attribute("xmlns:xsi") = xml::kSchemaInstanceNs;
@@ -451,7 +470,8 @@ bool SoapClient::Init(const QString& wsdlAddress, const QString& typeMap, const 
         return false;
     }
     if (wsdlAddress.trimmed().isEmpty()) {
-        d->setupError = QStringLiteral("서비스 주소가 설정되지 않았습니다.");
+        d->setupError = QStringLiteral("바로빌 서비스 주소가 설정되어 있지 않습니다. 프로그램 관리자에게 바로빌 서비스 "
+                                       "주소를 설정해 달라고 요청하세요.");
         return false;
     }
     const Transfer t = Perform(wsdlAddress, nullptr, {});

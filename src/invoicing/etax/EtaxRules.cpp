@@ -7,6 +7,14 @@
 
 namespace etax {
 
+QStringList StateKeyList(const QStringList& keys)
+{
+    QStringList list = keys.mid(0, kStateSlots);
+    while (list.size() < kStateSlots)
+        list << QString();
+    return list;
+}
+
 QString BaroStateText(const QString& code)
 {
     static const std::map<QString, QString> texts = {

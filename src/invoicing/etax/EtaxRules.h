@@ -9,13 +9,25 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace etax {
 
 inline const QString kNotMember = QStringLiteral("바로빌 서비스에 가입되어있지 않습니다.");
 inline const QString kNothingTicked = QStringLiteral("선택된 내용이 없습니다.");
 inline const QString kTakenByOther = QStringLiteral("다른 사용자가 처리한 계산서입니다. 다시 조회하세요.");
+inline const QString kChangedSinceLoad =
+    QStringLiteral("조회한 뒤에 공급가나 세액이 바뀐 계산서는 발행하지 않았습니다. 다시 조회한 뒤 발행하세요.");
 inline const QString kHandWritten = QStringLiteral("수기작성");
+// No key to seal the Barobill password with (barobill/secret_key): what to ask the administrator for.
+inline const QString kNoPasswordKey =
+    QStringLiteral("바로빌 비밀번호를 보관할 암호화 키가 설정되어 있지 않아 저장할 수 없습니다.\n"
+                   "프로그램 관리자에게 바로빌 비밀번호 암호화 키를 설정해 달라고 요청하세요.");
+
+// The key list of a state request: always 100 slots, the keys first, in their order, then empty
+// slots (at most 100 keys are taken).
+inline constexpr int kStateSlots = 100;
+QStringList StateKeyList(const QStringList& keys);
 
 // The Korean text of a Barobill state code ("3011" -> "발행완료"); empty for any other code.
 QString BaroStateText(const QString& code);

@@ -438,6 +438,9 @@ void frm전자세금계산서::sp_load()
             LockTick(r, true);
         } else if (T(kKey, r).isEmpty()) {
             sp->Block(1, r, kCols, r).SetBackColor(kLightRed);
+        } else if (T(kKey, r) == etax::kHandWritten) {
+            // Written at Barobill itself: never ticked, whatever the state pass later finds.
+            LockTick(r, false);
         }
     }
     modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
@@ -467,7 +470,7 @@ bool frm전자세금계산서::StatePass()
         sp->SetReDraw(false);
         barobill::List states;
         try {
-            states = ti_->GetTaxInvoiceStates(Cert(), gTaxInvoiceCorpNo, keys);
+            states = ti_->GetTaxInvoiceStates(Cert(), gTaxInvoiceCorpNo, etax::StateKeyList(keys));
         } catch (const BaroServiceError& e) {
             sp->SetReDraw(true);
             ShowServiceError(e);
@@ -623,16 +626,30 @@ void frm전자세금계산서::IssueRun(bool preIssue)
 {
     if (!CanStart(!gTaxInvoiceCorpNo.isEmpty(), AnyRowChecked()))
         return;
+    // Invoices written at Barobill itself are never registered or issued from here.
+    QStringList handWritten;
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        if (T(kTick, r) == "1" && T(kKey, r) == etax::kHandWritten) {
+            sp->SetText(kTick, r, QString());
+            handWritten << T(kDate, r) + " " + T(3, r);
+        }
+    if (!handWritten.isEmpty()) {
+        Tell("바로빌에서 직접 작성한 계산서(수기작성)는 발행하지 않으므로 선택에서 뺐습니다.\n" +
+             handWritten.join("\n"));
+        if (!AnyRowChecked())
+            return;
+    }
     const QString cert = Cert(), corp = gTaxInvoiceCorpNo;
-    // Keys Barobill already holds: issued ones stop the run, unsent ones (1 to 1000) are issued under
-    // the same key without a second registration.
+    // Keys Barobill already holds: issued ones stop the run. One registered but never sent (state
+    // 1000 or below) is deleted there first and the row registered afresh under a new key of this
+    // run's kind, so what goes out is the row as it stands now.
     std::map<int, QString> held;
     for (int r = 1; r <= sp->MaxRows(); ++r) {
         if (T(kTick, r) != "1" || T(kKey, r).isEmpty())
             continue;
         int state = 0;
         try {
-            const barobill::List states = ti_->GetTaxInvoiceStates(cert, corp, {T(kKey, r)});
+            const barobill::List states = ti_->GetTaxInvoiceStates(cert, corp, etax::StateKeyList({T(kKey, r)}));
             if (!states.empty())
                 if (auto s = states.front().As<barobill::TaxInvoiceState>())
                     state = s->BaroBillState;
@@ -684,9 +701,12 @@ void frm전자세금계산서::IssueRun(bool preIssue)
     QStringList unanswered;
     const QString prefix = preIssue ? "AVS" : "TVK";
 
-    // Sends one call; a lost reply is settled by the key's state, never by sending it again.
+    // Sends one call; a lost reply is settled by the key's state (done when `doneWhen` holds for it),
+    // never by sending it again.
     enum class Sent { Done, Refused, Unsettled, Stop };
-    auto send = [&](const QString& key, const std::function<int32_t()>& call, int32_t& result) {
+    const auto sentOut = [](int state) { return state > 1000; };
+    auto send = [&](const QString& key, const std::function<int32_t()>& call, int32_t& result,
+                    const std::function<bool(int)>& doneWhen) {
         try {
             result = call();
             return result >= 0 ? Sent::Done : Sent::Refused;
@@ -698,7 +718,7 @@ void frm전자세금계산서::IssueRun(bool preIssue)
         }
         try {
             auto s = ti_->GetTaxInvoiceState(cert, corp, key);
-            if (s && s->BaroBillState > 1000)
+            if (doneWhen(s ? s->BaroBillState : 0))
                 return Sent::Done;
         } catch (const BaroServiceError& e) {
             Tell("바로빌의 응답을 받지 못했고 계산서 상태도 확인할 수 없어 작업을 멈춥니다.\n관리번호: " + key +
@@ -722,44 +742,65 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             continue;
         const QString id = T(kId, r).remove(',');
         const QString shown = T(kKey, r);
-        const bool reuse = held.count(r) != 0;
+        auto nextRow = [&] {
+            progress->UpdateStatus(1);
+            DoEvents();
+        };
+        int32_t res = 0;
 
-        // Claim the row: the key goes in only where the row still holds what the list showed.
+        // A registration Barobill holds unsent goes first, so that only the row's current content
+        // can be issued, and under this run's kind of key.
+        if (held.count(r)) {
+            const Sent gone = send(shown, [&] { return ti_->DeleteTaxInvoice(cert, corp, shown); }, res,
+                                   [](int state) { return state == 0; });
+            if (gone == Sent::Stop)
+                return;
+            if (gone != Sent::Done) {
+                if (gone == Sent::Refused)
+                    errorBox(res);
+                failed = true;
+                nextRow();
+                continue;
+            }
+        }
+
+        // Claim the row: the key goes in only where the row still holds the key and the amounts the
+        // list showed, and never over the mark of an invoice written at Barobill.
         QString key;
         int changed = 0;
-        if (reuse) {
-            key = shown;
-            if (!run.Execute(gCompanyDb, "update 세금계산서 set 연동일자 = localtimestamp where ID = ? and 바로빌코드 = ?",
-                             {id, key}, &changed))
-                return;
-        } else {
-            const QDateTime now = Now();
-            for (int step = 0; step < 100; ++step) {
-                key = etax::ManagementKey(prefix, now, r + step);
-                const QString sql = "update 세금계산서 set 바로빌코드 = ?, 연동일자 = localtimestamp "
-                                    "where ID = ? and coalesce(바로빌코드, '') = ?";
-                try {
-                    Runner(Runner::Policy::Throw).Execute(gCompanyDb, sql, {key, id, shown}, &changed);
-                    break;
-                } catch (const DbError& e) {
-                    if (e.code() == "23505") // the key is taken: the last two digits move on
-                        continue;
-                    if (e.kind() != DbError::Kind::LostConnection) {
-                        ShowDataError(e.code(), e.description());
-                        return;
-                    }
-                    // Reopened and run again: a claim that went through before the loss now
-                    // changes nothing, and the row is left alone (nothing was sent for it).
-                    if (!run.Execute(gCompanyDb, sql, {key, id, shown}, &changed))
-                        return;
-                    break;
+        const QDateTime now = Now();
+        for (int step = 0; step < 100; ++step) {
+            key = etax::ManagementKey(prefix, now, r + step);
+            if (key == shown) // a held key just deleted at Barobill: the new one differs
+                continue;
+            const QString sql = "update 세금계산서 set 바로빌코드 = ?, 연동일자 = localtimestamp "
+                                "where ID = ? and coalesce(바로빌코드, '') = ? and coalesce(바로빌코드, '') <> ? "
+                                "and stotal = ? and sVAT = ?";
+            const QVariantList params = {key, id, shown, etax::kHandWritten, N(9, r), N(10, r)};
+            try {
+                Runner(Runner::Policy::Throw).Execute(gCompanyDb, sql, params, &changed);
+                break;
+            } catch (const DbError& e) {
+                if (e.code() == "23505") // the key is taken: the last two digits move on
+                    continue;
+                if (e.kind() != DbError::Kind::LostConnection) {
+                    ShowDataError(e.code(), e.description());
+                    return;
                 }
+                // Reopened and run again: a claim that went through before the loss now
+                // changes nothing, and the row is left alone (nothing was sent for it).
+                if (!run.Execute(gCompanyDb, sql, params, &changed))
+                    return;
+                break;
             }
         }
         if (changed == 0) {
-            Tell(etax::kTakenByOther);
-            progress->UpdateStatus(1);
-            DoEvents();
+            Recordset stored;
+            if (!run.Open(stored, gCompanyDb, "select coalesce(바로빌코드, '') as k from 세금계산서 where ID = ?", {id}))
+                return;
+            const bool sameKey = !stored.Eof() && stored.Text("k") == shown;
+            Tell(sameKey ? etax::kChangedSinceLoad : etax::kTakenByOther);
+            nextRow();
             continue;
         }
         sp->SetText(kKey, r, key);
@@ -767,19 +808,13 @@ void frm전자세금계산서::IssueRun(bool preIssue)
         const auto invoice = BuildInvoice(r, key, corp, sellerEmail, sellerTel);
 
         bool issued = false;
-        int32_t res = 0;
-        Sent sent = Sent::Done;
-        if (!reuse) {
-            sent = send(key, [&] { return ti_->RegistTaxInvoice(cert, corp, invoice); }, res);
-            if (sent == Sent::Stop)
-                return;
-            if (sent == Sent::Refused) {
-                errorBox(res);
-                failed = true;
-            }
-            if (sent == Sent::Unsettled)
-                failed = true;
-        }
+        Sent sent = send(key, [&] { return ti_->RegistTaxInvoice(cert, corp, invoice); }, res, sentOut);
+        if (sent == Sent::Stop)
+            return;
+        if (sent == Sent::Refused)
+            errorBox(res);
+        if (sent != Sent::Done)
+            failed = true;
         const bool lateStop = !preIssue;
         // The outcome of a step after the registration; false ends the run.
         auto settle = [&] {
@@ -796,15 +831,17 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             return true;
         };
         if (sent == Sent::Done && attach) {
-            sent = send(key, [&] { return ti_->AttachFileByFTP(cert, corp, key, remote, QString()); }, res);
+            sent = send(key, [&] { return ti_->AttachFileByFTP(cert, corp, key, remote, QString()); }, res, sentOut);
             if (!settle())
                 return;
         }
         if (sent == Sent::Done) {
             if (preIssue)
-                sent = send(key, [&] { return ti_->PreIssueTaxInvoice(cert, corp, key, true, QString()); }, res);
+                sent = send(key, [&] { return ti_->PreIssueTaxInvoice(cert, corp, key, true, QString()); }, res,
+                            sentOut);
             else
-                sent = send(key, [&] { return ti_->IssueTaxInvoice(cert, corp, key, true, 1, true, QString()); }, res);
+                sent = send(key, [&] { return ti_->IssueTaxInvoice(cert, corp, key, true, 1, true, QString()); },
+                            res, sentOut);
             if (!settle())
                 return;
             issued = sent == Sent::Done;
@@ -821,8 +858,7 @@ void frm전자세금계산서::IssueRun(bool preIssue)
         const QStringList parts = sp->GetText(kEmail, r).trimmed().split(';');
         for (int i = 1; i < parts.size(); ++i)
             ResendInvoiceEmail(parts[i], key);
-        progress->UpdateStatus(1);
-        DoEvents();
+        nextRow();
     }
     progress.reset();
     DoEvents();
@@ -1068,10 +1104,14 @@ void frm전자세금계산서::OpenCashCharge()
 void frm전자세금계산서::OpenBaroBillSite()
 {
     if (gTaxInvoiceCorpNo.isEmpty()) {
+        const QString host = Config::Value("barobill/site_host").trimmed();
+        if (host.isEmpty()) {
+            Tell("바로빌 서비스에 가입되어있지 않습니다.\n바로빌 사이트 주소가 설정되어 있지 않아 가입 페이지를 열 수 "
+                 "없습니다.\n프로그램 관리자에게 바로빌 사이트 주소를 설정해 달라고 요청하세요.");
+            return;
+        }
         Tell("바로빌 서비스에 가입되어있지 않습니다.\n바로빌 사이트로 이동합니다.\n연동회원으로 가입해주세요.");
-        const QString host = Config::Value("barobill/site_host");
-        if (!host.isEmpty())
-            Func::OpenUrl("https://" + host + "/baro/join/join_step1.asp");
+        Func::OpenUrl("https://" + host + "/baro/join/join_step1.asp");
         return;
     }
     const QString url = PageAddress([&] {

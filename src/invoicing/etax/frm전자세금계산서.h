@@ -7,7 +7,10 @@
 //
 // Issuing never sends an invoice twice: a row is claimed first (바로빌코드 set only where it still
 // holds what the list showed), keys are unique in the table, and a lost reply is answered by asking
-// Barobill for the key's state, never by sending the call again.
+// Barobill for the key's state, never by sending the call again. A registration Barobill holds unsent
+// is deleted there before the row is registered again under a new key, so only the row's current
+// content goes out. An invoice written at Barobill ("수기작성") can never be ticked, registered or
+// issued here.
 #include "shell/TaskWindow.h"
 
 #include <QWidget>

@@ -27,7 +27,7 @@ pop바로빌신규가입::pop바로빌신규가입(pop전자세금계산서관�
 {
     setWindowTitle(QStringLiteral("바로빌 신규가입"));
     SSPanel7 = new QFrame(this);
-    SSPanel7->setGeometry(0, 0, Px(9300), Px(7500));
+    SSPanel7->setGeometry(0, 0, Px(9300), Px(8700));
     int line = 0;
     auto row = [&](const QString& caption, bool optional) {
         auto* l = new rLabel(SSPanel7);
@@ -104,10 +104,15 @@ pop바로빌신규가입::pop바로빌신규가입(pop전자세금계산서관�
     가입회원검사결과 = box(1200, 9000, 1000);
     우편번호->hide();
     가입회원검사결과->hide();
-    auto* note = new QLabel(QStringLiteral("입력된 내용은 저장되지 않고 바로빌 가입에만 사용됩니다.\n"
-                                           "라벨 색상이 연보라가 아닌 항목은 필수입력사항입니다."),
-                            SSPanel7);
-    note->setGeometry(Px(150), Px(200 + line * 450), Px(6000), Px(500));
+    // The legend: a swatch in the labels' own colour beside its text, then the note.
+    const double legendTop = 200 + line * 450;
+    필수색상 = new rLabel(SSPanel7);
+    필수색상->Move(150, legendTop, 600, 255);
+    필수색상->SetCaption(QString());
+    필수안내 = new QLabel(QStringLiteral("이 색상은 필수입력사항입니다."), SSPanel7);
+    필수안내->setGeometry(Px(840), Px(legendTop), Px(5000), Px(255));
+    안내 = new QLabel(QStringLiteral("입력된 내용은 저장되지 않고 바로빌 가입에만 사용됩니다."), SSPanel7);
+    안내->setGeometry(Px(150), Px(legendTop + 330), Px(6000), Px(255));
     cmdArr[1] = new rButton(SSPanel7);
     cmdArr[1]->SetCaption("가입하기");
     cmdArr[1]->Move(6600, 200, 1200, 420);
@@ -244,7 +249,7 @@ void pop바로빌신규가입::회원가입()
         return;
     }
     if (!etax::HasPasswordKey()) {
-        Tell("바로빌 비밀번호를 암호화할 키(barobill/secret_key)가 설정되어 있지 않아 가입 정보를 저장할 수 없습니다.");
+        Tell(etax::kNoPasswordKey);
         return;
     }
     if (!Ask("바로빌서비스에 신규가입 하시겠습니까?"))
@@ -268,19 +273,26 @@ void pop바로빌신규가입::회원가입()
         ShowDataError(QString::number(e.number()), e.description());
         return;
     }
+    // Barobill holds the member now: the program keeps the account whatever the write does.
     const QString today = Today().toString("yyyy-MM-dd");
-    if (opener_)
-        opener_->ShowNewAccount(today, corpNo, id, password, email);
     gSqlText = "update 거래처 set 바로빌사업자 = ?, 바로빌아이디 = ?, 바로빌비밀번호 = ?, 연동개시일자 = ?, Email = ? "
                "where 회사아이디 = ?";
+    const QVariantList values = {corpNo, id, etax::SealPassword(password), today, email, gCompanyId};
     Runner run;
-    if (!run.Execute(gCentralDb, gSqlText, {corpNo, id, etax::SealPassword(password), today, email, gCompanyId}))
-        return;
+    const bool saved =
+        run.Transaction(gCentralDb, [&](DbConnection& db) { db.Query(gSqlText, values, nullptr); });
+    if (opener_)
+        opener_->ShowNewAccount(today, corpNo, id, password, email, saved);
     gTaxInvoiceCorpNo = corpNo;
     gTaxInvoiceUserId = id;
     gTaxInvoicePassword = password;
     주민등록번호->SetText(QString());
-    Tell("성공적으로 등록되었습니다.");
+    if (saved)
+        Tell("성공적으로 등록되었습니다.");
+    else
+        Tell("바로빌 가입은 완료되었지만 가입 정보를 저장하지 못했습니다.\n"
+             "새 가입 정보를 전자세금계산서설정 화면에 넣어 두었으니 '내용저장'을 눌러 저장하세요.\n"
+             "저장될 때까지 이 화면을 닫지 마세요.");
     accept();
 }
 

@@ -2,7 +2,8 @@
 // Barobill sign-up: the membership check of the business number opens the form, pre-filled from the
 // default profile; "가입하기" checks 21 fields, registers the member (RegistCorp) and stores the new
 // account on the company's central row (password sealed), in the shell's account and in the set-up
-// pop-up. The resident number is only sent, never kept.
+// pop-up; when that write fails the account stays in the shell and in the set-up's boxes for its
+// "내용저장". The resident number is only sent, never kept.
 #include <QDialog>
 
 #include <map>
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class pop전자세금계산서관리;
 class rButton;
+class rLabel;
 class rTextBox;
 
 class pop바로빌신규가입 : public QDialog {
@@ -33,6 +35,9 @@ public:
              *우편번호 = nullptr, *가입회원검사결과 = nullptr;
     QComboBox *전화국번 = nullptr, *휴대폰국번 = nullptr, *팩스국번 = nullptr;
     std::map<int, rButton*> cmdArr; // 0 닫기, 1 가입하기, 3 주소찾기, 45 가입회원여부 검사
+    rLabel* 필수색상 = nullptr; // swatch of the required rows' label colour
+    QLabel* 필수안내 = nullptr;  // "이 색상은 필수입력사항입니다."
+    QLabel* 안내 = nullptr;
 
 private:
     void Form_Load();

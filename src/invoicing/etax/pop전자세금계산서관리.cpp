@@ -109,7 +109,7 @@ void pop전자세금계산서관리::SaveServiceAccount()
         return;
     const QString typed = 관리자비밀번호->TextVal();
     if (passwordTouched_ && !typed.isEmpty() && !etax::HasPasswordKey()) {
-        Tell("바로빌 비밀번호를 암호화할 키(barobill/secret_key)가 설정되어 있지 않아 저장할 수 없습니다.");
+        Tell(etax::kNoPasswordKey);
         return;
     }
     QString sql = "update 거래처 set 바로빌사업자 = ?, 바로빌아이디 = ?, 연동개시일자 = ?, Email = ?";
@@ -164,13 +164,17 @@ void pop전자세금계산서관리::OpenPage(bool certificate)
 }
 
 void pop전자세금계산서관리::ShowNewAccount(const QString& startDate, const QString& corpNo, const QString& id,
-                                     const QString& password, const QString& email)
+                                     const QString& password, const QString& email, bool saved)
 {
     연동개시일자->SetText(startDate);
     연동사업자번호->SetText(corpNo);
     관리자아이디->SetText(id);
     이메일주소->SetText(email);
-    // the row holds it already: the box stays empty and the stored value is the new one
+    if (!saved) {
+        관리자비밀번호->SetText(password);
+        passwordTouched_ = true;
+        return;
+    }
     stored_ = etax::SealPassword(password);
     관리자비밀번호->SetText(QString());
     passwordTouched_ = false;

@@ -26,9 +26,10 @@ public:
     void OpenCertificateRegistration();
     void OpenSealRegistration();
     void SaveServiceAccount();
-    // After a sign-up: the new account in the boxes (the password counts as typed).
+    // After a sign-up: the new account in the boxes. `saved`: the row holds it already (the password
+    // box stays empty); else the password is in its box as typed, so that "내용저장" stores it all.
     void ShowNewAccount(const QString& startDate, const QString& corpNo, const QString& id, const QString& password,
-                        const QString& email);
+                        const QString& email, bool saved);
 
     QFrame* backPanel = nullptr;
     QFrame* SSPanel11 = nullptr;

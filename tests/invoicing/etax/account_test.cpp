@@ -4,9 +4,13 @@
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/pop바로빌신규가입.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
+#include "controls/rLabel.h"
 #include "shell/Password.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 using fakebaro::Reply;
 
@@ -21,6 +25,34 @@ protected:
         EtaxTest::SetUp();
         Config::SetOverride("barobill/secret_key", kKey);
         Config::SetOverride("barobill/partner_corpnum", "2208765432");
+    }
+    // Answers the sign-up pop-up as a user does: membership check, the missing fields, "가입하기", Yes.
+    int SignUp(QDialog& d)
+    {
+        auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
+        dlg.cmdArr_Click(45);
+        dlg.주소2->SetText("4층");
+        dlg.주민등록번호->SetText("900101-1234567");
+        dlg.아이디->SetText("velquen77");
+        dlg.비밀번호->SetText("Pass!word1");
+        dlg.비밀번호확인->SetText("Pass!word1");
+        dlg.전화국번->setCurrentText("02");
+        dlg.전화1->SetText("123");
+        dlg.전화2->SetText("4567");
+        dlg.휴대폰국번->setCurrentText("010");
+        dlg.휴대폰1->SetText("1234");
+        dlg.휴대폰2->SetText("5678");
+        ui().answers = {MsgResult::Yes};
+        QTest::mouseClick(&dlg.cmdArr[1]->Inner(), Qt::LeftButton);
+        return dlg.result();
+    }
+    void ReadyToSignUp()
+    {
+        modMain::gTaxInvoiceCorpNo.clear();
+        Query(companyDb, "update 주선사정보 set 사업자번호 = '3128166700' where 기본사용자 = 1");
+        fake->Answer("CheckCorpIsMember", Reply::Text("0"));
+        fake->Answer("RegistCorp", Reply::Text("1"));
+        ui().onDialog = [this](QDialog& d) { return SignUp(d); };
     }
     QString Column(const QString& name)
     {
@@ -101,7 +133,8 @@ TEST_F(AccountTest, PasswordSealedAtRestAndKeptWhenUntouched)
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
     pop.버튼배열_Click(3);
-    EXPECT_TRUE(ui().Texts().back().contains("barobill/secret_key"));
+    EXPECT_EQ(ui().Texts().back(), etax::kNoPasswordKey);
+    EXPECT_FALSE(ui().Texts().back().contains("barobill/"));
     EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "new-secret-9");
 }
 
@@ -185,29 +218,8 @@ TEST_F(AccountTest, SignUpChecksEveryFieldInOrder)
 
 TEST_F(AccountTest, SignUpWritesTheNewAccount)
 {
-    modMain::gTaxInvoiceCorpNo.clear();
-    Query(companyDb, "update 주선사정보 set 사업자번호 = '3128166700' where 기본사용자 = 1");
+    ReadyToSignUp();
     pop전자세금계산서관리 setup;
-    fake->Answer("CheckCorpIsMember", Reply::Text("0"));
-    fake->Answer("RegistCorp", Reply::Text("1"));
-    ui().onDialog = [&](QDialog& d) {
-        auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
-        dlg.cmdArr_Click(45);
-        dlg.주소2->SetText("4층");
-        dlg.주민등록번호->SetText("900101-1234567");
-        dlg.아이디->SetText("velquen77");
-        dlg.비밀번호->SetText("Pass!word1");
-        dlg.비밀번호확인->SetText("Pass!word1");
-        dlg.전화국번->setCurrentText("02");
-        dlg.전화1->SetText("123");
-        dlg.전화2->SetText("4567");
-        dlg.휴대폰국번->setCurrentText("010");
-        dlg.휴대폰1->SetText("1234");
-        dlg.휴대폰2->SetText("5678");
-        ui().answers = {MsgResult::Yes};
-        dlg.cmdArr_Click(1);
-        return dlg.result();
-    };
     setup.버튼배열_Click(0); // no user id yet: no question
     EXPECT_EQ(ui().Texts().back(), "성공적으로 등록되었습니다.");
     const auto reg = fake->Calls("RegistCorp").at(0);
@@ -228,4 +240,83 @@ TEST_F(AccountTest, SignUpWritesTheNewAccount)
     ui().answers = {MsgResult::Yes};
     setup.버튼배열_Click(3);
     EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+}
+
+// Barobill holds the new member once RegistCorp answered: the program keeps the account too. A lost
+// connection is reopened and the write runs again; a write that keeps failing leaves the account in
+// the shell and in the set-up's boxes, and the set-up's "내용저장" stores all of it.
+TEST_F(AccountTest, SignUpIsKeptWhenTheWriteFails)
+{
+    ReadyToSignUp();
+    fake->Answer("RegistCorp", [this](const fakebaro::Call&) {
+        TestCluster::KillSessions(centralDb);
+        return Reply::Text("1");
+    });
+    {
+        pop전자세금계산서관리 setup;
+        QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
+        EXPECT_EQ(ui().Texts().back(), "성공적으로 등록되었습니다.");
+        EXPECT_EQ(Column("바로빌아이디"), "velquen77");
+        EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+    }
+
+    Query(centralDb, "update 거래처 set 바로빌사업자 = '', 바로빌아이디 = '', 바로빌비밀번호 = '' where 회사아이디 = ?",
+          {companyId});
+    Query(centralDb, "create function refuse_write() returns trigger language plpgsql as "
+                     "$$ begin raise exception '쓰기 거부'; end $$");
+    Query(centralDb, "create trigger refuse_write before update on 거래처 for each row execute function refuse_write()");
+    fake->Answer("RegistCorp", Reply::Text("1"));
+    ui().messages.clear();
+    modMain::gTaxInvoiceCorpNo.clear();
+    pop전자세금계산서관리 setup;
+    QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
+    const QStringList shown = ui().Texts();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_TRUE(shown[shown.size() - 2].startsWith("에러번호 : ")) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown.back().startsWith("바로빌 가입은 완료되었지만 가입 정보를 저장하지 못했습니다."));
+    EXPECT_EQ(Column("바로빌아이디"), "");
+    EXPECT_EQ(modMain::gTaxInvoiceCorpNo, "3128166700");
+    EXPECT_EQ(modMain::gTaxInvoiceUserId, "velquen77");
+    EXPECT_EQ(modMain::gTaxInvoicePassword, "Pass!word1");
+    EXPECT_EQ(setup.관리자아이디->Text(), "velquen77");
+    EXPECT_EQ(setup.관리자비밀번호->TextVal(), "Pass!word1");
+
+    Query(centralDb, "drop trigger refuse_write on 거래처");
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&setup.버튼배열[3]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(Column("바로빌사업자"), "3128166700");
+    EXPECT_EQ(Column("바로빌아이디"), "velquen77");
+    EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+    EXPECT_EQ(fake->Calls("RegistCorp").size(), 2u);
+}
+
+// The legend of the required rows: a swatch in their labels' colour beside its text; the optional
+// rows' labels are coloured otherwise; the note below it.
+TEST_F(AccountTest, SignUpLegendShowsTheRequiredColour)
+{
+    pop바로빌신규가입 dlg;
+    EXPECT_EQ(dlg.필수안내->text(), "이 색상은 필수입력사항입니다.");
+    EXPECT_EQ(dlg.안내->text(), "입력된 내용은 저장되지 않고 바로빌 가입에만 사용됩니다.");
+    std::vector<rLabel*> required, optional;
+    for (QWidget* child : dlg.SSPanel7->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* l = dynamic_cast<rLabel*>(child);
+        if (!l || l == dlg.필수색상 || l->Caption().isEmpty())
+            continue;
+        (l->Caption() == "직책" || l->Caption() == "팩스" ? optional : required).push_back(l);
+    }
+    ASSERT_EQ(optional.size(), 2u);
+    ASSERT_GE(required.size(), 14u);
+    for (rLabel* l : required)
+        EXPECT_EQ(l->BackColor(), dlg.필수색상->BackColor()) << l->Caption().toStdString();
+    for (rLabel* l : optional)
+        EXPECT_EQ(l->BackColor(), QColor(232, 232, 255));
+    EXPECT_NE(dlg.필수색상->BackColor(), QColor(232, 232, 255));
+    // beside each other, inside the pop-up, not over the note
+    const QRect panel(QPoint(0, 0), dlg.SSPanel7->size());
+    for (QWidget* w : {static_cast<QWidget*>(dlg.필수색상), static_cast<QWidget*>(dlg.필수안내),
+                       static_cast<QWidget*>(dlg.안내)})
+        EXPECT_TRUE(panel.contains(w->geometry())) << w->geometry().bottom();
+    EXPECT_EQ(dlg.필수색상->geometry().top(), dlg.필수안내->geometry().top());
+    EXPECT_LT(dlg.필수색상->geometry().right(), dlg.필수안내->geometry().left());
+    EXPECT_FALSE(dlg.필수안내->geometry().intersects(dlg.안내->geometry()));
 }

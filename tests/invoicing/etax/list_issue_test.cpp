@@ -69,11 +69,17 @@ TEST_F(EtaxTest, StatesComeInBatchesOfTenWithTheMarks)
 
     frm전자세금계산서& w = Window();
     ASSERT_EQ(w.sp->MaxRows(), 28);
+    // three requests for 10, 10 and 5 keys, each carrying 100 slots: the keys first, then empty ones
     const auto requests = Calls("GetTaxInvoiceStates");
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0]["ar_MgtKeyList"].children.size(), 10u);
-    EXPECT_EQ(requests[1]["ar_MgtKeyList"].children.size(), 10u);
-    EXPECT_EQ(requests[2]["ar_MgtKeyList"].children.size(), 5u);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& keyList = requests[i]["ar_MgtKeyList"].children;
+        ASSERT_EQ(keyList.size(), 100u) << i;
+        const size_t keys = i < 2 ? 10 : 5;
+        for (size_t k = 0; k < 100; ++k)
+            EXPECT_EQ(keyList[k].text.isEmpty(), k >= keys) << i << " slot " << k;
+    }
+    EXPECT_EQ(requests[0]["ar_MgtKeyList"].children[0].text, w.sp->GetText(58, 1));
 
     const int h = RowOf(w, handId);
     EXPECT_EQ(w.sp->GetText(13, h), "국세청 전송완료");
@@ -318,12 +324,17 @@ TEST_F(EtaxTest, LostIssueReplyIsSettledByTheState)
             EXPECT_EQ(w.sp->GetText(1, row), "1");
             EXPECT_TRUE(ui().Texts().back().contains(key));
             EXPECT_TRUE(ui().Texts().back().startsWith("에러가 발생하였습니다."));
-            // the next run issues the held invoice under its key, without a second registration
+            // the next run deletes the held registration and issues the row afresh under a new key
             ui().answers = {MsgResult::Yes};
             w.cmdArr_Click(0);
-            EXPECT_EQ(Calls("RegistTaxInvoice").size(), regs + 1);
-            EXPECT_EQ(Calls("IssueTaxInvoice").back()["str_MgtKey"].text, key);
-            EXPECT_EQ(book->Get(key).state, 3011);
+            EXPECT_EQ(Calls("DeleteTaxInvoice").back()["str_MgtKey"].text, key);
+            EXPECT_FALSE(book->Has(key));
+            EXPECT_EQ(Calls("RegistTaxInvoice").size(), regs + 2);
+            const QString again = w.sp->GetText(58, row);
+            EXPECT_NE(again, key);
+            EXPECT_EQ(Calls("IssueTaxInvoice").back()["str_MgtKey"].text, again);
+            EXPECT_EQ(book->Get(again).state, 3011);
+            EXPECT_EQ(KeyOf(id), again);
             EXPECT_EQ(w.sp->GetText(1, row), "");
         }
     }

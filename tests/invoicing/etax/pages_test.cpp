@@ -45,9 +45,19 @@ TEST_F(EtaxTest, PageAnswersThatOpenNothing)
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(fake->Calls("GetCashChargeURL").back()["str_PWD"].text, "baro-pw-1");
 
+    // no account and no site address: says whom to ask, in Korean, and opens nothing
+    Config::SetOverride("barobill/site_host", "");
+    modMain::gTaxInvoiceCorpNo.clear();
+    ui().messages.clear();
+    w.cmdArr_Click(9);
+    ASSERT_EQ(ui().Texts().size(), 1);
+    EXPECT_TRUE(ui().Texts().at(0).contains("프로그램 관리자에게 바로빌 사이트 주소를 설정해 달라고 요청하세요."));
+    EXPECT_FALSE(ui().Texts().at(0).contains("이동합니다"));
+    EXPECT_FALSE(ui().Texts().at(0).contains("barobill/"));
+    EXPECT_TRUE(ui().urls.isEmpty());
+
     // no account: the join page of the web site
     Config::SetOverride("barobill/site_host", "www.barobill.example");
-    modMain::gTaxInvoiceCorpNo.clear();
     ui().messages.clear();
     w.cmdArr_Click(9);
     EXPECT_EQ(ui().Texts(), QStringList({"바로빌 서비스에 가입되어있지 않습니다.\n바로빌 사이트로 이동합니다.\n연동회원으로 가입해주세요."}));

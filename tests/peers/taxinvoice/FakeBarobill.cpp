@@ -3,7 +3,12 @@
 #include "invoicing/barobill/SoapXml.h"
 #include "shell/Config.h"
 
+#include <expat.h>
 #include <pugixml.hpp>
+
+#include <cstring>
+#include <strings.h>
+#include <utility>
 
 namespace fakebaro {
 
@@ -308,6 +313,34 @@ void Check(const pugi::xml_node& parent, const std::vector<ElemDecl>& seq, const
             out << path + "/" + seq[k].name + ": missing";
 }
 
+// What a strict XML 1.0 parser with namespaces finds wrong in a document, as an asmx service words
+// it; empty when the document is well-formed.
+QString NotWellFormed(const QByteArray& doc)
+{
+    struct Found {
+        QString problem;
+    } found;
+    XML_Parser p = XML_ParserCreateNS(nullptr, '|');
+    XML_SetUserData(p, &found);
+    XML_SetXmlDeclHandler(p, [](void* user, const XML_Char* version, const XML_Char* encoding, int) {
+        auto* f = static_cast<Found*>(user);
+        if (!version || std::strcmp(version, "1.0") != 0)
+            f->problem = QStringLiteral("XML version %1 is not supported.").arg(QString::fromUtf8(version));
+        else if (encoding && strcasecmp(encoding, "utf-8") != 0)
+            f->problem = QStringLiteral("Encoding %1 does not match the content type.").arg(QString::fromUtf8(encoding));
+    });
+    XML_SetStartDoctypeDeclHandler(p, [](void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        static_cast<Found*>(user)->problem = QStringLiteral("DTD is prohibited in this XML document.");
+    });
+    if (XML_Parse(p, doc.constData(), static_cast<int>(doc.size()), XML_TRUE) == XML_STATUS_ERROR)
+        found.problem = QStringLiteral("There is an error in XML document (%1, %2). %3")
+                            .arg(XML_GetCurrentLineNumber(p))
+                            .arg(XML_GetCurrentColumnNumber(p) + 1)
+                            .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(p))));
+    XML_ParserFree(p);
+    return found.problem;
+}
+
 QByteArray Envelope(const QString& body)
 {
     return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
@@ -333,6 +366,18 @@ HttpResponse FaultResponse(const QString& code, const QString& text)
                              "</faultstring><detail /></soap:Fault>"));
 }
 
+HttpResponse Answered(const Reply& reply, const QString& operation, const QString& ns);
+
+HttpResponse OnTheWire(const Reply& reply, const QString& operation, const QString& ns)
+{
+    HttpResponse r = Answered(reply, operation, ns);
+    r.delayMs = reply.delayMs;
+    r.pieces = reply.pieces;
+    r.chunked = reply.chunked;
+    r.cutAt = reply.cutAt;
+    return r;
+}
+
 HttpResponse Answered(const Reply& reply, const QString& operation, const QString& ns)
 {
     switch (reply.kind) {
@@ -341,7 +386,12 @@ HttpResponse Answered(const Reply& reply, const QString& operation, const QStrin
         r.drop = true;
         return r;
     }
-    case Reply::Kind::Raw: return Xml(reply.status, reply.raw);
+    case Reply::Kind::Raw: {
+        HttpResponse r = Xml(reply.status, reply.raw);
+        if (reply.raw.trimmed().startsWith("<html") || reply.raw.trimmed().startsWith("<!DOCTYPE"))
+            r.contentType = "text/html; charset=utf-8";
+        return r;
+    }
     case Reply::Kind::Fault: return FaultResponse(reply.faultCode, reply.faultString);
     case Reply::Kind::NoResult: return Xml(200, Envelope("<" + operation + "Response xmlns=\"" + ns + "\" />"));
     case Reply::Kind::Result: break;
@@ -424,6 +474,23 @@ Reply Reply::Drop()
     return r;
 }
 
+Reply Reply::Html(const QByteArray& page, int status) { return Raw(page, status); }
+
+Reply Reply::Split(std::vector<qsizetype> ends, bool asChunks) const
+{
+    Reply r = *this;
+    r.pieces = std::move(ends);
+    r.chunked = asChunks;
+    return r;
+}
+
+Reply Reply::Cut(qsizetype bytes) const
+{
+    Reply r = *this;
+    r.cutAt = bytes;
+    return r;
+}
+
 QString Escape(const QString& text) { return text.toHtmlEscaped(); }
 
 QString RecordXml(const QString& name, const std::vector<std::pair<QString, QString>>& fields)
@@ -502,6 +569,12 @@ QStringList FakeBarobill::Violations() const
 {
     std::lock_guard g(lock_);
     return violations_;
+}
+
+QStringList FakeBarobill::TakeViolations()
+{
+    std::lock_guard g(lock_);
+    return std::exchange(violations_, {});
 }
 
 int FakeBarobill::DescriptionRequests(const QString& service) const
@@ -635,39 +708,73 @@ HttpResponse FakeBarobill::HandleSoap(const QString& service, const HttpRequest&
         ns = descriptionNs_.isEmpty() ? Namespace() : descriptionNs_;
         actionPrefix = actionPrefix_.isEmpty() ? ns : actionPrefix_;
     }
-    QStringList problems;
     auto header = [&](const char* name) {
         auto it = request.headers.find(name);
         return it == request.headers.end() ? QString() : QString::fromUtf8(it->second);
     };
-    if (header("content-type").remove(' ').compare("text/xml;charset=utf-8", Qt::CaseInsensitive) != 0)
-        problems << "content type " + header("content-type");
-
     Call call;
     call.service = service;
     call.soapAction = header("soapaction");
+    call.body = request.body;
+    QString operation = call.soapAction;
+    if (operation.startsWith('"') && operation.endsWith('"') && operation.size() >= 2)
+        operation = operation.mid(1, operation.size() - 2);
+    if (operation.startsWith(actionPrefix))
+        call.operation = operation.mid(actionPrefix.size());
+    // Refused before anything is read: a violation, and the answer an asmx service gives it.
+    auto refuse = [&](const QString& problem, HttpResponse answer) {
+        std::lock_guard g(lock_);
+        calls_.push_back(call);
+        violations_ << problem;
+        return answer;
+    };
+    const QString contentType = header("content-type");
+    if (QString(contentType).remove(' ').compare("text/xml;charset=utf-8", Qt::CaseInsensitive) != 0) {
+        HttpResponse page = HttpResponse::Html("<html><body><h2>415 - Unsupported Media Type</h2></body></html>");
+        page.status = 415;
+        return refuse("content type " + contentType, page);
+    }
+    if (const QString wrong = NotWellFormed(request.body); !wrong.isEmpty())
+        return refuse("not well-formed: " + wrong,
+                      FaultResponse("soap:Client", "Server was unable to read request. ---> " + wrong));
+    const OpDecl* decl = call.operation.isEmpty() ? nullptr : contract().Find(service, call.operation);
+    if (!decl || call.soapAction != "\"" + actionPrefix + decl->name + "\"")
+        return refuse("SOAPAction " + call.soapAction,
+                      FaultResponse("soap:Client", "System.Web.Services.Protocols.SoapException: Server did not "
+                                                   "recognize the value of HTTP Header SOAPAction: " +
+                                                       operation + "."));
+
+    QStringList problems;
     pugi::xml_document doc;
-    const pugi::xml_node envelope = doc.load_buffer(request.body.constData(), static_cast<size_t>(request.body.size()))
-                                        ? bx::FirstElement(doc)
-                                        : pugi::xml_node();
-    const pugi::xml_node body = bx::Child(envelope, "Body");
-    const pugi::xml_node op = bx::FirstElement(body);
-    if (!envelope || QString::fromUtf8(bx::LocalName(envelope)) != "Envelope" ||
-        bx::NamespaceOf(envelope) != barobill::xml::kSoapEnvelopeNs || !op) {
-        problems << "no SOAP 1.1 envelope";
+    doc.load_buffer(request.body.constData(), static_cast<size_t>(request.body.size()));
+    const pugi::xml_node envelope = bx::FirstElement(doc);
+    pugi::xml_node body, op;
+    int bodies = 0;
+    for (pugi::xml_node c = envelope.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const QString name = QString::fromUtf8(bx::LocalName(c));
+        if (bx::NamespaceOf(c) != barobill::xml::kSoapEnvelopeNs || (name != "Header" && name != "Body") ||
+            (name == "Header" && body))
+            problems << "envelope child " + QString::fromUtf8(c.name());
+        else if (name == "Body" && bodies++ == 0)
+            body = c;
+    }
+    int operations = 0;
+    for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && operations++ == 0)
+            op = c;
+    if (QString::fromUtf8(bx::LocalName(envelope)) != "Envelope" ||
+        bx::NamespaceOf(envelope) != barobill::xml::kSoapEnvelopeNs || bodies != 1 || operations != 1) {
+        problems << "no SOAP 1.1 envelope with one operation";
     } else {
         call.operation = QString::fromUtf8(bx::LocalName(op));
         call.request = Read(op);
-        const OpDecl* decl = contract().Find(service, call.operation);
-        if (!decl)
-            problems << "no operation " + call.operation;
-        else {
-            if (bx::NamespaceOf(op) != ns)
-                problems << call.operation + ": namespace " + bx::NamespaceOf(op);
-            if (call.soapAction != "\"" + actionPrefix + call.operation + "\"")
-                problems << "SOAPAction " + call.soapAction;
-            Check(op, decl->params, ns, call.operation, problems);
-        }
+        if (call.operation != decl->name)
+            problems << "operation " + call.operation + " under SOAPAction " + call.soapAction;
+        if (bx::NamespaceOf(op) != ns)
+            problems << call.operation + ": namespace " + bx::NamespaceOf(op);
+        Check(op, decl->params, ns, call.operation, problems);
     }
 
     std::function<Reply(const Call&)> answer;
@@ -679,9 +786,8 @@ HttpResponse FakeBarobill::HandleSoap(const QString& service, const HttpRequest&
             answer = it->second;
     }
     if (!problems.isEmpty())
-        return FaultResponse("soap:Client", "Server was unable to read request. " + problems.join("; "));
+        return FaultResponse("soap:Client", "Server was unable to read request. ---> " + problems.join("; "));
 
-    const OpDecl* decl = contract().Find(service, call.operation);
     Reply reply;
     if (answer)
         reply = answer(call);
@@ -689,10 +795,7 @@ HttpResponse FakeBarobill::HandleSoap(const QString& service, const HttpRequest&
         reply = Reply::NoResult();
     else if (decl->result == "int" || decl->result == "double")
         reply = Reply::Text("0");
-
-    HttpResponse r = Answered(reply, call.operation, ns);
-    r.delayMs = reply.delayMs;
-    return r;
+    return OnTheWire(reply, call.operation, ns);
 }
 
 } // namespace fakebaro

@@ -1,10 +1,13 @@
 #pragma once
 // A fake Barobill on 127.0.0.1: the tax-invoice service (TI.asmx) and the SMS service (SMS.asmx), each
 // serving its own service description (?WSDL) and answering SOAP 1.1 document/literal requests with
-// scripted replies. Every request is checked against the description it serves: HTTP method, path,
-// content type and SOAPAction, the operation element, its parameters' names, order, namespace and value
-// types, and the fields of records and arrays; a request that breaks it is answered with a client fault
-// and listed in Violations().
+// scripted replies. Every request body is first read by a strict XML parser (expat, with namespaces):
+// one XML declaration at most and only at the very start, version 1.0, UTF-8, no DTD, every prefix
+// bound, one root, well-formed throughout. It is then checked against the description it serves: HTTP
+// method, path, content type and SOAPAction, the envelope, the operation element, its parameters'
+// names, order, namespace and value types, and the fields of records and arrays. A request that breaks
+// any of it is refused as an asmx service refuses it (HTTP 500 with a soap:Client fault, or 415 for
+// another content type) and listed in Violations().
 #include "LoopbackHttp.h"
 
 #include <QString>
@@ -36,6 +39,7 @@ struct Call {
     QString operation;
     QString soapAction;
     Value request; // the operation element; its children are the parameters in the order received
+    QByteArray body; // the request body as it arrived
     QStringList ParamNames() const { return request.Names(); }
     const Value& operator[](const QString& param) const { return request[param]; }
 };
@@ -49,6 +53,9 @@ struct Reply {
     QByteArray raw;
     int status = 200;
     int delayMs = 0; // wait before answering
+    std::vector<qsizetype> pieces; // the answer split on the wire (see HttpResponse)
+    bool chunked = false;
+    qsizetype cutAt = -1; // a short answer: the connection closes after this many body bytes
 
     static Reply Text(const QString& text); // escaped
     static Reply Xml(const QString& innerXml);
@@ -57,6 +64,12 @@ struct Reply {
     static Reply Fault(const QString& text, const QString& code = "soap:Server");
     static Reply Raw(const QByteArray& body, int status = 200);
     static Reply Drop(); // connection closed without an answer
+    // An HTML error page as IIS or a proxy answers it.
+    static Reply Html(const QByteArray& page, int status = 503);
+    // This answer sent in pieces ending at these body offsets (chunked: as HTTP chunks).
+    Reply Split(std::vector<qsizetype> ends, bool asChunks = false) const;
+    // This answer cut after `bytes` bytes of its body.
+    Reply Cut(qsizetype bytes) const;
 };
 
 // "<name><f1>v1</f1>...</name>" with the values escaped.
@@ -90,6 +103,8 @@ public:
     std::vector<Call> Calls() const;
     std::vector<Call> Calls(const QString& operation) const;
     QStringList Violations() const;
+    // The violations so far, which are then forgotten (for tests that send broken requests on purpose).
+    QStringList TakeViolations();
     int DescriptionRequests(const QString& service) const;
     QString Description(const QString& service) const;
     // The names the description declares for an operation's parameters.
