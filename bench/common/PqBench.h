@@ -55,11 +55,9 @@ inline void DropDatabase(const char* name)
     PQfinish(admin);
 }
 
-// Runs the statement and touches every value (PQgetvalue, PQgetlength): the floor a window's load is
-// measured against. Returns the row count.
-inline int FetchAndTouch(PGconn* h, const char* sql, int nParams = 0, const char* const* params = nullptr)
+// Touches every value of a statement's result (PQgetvalue, PQgetlength) and clears it; the row count.
+inline int TouchAndClear(PGconn* h, PGresult* r)
 {
-    PGresult* r = PQexecParams(h, sql, nParams, nullptr, params, nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         Fail(PQerrorMessage(h));
     const int rows = PQntuples(r), cols = PQnfields(r);
@@ -70,6 +68,13 @@ inline int FetchAndTouch(PGconn* h, const char* sql, int nParams = 0, const char
     benchmark::DoNotOptimize(touched);
     PQclear(r);
     return rows;
+}
+
+// Runs the statement and touches every value: the floor a window's load is measured against. Returns
+// the row count.
+inline int FetchAndTouch(PGconn* h, const char* sql, int nParams = 0, const char* const* params = nullptr)
+{
+    return TouchAndClear(h, PQexecParams(h, sql, nParams, nullptr, params, nullptr, nullptr, 0));
 }
 
 // Wall time of one run of f, in seconds.

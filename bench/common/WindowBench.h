@@ -9,14 +9,18 @@
 #include "shell/DbFetch.h"
 #include "shell/modMain.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -135,6 +139,121 @@ struct Statement {
         return FetchAndTouch(db->NativeHandle(), sql.c_str(), int(params.size()), params.data());
     }
 };
+
+// The statements a window's load fetched its rows with (shell/DbFetch.h: the list's, and any small
+// one beside it), run again through libpq alone with the same values and every value touched: the
+// floor the window is measured against.
+class OwnStatement {
+public:
+    // Forgets what was sent before; call it right before the window's load.
+    static void Forget() { TakeSentStatements(); }
+    // Takes what the load sent; call it right after.
+    void Take()
+    {
+        sent_ = TakeSentStatements();
+        if (sent_.empty())
+            Fail("the window fetched nothing");
+        data_.assign(sent_.size(), {});
+        lengths_.assign(sent_.size(), {});
+        for (size_t k = 0; k < sent_.size(); ++k) {
+            const SentStatement& s = sent_[k];
+            for (size_t i = 0; i < s.values.size(); ++i) {
+                data_[k].push_back(s.nulls[i] ? nullptr : s.values[i].constData());
+                lengths_[k].push_back(int(s.values[i].size()));
+            }
+        }
+    }
+    // Runs them all; the row count of the longest result.
+    int Run(PGconn* h) const
+    {
+        int rows = 0;
+        for (size_t k = 0; k < sent_.size(); ++k)
+            rows = std::max(rows, TouchAndClear(h, exec(h, k)));
+        return rows;
+    }
+    int Run(const DbConnectionPtr& db) const { return Run(db->NativeHandle()); }
+    // The heap libpq's results of them take together, in bytes.
+    size_t ResultBytes(PGconn* h) const;
+
+private:
+    PGresult* exec(PGconn* h, size_t k) const
+    {
+        return PQexecParams(h, sent_[k].sql.constData(), int(data_[k].size()), nullptr, data_[k].data(),
+                            lengths_[k].data(), sent_[k].formats.data(), 0);
+    }
+    std::vector<SentStatement> sent_;
+    std::vector<std::vector<const char*>> data_;
+    std::vector<std::vector<int>> lengths_;
+};
+
+// Bytes in use on the heap (after freed memory is handed back).
+inline size_t HeapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+inline size_t OwnStatement::ResultBytes(PGconn* h) const
+{
+    const size_t before = HeapInUse();
+    std::vector<PGresult*> results;
+    for (size_t k = 0; k < sent_.size(); ++k)
+        results.push_back(exec(h, k));
+    const size_t after = HeapInUse();
+    for (PGresult* r : results)
+        PQclear(r);
+    return after - before;
+}
+
+// Paints the shown window now, so that a load's figure ends with its grid drawn: pending events
+// (layout, the grid's updates) are handled, then the window is repainted at once. Fails when the
+// grid's viewport was not painted.
+class Painted {
+public:
+    Painted(QWidget& window, QAbstractScrollArea& grid) : window_(window), watch_(grid.viewport())
+    {
+        watch_.target->installEventFilter(&watch_);
+    }
+    void Now()
+    {
+        watch_.count = 0;
+        QApplication::processEvents();
+        window_.repaint();
+        if (watch_.count == 0)
+            Fail("the grid was not painted");
+    }
+
+private:
+    struct Watch : QObject {
+        explicit Watch(QWidget* t) : target(t) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == target && e->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+        QWidget* target;
+        int count = 0;
+    };
+    QWidget& window_;
+    Watch watch_;
+};
+
+// The cores this process may run on and the machine's load, printed before the tables: figures of a
+// run pinned to two cores (taskset -c 0,1) or taken beside other work read differently.
+inline void PrintMachine()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    char load[128] = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(load, sizeof load, f))
+            load[0] = 0;
+        std::fclose(f);
+    }
+    std::printf("\ncores %d, load average %s", cores, load);
+}
 
 // Empties a grid and hands freed memory back, so every run starts alike.
 template <class Grid> void Settle(Grid& grid)

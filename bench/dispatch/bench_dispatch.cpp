@@ -1,8 +1,10 @@
-// The dispatch report's day grid: a day of 500 dispatches and a load of 15,000 (a busy month's
+// The dispatch report's day grid, shown: a day of 500 dispatches and a load of 15,000 (a busy month's
 // volume in one grid) in a layout of all 32 columns, loaded by the window (layout read, statement,
-// rows, row keys, phone numbers through the display filter, memo, totals) beside libpq alone running
-// the same statement and touching every value. Both on the same session, one after the other in
-// every iteration; a table at the end gives the medians and the window's time over libpq's.
+// rows, row keys, phone numbers through the display filter, memo, totals) to its grid drawn, beside
+// libpq alone running the statement the window sent and touching every value, and beside the window
+// loading a day without rows. All on the same session, one after the other in every iteration; a
+// table at the end gives the medians and the window's time over libpq's. Run it pinned to two cores
+// as well: taskset -c 0,1 build/bench/dispatch/bench_dispatch
 #include "controls/Spread.h"
 #include "dispatch/GridLayouts.h"
 #include "dispatch/frm배차일보.h"
@@ -57,33 +59,45 @@ frm배차일보*& Window()
     return w;
 }
 
-std::string& DayQuery()
-{
-    static std::string q;
-    return q;
-}
+const char* const kEmptyDay = "2026-11-04"; // no dispatches
 
-void Run(benchmark::State& state, const char* date, int expected, const std::string& name)
+// A load of the shown window to its grid drawn, beside libpq running the statement the window sent,
+// one after the other in every iteration; a day's load also beside the same window loading a day
+// without dispatches.
+void Run(benchmark::State& state, const char* date, int expected, const std::string& name, bool empty)
 {
     frm배차일보& w = *Window();
+    Painted painted(w, *w.sp);
+    auto load = [&](const char* day) {
+        w.LoadDay(QString::fromLatin1(day));
+        painted.Now();
+    };
+    OwnStatement::Forget();
+    load(date);
+    OwnStatement own;
+    own.Take();
     Samples s([&] { Settle(*w.sp); });
-    const char* params[] = {date};
     for (auto _ : state) {
         int rows = 0;
-        s.Time("Libpq", [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), DayQuery().c_str(), 1, params); });
+        s.Time("Libpq", [&] { rows = own.Run(modMain::gCompanyDb); });
         Expect(rows == expected, "rows");
-        s.Time("Report", [&] { w.LoadDay(QString::fromLatin1(date)); });
+        s.Time("Report", [&] { load(date); });
         Expect(w.sp->MaxRows() == expected, "grid rows");
+        if (empty) {
+            s.Time("Empty", [&] { load(kEmptyDay); });
+            Expect(w.sp->MaxRows() == 0, "empty day rows");
+        }
     }
     s.Record(state, name + "/");
 }
 
-void BM_Day500(benchmark::State& state) { Run(state, kDay, 500, "Day500"); }
-void BM_Load15000(benchmark::State& state) { Run(state, kMonth, 15000, "Load15000"); }
+void BM_Day500(benchmark::State& state) { Run(state, kDay, 500, "Day500", true); }
+void BM_Load15000(benchmark::State& state) { Run(state, kMonth, 15000, "Load15000", false); }
 
 void Table()
 {
-    std::printf("\nmedian wall time per load, and over Libpq's:\n");
+    PrintMachine();
+    std::printf("median wall time per load to the grid drawn, and over libpq running the same statement:\n");
     for (const char* load : {"Day500", "Load15000"}) {
         const double base = Medians()[std::string(load) + "/Libpq"];
         for (const char* path : {"Libpq", "Report"}) {
@@ -91,6 +105,9 @@ void Table()
             std::printf("  %-10s %-8s %8.2f ms  %5.2fx\n", load, path, t * 1e3, t / base);
         }
     }
+    const double empty = Medians()["Day500/Empty"];
+    std::printf("  a day of 500 over the same window with no rows (%.2f ms): %.2fx\n", empty * 1e3,
+                Medians()["Day500/Report"] / empty);
 }
 
 } // namespace
@@ -105,12 +122,9 @@ int main(int argc, char** argv)
     modMain::gCompanyDb = Open(kDatabase);
     modMain::gLoginId = "bench";
     modMain::gRowHeight = 18;
-    QStringList entries;
-    for (int n = 1; n <= 32; ++n)
-        entries << QString::number(n);
-    DayQuery() = frm배차일보::DayQuery(entries).replace("?", "$1").toStdString();
     Window() = new frm배차일보;
     Window()->resize(1600, 900);
+    Window()->show();
     Window()->LoadDay(QString::fromLatin1(kMonth)); // the table read once, pages in the cache
     Program::Run();
     Table();

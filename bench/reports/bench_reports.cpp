@@ -1,8 +1,10 @@
-// The transport history list: the all-dispatches query with a layout of all 32 fields loading a
-// month (15,000) and a year (180,000) of dispatches into the grid, beside libpq alone running
-// "select * from vw_배차일보" for the same period and touching every value. Both on the same session,
-// one after the other in every iteration; a table at the end gives the medians and the window's time
-// over libpq's. Then, over three years of history, the clients kind's query and period summary.
+// The transport history list with a layout of all 32 fields, shown, from the load command to its grid
+// drawn: all clients over a month (15,000) and a year (180,000), and one client's year (36,000) with
+// the period summary; beside libpq alone running the statement the window sent, with the same values,
+// and touching every value. Both on the same session, one after the other in every iteration; a table
+// at the end gives the medians and the window's time over libpq's, then the heap a loaded year takes
+// beside libpq's result.
+// Run it pinned to two cores as well: taskset -c 0,1 build/bench/reports/bench_reports
 // The dispatches live in a copy of the company template, dropped at the end.
 #include "controls/Spread.h"
 #include "controls/rTextBox.h"
@@ -24,6 +26,7 @@ using namespace WindowBench;
 
 const char* const kDatabase = "velquen_bench_reports";
 constexpr int kPerMonth = 15000;
+constexpr int kClientYear = 12 * kPerMonth / 5; // 화주1 is the client of every fifth dispatch
 
 struct Period {
     const char* name;
@@ -47,7 +50,7 @@ void MakeDatabase()
             " 비고, 차량연락처, 매출금액, 매입금액, 착불금, 수수료, 보관료, 입력자, 입금일, 출금일, 입금액, 출금액,"
             " 예금주, 예금주2, 인수증, 메모, 길이, 실적신고, 은행명, 계좌번호, 상차일자, 하차일자)"
             " select to_char(d, 'yyyymmdd') || '-' || lpad(n::text, 5, '0'), to_char(d, 'yyyy-mm-dd'),"
-            " '화주' || (1 + (m * 7 + n) % 60), case when n % 5 = 0 then '주선' || (n % 20) else '' end,"
+            " case when n % 5 = 0 then '화주1' else '화주' || (2 + (m * 7 + n) % 59) end, case when n % 5 = 0 then '주선' || (n % 20) else '' end,"
             " case when n % 5 = 0 then '' else '서울' || lpad((1 + (n * 13 + m) % 400)::text, 4, '0') end,"
             " '경기 평택시 ' || (n % 50) || '로', '부산 강서구 ' || (n % 70) || '길', (1 + n % 25) || '톤', '카고',"
             " (n % 20) || '톤', '파렛트 잡화', lpad((n % 10000)::text, 4, '0'), '0101234' || lpad((n % 10000)::text, 4, '0'),"
@@ -68,12 +71,49 @@ void MakeDatabase()
     PQfinish(c);
 }
 
-const char* const kRawSql = "select * from vw_배차일보 where 날짜 >= $1 and 날짜 <= $2 order by 날짜, 일련번호";
-
 frm운송현황*& Window()
 {
     static frm운송현황* w = nullptr;
     return w;
+}
+
+frm운송현황*& ClientWindow()
+{
+    static frm운송현황* w = nullptr;
+    return w;
+}
+
+// A load of the shown window to its grid drawn, beside libpq running the statement the window sent,
+// one after the other in every iteration.
+void Measure(benchmark::State& state, frm운송현황& w, const std::string& name, int expected, bool summary)
+{
+    Painted painted(w, *w.sp);
+    auto load = [&] {
+        w.조회(QString(), QString());
+        if (summary)
+            w.하단조회();
+        painted.Now();
+    };
+    OwnStatement::Forget();
+    load();
+    OwnStatement own;
+    own.Take();
+    Samples s([&] { Settle(*w.sp); });
+    for (auto _ : state) {
+        int rows = 0;
+        s.Time("Libpq", [&] { rows = own.Run(modMain::gCompanyDb); });
+        Expect(rows == expected, name + " raw rows " + std::to_string(rows));
+        s.Time("History", load);
+        Expect(w.sp->MaxRows() == rows && w.sp->MaxCols() == 32, name + " window rows");
+        if (summary) {
+            Expect(w.sp1->MaxRows() >= 5, name + " summary lines");
+            s.Time("Summary", [&] {
+                w.하단조회();
+                painted.Now();
+            });
+        }
+    }
+    s.Record(state, name + " ");
 }
 
 void BM_AllDispatches(benchmark::State& state)
@@ -82,57 +122,63 @@ void BM_AllDispatches(benchmark::State& state)
     frm운송현황& w = *Window();
     w.fndEday[0]->setDate(p.from);
     w.fndEday[1]->setDate(p.to);
-    const std::string from = p.from.toString("yyyy-MM-dd").toStdString(), to = p.to.toString("yyyy-MM-dd").toStdString();
-    const char* params[] = {from.c_str(), to.c_str()};
-    Samples s([&] { Settle(*w.sp); });
-    for (auto _ : state) {
-        int rows = 0;
-        s.Time("Libpq", [&] { rows = FetchAndTouch(modMain::gCompanyDb->NativeHandle(), kRawSql, 2, params); });
-        Expect(rows == p.rows, "raw rows");
-        s.Time("History", [&] { w.조회(QString(), QString()); });
-        Expect(w.sp->MaxRows() == rows && w.sp->MaxCols() == 32, "window rows");
-    }
-    s.Record(state, std::string(p.name) + " ");
+    Measure(state, w, p.name, p.rows, false);
+}
+
+// One client's year (a fifth of the dispatches) with the period summary under it.
+void BM_ClientYear(benchmark::State& state)
+{
+    frm운송현황& w = *ClientWindow();
+    w.compname->SetText(QStringLiteral("화주1"));
+    w.fndEday[0]->setDate(QDate(2023, 1, 1));
+    w.fndEday[1]->setDate(QDate(2023, 12, 31));
+    Measure(state, w, "client", kClientYear, true);
+}
+
+// What a year adds to the heap once loaded, beside libpq's result of the same statement.
+void Memory()
+{
+    frm운송현황& w = *Window();
+    w.fndEday[0]->setDate(kPeriods[1].from);
+    w.fndEday[1]->setDate(kPeriods[1].to);
+    OwnStatement::Forget();
+    w.조회(QString(), QString());
+    OwnStatement own;
+    own.Take();
+    Settle(*w.sp);
+    const size_t before = HeapInUse();
+    w.조회(QString(), QString());
+    const size_t grid = HeapInUse() - before;
+    const int rows = w.sp->MaxRows();
+    Settle(*w.sp);
+    const size_t libpq = own.ResultBytes(modMain::gCompanyDb->NativeHandle());
+    std::printf("\na year (%d rows) in memory: grid %.1f MB (%.0f bytes a row), libpq's result %.1f MB (%.0f bytes a row), "
+                "%.2fx\n", rows, grid / 1e6, double(grid) / rows, libpq / 1e6, double(libpq) / rows, double(grid) / libpq);
 }
 
 void Table()
 {
-    std::printf("\nmedian wall time per load (all dispatches, 32 fields), and over Libpq's:\n");
-    for (const Period& p : kPeriods) {
-        const double base = Medians()[std::string(p.name) + " Libpq"];
+    PrintMachine();
+    std::printf("median wall time per load to the grid drawn (32 fields), and over libpq running the same statement:\n");
+    for (const auto& [name, rows] : {std::pair<const char*, int>{"month", kPerMonth}, {"year", 12 * kPerMonth},
+                                     {"client", kClientYear}}) {
+        const double base = Medians()[std::string(name) + " Libpq"];
         for (const char* path : {"Libpq", "History"}) {
-            const double v = Medians()[std::string(p.name) + " " + path];
-            std::printf("  %-6s %6d rows  %-8s %9.2f ms  %5.2fx\n", p.name, p.rows, path, v * 1e3, v / base);
+            const double v = Medians()[std::string(name) + " " + path];
+            std::printf("  %-6s %6d rows  %-8s %9.2f ms  %5.2fx\n", name, rows, path, v * 1e3, v / base);
         }
     }
-}
-
-// The clients kind over three years: one client's query and its period summary.
-void ClientsKind()
-{
-    modMain::gTransportHistoryMode = QStringLiteral("거래처운송내역");
-    frm운송현황 w;
-    w.compname->SetText(QStringLiteral("화주7"));
-    w.fndEday[0]->setDate(QDate(2021, 1, 1));
-    w.fndEday[1]->setDate(QDate(2023, 12, 31));
-    std::vector<double> query, summary;
-    for (int i = 0; i < 7; ++i) {
-        query.push_back(Seconds([&] { w.조회(QString(), QString()); }));
-        summary.push_back(Seconds([&] { w.하단조회(); }));
-    }
-    std::printf("\nclients kind over three years (화주7, %d rows; summary %d lines):\n", w.sp->MaxRows(), w.sp1->MaxRows());
-    std::printf("  query     %9.2f ms\n  하단조회  %9.2f ms\n", Median(query) * 1e3, Median(summary) * 1e3);
-    // A month of the same client with three years carried over.
-    w.fndEday[0]->setDate(QDate(2023, 12, 1));
-    std::vector<double> month;
-    for (int i = 0; i < 7; ++i)
-        month.push_back(Seconds([&] { w.하단조회(); }));
-    std::printf("  하단조회 of December 2023 (35 months carried over) %9.2f ms\n", Median(month) * 1e3);
+    const double summary = Medians()["client Summary"];
+    std::printf("  the client's period summary alone (its own statements, not in libpq's figure) %9.2f ms; the\n"
+                "  history without it over libpq's: %5.2fx\n", summary * 1e3,
+                (Medians()["client History"] - summary) / Medians()["client Libpq"]);
 }
 
 } // namespace
 
-BENCHMARK(BM_AllDispatches)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_AllDispatches)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_AllDispatches)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ClientYear)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -142,13 +188,17 @@ int main(int argc, char** argv)
     modMain::gLoginId = QStringLiteral("bench");
     program.TemporarySettings();
     modMain::gTransportHistoryMode = QStringLiteral("전체운송내역조회");
-    Window() = new frm운송현황; // hidden: no party check; "전체거래처" checked
-    Window()->fndEday[0]->setDate(QDate(2023, 6, 1));
-    Window()->fndEday[1]->setDate(QDate(2023, 6, 30));
-    Window()->조회(QString(), QString()); // pages in the cache
+    Window() = new frm운송현황; // "전체거래처" checked
+    Window()->resize(1600, 900);
+    Window()->show();
+    modMain::gTransportHistoryMode = QStringLiteral("거래처운송내역");
+    ClientWindow() = new frm운송현황;
+    ClientWindow()->resize(1600, 900);
+    ClientWindow()->show();
     Program::Run();
     Table();
+    Memory();
+    delete ClientWindow();
     delete Window();
-    ClientsKind();
     return 0;
 }

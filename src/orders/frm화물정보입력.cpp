@@ -913,12 +913,13 @@ void frm화물정보입력::불러오기(bool keepEntry)
     sp->LoadRows(rows, map);
     const int n = rows.RowCount();
     qint64 open = 0, dispatched = 0, cancelled = 0, onHold = 0;
-    // One text colour per status, made once and given row by row (the grid's drawing is off).
+    // One text colour per status.
     CellStyle colours[4];
     for (int k = 0; k < 4; ++k) {
         colours[k].set = CellStyle::Fore;
         colours[k].v.foreColor = OrderBoard::Look(OrderBoard::Status(k)).color;
     }
+    std::vector<int> byStatus[4]; // the rows of each status, coloured together at the end
     const int loadAt = rows.FieldIndex("load_at"), unloadAt = rows.FieldIndex("unload_at");
     for (int i = 0; i < n; ++i) {
         const int r = i + 1;
@@ -938,7 +939,7 @@ void frm화물정보입력::불러오기(bool keepEntry)
         } else {
             ++open;
         }
-        sp->Data().SetStyle(-1, r, -1, r, colours[int(s)]);
+        byStatus[int(s)].push_back(r);
         if (!arrivalCols.empty()) {
             const QString word = rows.IsNull(i, loadAt) || rows.IsNull(i, unloadAt)
                 ? QStringLiteral("후착")
@@ -952,6 +953,8 @@ void frm화물정보입력::불러오기(bool keepEntry)
                 sp->SetText(c, r, phone);
         }
     }
+    for (int k = 0; k < 4; ++k)
+        sp->ApplyToRows(byStatus[k], colours[k]);
     const qint64 all = open + dispatched + cancelled + onHold;
     auto countText = [](qint64 v) { return v == 0 ? QString() : QString::number(v); };
     상태판[2]->SetText(countText(all));

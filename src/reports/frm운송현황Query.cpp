@@ -1,6 +1,7 @@
 // frm운송현황: the history query and the period summary.
 #include "reports/frm운송현황.h"
 
+#include "controls/FillPool.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <vector>
 
 using namespace modMain;
@@ -198,7 +198,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     SpreadData& data = sp->Data();
     // Per row: the key as the first cell's tag; a field whose text is exactly "0" stays empty;
     // 실적신고 1 and 2 read 운송 and 위탁; phone numbers formatted. Rows are independent, so long lists
-    // are done in blocks by this thread and a few helpers.
+    // are done in blocks by this thread and the fill pool's helpers.
     struct Column {
         int col;
         int number;
@@ -232,22 +232,24 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     };
     if (count > 0)
         data.RowAt(1); // the rows are the grid's own before the helpers touch them
-    const int helpers = std::min(blocks - 1, std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, 3));
-    std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
+    FillPool& pool = FillPool::Get();
+    pool.Run(std::min(blocks - 1, pool.Helpers()), work);
+    // Settled rows take their colour cell by cell, a column at a time.
+    std::vector<int> settled;
     for (int r = 0; r < count; ++r) {
-        if (settledCol >= 0 && cols > 0) {
+        if (settledCol >= 0) {
             const QByteArrayView v = rows.Raw(r, settledCol);
             if (v.size() == 1 && v[0] == 't')
-                sp->Block(1, r + 1, cols, r + 1).SetBackColor(SettledColor());
+                settled.push_back(r + 1);
         }
         if (balanceCol >= 0)
             tradeBalance_ += rows.Number(r, balanceCol);
     }
+    CellStyle settledLook;
+    settledLook.set = CellStyle::Back;
+    settledLook.v.backColor = SettledColor();
+    for (int c = 1; c <= cols; ++c)
+        sp->ApplyToRows(settled, settledLook, c);
     // The totals bar: the sums of the amount columns (the right-aligned ones), read off the result.
     std::vector<double> sums(size_t(cols) + 1, 0.0);
     for (const auto& [field, col] : map)

@@ -443,9 +443,36 @@ void ColumnResult::describe(const pg_result* r)
     }
 }
 
+namespace {
+
+std::vector<SentStatement>& sent()
+{
+    static std::vector<SentStatement> s;
+    return s;
+}
+
+void keepSent(const Statement& st)
+{
+    std::vector<SentStatement>& all = sent();
+    if (all.size() == 8)
+        all.erase(all.begin());
+    SentStatement& s = all.emplace_back();
+    s.sql = st.text;
+    for (const Param& p : st.values) {
+        s.values.push_back(p.data);
+        s.nulls.push_back(p.null);
+    }
+    s.formats = st.formats;
+}
+
+} // namespace
+
+std::vector<SentStatement> TakeSentStatements() { return std::exchange(sent(), {}); }
+
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params)
 {
     Statement st(conn, sql, params);
+    keepSent(st);
     ColumnResult out;
     out.res_.reset(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),
                                 st.lengths.data(), st.formats.data(), 0));

@@ -112,6 +112,16 @@ private:
 // its rows. Throws DbError.
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params = {});
 
+// The statements FetchColumns sent since the last call (the latest eight), with their values as
+// libpq took them, so that a measurement can run a window's own statements through libpq alone.
+struct SentStatement {
+    QByteArray sql;
+    std::vector<QByteArray> values;
+    std::vector<bool> nulls;
+    std::vector<int> formats; // 1: binary
+};
+std::vector<SentStatement> TakeSentStatements();
+
 // A result of text fields made from values read elsewhere (the rows of a web reply), so that such a
 // list loads into a grid like a fetched one: fill(row, values) gives the row's names.size() values,
 // row after row (UTF-8; a null view is NULL; they need only last until the next call). Throws
