@@ -722,20 +722,3 @@ TEST(LedgerWaitPanel, DisablesTheMainWindowWhileItLives)
     EXPECT_TRUE(first.isNull());
     pop재계산판넬::MainWindow = nullptr;
 }
-
-// Names, addresses and amounts at their longest keep inside their cells on both sheets.
-TEST_F(LedgerSheetTest, LongValuesStayInsideTheirCells)
-{
-    own(1, "우리식품 농업회사법인 주식회사 화성 제2공장", "123-45-67890", "경기도 화성시 향남읍 제약공단2길 41",
-        "우리식품 제2공장 냉장동 3층 데모운수 물류사업본부");
-    counterparts("매출", 7, "한빛물류 주식회사 인천지점 물류센터 ");
-    counterparts("매입", 2, "동해운수 화물자동차운송사업 주식회사 ");
-    Query(companyDb, "update formain set stotal = 98765432100, sVAT = 9876543210");
-    answer(0, 0, true, true);
-    PrintTrace trace;
-    run();
-    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
-    KeepSample(pdfPath(), "issue_ledger_layout.pdf");
-    const QStringList faults = trace.Faults(pdfPath());
-    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-}

@@ -17,6 +17,7 @@
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -120,13 +121,17 @@ TEST_F(ReceiptsLedgerTest, ClientBoxEnterTakesTheOnlyItemElseEmpties)
     };
     for (const auto& c : cases) {
         w->업체명->SetText("");
+        modSpdSearch::HideNameList(*w->lstCode);
         w->업체명->SetFocus();
         QApplication::processEvents();
-        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QWidget* box = &w->업체명->Edit();
+        QInputMethodEvent typed; // Hangul comes through the input method
+        typed.setCommitString(c.typed);
+        QApplication::sendEvent(box, &typed);
         QApplication::processEvents();
         ASSERT_TRUE(w->lstCode->isVisible()) << c.typed.toStdString();
         for (Qt::Key k : c.keys)
-            QTest::keyClick(QApplication::focusWidget(), k);
+            QTest::keyClick(box, k);
         QApplication::processEvents();
         EXPECT_EQ(w->업체명->Text(), c.after) << c.typed.toStdString();
         EXPECT_FALSE(w->lstCode->isVisible());

@@ -88,7 +88,7 @@ void mainj::Print_Jusun_Form(PrintSurface& pr, float posx, float posy, const QSt
     const struct {
         const char* t;
         double x, y;
-    } heads[] = {{"    년    월    일    요일", 9, 20.5}, {"NO", 11, 32.5}, {"화주명", 22.5, 32.5}, {"화물의", 41, 29.5},
+    } heads[] = {{"NO", 11, 32.5}, {"화주명", 22.5, 32.5}, {"화물의", 41, 29.5},
                  {"종  류", 41, 34.5}, {"무게", 58, 29.5}, {"(부피)", 56, 34.5}, {"운 송 구 간", 79, 28.5},
                  {"출발지", 73, 36}, {"도착지", 95, 36}, {"운  송", 118, 29.5}, {"회사명", 118, 34.5},
                  {"운송회사", 139, 29.5}, {"전화번호", 139, 34.5}, {"차량번호 및 차종", 159, 32.5}, {"운전자", 192.5, 29.5},
@@ -96,10 +96,11 @@ void mainj::Print_Jusun_Form(PrintSurface& pr, float posx, float posy, const QSt
                  {"주선요금", 247.5, 36}, {"비 고", 266, 32.5}};
     for (const auto& h : heads)
         text(QString::fromUtf8(h.t), h.x, h.y);
-    text(date[0], 9, 20.5);
-    text(date[1], 23, 20.5);
-    text(date[2], 34, 20.5);
-    text(kWeek, 45, 20.5);
+    // Each part of the date with its unit right after it: blanks of a template do not keep places.
+    text(date[0] + QStringLiteral("년"), 9, 20.5);
+    text(date[1] + QStringLiteral("월"), 23, 20.5);
+    text(date[2] + QStringLiteral("일"), 34, 20.5);
+    text(kWeek + QStringLiteral("요일"), 45, 20.5);
 }
 
 void mainj::Print_Jusun_Cont(PrintSurface& pr, float posx, float posy, short ct, short lineNum, const QString& scont)
