@@ -218,7 +218,8 @@ TEST_F(ReceiptsPaymentsTest, SaveUpdateDeleteAndTheirRights)
     // Deleting a loaded row another workstation deleted: said, and the list shows it gone.
     booked("2024-02-10", "2024-02", 0, "가나상사", 100);
     w->data_load();
-    w->sp_Click(1, 1);
+    ClickCell(*w->sp, 1, 1);
+    ASSERT_NE(w->txtSel->Text(), "");
     Query(companyDb, "delete from 수불자료");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
