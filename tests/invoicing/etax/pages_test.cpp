@@ -2,6 +2,7 @@
 // and (under a real X server) popWeb on a loopback page that closes itself; the window's picture.
 #include "EtaxKit.h"
 #include "LoopbackHttp.h"
+#include "controls/rButton.h"
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/popWeb.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
@@ -10,6 +11,7 @@
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -49,7 +51,7 @@ TEST_F(EtaxTest, PageAnswersThatOpenNothing)
     Config::SetOverride("barobill/site_host", "");
     modMain::gTaxInvoiceCorpNo.clear();
     ui().messages.clear();
-    w.cmdArr_Click(9);
+    QTest::mouseClick(&w.cmdArr[9]->Inner(), Qt::LeftButton);
     ASSERT_EQ(ui().Texts().size(), 1);
     EXPECT_TRUE(ui().Texts().at(0).contains("프로그램 관리자에게 바로빌 사이트 주소를 설정해 달라고 요청하세요."));
     EXPECT_FALSE(ui().Texts().at(0).contains("이동합니다"));
@@ -59,7 +61,7 @@ TEST_F(EtaxTest, PageAnswersThatOpenNothing)
     // no account: the join page of the web site
     Config::SetOverride("barobill/site_host", "www.barobill.example");
     ui().messages.clear();
-    w.cmdArr_Click(9);
+    QTest::mouseClick(&w.cmdArr[9]->Inner(), Qt::LeftButton);
     EXPECT_EQ(ui().Texts(), QStringList({"바로빌 서비스에 가입되어있지 않습니다.\n바로빌 사이트로 이동합니다.\n연동회원으로 가입해주세요."}));
     EXPECT_EQ(ui().urls, QStringList({"https://www.barobill.example/baro/join/join_step1.asp"}));
 }
