@@ -12,13 +12,23 @@ KeyRoute::KeyRoute(QWidget& window, std::vector<Key> keys, Other other)
 
 KeyRoute::~KeyRoute() { qApp->removeEventFilter(this); }
 
+// The window's own controls, and the open drop-down list of one of them (a pop-up window of its own).
+bool KeyRoute::Owns(const QWidget* w) const
+{
+    while (w && w != &window_ && !window_.isAncestorOf(w)) {
+        const QWidget* top = w->window();
+        w = top->windowType() == Qt::Popup ? top->parentWidget() : nullptr;
+    }
+    return w != nullptr;
+}
+
 bool KeyRoute::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !window_.isVisible() || (w != &window_ && !window_.isAncestorOf(w)))
+    if (!w || !window_.isVisible() || !Owns(w))
         return false;
     // A modal window of its own (a dialog shown over this one) takes its keys itself.
     const QWidget* modal = QApplication::activeModalWidget();
@@ -31,6 +41,8 @@ bool KeyRoute::eventFilter(QObject* watched, QEvent* event)
             continue;
         if (release && k->isAutoRepeat())
             return true;
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && !release)
+            popup->close(); // an open drop-down list closes before the window acts
         entry.action();
         return true;
     }

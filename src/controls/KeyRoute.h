@@ -1,7 +1,8 @@
 #pragma once
 // The one key route of a window: the window sees its keys before the focused control does, whatever
-// control holds the focus (a drop-down, a date box, a grid cell, a type-ahead box), and acts only on
-// the keys of its table. Keys of other windows, and keys while another modal window is up, pass by.
+// control holds the focus (a drop-down, its open list too, a date box, a grid cell, a type-ahead box),
+// and acts only on the keys of its table. Keys of other windows, and keys while another modal window is
+// up, pass by.
 #include <QObject>
 
 #include <functional>
@@ -27,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Owns(const QWidget* w) const;
     QWidget& window_;
     std::vector<Key> keys_;
     Other other_;

@@ -3,6 +3,7 @@
 #include "controls/MyText.h"
 #include "shell/modMain.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,6 +44,20 @@ QVector<QPushButton*> AddButtons(QWidget* parent, QGridLayout* grid, const QStri
     }
     grid->addLayout(row, grid->rowCount(), 0, 1, 2);
     return buttons;
+}
+
+void EnterThrough(QDialog* dialog, const QVector<MyText*>& fields, std::function<void()> onLast)
+{
+    for (MyText* field : fields)
+        field->SetAutoMove(1);
+    fields.back()->SetAutoMove(0);
+    fields.back()->KeyDown = [onLast](short& keyCode, short&) {
+        if (keyCode == 13) {
+            keyCode = 0;
+            onLast();
+        }
+    };
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Refuse(const QString& message, QWidget* focus)

@@ -19,6 +19,9 @@ MyText* AddField(QGridLayout* grid, const QString& caption, int maxChars, int im
 // The indexed button row at the bottom; each click calls onClick(index).
 QVector<QPushButton*> AddButtons(QWidget* parent, QGridLayout* grid, const QStringList& captions,
                                  std::function<void(int)> onClick);
+// Enter moves from each field to the next; in the last one it calls onLast. The dialog keeps the size
+// its layout gives it (a fixed dialog, not resizable).
+void EnterThrough(QDialog* dialog, const QVector<MyText*>& fields, std::function<void()> onLast);
 // Message (question icon) and focus back into the field.
 void Refuse(const QString& message, QWidget* focus);
 

@@ -22,6 +22,7 @@ pop새로운사용자등록::pop새로운사용자등록(QWidget* parent)
     사용자명 = ShellUi::AddField(grid, QStringLiteral("사용자이름"), 20, 10);
     버튼배열 = ShellUi::AddButtons(this, grid, {QStringLiteral("닫 기"), QStringLiteral("등록하기")},
                                    [this](int i) { 버튼배열_Click(i); });
+    ShellUi::EnterThrough(this, {아이디, 비밀번호, 비밀번호확인, 사용자명}, [this] { 버튼배열_Click(1); });
 }
 
 void pop새로운사용자등록::버튼배열_Click(int index)

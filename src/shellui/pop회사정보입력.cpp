@@ -34,13 +34,7 @@ pop회사정보입력::pop회사정보입력(QWidget* parent)
     버튼배열 = ShellUi::AddButtons(this, grid, {QStringLiteral("닫 기"), QStringLiteral("적용하기")},
                                    [this](int i) { 버튼배열_Click(i); });
     // Enter: from 회사아이디 on to 인증번호, in 인증번호 it applies; on a button it presses that button.
-    회사아이디->SetAutoMove(1);
-    인증번호->KeyDown = [this](short& keyCode, short&) {
-        if (keyCode == 13) {
-            keyCode = 0;
-            버튼배열_Click(1);
-        }
-    };
+    ShellUi::EnterThrough(this, {회사아이디, 인증번호}, [this] { 버튼배열_Click(1); });
     for (QPushButton* b : 버튼배열)
         b->setAutoDefault(true);
     버튼배열[1]->setDefault(true);

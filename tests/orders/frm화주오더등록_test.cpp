@@ -881,7 +881,8 @@ TEST_F(ShipperOrderTest, SaveAndDeleteCommandsAskTheirRight)
 }
 
 // Each key of the window from each kind of control that can hold the focus: F2, F4 and F5 act
-// whatever control has it (a drop-down list does not open on F4), other keys do nothing there.
+// whatever control has it (a drop-down list does not open on F4; an open one closes), other keys do
+// nothing there.
 TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
 {
     Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm화주오더등록', 1, 0, 0, 0)");
@@ -889,9 +890,11 @@ TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
     struct Control {
         const char* kind;
         QWidget* widget;
+        bool openList = false; // the key goes to the drop-down's open list
     };
     const std::vector<Control> controls = {
         {"drop-down 차량톤수", win->차량톤수콤보}, {"drop-down 아이디", win->아이디},
+        {"open list 차량톤수", win->차량톤수콤보, true},
         {"date box", win->상차희망일->edit},      {"grid cell", win->sp},
         {"type-ahead", &win->거래처명->Edit()},   {"line edit", &win->연락처->Edit()},
     };
@@ -909,7 +912,20 @@ TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
             c.widget->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), c.widget) << where;
-            Key(c.widget, key);
+            QWidget* target = c.widget;
+            if (c.openList) {
+                static_cast<QComboBox*>(c.widget)->showPopup();
+                QApplication::processEvents();
+                ASSERT_NE(QApplication::activePopupWidget(), nullptr) << where;
+                target = QApplication::focusWidget();
+            }
+            Key(target, key);
+            QApplication::processEvents();
+            if (c.openList && (key == Qt::Key_F1 || key == Qt::Key_F9)) {
+                EXPECT_EQ(ui().Texts(), QStringList{}) << where; // keys the window leaves alone stay with the list
+                QApplication::activePopupWidget()->close();
+                continue;
+            }
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where; // no list opened
             EXPECT_EQ(ui().Texts(), key == Qt::Key_F2 ? QStringList{"저장권한이 없습니다."} : QStringList{}) << where;
             // F4 clears the panel and lists every client under the client box

@@ -131,6 +131,37 @@ TEST_F(LoginKeys, EnterInTheCompanySignInApplies)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
+// The first-user registration is filled by typing and Enter alone: each Enter goes on to the next field,
+// Enter in 사용자이름 asks to register. Both sign-up pop-ups are fixed dialogs.
+TEST_F(LoginKeys, EnterWalksTheFirstUserRegistration)
+{
+    pop새로운사용자등록 reg;
+    reg.show();
+    reg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&reg));
+    reg.아이디->setFocus();
+    QApplication::processEvents();
+    const QVector<MyText*> order{reg.아이디, reg.비밀번호, reg.비밀번호확인, reg.사용자명};
+    ui().answers.push_back(MsgResult::No);
+    for (MyText* field : order) {
+        ASSERT_EQ(QApplication::focusWidget(), field) << field->objectName().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), "abc1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    for (MyText* field : order)
+        EXPECT_EQ(field->Text(), "abc1");
+    ASSERT_EQ(ui().Texts(), QStringList{QStringLiteral("새로운 사용자를 등록하시겠습니까?")});
+    EXPECT_TRUE(reg.isVisible());
+
+    pop회사정보입력 sign;
+    for (QDialog* d : std::initializer_list<QDialog*>{&reg, &sign}) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->windowTitle().toStdString();
+        EXPECT_GE(d->height(), d->sizeHint().height());
+    }
+}
+
 // What the README promises: the first user's password has no minimum length; the four-character rule
 // is the login's, for a user whose password is empty.
 class FirstPasswords : public DbTest {};

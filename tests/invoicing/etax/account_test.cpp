@@ -26,11 +26,12 @@ protected:
         Config::SetOverride("barobill/secret_key", kKey);
         Config::SetOverride("barobill/partner_corpnum", "2208765432");
     }
+    static void Click(rButton* b) { QTest::mouseClick(&b->Inner(), Qt::LeftButton); }
     // Answers the sign-up pop-up as a user does: membership check, the missing fields, "가입하기", Yes.
     int SignUp(QDialog& d)
     {
         auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
-        dlg.cmdArr_Click(45);
+        Click(dlg.cmdArr[45]);
         dlg.주소2->SetText("4층");
         dlg.주민등록번호->SetText("900101-1234567");
         dlg.아이디->SetText("velquen77");
@@ -43,7 +44,7 @@ protected:
         dlg.휴대폰1->SetText("1234");
         dlg.휴대폰2->SetText("5678");
         ui().answers = {MsgResult::Yes};
-        QTest::mouseClick(&dlg.cmdArr[1]->Inner(), Qt::LeftButton);
+        Click(dlg.cmdArr[1]);
         return dlg.result();
     }
     void ReadyToSignUp()
@@ -142,18 +143,19 @@ TEST_F(AccountTest, SignUpChecksEveryFieldInOrder)
 {
     Query(companyDb, "update 주선사정보 set 사업자번호 = '312-81-66700' where 기본사용자 = 1");
     pop바로빌신규가입 dlg;
+    dlg.show();
     EXPECT_EQ(dlg.사업자번호->TextVal(), "3128166700");
     EXPECT_FALSE(dlg.회사명->Enabled());
-    dlg.cmdArr_Click(1);
+    Click(dlg.cmdArr[1]);
     EXPECT_EQ(ui().Texts().back(), "사업자번호를 입력하고 가입회원여부를 먼저 검사하세요.");
 
     fake->Answer("CheckCorpIsMember", Reply::Text("1"));
-    dlg.cmdArr_Click(45);
+    Click(dlg.cmdArr[45]);
     EXPECT_EQ(ui().Texts().back(), "이미 가입된 사업자번호입니다.\n가입회원관리는 바로빌사이트에 직접 로그인해서 처리하세요.");
     EXPECT_EQ(fake->Calls("CheckCorpIsMember").at(0)["str_CorpNum"].text, "2208765432");
     EXPECT_FALSE(dlg.회사명->Enabled());
     fake->Answer("CheckCorpIsMember", Reply::Text("0"));
-    dlg.cmdArr_Click(45);
+    Click(dlg.cmdArr[45]);
     EXPECT_TRUE(dlg.회사명->Enabled());
     EXPECT_EQ(dlg.회사명->Text(), "데모운수");
     EXPECT_EQ(dlg.이메일->Text(), "office@demo.example");
@@ -198,7 +200,7 @@ TEST_F(AccountTest, SignUpChecksEveryFieldInOrder)
         for (size_t k = 0; k < i; ++k)
             fields[k].set(true);
         fields[i].set(false);
-        dlg.cmdArr_Click(1);
+        Click(dlg.cmdArr[1]);
         EXPECT_EQ(ui().Texts().back(), fields[i].message) << i;
     }
     EXPECT_TRUE(fake->Calls("RegistCorp").empty());
@@ -209,7 +211,7 @@ TEST_F(AccountTest, SignUpChecksEveryFieldInOrder)
     fake->Answer("RegistCorp", Reply::Text("-32001"));
     fake->Answer("GetErrString", Reply::Text("이미 사용중인 아이디입니다."));
     ui().answers = {MsgResult::Yes};
-    dlg.cmdArr_Click(1);
+    Click(dlg.cmdArr[1]);
     EXPECT_EQ(ui().Texts().back(), "-32001\n\n이미 사용중인 아이디입니다.");
     EXPECT_EQ(Column("바로빌아이디"), "");
     EXPECT_EQ(fake->Calls("RegistCorp").at(0)["str_TEL"].text, "02-123-4567");
