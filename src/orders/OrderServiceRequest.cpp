@@ -168,8 +168,7 @@ bool OrderServiceRequest::Send()
     doc_.reset();
     const QString url = Url();
     if (url.isEmpty()) {
-        modMain::MsgBox(modMain::NoWebAddressText(QStringLiteral("주문 서비스"), QStringLiteral("주문 요청")),
-                        MsgIcon::Question);
+        modMain::ShowNoWebAddress(QStringLiteral("주문 서비스"), QStringLiteral("주문 요청"));
         return false;
     }
     Http::Reply r = Http::Post(url, Body(), "application/x-www-form-urlencoded");

@@ -208,7 +208,7 @@ void PaymentRequestWindow::RequestCardPayment()
     }
     const QString address = PaymentPage::Address(QStringLiteral("/pavelta/requestPay3.php"));
     if (address.isEmpty()) {
-        Say(NoWebAddressText(QStringLiteral("결제 페이지"), QStringLiteral("카드결제")));
+        ShowNoWebAddress(QStringLiteral("결제 페이지"), QStringLiteral("카드결제"));
         return;
     }
     PaymentPage::Open(address, body);
@@ -234,7 +234,7 @@ void PaymentRequestWindow::DeletePaymentRequests()
     }
     const QString address = PaymentPage::Address(QStringLiteral("/pavelta/req_delete.php"));
     if (address.isEmpty()) {
-        Say(NoWebAddressText(QStringLiteral("결제 페이지"), QStringLiteral("삭제")));
+        ShowNoWebAddress(QStringLiteral("결제 페이지"), QStringLiteral("삭제"));
         return;
     }
     const Http::Reply r = Http::Post(address, "idxs=" + body, "application/x-www-form-urlencoded");

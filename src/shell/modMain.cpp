@@ -127,11 +127,16 @@ MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 
 void ShowInfoMessage(const QString& text) { MsgBox(text, MsgIcon::Information, MsgButtons::Ok); }
 
-QString NoWebAddressText(const QString& page, const QString& entry)
+QString NoWebAddressText(const QString& page, const QString& entry, const QString& key)
 {
     return QStringLiteral("%1의 주소가 설정되어 있지 않아 %2을 열 수 없습니다.\n"
-                          "관리자에게 문의하세요. (velquen.conf의 [web] central)")
-        .arg(page, entry);
+                          "관리자에게 문의하세요. (velquen.conf의 %3)")
+        .arg(page, entry, key);
+}
+
+void ShowNoWebAddress(const QString& page, const QString& entry, const QString& key)
+{
+    MsgBox(NoWebAddressText(page, entry, key), MsgIcon::Exclamation);
 }
 
 // ---------------------------------------------------------------- openers

@@ -78,12 +78,6 @@ const std::map<int, QString>& singleWindows()
 
 const QString kVersionPaneText = QStringLiteral(" Velquen 프로그램 버전 ");
 
-// One message for a web entry whose address is not configured.
-void sayNoAddress(const QString& page, const QString& entry)
-{
-    ShowInfoMessage(NoWebAddressText(page, entry));
-}
-
 } // namespace
 
 frmMain& frmMain::instance()
@@ -349,12 +343,12 @@ void frmMain::HandleMenuCommand(int id)
     if (id == kHelpCommand) {
         const QString base = Config::WebCentralBase();
         if (base.isEmpty())
-            return sayNoAddress(QStringLiteral("도움말 페이지"), QStringLiteral("프로그램 도움말"));
+            return ShowNoWebAddress(QStringLiteral("도움말 페이지"), QStringLiteral("프로그램 도움말"));
         Func::OpenUrl(base + "/manual/online_manual.html");
         return;
     }
     if (id == 1104 && Config::WebCentralBase().isEmpty()) // the support page lives on the same server
-        return sayNoAddress(QStringLiteral("원격지원 페이지"), QStringLiteral("원격지원"));
+        return ShowNoWebAddress(QStringLiteral("원격지원 페이지"), QStringLiteral("원격지원"));
     if (id == kExitCommand) {
         if (MsgBox(QStringLiteral("프로그램을 종료하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return;

@@ -59,7 +59,7 @@ void frmWebBrowser::Form_Load()
     if (client.isValid() && !client.isEmpty())
         setGeometry(0, 0, client.width(), client.height());
     if (Config::WebCentralBase().isEmpty()) {
-        modMain::MsgBox(MissingAddressText(), MsgIcon::Information);
+        modMain::MsgBox(MissingAddressText(), MsgIcon::Exclamation);
         return;
     }
     WB->load(QUrl(SupportPageUrl(), QUrl::StrictMode));

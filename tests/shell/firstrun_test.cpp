@@ -229,7 +229,7 @@ TEST_F(WebEntries, WithoutAnAddressOneMessageAndNothingOpens)
             ASSERT_EQ(ui().messages.size(), 1u) << address << " " << id;
             EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("주소가 설정되어 있지 않아")))
                 << ui().messages[0].text.toStdString();
-            EXPECT_EQ(ui().messages[0].icon, MsgIcon::Information);
+            EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation); // a failure in our own words
         }
     }
     EXPECT_TRUE(ui().urls.isEmpty());

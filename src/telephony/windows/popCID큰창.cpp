@@ -343,7 +343,7 @@ void popCID큰창::버튼_Click(int index)
     case 13: {
         const QString url = Config::Value("web/maker_site");
         if (url.isEmpty())
-            MsgBox(NoWebAddressText(QStringLiteral("LINK"), QStringLiteral("web/maker_site")), MsgIcon::Question);
+            ShowNoWebAddress(QStringLiteral("LINK"), QStringLiteral("LINK"), QStringLiteral("[web] maker_site"));
         else
             Func::OpenUrl(url);
         break;

@@ -8,6 +8,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "shell/Config.h"
 #include "shell/Formats.h"
 #include "shell/Func.h"
 #include "shellui/CallerId.h"
@@ -107,6 +108,25 @@ TEST_F(CidWindowTest, DayListOfADateWithASearchText)
     EXPECT_EQ(GridRows(*w.sp, 1, 3), (QList<QStringList>{{"17:00", "02-9999-0000", "다른날"}}));
     w.날짜->SetDate(QDate(2026, 12, 1));
     EXPECT_EQ(w.sp->MaxRows(), 0);
+}
+
+// LINK opens the maker's site; without one it names the setting that is missing.
+TEST_F(CidWindowTest, LinkOpensTheMakersSiteOrNamesItsSetting)
+{
+    popCID큰창& w = Window();
+    Config::SetOverride("web/maker_site", "");
+    Press(w, 13);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.endsWith(QStringLiteral("(velquen.conf의 [web] maker_site)")))
+        << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(ui().urls.isEmpty());
+    ui().messages.clear();
+    Config::SetOverride("web/maker_site", "https://maker.example/");
+    Press(w, 13);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_EQ(ui().urls, QStringList{"https://maker.example/"});
+    Config::SetOverride("web/maker_site", "");
 }
 
 TEST_F(CidWindowTest, TabsShowOnePanelAndTheHistoriesLoad)
