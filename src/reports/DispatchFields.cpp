@@ -21,6 +21,17 @@ Kind kindTable(int n)
     }
 }
 
+// The settlement serial that guards field n: 입금일/입금액 the receipt side's, 출금일/출금액 the
+// payment side's.
+QString settlementSerial(int n)
+{
+    switch (n) {
+    case 21: case 23: return QStringLiteral("입금일련번호");
+    case 22: case 24: return QStringLiteral("출금일련번호");
+    default: return {};
+    }
+}
+
 } // namespace
 
 QString Caption(int n) { return (n >= 1 && n <= kCount) ? Func::DispatchColumnName(QString::number(n)) : QString(); }
@@ -69,9 +80,30 @@ bool UpdateField(const QString& key, const QString& caption, const QString& text
     if (!Writable(n))
         return true;
     // The column comes from the catalogue, never from the typed text.
-    gSqlText = QStringLiteral("update 배차일보 set %1 = ? where 일련번호 = ?").arg(Column(n));
+    const QString sql = QStringLiteral("update 배차일보 set %1 = ? where 일련번호 = ?").arg(Column(n));
+    gSqlText = sql;
     Runner run;
-    return run.Execute(gCompanyDb, gSqlText, {WriteValue(n, text), key});
+    const QString serial = settlementSerial(n);
+    if (serial.isEmpty())
+        return run.Execute(gCompanyDb, sql, {WriteValue(n, text), key});
+    // A settled side keeps the date and amount its receipt or payment row was booked with.
+    bool settled = false;
+    if (!run.Transaction(gCompanyDb, [&](DbConnection& db) {
+            Recordset rs;
+            db.Query(QStringLiteral("select coalesce(%1, 0) as serial from 배차일보 where 일련번호 = ? for update").arg(serial),
+                     {key}, &rs);
+            settled = !rs.Eof() && rs.Number(QStringLiteral("serial")) != 0;
+            if (!settled)
+                db.Query(sql, {WriteValue(n, text), key}, nullptr);
+        }))
+        return false;
+    if (!settled)
+        return true;
+    const QString fields = n == 21 || n == 23 ? QStringLiteral("입금일과 입금액") : QStringLiteral("출금일과 출금액");
+    MsgBox(QStringLiteral("결제처리된 배차의 %1은 고칠 수 없습니다.").arg(fields) + "\r\n" +
+               QStringLiteral("결제취소 후에 다시 처리하십시오."),
+           MsgIcon::Question);
+    return false;
 }
 
 void Store::Read(const Recordset& rs)

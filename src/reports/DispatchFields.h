@@ -34,8 +34,9 @@ bool Writable(int n);
 // every other field the text as given.
 QVariant WriteValue(int n, const QString& text);
 
-// One UPDATE of the field's column of the dispatch `key`. Returns false when the statement failed
-// (the data-error message was shown); true otherwise, also when nothing was to be written.
+// One UPDATE of the field's column of the dispatch `key`. The date or amount of a side whose
+// settlement serial is set is refused with a message. Returns false when the statement failed or
+// was refused (the message was shown); true otherwise, also when nothing was to be written.
 bool UpdateField(const QString& key, const QString& caption, const QString& text);
 
 // A number text as it is stored (leading number; "," removed).

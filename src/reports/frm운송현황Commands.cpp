@@ -35,6 +35,15 @@ struct Dispatch {
     double salesAmount = 0, storage = 0, purchaseAmount = 0, commission = 0;
     QString paidIn, paidOut;
     double inSerial = 0, outSerial = 0;
+
+    // A side is settled by its serial whatever its date says, or by a date without one.
+    bool settledIn() const { return inSerial != 0 || filledDate(paidIn); }
+    bool settledOut() const { return outSerial != 0 || filledDate(paidOut); }
+    // Settled on a side of the party.
+    bool settledFor(const QString& party) const
+    {
+        return (sales == party && settledIn()) || ((purchase == party || vehicle == party) && settledOut());
+    }
 };
 
 Dispatch readDispatch(const Recordset& rs)
@@ -113,15 +122,13 @@ void frm운송현황::SettleFreightCharges()
         if (d.sales == name) {
             credit += d.salesAmount;
             debit += d.storage;
-            settled = settled || filledDate(d.paidIn);
         }
         // The purchase side counts once, also when the party is both 매입처 and the vehicle.
         if (d.purchase == name || d.vehicle == name) {
             debit += d.purchaseAmount;
             credit += d.commission;
-            settled = settled || filledDate(d.paidOut);
         }
-        if (settled)
+        if ((settled = d.settledFor(name)))
             break;
     }
     if (settled) {
@@ -163,8 +170,7 @@ void frm운송현황::SettleFreightCharges()
                     continue;
                 const Dispatch d = readDispatch(one);
                 // Settled by someone else since the rows were read: nothing is written.
-                if ((d.sales == name && filledDate(d.paidIn)) ||
-                    ((d.purchase == name || d.vehicle == name) && filledDate(d.paidOut))) {
+                if (d.settledFor(name)) {
                     changed = true;
                     return;
                 }

@@ -250,12 +250,6 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     settledLook.v.backColor = SettledColor();
     for (int c = 1; c <= cols; ++c)
         sp->ApplyToRows(settled, settledLook, c);
-    // The totals bar: the sums of the amount columns (the right-aligned ones), read off the result.
-    std::vector<double> sums(size_t(cols) + 1, 0.0);
-    for (const auto& [field, col] : map)
-        if (sp->Format(col, -1).hAlign == HAlign::Right)
-            for (int r = 0; r < count; ++r)
-                sums[size_t(col)] += rows.Number(r, field);
     sp->SetRowHeight(-1, gRowHeight);
 
     // The row-field store holds the last row, as the list showed it.
@@ -277,10 +271,8 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
         }
     }
     sp->SetReDraw(true);
-    spb->SetEventEnabled(false);
-    for (int c = 1; c <= cols && c <= spb->MaxCols(); ++c)
-        spb->SetText(c, 1, sums[size_t(c)] != 0 ? QString::number(sums[size_t(c)], 'g', 15) : QString());
-    spb->SetEventEnabled(true);
+    // The totals bar sums the cells as shown, the same way as after a row is refreshed.
+    modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
     if (isVisible())
         sp->setFocus();
 }

@@ -13,6 +13,7 @@
 #include "shellui/frmMain.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 
@@ -286,6 +287,27 @@ TEST_F(InquiryTest, AcceptanceAndWithdrawal)
     rs = Query(centralDb, "select 주선사확인, 확인일자 is null as n from 화물오더 where 일련번호 = 'K1'");
     EXPECT_EQ(rs.Number("주선사확인"), 0);
     EXPECT_TRUE(rs.Value("n").toBool());
+}
+
+TEST_F(InquiryTest, FreightPopupEmptiesABoxTypedToZero)
+{
+    pop운송료입력 p;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"0", ""}, {"00", ""}, {"105", "105"}, {"-", ""}};
+    for (rTextBox* box : {p.운송료, p.수수료}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            box->Edit().setFocus();
+            box->Edit().selectAll();
+            QTest::keyClick(&box->Edit(), Qt::Key_Delete);
+            QTest::keyClicks(&box->Edit(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(box->Text(), QString::fromUtf8(c.shown));
+        }
+    }
 }
 
 TEST_F(InquiryTest, PrintsToPdfAndProposesTheCsvName)

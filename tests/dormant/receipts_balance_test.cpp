@@ -200,6 +200,45 @@ TEST_F(ReceiptsBalanceTest, AllClientsListAgreesWithEachStatement)
     }
 }
 
+TEST_F(ReceiptsBalanceTest, EmptyAmountsCountZeroInCarryOverAndBalance)
+{
+    // Hand-computed, each row with an empty amount: 빈매출 sells 70,000 on the 5th and buys 2,000 from
+    // 빈매입 on the 6th (빈매입 pays 3,000 there); 빈매입 earns 5,000 on the 10th; an empty collection.
+    car("2024-03-05", "빈매출", QVariant(), 70000, 0, 0, 0);
+    car("2024-03-06", "빈매출", "빈매입", 0, 2000, 0, 3000);
+    Query(companyDb, "update maincar set money13 = null where outcomp = '빈매출' and eday = '2024-03-05'");
+    Query(companyDb, "update maincar set money12 = null, money23 = null where outcomp = '빈매출' and eday = '2024-03-06'");
+    Query(companyDb, "insert into maincar (eday, outcomp, incomp, money12, money13, money22, money23) "
+                     "values ('2024-03-10', '기타', '빈매입', 100, null, null, 5000)");
+    Query(companyDb, "insert into subul (eday, spart, compname, sgubun, vmoney) values ('2024-03-12', 0, '빈매출', 1, null)");
+    auto all = open<frm전체거래처수불현황>();
+    auto one = open<frm개별거래처수불현황>();
+    struct Case {
+        QDate d;
+        QString name;
+        QStringList listed; // all-clients row: name, carry-over, sales, collections, purchases, payments, balance
+    } cases[] = {
+        {QDate(2024, 3, 15), "빈매출", {"빈매출", "68,000", "", "", "", "", "68,000"}},  // 70,000 - 2,000
+        {QDate(2024, 3, 15), "빈매입", {"빈매입", "2,000", "", "", "", "", "2,000"}},   // 5,000 - 3,000
+        {QDate(2024, 3, 1), "빈매출", {"빈매출", "", "70,000", "", "-2,000", "", "68,000"}},
+        {QDate(2024, 3, 1), "빈매입", {"빈매입", "", "5,000", "", "-3,000", "", "2,000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.name + " " + c.d.toString(Qt::ISODate)).toStdString());
+        period(*all, c.d, QDate(2024, 3, 31));
+        all->버튼배열_Click(0);
+        const QList<QStringList> rows = GridRows(*all->sp);
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const QStringList& r) { return r[0] == c.name; });
+        ASSERT_TRUE(found != rows.end());
+        EXPECT_EQ(*found, c.listed);
+        period(*one, c.d, QDate(2024, 3, 31));
+        client(*one, c.name);
+        one->버튼배열_Click(0);
+        EXPECT_EQ(one->sp->GetText(8, 1), c.listed[1].isEmpty() ? "0" : c.listed[1]);
+        EXPECT_EQ(one->sp->GetText(8, one->sp->MaxRows()), c.listed[6]);
+    }
+}
+
 TEST_F(ReceiptsBalanceTest, StatementPrintsAndExports)
 {
     auto w = open<frm개별거래처수불현황>();

@@ -19,7 +19,9 @@
 #include "shell/modMain.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -70,6 +72,22 @@ protected:
             out << QStringList{rs.Text("일련번호"), rs.Text("날짜"), rs.Text("배차월"), rs.Text("구분"), rs.Text("거래처명"),
                                rs.Text("수금구분"), rs.Text("a"), rs.Text("메모"), rs.Text("처리자명")};
         return out;
+    }
+    // Replaces the box's text as typed; Hangul comes through the input method.
+    static void typeInto(rTextBox* box, const QString& text)
+    {
+        box->Edit().setFocus();
+        QApplication::processEvents();
+        box->Edit().selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(&box->Edit(), &typed);
+        QApplication::processEvents();
+    }
+    QString value(const QString& sql, const QVariantList& params = {})
+    {
+        Recordset rs = Query(companyDb, sql, params);
+        return rs.Eof() ? QString("<none>") : rs.Text(rs.FieldName(0));
     }
     void typeEntry(const QString& partner, int kind, const QString& amount, const QString& memo)
     {
@@ -235,6 +253,94 @@ TEST_F(ReceiptsPaymentsTest, SaveUpdateDeleteAndTheirRights)
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0][4], "");
     EXPECT_EQ(stored()[0][6], "0");
+}
+
+TEST_F(ReceiptsPaymentsTest, AStoredMonthOutsideTheListIsKeptBySave)
+{
+    const qint64 old = booked("2024-02-10", "2022-06", 0, "가나상사", 5000, "첫메모");
+    booked("2024-02-10", "2024-03", 0, "가나상사", 10);
+    w->data_load();
+    ClickCell(*w->sp, 1, 1);
+    EXPECT_EQ(w->txtSel->Text(), QString::number(old));
+    EXPECT_EQ(w->배차월->currentText(), "2022-06");
+    EXPECT_EQ(w->배차월->count(), 26);
+    EXPECT_EQ(w->배차월->itemText(0), "2022-06"); // in its place before 2023-02
+    typeInto(w->메모, "고친메모");
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&w->btn저장->Inner(), Qt::LeftButton);
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_EQ(stored()[0].mid(2, 6), (QStringList{"2022-06", "0", "가나상사", "2", "5000", "고친메모"}));
+    // A listed month is chosen as it is, and the list does not grow again.
+    ClickCell(*w->sp, 1, 2);
+    EXPECT_EQ(w->배차월->currentText(), "2024-03");
+    EXPECT_EQ(w->배차월->count(), 26);
+}
+
+TEST_F(ReceiptsPaymentsTest, ARowSettledAgainstDispatchesKeepsItsPartnerKindAndAmount)
+{
+    const qint64 key = booked("2024-02-10", "2024-02", 0, "가나상사", 1500.5, "정산");
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 입금일련번호) values ('20240210-0001', '2024-02-10', '가나상사', ?)",
+          {key});
+    w->data_load();
+    const QString refused = "이 자료로 입금 또는 출금 처리된 배차가 1건 있습니다.\n거래처, 입/출금 구분과 금액은 바꿀 수 없습니다.\n"
+                            "운송현황에서 해당 배차의 입금/출금 처리를 먼저 취소하세요.";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"amount", [&] { typeInto(w->금액, "2000"); }, true},
+        {"partner", [&] { typeEntry("서울12가3456", 0, w->금액->Text(), w->메모->Text()); }, true},
+        {"kind", [&] { QTest::mouseClick(w->입출금구분[1], Qt::LeftButton, {}, QPoint(5, 5)); }, true},
+        {"memo", [&] { typeInto(w->메모, "메모만 고침"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickCell(*w->sp, 1, 1);
+        ASSERT_EQ(w->txtSel->Text(), QString::number(key));
+        c.change();
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        QTest::mouseClick(&w->btn저장->Inner(), Qt::LeftButton);
+        QStringList shown{"저장하시겠습니까?"};
+        if (c.refused)
+            shown << refused;
+        EXPECT_EQ(ui().Texts(), shown);
+        EXPECT_EQ(value("select 구분 || '|' || 거래처명 || '|' || trim_scale(금액) from 수불자료 where 일련번호 = ?", {key}),
+                  "0|가나상사|1500.5"); // the fraction the box does not show is kept too
+        EXPECT_EQ(w->txtSel->Text(), c.refused ? QString::number(key) : QString());
+    }
+    EXPECT_EQ(value("select 메모 from 수불자료 where 일련번호 = ?", {key}), "메모만 고침");
+}
+
+TEST_F(ReceiptsPaymentsTest, PartnerBalanceOverMonthsOutsideTheList)
+{
+    // Hand-computed: the list holds 2023-02 .. 2025-02; these months lie before it.
+    const char* dispatch = "insert into 배차일보 (일련번호, 날짜, 매출처, 매입처, 차량번호, 매출금액, 매출부가세, 보관료, 매입금액, "
+                           "매입부가세, 수수료) values (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)";
+    Query(companyDb, dispatch, {"20220610-0001", "2022-06-10", "가나상사", "", 10000, QVariant(), 500, 0, 0, 0});
+    Query(companyDb, dispatch, {"20220620-0001", "2022-06-20", "마바", "가나상사", 0, 0, 0, 3000, QVariant(), 100});
+    Query(companyDb, dispatch, {"20220705-0001", "2022-07-05", "가나상사", "", 700, 70, 0, 0, 0, 0});
+    booked("2022-08-01", "2022-06", 0, "가나상사", 4000);
+    booked("2022-08-01", "2022-06", 1, "가나상사", 250);
+    booked("2022-06-01", "2022-07", 0, "가나상사", 999);
+    struct Case {
+        QDate from, to;
+        double balance;
+    } cases[] = {
+        {QDate(2022, 6, 1), QDate(2022, 6, 30), 3850},   // 10,500 - 2,900 - 4,000 + 250
+        {QDate(2022, 6, 15), QDate(2022, 7, 31), -6879}, // 770 - 2,900 - 4,000 + 250 - 999
+        {QDate(2022, 7, 1), QDate(2022, 7, 31), -229},   // 770 - 999
+        {QDate(2022, 9, 1), QDate(2022, 9, 30), 0},
+    };
+    typeEntry("가나상사", 0, "", "");
+    for (const Case& c : cases) {
+        w->조회기간[0]->SetDate(c.from);
+        w->조회기간[1]->SetDate(c.to);
+        QTest::mouseClick(&w->버튼배열0->Inner(), Qt::LeftButton);
+        EXPECT_EQ(Vb::Val(w->운송료->TextVal()), c.balance) << c.from.toString().toStdString();
+    }
 }
 
 TEST_F(ReceiptsPaymentsTest, ASaveRepeatedAfterALostReplyBooksOnce)

@@ -192,6 +192,90 @@ TEST_F(HistoryCommandTest, CancelTakesBackEveryDispatchOfTheEntry)
     EXPECT_EQ(value("select coalesce(출금액::text, 'null') from 배차일보 where 일련번호 = ?", {K2}), "null");
 }
 
+// The grid as the user works it: a double click on a cell, keys into the editor, a click elsewhere.
+void editCellInPlace(frm운송현황& w, int col, int row, const QString& typed)
+{
+    const QModelIndex idx = w.sp->model()->index(row - 1, col - 1);
+    w.sp->scrollTo(idx);
+    QApplication::processEvents();
+    QTest::mouseClick(w.sp->viewport(), Qt::LeftButton, {}, w.sp->visualRect(idx).center());
+    QTest::mouseDClick(w.sp->viewport(), Qt::LeftButton, {}, w.sp->visualRect(idx).center());
+    QApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : w.sp->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    if (!typed.isEmpty())
+        QTest::keyClicks(editor, typed);
+    ClickCell(*w.sp, col == 1 ? 2 : 1, row == 1 ? 2 : 1);
+}
+
+// The party's balance at the end of the period summary.
+QString summaryBalance(frm운송현황& w) { return w.sp1->MaxRows() ? w.sp1->Value(4, w.sp1->MaxRows()) : "<none>"; }
+
+TEST_F(HistoryCommandTest, ASettledSideIsSettledByItsSerialOnce)
+{
+    frm운송현황& w = partyWindow("거래처운송내역", "한빛");
+    w.하단조회();
+    const QString open = summaryBalance(w);
+    select(w, {K2});
+    ui().onDialog = confirmSettlement(ui(), nullptr, nullptr);
+    QTest::mouseClick(&w.버튼배열[4]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(ledger().size(), 1);
+    const QString s = serial();
+    ASSERT_EQ(marks(K2), "2024-04-05|" + s + "|||1");
+    const QString settled = summaryBalance(w);
+    EXPECT_NE(settled, open);
+
+    // In place, the settled side's date cannot be cleared: said, and the cell shows what is stored.
+    ui().messages.clear();
+    const int r = rowOf(w, K2);
+    editCellInPlace(w, 9, r, "");
+    EXPECT_EQ(ui().Texts(), QStringList{"결제처리된 배차의 입금일과 입금액은 고칠 수 없습니다.\r\n결제취소 후에 다시 처리하십시오."});
+    EXPECT_EQ(w.sp->GetText(9, r), "2024-04-05");
+    EXPECT_EQ(marks(K2), "2024-04-05|" + s + "|||1");
+    // The same for each guarded field; the other side and an unsettled side stay writable.
+    struct Case {
+        QString key, caption, typed, column, stored;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {K2, "입금일", "2024-05-01", "입금일", "2024-04-05", true},
+        {K2, "입금액", "1,000", "trim_scale(입금액)::text", "", true},
+        {K2, "출금일", "2024-05-02", "출금일", "2024-05-02", false},
+        {K2, "출금액", "700", "trim_scale(출금액)::text", "700", false},
+        {K3, "입금일", "", "입금일", "", false}, // a date without a serial
+        {K3, "입금액", "300", "trim_scale(입금액)::text", "300", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.key + " " + c.caption).toStdString());
+        ui().messages.clear();
+        EXPECT_EQ(w.배차항목수정(c.key, c.caption, c.typed), !c.refused);
+        EXPECT_EQ(ui().messages.size(), c.refused ? 1u : 0u);
+        EXPECT_EQ(value("select coalesce(" + c.column + ", '') from 배차일보 where 일련번호 = ?", {c.key}), c.stored);
+    }
+
+    // A serial without its date (as older rows hold it) still counts as settled: no second entry.
+    Query(companyDb, "update 배차일보 set 입금일 = null where 일련번호 = ?", {K2});
+    query(w);
+    select(w, {K2});
+    ui().messages.clear();
+    QTest::mouseClick(&w.버튼배열[4]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용중에서 기존에 이미 처리된 내용이 있습니다."});
+    EXPECT_EQ(ledger().size(), 1);
+
+    // The cancel takes the one entry back, and the balance is what it was before the settlement.
+    select(w, {K2});
+    ui().answers.push_back(MsgResult::Yes);
+    QTest::mouseClick(&w.버튼배열[8]->Inner(), Qt::LeftButton);
+    EXPECT_TRUE(ledger().isEmpty());
+    EXPECT_EQ(marks(K2), "||2024-05-02||0");
+    EXPECT_EQ(summaryBalance(w), open);
+}
+
 TEST_F(HistoryCommandTest, DateChangeNumbersTheRowsOfTheNewDay)
 {
     Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 배차전표) values ('X1', '2024-03-15', ?)", {K3});

@@ -11,6 +11,7 @@
 #include "shell/modINI.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMdiArea>
@@ -551,6 +552,29 @@ TEST_F(HistoryTest, RowOpeningRefreshesOrDropsTheRow)
     w.sp->Click(2, 1);
     w.sp->Click(0, 0);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(HistoryTest, TotalsBarSumsTheShownAmountsAfterTheQueryAndAfterARowOpening)
+{
+    // Amounts with fractions: each cell shows whole won, and the bar sums what the cells show.
+    Query(companyDb, "update 배차일보 set 매출금액 = 매출금액 + 0.6, 매입금액 = 매입금액 + 0.4 where 날짜 like '2024-03-%'");
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    query(w);
+    ASSERT_EQ(w.sp->MaxRows(), 5);
+    // 200,001 + 300,001 + 120,001 + 50,001 + 70,001 and 150,000 + 250,000 + 90,000 + 40,000 + 60,000.
+    const QStringList expected{"740,005", "590,000"};
+    EXPECT_EQ((QStringList{w.spb->GetText(5, 1), w.spb->GetText(6, 1)}), expected);
+    const int r = rowOf(w, K2);
+    ui().onDialog = [](QDialog& d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    };
+    const QHeaderView* rows = w.sp->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(rows->width() / 2, rows->sectionViewportPosition(r - 1) + rows->sectionSize(r - 1) / 2));
+    EXPECT_EQ(w.sp->GetText(5, r), "200,001");
+    EXPECT_EQ((QStringList{w.spb->GetText(5, 1), w.spb->GetText(6, 1)}), expected);
 }
 
 TEST_F(HistoryTest, GroupingInsertsMarkedSubtotalRows)

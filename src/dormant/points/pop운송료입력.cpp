@@ -42,6 +42,12 @@ pop운송료입력::pop운송료입력(QWidget* parent) : QDialog(parent)
     수수료 = new rTextBox(inner);
     수수료->SetTextType(5);
     수수료->Move(4620, 570, 2205, 420);
+    // Typing 0 empties the box.
+    for (rTextBox* box : {운송료, 수수료})
+        box->Change = [box] {
+            if (!box->Text().isEmpty() && Vb::ValAmount(box->TextVal()) == 0)
+                box->SetText(QString());
+        };
     버튼1 = new rButton(inner);
     버튼1->Index = 1;
     버튼1->SetCaption(QStringLiteral("운송료를 저장하고 화물오더로 넘깁니다."));

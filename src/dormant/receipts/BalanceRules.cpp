@@ -8,6 +8,12 @@ namespace {
 
 QString Day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
+// Each row's net effect on the balance; an empty amount counts 0, so no row drops out of a sum.
+const QString kOutNet = QStringLiteral("coalesce(money12, 0) - coalesce(money13, 0)");
+const QString kInNet = QStringLiteral("coalesce(money23, 0) - coalesce(money22, 0)");
+const QString kReceiptNet = QStringLiteral("case when spart = 1 then coalesce(vmoney, 0) else 0 end"
+                                           " - case when spart = 0 then coalesce(vmoney, 0) else 0 end");
+
 QString AllMonths()
 {
     QStringList parts;
@@ -41,11 +47,9 @@ QString CarryOverSql(const QDate& start, const QString& client, QVariantList& pa
     params << client << year << client << year << client;
     if (start != first) {
         const QString m = Day(first), p = Day(start.addDays(-1));
-        sql += QStringLiteral(
-            " union all select outcomp, money12 - money13 from maincar where eday >= ? and eday <= ? and outcomp = ?"
-            " union all select incomp, money23 - money22 from maincar where eday >= ? and eday <= ? and incomp = ?"
-            " union all select compname, case when spart = 1 then vmoney else 0 end"
-            " - case when spart = 0 then vmoney else 0 end from subul where eday >= ? and eday <= ? and compname = ?");
+        sql += " union all select outcomp, " + kOutNet + " from maincar where eday >= ? and eday <= ? and outcomp = ?"
+               " union all select incomp, " + kInNet + " from maincar where eday >= ? and eday <= ? and incomp = ?"
+               " union all select compname, " + kReceiptNet + " from subul where eday >= ? and eday <= ? and compname = ?";
         params << m << p << client << m << p << client << m << p << client;
     }
     sql += QStringLiteral(") t");
@@ -83,20 +87,20 @@ QString BalanceListSql(const QDate& start, const QDate& end, QVariantList& param
     params << year << year;
     if (start != first) {
         const QString m = Day(first), p = Day(start.addDays(-1));
-        sql += QStringLiteral(
-            " union all select outcomp, money12 - money13, 0, 0, 0, 0 from maincar where eday >= ? and eday <= ?"
-            " union all select incomp, money23 - money22, 0, 0, 0, 0 from maincar where eday >= ? and eday <= ?"
-            " union all select compname, case when spart = 1 then vmoney else 0 end"
-            " - case when spart = 0 then vmoney else 0 end, 0, 0, 0, 0 from subul where eday >= ? and eday <= ?");
+        sql += " union all select outcomp, " + kOutNet + ", 0, 0, 0, 0 from maincar where eday >= ? and eday <= ?"
+               " union all select incomp, " + kInNet + ", 0, 0, 0, 0 from maincar where eday >= ? and eday <= ?"
+               " union all select compname, " + kReceiptNet + ", 0, 0, 0, 0 from subul where eday >= ? and eday <= ?";
         params << m << p << m << p << m << p;
     }
     const QString d = Day(start), e = Day(end);
     sql += QStringLiteral(
         " union all select codecomp.compname, defmoney1 - defmoney2, 0, 0, 0, 0 from codecomp"
-        " union all select outcomp, 0, money12, 0, money13, 0 from maincar where eday >= ? and eday <= ?"
-        " union all select incomp, 0, money23, 0, money22, 0 from maincar where eday >= ? and eday <= ?"
-        " union all select compname, 0, 0, case when spart = 0 then vmoney else 0 end, 0,"
-        " case when spart = 1 then vmoney else 0 end from subul where eday >= ? and eday <= ?"
+        " union all select outcomp, 0, coalesce(money12, 0), 0, coalesce(money13, 0), 0 from maincar"
+        " where eday >= ? and eday <= ?"
+        " union all select incomp, 0, coalesce(money23, 0), 0, coalesce(money22, 0), 0 from maincar"
+        " where eday >= ? and eday <= ?"
+        " union all select compname, 0, 0, case when spart = 0 then coalesce(vmoney, 0) else 0 end, 0,"
+        " case when spart = 1 then coalesce(vmoney, 0) else 0 end from subul where eday >= ? and eday <= ?"
         ") t group by compname");
     params << d << e << d << e << d << e;
     return sql;

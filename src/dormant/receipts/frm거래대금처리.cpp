@@ -188,6 +188,18 @@ void frm거래대금처리::fillMonths()
     MonthChosen();
 }
 
+void frm거래대금처리::showMonth(const QString& month)
+{
+    // A stored month outside the listed ones joins the list in its place, so a save keeps it.
+    if (배차월->findText(month) < 0) {
+        int at = 0;
+        while (at < 배차월->count() && 배차월->itemText(at) < month)
+            ++at;
+        배차월->insertItem(at, month);
+    }
+    배차월->setCurrentIndex(배차월->findText(month));
+}
+
 void frm거래대금처리::MonthChosen()
 {
     const QDate first = QDate::fromString(배차월->currentText() + "-01", QStringLiteral("yyyy-MM-dd"));
@@ -320,7 +332,7 @@ void frm거래대금처리::sp_Click(int, int row)
     loadingDay_ = false;
     const QString month = found.Text(0, 1).trimmed();
     if (!month.isEmpty())
-        배차월->setCurrentText(month);
+        showMonth(month);
     compname->SetText(found.Text(0, 2));
     modSpdSearch::HideNameList(*lstCode);
     금액->SetText(found.IsNull(0, 3) ? QString() : Plain(found.Number(0, 3)));
@@ -385,11 +397,25 @@ void frm거래대금처리::SaveEntry()
     if (key <= 0 && bookingToken.isEmpty())
         bookingToken = QString::fromLatin1(seams().RandomBytes(16).toHex());
     bool missing = false;
+    int linked = 0;
     if (!ReceiptEntry::Write([&](DbConnection& db) {
             Recordset rs;
+            linked = 0;
             if (key > 0) {
-                OnLedgerEntryDeleted(double(key));
+                // A row that dispatches were settled against keeps its kind, partner and amount.
+                db.Query("select 구분, 거래처명, 금액 from 수불자료 where 일련번호 = ? for update", {key}, &rs);
+                const bool sameAmount = !rs.Eof() && std::llround(rs.Number("금액")) == amount;
+                if (!rs.Eof() && (int(rs.Number("구분")) != kind || rs.Text("거래처명") != partner || !sameAmount)) {
+                    Recordset n;
+                    db.Query("select count(*) as n from 배차일보 where 입금일련번호 = ? or 출금일련번호 = ?", {key, key}, &n);
+                    if ((linked = int(n.Number("n"))) > 0)
+                        return;
+                }
                 QVariantList p = values;
+                // The box shows whole won: an amount left as shown keeps its stored fraction.
+                if (sameAmount)
+                    p[5] = rs.Value("금액");
+                OnLedgerEntryDeleted(double(key));
                 p << key;
                 db.Query("update 수불자료 set 날짜 = ?, 배차월 = ?, 구분 = ?, 거래처명 = ?, 수금구분 = ?, 금액 = ?, 메모 = ?,"
                          " 메모2 = ?, 처리자아이디 = ?, 처리자명 = ? where 일련번호 = ? returning 일련번호",
@@ -409,6 +435,8 @@ void frm거래대금처리::SaveEntry()
                 OnLedgerEntryWritten(day, partner, kind == 0 ? -double(amount) : double(amount));
         }))
         return;
+    if (linked > 0)
+        return showLinked(linked, QStringLiteral("거래처, 입/출금 구분과 금액은 바꿀 수 없습니다."));
     if (missing)
         return ReceiptEntry::ShowDeletedElsewhere();
     sp1->SetText(4, 1, QString());
@@ -442,18 +470,22 @@ void frm거래대금처리::DeleteEntry()
             missing = rs.Eof();
         }))
         return;
-    if (linked > 0) {
-        MsgBox(QStringLiteral("이 자료로 입금 또는 출금 처리된 배차가 %1건 있습니다.").arg(linked) + "\n"
-                   + QStringLiteral("운송현황에서 해당 배차의 입금/출금 처리를 먼저 취소하세요."),
-               MsgIcon::Question);
-        return;
-    }
+    if (linked > 0)
+        return showLinked(linked, QString());
     // Deleted by another user meanwhile: said, and the list shows it gone.
     if (missing)
         ReceiptEntry::ShowDeletedElsewhere();
     clearFields();
     data_load();
     sp1->SetText(6, 1, QString());
+}
+
+void frm거래대금처리::showLinked(int dispatches, const QString& refused)
+{
+    MsgBox(QStringLiteral("이 자료로 입금 또는 출금 처리된 배차가 %1건 있습니다.").arg(dispatches) + "\n" +
+               (refused.isEmpty() ? QString() : refused + "\n") +
+               QStringLiteral("운송현황에서 해당 배차의 입금/출금 처리를 먼저 취소하세요."),
+           MsgIcon::Question);
 }
 
 void frm거래대금처리::PrintReceipts()

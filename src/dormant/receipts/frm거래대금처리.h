@@ -71,6 +71,10 @@ private:
     void dayChanged();
     void fillMonths();
     void clearFields();
+    // Chooses a stored dispatch month, adding it to the list when it is not there.
+    void showMonth(const QString& month);
+    // The refusal for a row that dispatches were settled against.
+    void showLinked(int dispatches, const QString& refused);
     bool loadingDay_ = false;
     bool shown_ = false;
 };

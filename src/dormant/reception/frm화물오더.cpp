@@ -861,7 +861,8 @@ void frm화물오더::SaveOrder()
     const QString countText = 차량대수->TextVal().trimmed();
     if (!countText.isEmpty()) {
         const double v = Vb::Val(countText);
-        if (v > 32767 || v < 0.5) { // rounds to 0, below 0, no number, or beyond a vehicle count
+        // Rounds to 0 ("0.5" too, half to even), below 0, no number, or beyond a vehicle count.
+        if (v > 32767 || Vb::CInt(v) < 1) {
             MsgBox("차량대수를 확인하세요.", MsgIcon::Question);
             차량대수->SetFocus();
             return;
