@@ -676,7 +676,7 @@ bool DispatchEntry::Save(QString& number, bool& created)
     const QString login = gLoginId, user = gUserName;
 
     Runner run;
-    QString result;
+    QString result, sharedSide;
     const bool ok = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         Recordset rs;
         // 5: the purchase side named by a registered plate.
@@ -685,11 +685,25 @@ bool DispatchEntry::Save(QString& number, bool& created)
         // The links of the stored dispatch, read under its row lock: a dispatch settled or re-booked
         // since it was loaded keeps what it holds now.
         double receipt = 0, payment = 0;
+        bool receiptShared = false, paymentShared = false;
         if (!created) {
-            db.Query("select 입금일련번호, 출금일련번호 from 배차일보 where 일련번호 = ? for update", {key}, &rs);
+            db.Query("select 입금일련번호, 출금일련번호, 입금일, 출금일, 입금액, 출금액 from 배차일보 where 일련번호 = ? "
+                     "for update",
+                     {key}, &rs);
             if (!rs.Eof()) {
                 receipt = rs.Number("입금일련번호");
                 payment = rs.Number("출금일련번호");
+                // A receipt or payment booked for several dispatches at once keeps its date and amount here.
+                receiptShared = SharedEntry(db, "입금일련번호", receipt, key);
+                paymentShared = SharedEntry(db, "출금일련번호", payment, key);
+                const bool receiptKept = rs.Text("입금일").trimmed() == r.입금일.trimmed() && rs.Number("입금액") == Num(r.입금액);
+                const bool paymentKept = rs.Text("출금일").trimmed() == r.출금일.trimmed() && rs.Number("출금액") == Num(r.출금액);
+                if (receiptShared && !receiptKept)
+                    sharedSide = QStringLiteral("입금일과 입금액");
+                else if (paymentShared && !paymentKept)
+                    sharedSide = QStringLiteral("출금일과 출금액");
+                if (!sharedSide.isEmpty())
+                    return;
             }
         }
         // 6, 7: the staging row.
@@ -794,6 +808,8 @@ bool DispatchEntry::Save(QString& number, bool& created)
             const QString party = deposit ? r.매출처 : (r.매입처.isEmpty() ? r.차량번호 : r.매입처);
             const QString link = deposit ? QStringLiteral("입금일련번호") : QStringLiteral("출금일련번호");
             const int side = deposit ? 0 : 1;
+            if (deposit ? receiptShared : paymentShared)
+                return; // booked with other dispatches: left as the settlement wrote it
             if (entry > 0) {
                 OnLedgerEntryDeleted(entry);
                 if (date.isEmpty()) {
@@ -825,8 +841,25 @@ bool DispatchEntry::Save(QString& number, bool& created)
     outcomeUnknown = run.OutcomeUnknown();
     if (!ok)
         return false;
+    if (!sharedSide.isEmpty()) {
+        MsgBox(QStringLiteral("다른 배차와 함께 결제처리된 배차의 %1은 고칠 수 없습니다.\r\n"
+                              "결제취소 후에 다시 처리하십시오.").arg(sharedSide),
+               MsgIcon::Exclamation);
+        return false;
+    }
     number = result;
     return true;
+}
+
+// A receipt or payment row that another dispatch points to as well.
+bool DispatchEntry::SharedEntry(DbConnection& db, const char* link, double entry, const QString& key)
+{
+    if (entry <= 0)
+        return false;
+    Recordset rs;
+    db.Query(QStringLiteral("select count(*) as n from 배차일보 where %1 = ? and 일련번호 <> ?").arg(QString::fromUtf8(link)),
+             {qint64(entry), key}, &rs);
+    return rs.Number("n") > 0;
 }
 
 void DispatchEntry::UpsertDriverMember()
@@ -870,7 +903,8 @@ bool DispatchEntry::Delete()
         return false;
     const QString stage = StagingKey();
     Runner run;
-    return run.Transaction(gCompanyDb, [&](DbConnection& db) {
+    bool shared = false;
+    const bool ok = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         // The ledger rows linked now, read under the row lock with the delete.
         Recordset rs;
         db.Query("select 입금일련번호, 출금일련번호 from 배차일보 where 일련번호 = ? for update", {key}, &rs);
@@ -879,6 +913,9 @@ bool DispatchEntry::Delete()
             receipt = rs.Number("입금일련번호");
             payment = rs.Number("출금일련번호");
         }
+        shared = SharedEntry(db, "입금일련번호", receipt, key) || SharedEntry(db, "출금일련번호", payment, key);
+        if (shared)
+            return;
         db.Query("select 건수 from usp_배차일보삭제(?, ?)", {stage, key}, &rs);
         db.Query("update 화주배차일보 set 배차전표 = null where 배차전표 = ?", {key}, nullptr);
         for (double entry : {receipt, payment}) {
@@ -888,6 +925,12 @@ bool DispatchEntry::Delete()
             }
         }
     });
+    if (ok && shared) {
+        MsgBox(QStringLiteral("다른 배차와 함께 결제처리된 배차는 삭제할 수 없습니다.\r\n결제취소 후에 삭제하십시오."),
+               MsgIcon::Exclamation);
+        return false;
+    }
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------

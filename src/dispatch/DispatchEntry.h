@@ -109,6 +109,9 @@ public:
     static double Num(const QString& text);
 
 private:
+    // True when another dispatch than `key` points to the ledger row `entry` through `link`.
+    static bool SharedEntry(DbConnection& db, const char* link, double entry, const QString& key);
+
     void applyTax(bool sales);
     void paymentDefault(bool deposit);
     void fillFromRecord();

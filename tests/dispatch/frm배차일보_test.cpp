@@ -364,6 +364,56 @@ TEST_F(DispatchReportTest, SaveNeedsSalesClientAndRight)
     EXPECT_FALSE(E().출금일->isEnabled());
 }
 
+// A receipt booked for two dispatches at once (the settlement's one row): neither dispatch may move
+// or drop it alone, so the other one never points at nothing; other fields still save.
+TEST_F(DispatchReportTest, ReceiptSharedWithAnotherDispatchKeepsItsDateAndAmount)
+{
+    StoredDispatch();
+    Query(companyDb, "update 수불자료 set 금액 = 900000");
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 입금일, 입금액, 입금일련번호, 완결여부, 작성자) "
+                     "values ('20261216-0002', '2026-12-16', '한빛물산', 450000, '2026-12-16', 450000, "
+                     "(select max(일련번호) from 수불자료), 1, 'lee')");
+    win->조회();
+    ASSERT_EQ(win->sp->MaxRows(), 2);
+    const QString refusal = QStringLiteral("다른 배차와 함께 결제처리된 배차의 입금일과 입금액은 고칠 수 없습니다.\r\n"
+                                           "결제취소 후에 다시 처리하십시오.");
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"date cleared", [&] { E().입금일->SetNoDate(); }},
+        {"date moved", [&] { E().입금일->SetDate(QDate(2026, 12, 20)); }},
+        {"amount changed", [&] { E().입금액->SetText("1000"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().messages.clear();
+        ClickCell(*win->sp, 2, 1);
+        c.edit();
+        Press(win->버튼[1]);
+        EXPECT_EQ(ui().Texts(), QStringList{refusal});
+        EXPECT_EQ(Count("select count(*) as n from 배차일보 where 입금일련번호 = (select max(일련번호) from 수불자료)"), 2);
+        EXPECT_EQ(Query(companyDb, "select 금액 from 수불자료").Number("금액"), 900000);
+        EXPECT_EQ(Dispatch("20261216-0001").Text("입금일"), "2026-12-16");
+    }
+    // another field of the same dispatch saves as before
+    ui().messages.clear();
+    ClickCell(*win->sp, 2, 1);
+    E().품목->SetText(QStringLiteral("파렛트"));
+    Press(win->버튼[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Dispatch("20261216-0001").Text("품목"), QStringLiteral("파렛트"));
+    EXPECT_EQ(Query(companyDb, "select 금액 from 수불자료").Number("금액"), 900000);
+    // nor is such a dispatch deleted
+    ClickCell(*win->sp, 2, 1);
+    ui().answers.push_back(MsgResult::Yes);
+    Press(win->버튼[2]);
+    EXPECT_EQ(ui().Texts().last(),
+              QStringLiteral("다른 배차와 함께 결제처리된 배차는 삭제할 수 없습니다.\r\n결제취소 후에 삭제하십시오."));
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 2);
+    EXPECT_EQ(Count("select count(*) as n from 수불자료"), 1);
+}
+
 TEST_F(DispatchReportTest, DeleteRemovesTheDispatchItsLedgerRowsAndUnlinksOrders)
 {
     StoredDispatch();
