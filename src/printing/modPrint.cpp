@@ -20,6 +20,7 @@
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <memory>
 #include <QPrinterInfo>
 
 namespace modMain {
@@ -263,19 +264,27 @@ QString ClientDateLine(const QString& clientName)
 
 namespace {
 
-// Runs a script on the page and waits for its result (at most a minute).
+// Starts an asynchronous call of the page and waits until it calls back `done` (at most a minute). A
+// call back after the wait gave up does nothing.
 template <class Call>
 void AwaitPage(Call call)
 {
     QEventLoop loop;
-    bool done = false;
-    call([&] {
-        done = true;
-        loop.quit();
+    struct State {
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto state = std::make_shared<State>();
+    state->loop = &loop;
+    call([state] {
+        state->done = true;
+        if (state->loop)
+            state->loop->quit();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!done)
+    if (!state->done)
         loop.exec();
+    state->loop = nullptr;
 }
 
 // A picture shown on its own (a scanned receipt) prints as the picture filling the sheet, not as the
@@ -298,13 +307,15 @@ const char* const kPictureForPrint = R"(
 
 bool PrintWebPage(QWebEnginePage& page)
 {
-    AwaitPage([&](auto done) { page.runJavaScript(QString::fromLatin1(kPictureForPrint), [done](const QVariant&) { done(); }); });
+    AwaitPage([&](auto done) {
+        page.runJavaScript(QString::fromLatin1(kPictureForPrint), [done](const QVariant&) { done(); });
+    });
     // The page's own print-out, as a PDF in a file of our temp folder.
-    QByteArray bytes;
+    auto printed = std::make_shared<QByteArray>();
     AwaitPage([&](auto done) {
         page.printToPdf(
-            [&bytes, done](const QByteArray& pdf) {
-                bytes = pdf;
+            [printed, done](const QByteArray& pdf) {
+                *printed = pdf;
                 done();
             },
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
@@ -312,6 +323,7 @@ bool PrintWebPage(QWebEnginePage& page)
     });
     QDir().mkpath(modMain::ProgramFolder() + QStringLiteral("/temp"));
     QTemporaryFile file(modMain::ProgramFolder() + QStringLiteral("/temp/page-XXXXXX.pdf"));
+    const QByteArray bytes = *printed;
     QPdfDocument doc;
     if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
         doc.load(file.fileName()) != QPdfDocument::Error::None || doc.pageCount() == 0) {
