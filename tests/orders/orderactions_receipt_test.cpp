@@ -1,5 +1,6 @@
 // The receipt print of the order window: the 인 쇄 button under the receipt tab prints the receipt
-// file the tab shows, whole and at the printer's resolution, through the print dialog.
+// file the tab shows through the print dialog, whole, at the printer's resolution, and only the pages
+// of the range chosen there.
 #include "orderactions_fixture.h"
 
 #include "PrintTestKit.h"
