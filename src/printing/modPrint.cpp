@@ -14,11 +14,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEnginePage>
 
 #include <algorithm>
+#include <memory>
 #include <QPrinterInfo>
 
 namespace modMain {
@@ -260,27 +262,68 @@ QString ClientDateLine(const QString& clientName)
 // ---------------------------------------------------------------------------------------------
 // A web page
 
+namespace {
+
+// Starts an asynchronous call of the page and waits until it calls back `done` (at most a minute). A
+// call back after the wait gave up does nothing.
+template <class Call>
+void AwaitPage(Call call)
+{
+    QEventLoop loop;
+    struct State {
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto state = std::make_shared<State>();
+    state->loop = &loop;
+    call([state] {
+        state->done = true;
+        if (state->loop)
+            state->loop->quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!state->done)
+        loop.exec();
+    state->loop = nullptr;
+}
+
+// A picture shown on its own (a scanned receipt) prints as the picture filling the sheet, not as the
+// browser's dark backdrop with the picture at its on-screen size.
+const char* const kPictureForPrint = R"(
+(function () {
+    if (!document.contentType.startsWith('image/') || document.getElementById('velquen-print'))
+        return;
+    var s = document.createElement('style');
+    s.id = 'velquen-print';
+    s.textContent = '@media print { html, body { background: #fff !important; margin: 0 !important; } '
+        + 'img { display: block !important; position: static !important; margin: 0 !important; '
+        + 'background: none !important; width: 100vw !important; height: 100vh !important; '
+        + 'object-fit: contain !important; object-position: top center !important; } }';
+    document.documentElement.appendChild(s);
+})();
+)";
+
+} // namespace
+
 bool PrintWebPage(QWebEnginePage& page)
 {
+    AwaitPage([&](auto done) {
+        page.runJavaScript(QString::fromLatin1(kPictureForPrint), [done](const QVariant&) { done(); });
+    });
     // The page's own print-out, as a PDF in a file of our temp folder.
-    QByteArray bytes;
-    {
-        QEventLoop loop;
-        bool done = false;
+    auto printed = std::make_shared<QByteArray>();
+    AwaitPage([&](auto done) {
         page.printToPdf(
-            [&](const QByteArray& pdf) {
-                bytes = pdf;
-                done = true;
-                loop.quit();
+            [printed, done](const QByteArray& pdf) {
+                *printed = pdf;
+                done();
             },
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                         QPageLayout::Millimeter));
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        if (!done)
-            loop.exec();
-    }
+    });
     QDir().mkpath(modMain::ProgramFolder() + QStringLiteral("/temp"));
     QTemporaryFile file(modMain::ProgramFolder() + QStringLiteral("/temp/page-XXXXXX.pdf"));
+    const QByteArray bytes = *printed;
     QPdfDocument doc;
     if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
         doc.load(file.fileName()) != QPdfDocument::Error::None || doc.pageCount() == 0) {
@@ -289,17 +332,31 @@ bool PrintWebPage(QWebEnginePage& page)
     }
     PrintSurface& pr = Printer();
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    bool first = true;
     for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
+        if (gPrintAllPages != 1 && (i + 1 < gPrintFromPage || i + 1 > gPrintToPage))
+            continue;
+        if (!first)
             pr.NewPage();
+        first = false;
         QPainter* painter = pr.Painter();
         if (!painter)
             break;
-        const double dpi = std::min(pr.Dpi(), 300.0);
-        const QImage sheet = doc.render(i, (doc.pagePointSize(i) * dpi / 72).toSize());
-        const QSizeF fit = QSizeF(sheet.size()).scaled(pr.PrintableSize(), Qt::KeepAspectRatio);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter->drawImage(QRectF(QPointF(0, 0), fit), sheet);
+        // One printer dot per pixel, rendered in bands so that no image of the whole sheet is held.
+        const QSize sheet =
+            (doc.pagePointSize(i) * pr.Dpi() / 72).scaled(pr.PrintableSize(), Qt::KeepAspectRatio).toSize();
+        constexpr int kBand = 512;
+        for (int top = 0; top < sheet.height(); top += kBand) {
+            const QRect band(0, top, sheet.width(), std::min(kBand, sheet.height() - top));
+            QPdfDocumentRenderOptions options;
+            options.setScaledSize(sheet);
+            options.setScaledClipRect(band);
+            // On white paper: what the page leaves transparent prints as nothing, not as a mask.
+            QImage paper(band.size(), QImage::Format_RGB32);
+            paper.fill(Qt::white);
+            QPainter(&paper).drawImage(0, 0, doc.render(i, band.size(), options));
+            painter->drawImage(band.topLeft(), paper);
+        }
     }
     return pr.EndDoc();
 }

@@ -113,8 +113,9 @@ QString ClientDateLine(const QString& clientName);
 
 // ---- a web page ----
 // Prints what the page shows on A4 portrait pages of the program's current printer: the page's own
-// print-out, each sheet drawn at the printer's resolution (at most 300 dots per inch). False when
-// nothing was printed (the user has been told).
+// print-out (a picture shown on its own fills the sheet), each sheet drawn at the printer's resolution,
+// the sheets of the range chosen in the print dialog (gPrintAllPages, gPrintFromPage, gPrintToPage).
+// False when nothing was printed (the user has been told when it failed).
 bool PrintWebPage(QWebEnginePage& page);
 
 // ---- boxed text (positions in centimetres on the printer, millimetres on DrawTextInBoxOn) ----

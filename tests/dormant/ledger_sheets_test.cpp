@@ -722,3 +722,48 @@ TEST(LedgerWaitPanel, DisablesTheMainWindowWhileItLives)
     EXPECT_TRUE(first.isNull());
     pop재계산판넬::MainWindow = nullptr;
 }
+
+// Names, numbers, addresses and amounts at their longest keep inside their cells on every sheet.
+TEST_F(LedgerSheetTest, LongValuesStayInsideTheirCells)
+{
+    Query(companyDb,
+          "insert into codeuser (defuser, compname, jnumber, jname, jaddr1, jaddr2, juptae, jjongmok) values "
+          "(1, '우리식품 농업회사법인 주식회사 화성 제2공장', '123-45-67890', '대표이사 김철수 외 공동대표 2명', "
+          "'경기도 화성시 향남읍 제약공단2길 41', '우리식품 제2공장 냉장동 3층 데모운수 물류사업본부', "
+          "'운수 및 창고업, 도매 및 소매업', '일반화물자동차 운송 및 운송주선, 냉장창고')");
+    struct Case {
+        const char* what;
+        bool sales;
+        int counterparts; // each with an equal share of the largest totals the fields hold
+        const char* name;
+        bool final;
+        QDate today;
+        const char* sample;
+    } cases[] = {
+        {"sales: 갑 and 을, 예정", true, 7, "한빛물류 주식회사 인천지점 제3물류센터 ", false, QDate(2026, 12, 16),
+         "issue-ledger-sales.pdf"},
+        {"purchase: 갑, 확정, written on the 28th", false, 2, "동해운수 화물자동차운송사업 주식회사 ", true,
+         QDate(2026, 12, 28), "issue-ledger-purchase.pdf"},
+    };
+    for (const Case& c : cases) {
+        Query(companyDb, "delete from formain");
+        counterparts(c.sales ? "매출" : "매입", c.counterparts, QString::fromUtf8(c.name));
+        Query(companyDb,
+              "update formain set stotal = ?, sVAT = ?, "
+              "leftNumber = '123-45-67' || right(leftNumber, 3), rightNumber = '123-45-67' || right(rightNumber, 3), "
+              "leftUptae = '운수 및 창고업 화물자동차', rightUptae = '운수 및 창고업 화물자동차', "
+              "leftJongmok = '일반화물 운송 및 주선', rightJongmok = '일반화물 운송 및 주선'",
+              {qlonglong(99999999999999 / c.counterparts), qlonglong(9999999999999 / c.counterparts)});
+        if ((win->S_Button->Caption() == "확정") != c.final)
+            win->S_Button_Click();
+        ui().now = QDateTime(c.today, QTime(9, 0));
+        ui().messages.clear();
+        answer(0, 0, c.sales, !c.sales);
+        PrintTrace trace;
+        run();
+        ASSERT_TRUE(ui().messages.empty()) << c.what << ": " << ui().Texts().join("|").toStdString();
+        KeepSample(pdfPath(), c.sample);
+        const QStringList faults = trace.Faults(pdfPath());
+        EXPECT_TRUE(faults.isEmpty()) << c.what << "\n" << faults.join("\n").toStdString();
+    }
+}

@@ -13,12 +13,15 @@
 #include "dormant/issue_ledger/IssueLedgerPlan.h"
 #include "shell/TaskWindow.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class ListBox;
 class PrintSurface;
@@ -98,7 +101,7 @@ private:
     void drawEulSheet(Side side);
     void gapFrame();
     void gapCaptions(Side side);
-    void gapValues(double counterparts, double invoices, double supply, double tax);
+    void gapValues(Side side, double counterparts, double invoices, double supply, double tax);
     void eulFrame();
     void eulCaptions(Side side);
     void eulValues();
@@ -114,6 +117,14 @@ private:
     void textAcross(const QString& text, double a, double b, double y);
     void textDown(const QString& text, double x, double c, double d);
     void textBoth(const QString& text, double a, double b, double c, double d);
+    // A value kept inside its cell a..b, centred down c..d: numbers and dates shrink, other text shrinks
+    // a little and is cut (FormText::FitOf).
+    void valueInCell(const QString& text, double a, double b, double c, double d, short align);
+    // Where the glyphs of a caption centred across a..b stand in the caption font at `points`: the left
+    // and right edge of each non-blank run, in cm (the gaps between them take the values).
+    std::vector<std::pair<double, double>> captionInk(const QString& caption, double a, double b, double points);
+    // The year and the period label inside the gaps of the title line's "(    년    )".
+    void headValues(const QDate& start);
     void pointSize(double points);
     void digits(const QString& field, double unitsX, double rowTop, double rowHeight, int* blanks);
     bool composeTables(PrintSurface& target, bool allPages, int from, int to,

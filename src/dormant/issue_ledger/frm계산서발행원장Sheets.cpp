@@ -3,6 +3,7 @@
 
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
+#include "printing/FormText.h"
 #include "printing/modPrint.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -11,6 +12,13 @@ namespace {
 
 const QString kCaptionFont = QStringLiteral("휴먼고딕");
 const QString kValueFont = QStringLiteral("바탕체");
+// The title line whose gaps take the year and the period label.
+const QString kHeadCaption = QStringLiteral("(           년                 )");
+// The date of writing's units; the purchase sheet's has one blank less before 일.
+QString WrittenDateCaption(bool sales)
+{
+    return sales ? QStringLiteral("     년      월        일") : QStringLiteral("     년      월       일");
+}
 
 float Tw(double cm) { return float(cm * Prn::kTwipsPerCm); }
 
@@ -82,6 +90,40 @@ void frm계산서발행원장::textBoth(const QString& text, double a, double b,
     p.Print(text);
 }
 
+void frm계산서발행원장::valueInCell(const QString& text, double a, double b, double c, double d, short align)
+{
+    PrintSurface& p = Surface();
+    const double h = p.TextHeight(text);
+    const double gap = FormText::kCellGap / 10;
+    p.PrintInCell(text, Tw(a + (align == 0 ? 0 : gap)), Tw(b - gap),
+                  float(c * Prn::kTwipsPerCm + ((d - c) * Prn::kTwipsPerCm - h) / 2), align, FormText::FitOf(text));
+}
+
+std::vector<std::pair<double, double>> frm계산서발행원장::captionInk(const QString& caption, double a, double b,
+                                                                  double points)
+{
+    PrintSurface& p = Surface();
+    const QString font = p.FontName();
+    const double size = p.FontSize();
+    p.SetFontName(kCaptionFont);
+    p.SetFontSize(points);
+    const double x0 = a * Prn::kTwipsPerCm + ((b - a) * Prn::kTwipsPerCm - p.TextWidth(caption)) / 2;
+    std::vector<std::pair<double, double>> ink;
+    for (qsizetype i = 0; i < caption.size();) {
+        qsizetype j = i;
+        const bool blank = caption[i] == QLatin1Char(' ');
+        while (j < caption.size() && (caption[j] == QLatin1Char(' ')) == blank)
+            ++j;
+        if (!blank)
+            ink.emplace_back((x0 + p.TextWidth(caption.left(i))) / Prn::kTwipsPerCm,
+                             (x0 + p.TextWidth(caption.left(j))) / Prn::kTwipsPerCm);
+        i = j;
+    }
+    p.SetFontName(font);
+    p.SetFontSize(size);
+    return ink;
+}
+
 // A fixed field one character per 0.4 cm cell from the units leftwards, centred down the row by the
 // height of the whole field. Blanks print nothing; `blanks` counts them.
 void frm계산서발행원장::digits(const QString& field, double unitsX, double rowTop, double rowHeight, int* blanks)
@@ -122,7 +164,7 @@ void frm계산서발행원장::drawGapSheet(Side side, double counterparts, doub
 {
     gapFrame();
     gapCaptions(side);
-    gapValues(counterparts, invoices, supply, tax);
+    gapValues(side, counterparts, invoices, supply, tax);
 }
 
 void frm계산서발행원장::gapFrame()
@@ -206,7 +248,7 @@ void frm계산서발행원장::sheetHead(Side side, const QString& formNumber, d
                0.7, 19.5, 3.5);
     p.SetFontBold(false);
     pointSize(12);
-    textAcross(QStringLiteral("(           년                 )"), 0.7, 19.5, 4.8);
+    textAcross(kHeadCaption, 0.7, 19.5, 4.8);
     pointSize(10);
 }
 
@@ -260,8 +302,7 @@ void frm계산서발행원장::gapCaptions(Side side)
     textBoth(QStringLiteral("(4) 사 업 장 소 재 지"), 9.0, 13.2, 7.4, 8.2);
     textBoth(QStringLiteral("(6) 종             목"), 9.0, 13.2, 8.2, 9.0);
     textBoth(QStringLiteral("(8) 작 성 일 자"), 12.2, 15.0, 9.0, 9.8);
-    textBoth(sales ? QStringLiteral("     년      월        일") : QStringLiteral("     년      월       일"), 15.0, 19.5,
-             9.0, 9.8);
+    textBoth(WrittenDateCaption(side == Side::Sales), 15.0, 19.5, 9.0, 9.8);
     textBoth(QStringLiteral("구      분"), 0.7, 3.0, 10.2, 12.0);
     textBoth(QStringLiteral("합      계"), 0.7, 3.0, 12.0, 13.2);
     textBoth(QStringLiteral("사업자등록"), 0.7, 3.0, 13.2, 13.8);
@@ -289,28 +330,26 @@ void frm계산서발행원장::gapCaptions(Side side)
     textAt(QStringLiteral("인쇄용지(특급) 70g/㎡"), 16.6, 27.1);
 }
 
-void frm계산서발행원장::gapValues(double counterparts, double invoices, double supply, double tax)
+void frm계산서발행원장::gapValues(Side side, double counterparts, double invoices, double supply, double tax)
 {
     PrintSurface& p = Surface();
     const QDate start = fndEday[0]->ShownDate(), end = fndEday[1]->ShownDate();
-    p.SetFontName(kValueFont);
-    p.SetFontSize(13);
-    const QString startYear = Vb::FormatDate(start, "yyyy-mm-dd").left(4);
-    textAcross(startYear, 7.5, 7.5 + 2.3, 4.8);
-    textAt(IssueLedger::PeriodLabel(Vb::FormatDate(start, "yyyy-mm").right(2), S_Button->Caption()), 10.4, 4.8);
+    headValues(start);
     p.SetFontSize(12);
 
+    // Own-company values end at the rules at 9.0 and 19.5 cm.
     const OwnCompany own = ReadOwnCompany();
-    textDown(own.jnumber, 4.5, 6.6, 7.4);
-    textDown(own.compname, 13.5, 6.6, 7.4);
-    textDown(own.jname, 4.5, 7.4, 8.2);
+    valueInCell(own.jnumber, 4.5, 9.0, 6.6, 7.4, 0);
+    valueInCell(own.compname, 13.5, 19.5, 6.6, 7.4, 0);
+    valueInCell(own.jname, 4.5, 9.0, 7.4, 8.2, 0);
     p.SetFontSize(10);
     modPrint::PrintTextInBoxOn(p, own.address, 13.3f, 7.45f, 6.1f, 0.8f, 0);
     p.SetFontSize(12);
-    textDown(own.juptae, 4.5, 8.2, 9.0);
-    textDown(own.jjongmok, 13.5, 8.2, 9.0);
+    valueInCell(own.juptae, 4.5, 9.0, 8.2, 9.0, 0);
+    valueInCell(own.jjongmok, 13.5, 19.5, 8.2, 9.0, 0);
 
     // Trading period.
+    const QString startYear = Vb::FormatDate(start, "yyyy-mm-dd").left(4);
     textBoth(startYear + "년", 3.6, 3.6 + 1.5, 9.0, 9.8);
     textBoth(Vb::FormatDate(start, "yyyy-mm").right(2) + "월", 5.4, 5.4 + 0.7, 9.0, 9.8);
     textBoth(QStringLiteral("01일"), 6.5, 6.5 + 0.8, 9.0, 9.8);
@@ -318,11 +357,14 @@ void frm계산서발행원장::gapValues(double counterparts, double invoices, d
     textBoth(Vb::FormatDate(end, "yyyy-mm").right(2) + "월", 9.5, 9.5 + 0.7, 9.0, 9.8);
     textBoth(IssueLedger::LastDayOfMonth(end) + "일", 10.6, 10.6 + 0.8, 9.0, 9.8);
 
-    // Date of writing.
+    // Date of writing: each part in its box, between the units of the caption's "년 월 일".
     const QDate today = modMain::Today();
-    textBoth(Vb::FormatDate(today, "yyyy-mm").left(4), 15.0, 16.1, 9.0, 9.8);
-    textBoth(Vb::FormatDate(today, "yyyy-mm").right(2), 16.4, 17.5, 9.0, 9.8);
-    textBoth(Vb::FormatDate(today, "yyyy-mm-dd").right(2), 17.7, 18.8, 9.0, 9.8);
+    const auto units = captionInk(WrittenDateCaption(side == Side::Sales), 15.0, 19.5, 10);
+    valueInCell(Vb::FormatDate(today, "yyyy-mm").left(4), 15.0, std::min(16.1, units[0].first), 9.0, 9.8, 1);
+    valueInCell(Vb::FormatDate(today, "yyyy-mm").right(2), std::max(16.4, units[0].second),
+                std::min(17.5, units[1].first), 9.0, 9.8, 1);
+    valueInCell(Vb::FormatDate(today, "yyyy-mm-dd").right(2), std::max(17.7, units[1].second),
+                std::min(18.8, units[2].first), 9.0, 9.8, 1);
 
     // Totals, alike in the rows 합계 and 사업자등록번호발행분.
     const QString c = IssueLedger::FixedField(counterparts, IssueLedger::kCountWidth);
@@ -335,6 +377,22 @@ void frm계산서발행원장::gapValues(double counterparts, double invoices, d
         digits(s, 11.5, top, 1.2, nullptr);
         digits(t, 16.7, top, 1.2, nullptr);
     }
+}
+
+void frm계산서발행원장::headValues(const QDate& start)
+{
+    PrintSurface& p = Surface();
+    const auto ink = captionInk(kHeadCaption, 0.7, 19.5, 12); // "(", "년", ")"
+    p.SetFontName(kValueFont);
+    p.SetFontSize(13);
+    const double top = Tw(4.8), gap = FormText::kCellGap / 10;
+    p.PrintInCell(Vb::FormatDate(start, "yyyy-mm-dd").left(4), Tw(std::max(7.5, ink[0].second + gap)),
+                  Tw(std::min(9.8, ink[1].first - gap)), top, 1, Prn::Fit::Shrink);
+    // The label names the period: it shrinks rather than lose a character.
+    const QString label = IssueLedger::PeriodLabel(Vb::FormatDate(start, "yyyy-mm").right(2), S_Button->Caption());
+    if (!label.isEmpty())
+        p.PrintInCell(label, Tw(std::max(10.4, ink[1].second + gap)), Tw(ink[2].first - gap), top, 0,
+                      Prn::Fit::Shrink);
 }
 
 // ---- 을 sheet ----
@@ -410,17 +468,9 @@ void frm계산서발행원장::eulCaptions(Side side)
 
 void frm계산서발행원장::eulValues()
 {
-    PrintSurface& p = Surface();
-    const QDate start = fndEday[0]->ShownDate();
-    p.SetFontName(kValueFont);
-    p.SetFontSize(13);
-    textAcross(Vb::FormatDate(start, "yyyy-mm-dd").left(4), 7.5, 9.8, 4.8);
-    const QString label = IssueLedger::PeriodLabel(Vb::FormatDate(start, "yyyy-mm").right(2), S_Button->Caption());
-    if (!label.isEmpty())
-        textAt(label, 10.4, 4.8);
-    p.SetFontSize(12);
-    const QString number = ReadOwnCompany().jnumber.trimmed();
-    textDown(number, 12.1, 5.9, 6.7);
+    headValues(fndEday[0]->ShownDate());
+    Surface().SetFontSize(12);
+    valueInCell(ReadOwnCompany().jnumber.trimmed(), 12.1, 19.5, 5.9, 6.7, 0);
 }
 
 // ---- counterpart rows ----
@@ -434,11 +484,11 @@ void frm계산서발행원장::Print_Data_CA(const short& serial, const QString&
     p.SetFontSize(10);
     const double top = s_RowTop, lower = s_RowTop + 0.8;
     textBoth(IssueLedger::FixedField(serial, IssueLedger::kCountWidth), 0.7, 2.0, top, top + 1.6);
-    textBoth(number.trimmed(), 2.0, 6.2, top, top + 0.8);
-    textDown(name.trimmed(), 6.7, top, top + 0.8);
+    valueInCell(number.trimmed(), 2.0, 6.2, top, top + 0.8, 1);
+    valueInCell(name.trimmed(), 6.7, 11.8, top, top + 0.8, 0);
     textBoth(IssueLedger::FixedField(count, IssueLedger::kCountWidth), 2.0, 4.1, lower, lower + 0.8);
-    textDown(uptae.trimmed(), 12.0, top, top + 0.8);
-    textDown(jongmok.trimmed(), 14.5, top, top + 0.8);
+    valueInCell(uptae.trimmed(), 12.0, 14.4, top, top + 0.8, 0);
+    valueInCell(jongmok.trimmed(), 14.5, 17.0, top, top + 0.8, 0);
     int blanks = 0;
     digits(IssueLedger::FixedField(supply, IssueLedger::kSupplyWidth), 11.5, lower, 0.8, &blanks);
     digits(IssueLedger::FixedField(tax, IssueLedger::kTaxWidth), 16.7, lower, 0.8, nullptr);

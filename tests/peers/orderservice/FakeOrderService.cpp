@@ -105,6 +105,12 @@ void FakeOrderService::SetMapSearch(const HttpResponse& reply)
     search_ = reply;
 }
 
+void FakeOrderService::SetReceiptFile(const HttpResponse& reply)
+{
+    std::lock_guard g(lock_);
+    receipt_ = reply;
+}
+
 HttpResponse FakeOrderService::answer(const HttpRequest& r)
 {
     std::lock_guard g(lock_);
@@ -125,7 +131,9 @@ HttpResponse FakeOrderService::answer(const HttpRequest& r)
     if (path.startsWith(kReceiptPath)) {
         // Cacheable for a day, as a web server serves a file: a second showing that reached the
         // server was not read from a cache.
-        HttpResponse page = HttpResponse::Html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath))) + "</p></body></html>");
+        HttpResponse page = receipt_ ? *receipt_
+                                     : HttpResponse::Html("<html><body><p>인수증 " + path.mid(int(qstrlen(kReceiptPath)))
+                                                          + "</p></body></html>");
         page.headers.push_back({"Cache-Control", "max-age=86400"});
         return page;
     }

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     void SetNotice(const HttpResponse& reply);
     void SetPlaces(const std::vector<Place>& places);
     void SetMapSearch(const HttpResponse& reply);
+    // The file every /filedir/<name> serves from now on (by default a small page naming the file).
+    void SetReceiptFile(const HttpResponse& reply);
 
     // ---- bodies ----
     static QByteArray ListXml(const std::vector<Row>& rows);
@@ -66,5 +69,6 @@ private:
     mutable std::mutex lock_;
     std::map<QString, HttpResponse> replies_;
     HttpResponse notice_, search_;
+    std::optional<HttpResponse> receipt_;
     LoopbackHttpServer server_;
 };
