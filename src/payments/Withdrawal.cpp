@@ -65,10 +65,6 @@ bool AvailableBalance(const QString& account, double& balance)
     return true;
 }
 
-} // namespace Withdrawal
-
-namespace Withdrawal {
-
 bool OpenRequests(const QString& account, std::vector<OpenRequest>& out)
 {
     out.clear();

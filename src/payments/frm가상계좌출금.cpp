@@ -325,9 +325,8 @@ void frm가상계좌출금::SettleOpenRequest()
                        "취소: 나중에 확인")
             .arg(Withdrawal::Describe(r), gVirtualAccount, QString::number(Withdrawal::kFee));
     const MsgResult answer = MsgBox(question, MsgIcon::Question, MsgButtons::YesNoCancel);
-    if (answer != MsgResult::Yes && answer != MsgResult::No) {
+    if (answer != MsgResult::Yes && answer != MsgResult::No)
         return;
-    }
     Recordset rs;
     Runner run;
     if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태, 기록 from usp_출금확인(?, ?, ?)"),
