@@ -41,7 +41,7 @@ popWait::popWait(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
     setFixedSize(panel->size());
 }
 
-BankRelayExchange::BankRelayExchange(QObject* parent) : QObject(parent)
+BankRelayExchange::BankRelayExchange(const QString& kind, QObject* parent) : QObject(parent), kind_(kind)
 {
     replyTimer_ = new QTimer(this);
     replyTimer_->setSingleShot(true);
@@ -51,6 +51,7 @@ BankRelayExchange::BankRelayExchange(QObject* parent) : QObject(parent)
 BankRelayExchange::~BankRelayExchange()
 {
     // A request left waiting: sent and never answered, or never sent.
+    // (Late: "unknown" already; the open connection goes with the window.)
     if (state_ == State::Waiting)
         markUnsettled(QStringLiteral("unknown"));
     else if (state_ == State::Connecting)
@@ -89,15 +90,27 @@ bool BankRelayExchange::record()
     Runner run;
     if (!run.Open(rs, gVacsDb,
                   QStringLiteral("select 결과, 요청번호, user_num, tr_il, tr_si, 은행코드, 계좌번호, 예금주, 보내는분, "
-                                 "금액::text as 금액, 휴대전화, 상태 "
-                                 "from usp_출금요청(?, ?, ?::numeric, ?, ?, ?, ?, ?, ?, ?)"),
+                                 "금액::text as 금액, 휴대전화, 상태, 요청구분 "
+                                 "from usp_출금요청(?, ?, ?::numeric, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {gWithdrawToken, gVirtualAccount, gWithdrawAmount, gWithdrawBankCode, account,
                    gWithdrawAccountHolder, gWithdrawNote, gWithdrawMobile, now.toString(QStringLiteral("yyyyMMdd")),
-                   now.toString(QStringLiteral("HHmmss"))}))
+                   now.toString(QStringLiteral("HHmmss")), kind_}))
         return false;
     if (rs.Eof())
         return false;
     const QString result = rs.Text(QStringLiteral("결과"));
+    const Withdrawal::OpenRequest named{rs.Text(QStringLiteral("요청번호")).toLongLong(),
+                                        rs.Text(QStringLiteral("요청구분")),
+                                        rs.Text(QStringLiteral("tr_il")),
+                                        rs.Text(QStringLiteral("tr_si")),
+                                        rs.Text(QStringLiteral("예금주")).trimmed(),
+                                        rs.Text(QStringLiteral("계좌번호")).trimmed(),
+                                        rs.Text(QStringLiteral("금액")).toLongLong(),
+                                        rs.Text(QStringLiteral("상태"))};
+    if (result == QLatin1String("PENDING")) {
+        Say(Withdrawal::PendingText(named));
+        return false;
+    }
     if (result == QLatin1String("MINIMUM")) {
         Say(QStringLiteral("잔액이 부족합니다.\n수수료를 포함해서 최소 1,250원 이상 충전되어있어야 출금 가능합니다."));
         return false;
@@ -118,7 +131,8 @@ bool BankRelayExchange::record()
     r.bankCode = rs.Text(QStringLiteral("은행코드"));
     r.amount = rs.Text(QStringLiteral("금액")).toLongLong();
     r.sender = rs.Text(QStringLiteral("보내는분"));
-    request_ = rs.Text(QStringLiteral("요청번호")).toLongLong();
+    request_ = named.id;
+    described_ = Withdrawal::Describe(named);
     mobile_ = rs.Text(QStringLiteral("휴대전화"));
     message_ = r.Build(Config::Value(QStringLiteral("relay/institution")));
     return true;
@@ -167,7 +181,7 @@ void BankRelayExchange::onConnected()
 
 void BankRelayExchange::onData()
 {
-    if (state_ != State::Waiting || !socket_)
+    if ((state_ != State::Waiting && state_ != State::Late) || !socket_)
         return;
     received_ += socket_->readAll();
     if (received_.size() >= VacsReply::kCodeEnd)
@@ -176,7 +190,7 @@ void BankRelayExchange::onData()
 
 void BankRelayExchange::onClosed()
 {
-    if (state_ == State::Waiting && socket_) {
+    if ((state_ == State::Waiting || state_ == State::Late) && socket_) {
         received_ += socket_->readAll();
         if (received_.size() >= VacsReply::kCodeEnd) {
             finishReply(received_);
@@ -195,6 +209,10 @@ void BankRelayExchange::onError()
         Say(QStringLiteral("은행 중계센터에 연결하지 못했습니다.\n출금 요청은 전송되지 않았습니다."));
     } else if (state_ == State::Waiting) {
         onTimeout();
+    } else if (state_ == State::Late) {
+        // No reply will come on this connection; the request stays "unknown".
+        state_ = State::Idle;
+        dropSocket();
     }
 }
 
@@ -202,11 +220,17 @@ void BankRelayExchange::onTimeout()
 {
     if (state_ != State::Waiting)
         return;
-    state_ = State::Idle;
     replyTimer_->stop();
-    dropSocket();
     closeWait();
     markUnsettled(QStringLiteral("unknown"));
+    // Still listening: a reply that comes late settles the request. A connection already closed
+    // gives none.
+    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState) {
+        state_ = State::Late;
+    } else {
+        state_ = State::Idle;
+        dropSocket();
+    }
     Say(QStringLiteral("은행 중계센터의 응답을 받지 못했습니다. 가상계좌내역에서 출금 여부를 확인하세요."));
 }
 
@@ -226,6 +250,7 @@ void BankRelayExchange::closeWait()
 
 void BankRelayExchange::finishReply(const QByteArray& reply)
 {
+    const bool late = state_ == State::Late;
     state_ = State::Idle;
     replyTimer_->stop();
     // The connection stays open until the next request; nothing more is read from it.
@@ -235,12 +260,37 @@ void BankRelayExchange::finishReply(const QByteArray& reply)
     const QString code = VacsReply::Code(reply);
     Recordset rs;
     Runner run;
-    if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태 from usp_출금결과(?, ?)"), {request_, code}))
+    if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태, 기록 from usp_출금결과(?, ?)"), {request_, code}))
         return;
+    if (late) {
+        lateOutcome(code, rs.Text(QStringLiteral("상태")));
+        return;
+    }
     if (code != QLatin1String("0000")) {
         Say(VacsReply::Text(code));
         return;
     }
+    if (Succeeded)
+        Succeeded(mobile_);
+}
+
+void BankRelayExchange::lateOutcome(const QString& code, const QString& state)
+{
+    const bool carried = code == QLatin1String("0000");
+    const QString head = QStringLiteral("응답을 받지 못했던 출금요청의 응답이 도착했습니다.\n") + described_ + '\n';
+    if (state != (carried ? QLatin1String("done") : QLatin1String("refused"))) {
+        // Settled in the meantime by a user: said only when the reply says otherwise.
+        if ((state == QLatin1String("done")) != carried)
+            Say(head + (carried ? QStringLiteral("은행 중계센터는 이체되었다고 응답했으나 이 요청은 이미 '이체 안 됨'으로 확인되었습니다.")
+                                : QStringLiteral("은행 중계센터는 이체하지 않았다고 응답했으나 이 요청은 이미 '이체됨'으로 확인되었습니다."))
+                + QStringLiteral("\n은행에서 이체 여부를 다시 확인하세요."));
+        return;
+    }
+    if (!carried) {
+        Say(head + QStringLiteral("이체되지 않았습니다: ") + VacsReply::Text(code));
+        return;
+    }
+    Say(head + QStringLiteral("이체가 처리되었습니다."));
     if (Succeeded)
         Succeeded(mobile_);
 }

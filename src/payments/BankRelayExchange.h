@@ -7,8 +7,10 @@
 // its message once on one connection and shows popWait. The reply is read until the code's 48 bytes
 // are in and recorded once (usp_출금결과); a refusal shows its text, success calls Succeeded. No reply
 // within relay/timeout, or the connection closing first, leaves the request "unknown" and says so;
-// a connection that cannot be made leaves it "notsent". Nothing is ever sent again. Destroyed while
-// waiting, the request is left "unknown" (or "notsent" before the connection was made).
+// the connection stays open after the time-out, and a reply read late settles the request the same
+// way. A connection that cannot be made leaves it "notsent". Nothing is ever sent again. Destroyed
+// while waiting, the request is left "unknown" (or "notsent" before the connection was made). While
+// the account has an open request the relay database refuses a new one (PENDING), naming it.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -28,11 +30,12 @@ public:
 
 class BankRelayExchange : public QObject {
 public:
-    explicit BankRelayExchange(QObject* parent = nullptr);
+    // kind: "출금" or "적립금이체", as the request's list shows it.
+    explicit BankRelayExchange(const QString& kind, QObject* parent = nullptr);
     ~BankRelayExchange() override;
 
     // A request is sent (or being connected) and its reply awaited.
-    bool Waiting() const { return state_ != State::Idle; }
+    bool Waiting() const { return state_ == State::Connecting || state_ == State::Waiting; }
     popWait* WaitPanel() const { return wait_; }
     // Shows the refusal of a new request while one waits; true when refused.
     bool RefuseWhileWaiting() const;
@@ -44,7 +47,8 @@ public:
     std::function<void(const QString& mobile)> Succeeded;
 
 private:
-    enum class State { Idle, Connecting, Waiting };
+    // Late: the wait ended without a reply ("unknown"); a reply that still comes is read.
+    enum class State { Idle, Connecting, Waiting, Late };
     bool record();
     void send();
     void onConnected();
@@ -53,12 +57,16 @@ private:
     void onError();
     void onTimeout();
     void finishReply(const QByteArray& reply);
+    // The reply read after the time-out, and the request's state after recording it.
+    void lateOutcome(const QString& code, const QString& state);
     void markUnsettled(const QString& state);
     void closeWait();
     void dropSocket();
 
     State state_ = State::Idle;
+    QString kind_;
     qint64 request_ = 0;
+    QString described_;
     QString mobile_;
     QByteArray message_;
     QByteArray received_;

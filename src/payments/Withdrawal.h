@@ -12,6 +12,8 @@
 //   relay/sms_callback  the callback number of the notice SMS after a transfer
 #include <QString>
 
+#include <vector>
+
 namespace modMain {
 
 extern QString gWithdrawAmount, gWithdrawNote, gWithdrawBankName, gWithdrawBankCode, gWithdrawAccountNo,
@@ -28,6 +30,28 @@ constexpr int kMinimumBalance = 1250;
 // The balance still available for withdrawals (movements less the requests not yet settled);
 // false when the runner gave up (message shown). An empty account gives 0.
 bool AvailableBalance(const QString& account, double& balance);
+
+// A request of the account not yet settled: "sending" (its reply awaited) or "unknown" (no reply
+// read; settled from a late reply, the account's movements, or by a user after checking at the bank).
+struct OpenRequest {
+    qint64 id = 0;
+    QString kind;      // "출금" or "적립금이체"
+    QString day, time; // "yyyymmdd", "hhmmss"
+    QString holder, account;
+    qint64 amount = 0;
+    QString state;
+};
+// The account's open requests, oldest first (what the movements show is settled first); false when
+// the runner gave up (message shown).
+bool OpenRequests(const QString& account, std::vector<OpenRequest>& out);
+// "2026-12-16 09:00:00 적립금이체 10,000원 (홍길동, 123456789)"
+QString Describe(const OpenRequest& r);
+// "응답 없음" / "전송 중"
+QString StateText(const QString& state);
+// The refusal of a new request while r is open.
+QString PendingText(const OpenRequest& r);
+// Shows the refusal when the account has an open request; true when refused.
+bool RefuseWhileOpen(const QString& account);
 
 // The bank list of the dialog: position 0 empty, then the 20 banks.
 int BankCount();

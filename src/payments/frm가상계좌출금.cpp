@@ -10,10 +10,12 @@
 #include "payments/pop출금정보입력.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
+#include "shell/MenuRights.h"
 #include "shell/modMain.h"
 
 #include <QDateEdit>
 #include <QFrame>
+#include <QLocale>
 #include <QMdiSubWindow>
 
 #include <algorithm>
@@ -26,6 +28,16 @@ namespace {
 QFont uiFont() { return Vbc::Font("굴림", 9); }
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
+
+// Rows of requests not yet settled.
+const QColor kOpenRequest(255, 220, 220);
+
+QString OpenRemark(const Withdrawal::OpenRequest& r)
+{
+    return QStringLiteral("[확인 필요: %1] %2 %3원 + 수수료 %4원 (%5, %6) - 은행에서 이체 여부를 확인한 뒤 '출금확인'")
+        .arg(Withdrawal::StateText(r.state), r.kind, QLocale(QLocale::Korean).toString(r.amount),
+             QString::number(Withdrawal::kFee), r.holder, r.account);
+}
 
 // The balance carried into the period.
 const char* const kCarriedSql = R"(
@@ -89,10 +101,8 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         fndEday[i]->setGeometry(Px(1350 + i * 1710), Px(120), Px(1560), Px(420));
     }
-    const char* const captions[] = {"    조회", "    출금", "", "    닫기"};
+    const char* const captions[] = {"    조회", "    출금", "    출금확인", "    닫기"};
     for (int i = 0; i < 4; ++i) {
-        if (i == 2)
-            continue;
         auto* b = new rButton(SSPanel1);
         b->Index = i;
         b->SetCaption(QString::fromUtf8(captions[i]));
@@ -119,7 +129,7 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
     fndEday[0]->setDate(QDate(today.year(), today.month(), 1));
     fndEday[1]->setDate(today);
 
-    relay_ = new BankRelayExchange(this);
+    relay_ = new BankRelayExchange(QStringLiteral("출금"), this);
     relay_->Succeeded = [this](const QString& mobile) { withdrawalDone(mobile); };
     resize(clientSize());
     Form_Resize();
@@ -145,8 +155,8 @@ void frm가상계좌출금::Form_Resize()
     backPanel->setGeometry(0, 0, width(), height());
     const double top = std::max(0.0, w - 285);
     SSPanel1->setGeometry(Px(120), Px(120), Px(top), Px(660));
-    const double offsets[] = {3555, 2385, 0, 1245};
-    for (int i : {0, 1, 3})
+    const double offsets[] = {3555, 2385, 4725, 1245};
+    for (int i : {0, 1, 2, 3})
         버튼배열[i]->Move(top - offsets[i], 120, 1125, 420);
     const bool redraw = sp->ReDraw();
     sp->SetReDraw(false);
@@ -175,6 +185,7 @@ void frm가상계좌출금::버튼배열_Click(int index)
     switch (index) {
     case 0: 조회(); break;
     case 1: RequestWithdrawal(); break;
+    case 2: SettleOpenRequest(); break;
     case 3: close(); break;
     default: break;
     }
@@ -220,6 +231,19 @@ void frm가상계좌출금::조회()
     // The carried balance stands on the first row, alone.
     sp->InsertRowAtTop();
     sp->SetText(10, 1, balance.isEmpty() ? QStringLiteral("0") : balance);
+    // Requests not yet settled, whatever their day, after the movements: what they hold is no
+    // movement, so they change no balance here. Column 1's tag is the request.
+    std::vector<Withdrawal::OpenRequest> open;
+    if (Withdrawal::OpenRequests(a, open)) {
+        for (const Withdrawal::OpenRequest& r : open) {
+            const int row = sp->MaxRows() + 1;
+            sp->SetMaxRows(row);
+            sp->SetText(1, row, MovementTime(r.day.toLatin1(), r.time.toLatin1()));
+            sp->SetText(11, row, OpenRemark(r));
+            sp->SetCellTag(1, row, QString::number(r.id));
+            sp->Block(1, row, 11, row).SetBackColor(kOpenRequest);
+        }
+    }
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetReDraw(true);
 }
@@ -234,7 +258,7 @@ void frm가상계좌출금::RequestWithdrawal()
                            "지금은 등록된 정보가 없어서 출금처리를 할 수 없습니다."));
         return;
     }
-    if (relay_->RefuseWhileWaiting())
+    if (relay_->RefuseWhileWaiting() || Withdrawal::RefuseWhileOpen(gVirtualAccount))
         return;
     ClearWithdrawGlobals();
     {
@@ -257,5 +281,60 @@ void frm가상계좌출금::withdrawalDone(const QString& mobile)
         if (!error.isEmpty())
             Say(error);
     }
+    조회();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settling a request whose outcome is unknown
+
+void frm가상계좌출금::SettleOpenRequest()
+{
+    std::vector<Withdrawal::OpenRequest> open;
+    if (!Withdrawal::OpenRequests(gVirtualAccount, open))
+        return;
+    if (open.empty()) {
+        Say(QStringLiteral("결과를 확인할 출금요청이 없습니다."));
+        조회();
+        return;
+    }
+    const qint64 chosen = sp->ActiveRow() >= 1 ? sp->CellTag(1, sp->ActiveRow()).toLongLong() : 0;
+    auto it = std::find_if(open.begin(), open.end(), [chosen](const auto& r) { return r.id == chosen; });
+    if (it == open.end()) {
+        if (open.size() > 1) {
+            Say(QStringLiteral("결과를 확인할 출금요청을 목록에서 선택하세요."));
+            return;
+        }
+        it = open.begin();
+    }
+    const Withdrawal::OpenRequest r = *it;
+    if (r.state == QLatin1String("sending")) {
+        Say(QStringLiteral("이 출금요청은 아직 은행 중계센터의 응답을 기다리는 중입니다.\n%1\n"
+                           "잠시 뒤에 다시 조회하세요.")
+                .arg(Withdrawal::Describe(r)));
+        return;
+    }
+    if (!Func::CheckMenuRight(QStringLiteral("frm거래대금처리"), QStringLiteral("저장"), true)) {
+        Say(QStringLiteral("출금확인은 거래대금처리 저장권한이 있는 사용자만 할 수 있습니다."));
+        return;
+    }
+    const QString question =
+        QStringLiteral("은행 중계센터의 응답을 받지 못한 출금요청입니다.\n%1\n\n"
+                       "은행에서 가상계좌 %2의 출금내역에 이 금액이 위 계좌와 예금주 앞으로 이체되었는지 확인하세요.\n\n"
+                       "예: 이체됨 (금액과 수수료 %3원을 출금으로 기록합니다)\n"
+                       "아니오: 이체 안 됨 (잡아둔 금액을 풀어 다시 출금할 수 있게 합니다)\n"
+                       "취소: 나중에 확인")
+            .arg(Withdrawal::Describe(r), gVirtualAccount, QString::number(Withdrawal::kFee));
+    const MsgResult answer = MsgBox(question, MsgIcon::Question, MsgButtons::YesNoCancel);
+    if (answer != MsgResult::Yes && answer != MsgResult::No)
+        return;
+    Recordset rs;
+    Runner run;
+    if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태, 기록 from usp_출금확인(?, ?, ?)"),
+                  {r.id, answer == MsgResult::Yes, gLoginId.isEmpty() ? QStringLiteral("-") : gLoginId})) {
+        조회();
+        return;
+    }
+    if (!rs.Eof() && rs.Value(QStringLiteral("기록")).toInt() != 1)
+        Say(QStringLiteral("이 출금요청은 그 사이에 결과가 확인되었습니다.\n%1").arg(Withdrawal::Describe(r)));
     조회();
 }

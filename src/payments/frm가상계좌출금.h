@@ -4,8 +4,10 @@
 // sends one transfer over the bank relay.
 //
 // The withdrawal goes through BankRelayExchange (recorded before it is sent, sent once, a lost reply
-// left "unknown"); while a request waits, "출금" refuses a new one. Success sends the notice SMS
-// when a mobile number was entered and reloads the list.
+// left "unknown"); while a request of the account waits or is unknown, "출금" refuses a new one.
+// Success sends the notice SMS when a mobile number was entered and reloads the list. The list ends
+// with the account's requests not yet settled; "출금확인" settles an unknown one by the answer of a
+// user with the payment right (거래대금처리 저장) to what the bank shows.
 #include "payments/BankRelayExchange.h"
 #include "shell/TaskWindow.h"
 
@@ -31,6 +33,7 @@ public:
 
     void 조회();
     void RequestWithdrawal();
+    void SettleOpenRequest();
     void 버튼배열_Click(int index);
 
     // A request is sent and its reply awaited.

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        BeforeOpen();
         OpenAll();
         relay = std::make_unique<FakeBankRelay>();
         relay->Configure();
@@ -36,6 +37,8 @@ protected:
         modMain::gBankName = "농협";
         modMain::gCompanyMobile = "";
     }
+    // Runs between the fresh databases and their opening (a proxy to route through).
+    virtual void BeforeOpen() {}
     void TearDown() override
     {
         relay.reset();

@@ -28,6 +28,7 @@ struct Pair {
     int unframedAnswers = 0; // SSL/GSS requests the server still answers with one byte
     QByteArray fromClient, fromServer, held;
     bool wrote = false; // a write was reported since the last idle ReadyForQuery
+    bool committed = false; // a COMMIT was reported since then
 
     void close()
     {
@@ -181,18 +182,20 @@ void PgProxy::run()
                 for (const char* w : {"INSERT", "UPDATE", "DELETE", "MERGE"})
                     if (tag.startsWith(w))
                         p.wrote = true;
+                if (tag.startsWith("COMMIT"))
+                    p.committed = true;
             }
             p.held += message;
             if (type != 'Z')
                 continue;
             const bool idle = message.size() > 5 && message[5] == 'I';
-            if (idle && p.wrote && armed_.exchange(false)) {
+            if (idle && ((p.wrote && armed_.exchange(false)) || (p.committed && armedCommit_.exchange(false)))) {
                 ++dropped_;
                 p.close(); // committed on the server; the program never hears of it
                 return false;
             }
             if (idle)
-                p.wrote = false;
+                p.wrote = p.committed = false;
             if (!sendAll(p.client, p.held))
                 return false;
             p.held.clear();

@@ -31,6 +31,9 @@ public:
 
     // The next reply that ends a committed write is swallowed and its connection cut (once).
     void DropNextCommittedReply() { armed_ = true; }
+    // The same for any committed transaction, also one whose writes ran inside functions called by
+    // a select (its COMMIT reply is swallowed).
+    void DropNextCommit() { armedCommit_ = true; }
     int DroppedReplies() const { return dropped_; }
     // Closes every open connection now (both sides); returns once they are closed.
     void CutAll();
@@ -45,7 +48,7 @@ private:
     int port_ = 0;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> armed_{false}, refusing_{false}, stop_{false};
+    std::atomic<bool> armed_{false}, armedCommit_{false}, refusing_{false}, stop_{false};
     std::atomic<int> dropped_{0}, accepted_{0}, cutRequests_{0}, cutsDone_{0};
     std::thread thread_;
 };

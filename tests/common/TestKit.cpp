@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <libpq-fe.h>
+#include <map>
 #include <unistd.h>
 
 // ---------------------------------------------------------------- scripted seams
@@ -334,3 +335,27 @@ Recordset DbTest::Query(const QString& database, const QString& sql, const QVari
     }
     return rs;
 }
+
+namespace TestChild {
+
+namespace {
+std::map<QString, std::function<int()>>& Routines()
+{
+    static std::map<QString, std::function<int()>> r;
+    return r;
+}
+} // namespace
+
+bool Register(const char* name, std::function<int()> routine)
+{
+    Routines()[QString::fromUtf8(name)] = std::move(routine);
+    return true;
+}
+
+int Run(const QString& name)
+{
+    const auto it = Routines().find(name);
+    return it == Routines().end() ? -1 : it->second();
+}
+
+} // namespace TestChild

@@ -144,3 +144,12 @@ class DemoDbTest : public DbTest {
 protected:
     QString templateSuffix() const override { return QStringLiteral("_demo"); }
 };
+
+// A second process of the same test executable, for faults that need a program that really ends:
+// a routine registered under a name runs in place of the tests when VELQUEN_TEST_CHILD names it
+// (the child inherits the parent's environment and so its cluster and program folder).
+namespace TestChild {
+bool Register(const char* name, std::function<int()> routine);
+// The routine's exit code; -1 when nothing is registered under the name.
+int Run(const QString& name);
+} // namespace TestChild

@@ -1,4 +1,5 @@
 // Test main: a QApplication on the offscreen platform, then GoogleTest.
+#include "TestKit.h"
 #include "shell/Application.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     // Web views need this before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelquenApplication app(argc, argv);
+    if (const QString child = qEnvironmentVariable("VELQUEN_TEST_CHILD"); !child.isEmpty())
+        return TestChild::Run(child);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,10 +3,14 @@
 // while waiting, a failed connect, and a closed window.
 #include "BankRelayTestKit.h"
 
+#include <QPushButton>
+#include <QTest>
+
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "dormant/points/frm적립금관리.h"
 #include "payments/BankRelayExchange.h"
+#include "payments/frm가상계좌출금.h"
 #include "shell/Cp949.h"
 #include "shellui/frmMain.h"
 
@@ -203,6 +207,42 @@ TEST_F(PointPayoutTest, ClosingTheWindowWhileWaitingLeavesTheRequestUnknown)
     win.reset();
     EXPECT_EQ(State(), "unknown");
     EXPECT_EQ(Transfers(), 0);
+}
+
+// A payout left unknown: listed in 가상계좌내역 with its state, a new payout refused naming it,
+// and settled by the reply that comes late. Held: 100,000 - (10,000 + 350) until then.
+TEST_F(PointPayoutTest, UnknownPayoutIsListedBlocksANewOneAndIsSettledByALateReply)
+{
+    relay->Script({{FakeBankRelay::Mode::Withhold}});
+    Pay(Payout{});
+    ASSERT_TRUE(Until([this] { return win->PayoutWaitPanel() != nullptr; }));
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(State(), "unknown");
+    double available = 0;
+    ASSERT_TRUE(Withdrawal::AvailableBalance(kAccount, available));
+    EXPECT_EQ(available, 89650);
+
+    frm가상계좌출금 list;
+    QTest::mouseClick(&list.버튼배열[0]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(list.sp->MaxRows(), 3); // carried, the movement, the open payout
+    EXPECT_EQ(list.sp->GetText(11, 3), "[확인 필요: 응답 없음] 적립금이체 10,000원 + 수수료 350원 (홍길동, 12345678) - "
+                                       "은행에서 이체 여부를 확인한 뒤 '출금확인'");
+
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while a payout is unknown"; return 0; };
+    QTest::mouseClick(&win->cmdArr[1]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(ui().messages.back().text,
+              "결과를 확인하지 못한 출금요청이 있어 새로 요청할 수 없습니다.\n2026-12-16 09:00:00 적립금이체 10,000원 "
+              "(홍길동, 12345678) - 응답 없음\n가상계좌내역에서 이 요청을 선택하고 은행에서 이체 여부를 확인한 뒤 "
+              "'출금확인'을 누르세요.");
+    EXPECT_EQ(relay->Connections(), 1);
+
+    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, "0000", 20});
+    ASSERT_TRUE(Until([this] { return State() == "done"; }));
+    EXPECT_EQ(Transfers(), 1);
+    ASSERT_TRUE(Withdrawal::AvailableBalance(kAccount, available));
+    EXPECT_EQ(available, 89650);
+    EXPECT_EQ(win->sp->MaxRows(), 1); // reloaded
+    EXPECT_EQ(relay->Connections(), 1);
 }
 
 } // namespace

@@ -307,16 +307,20 @@ TEST_F(WithdrawalTest, SerialWrapsToSevenZeros)
 
 TEST_F(WithdrawalTest, TwoConnectionsDrawDistinctSerials)
 {
-    Move(QVariant(), kAccount, "10000000");
+    // One account per request: an account with an open request takes no second one.
+    const auto account = [](int t, int i) { return QString("7901234560%1%2").arg(t, 2, 10, QChar('0')).arg(i, 2, 10, QChar('0')); };
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 4; ++i)
+            Move(QVariant(), account(t, i), "10000");
     std::vector<QString> serials(16);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([this, t, &serials] {
+        threads.emplace_back([this, t, &serials, &account] {
             auto c = TestCluster::Connect(vacsDb);
             for (int i = 0; i < 4; ++i) {
                 Recordset rs;
                 c->Query("select user_num from usp_출금요청(?, ?, 1000, '10', '123', 'x', 'Brenmoor', '', '20261216', '090000')",
-                         {QString("tok-%1-%2").arg(t).arg(i), kAccount}, &rs);
+                         {QString("tok-%1-%2").arg(t).arg(i), account(t, i)}, &rs);
                 serials[t * 4 + i] = rs.Text("user_num");
             }
         });

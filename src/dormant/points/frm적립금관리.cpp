@@ -148,7 +148,7 @@ frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
     };
     sp->EditChange = [this](int, int row) { PointsGrid::MarkRow(*sp, row); };
     sp->Change = [this](int, int row) { PointsGrid::MarkRow(*sp, row); };
-    relay_ = new BankRelayExchange(this);
+    relay_ = new BankRelayExchange(QStringLiteral("적립금이체"), this);
     relay_->Succeeded = [this](const QString&) { menu_find(); };
     resize(clientSize());
     Form_Resize();
@@ -213,7 +213,7 @@ void frm적립금관리::cmdArr_Click(int index)
 
 void frm적립금관리::RequestPointPayout()
 {
-    if (relay_->RefuseWhileWaiting())
+    if (relay_->RefuseWhileWaiting() || Withdrawal::RefuseWhileOpen(gVirtualAccount))
         return;
     ClearWithdrawGlobals();
     {

@@ -71,8 +71,20 @@ void FakeBankRelay::onData(Conn& c)
         });
         return;
     }
+    answer(c, step);
+}
+
+void FakeBankRelay::AnswerNow(int connection, const Step& step)
+{
+    answer(*conns_.at(size_t(connection)), step);
+}
+
+void FakeBankRelay::answer(Conn& c, const Step& step)
+{
+    QPointer<QTcpSocket> s = c.socket;
     QByteArray reply = c.bytes.left(204);
     reply.replace(44, 4, step.code.toLatin1().leftJustified(4, ' ', true));
+    reply = reply.repeated(std::max(1, step.times));
     const QByteArray first = step.splitAt > 0 ? reply.left(step.splitAt) : reply;
     const QByteArray rest = step.splitAt > 0 ? reply.mid(step.splitAt) : QByteArray();
     const int pause = step.pauseMs;

@@ -21,6 +21,7 @@ public:
         QString code = QStringLiteral("0000");
         int splitAt = 0;  // > 0: the first piece's length
         int pauseMs = 0;  // pause before the answer (and between the pieces)
+        int times = 1;    // the whole answer sent this many times
     };
 
     FakeBankRelay();
@@ -32,6 +33,8 @@ public:
     void Script(std::vector<Step> steps);
     // Every connection's bytes, in the order the connections came.
     std::vector<QByteArray> Received() const;
+    // Answers a withheld connection now by the step (a late reply).
+    void AnswerNow(int connection, const Step& step);
     // Connections made.
     int Connections() const { return int(conns_.size()); }
 
@@ -43,6 +46,7 @@ private:
     };
     void onConnection();
     void onData(Conn& c);
+    void answer(Conn& c, const Step& step);
     std::unique_ptr<QTcpServer> server_;
     std::vector<std::unique_ptr<Conn>> conns_;
     std::deque<Step> script_;

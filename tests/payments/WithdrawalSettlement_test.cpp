@@ -1,0 +1,450 @@
+// Withdrawals whose outcome is not known: the open request at the end of 가상계좌내역 with its state,
+// the refusal of a new request naming it, and its settlement by a late reply (whole, split, twice,
+// refused), by the account's movements, or by a user with the payment right; held amounts as
+// hand-computed balances; a lost database reply; a program killed while it waits.
+#include "BankRelayTestKit.h"
+#include "GridKit.h"
+#include "PgProxy.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "payments/frm가상계좌출금.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace modMain;
+
+namespace {
+
+const QString kAccountNo = QStringLiteral("79012345678901");
+const QString kTimeOut = "은행 중계센터의 응답을 받지 못했습니다. 가상계좌내역에서 출금 여부를 확인하세요.";
+const QString kNoRight = "출금확인은 거래대금처리 저장권한이 있는 사용자만 할 수 있습니다.";
+
+void Click(rButton* b) { QTest::mouseClick(&b->Inner(), Qt::LeftButton); }
+
+// Presses "출금" of the window and confirms the dialog with its own button.
+void Withdraw(ScriptedSeams& ui, frm가상계좌출금& w, const QString& amount)
+{
+    ui.onDialog = [&ui, amount](QDialog& d) {
+        auto& p = dynamic_cast<pop출금정보입력&>(d);
+        p.은행명->SetListIndex(1);
+        p.은행명->SetText(Withdrawal::BankName(1));
+        p.계좌번호->SetText("123-45-6789");
+        p.예금주->SetText("홍길동");
+        p.출금액->SetText(amount);
+        ui.answers.push_back(MsgResult::Yes);
+        Click(p.출금요청);
+        return p.result();
+    };
+    Click(w.버튼배열[1]);
+}
+
+QString PendingText(const QString& amount, const QString& state)
+{
+    return "결과를 확인하지 못한 출금요청이 있어 새로 요청할 수 없습니다.\n2026-12-16 09:00:00 출금 " + amount
+        + "원 (홍길동, 123456789) - " + state
+        + "\n가상계좌내역에서 이 요청을 선택하고 은행에서 이체 여부를 확인한 뒤 '출금확인'을 누르세요.";
+}
+
+class SettlementTest : public BankRelayTest {
+protected:
+    void SetUp() override
+    {
+        BankRelayTest::SetUp();
+        gAccountHolder = "데모운수";
+        gAccountNo = "302-1234-5678";
+        gLoginId = "kim";
+        Query(vacsDb, "insert into vacs_transfer (tr_il, tr_si, iacct_from, iacct_to, tr_amt) "
+                      "values ('20261201', '090000', null, ?, 100000)",
+              {kAccount});
+        win = std::make_unique<frm가상계좌출금>();
+        win->show();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        BankRelayTest::TearDown();
+    }
+    // A withdrawal the relay never answers, its time-out waited out.
+    void Unanswered(const QString& amount)
+    {
+        relay->Script({{FakeBankRelay::Mode::Withhold}});
+        const int before = relay->Connections();
+        Withdraw(ui(), *win, amount);
+        ASSERT_TRUE(Until([this] { return win->WaitPanel() != nullptr; }));
+        ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+        ASSERT_EQ(relay->Connections(), before + 1);
+        ASSERT_EQ(ui().messages.back().text, kTimeOut);
+        ASSERT_EQ(LastState(), "unknown");
+    }
+    QString LastState() { return Query(vacsDb, "select 상태 from vacs_출금요청 order by idx desc limit 1").Text("상태"); }
+    // The balance of the movements and what can still be withdrawn.
+    std::pair<double, double> Balances()
+    {
+        double available = 0;
+        EXPECT_TRUE(Withdrawal::AvailableBalance(kAccount, available));
+        const double balance = Query(vacsDb, "select 잔액::text as b from usp_가상계좌잔액(?)", {kAccount}).Text("b").toDouble();
+        return {balance, available};
+    }
+    // Rows of open requests in the list (tagged by their request): their remark.
+    QStringList OpenRows()
+    {
+        QStringList out;
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            if (!win->sp->CellTag(1, r).isEmpty())
+                out << win->sp->GetText(11, r);
+        return out;
+    }
+    int FirstOpenRow()
+    {
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            if (!win->sp->CellTag(1, r).isEmpty())
+                return r;
+        return 0;
+    }
+    // Selects the first open request of the list and presses "출금확인", answering the question.
+    void Settle(MsgResult answer)
+    {
+        Click(win->버튼배열[0]);
+        const int row = FirstOpenRow();
+        ASSERT_GT(row, 0);
+        ClickCell(*win->sp, 2, row);
+        ui().answers.push_back(answer);
+        Click(win->버튼배열[2]);
+    }
+
+    std::unique_ptr<frm가상계좌출금> win;
+};
+
+TEST_F(SettlementTest, UnknownRequestIsListedWithItsStateAndBlocksANewOne)
+{
+    Unanswered("10000");
+    Click(win->버튼배열[0]);
+    EXPECT_EQ(OpenRows(), QStringList{"[확인 필요: 응답 없음] 출금 10,000원 + 수수료 350원 (홍길동, 123456789) - "
+                                      "은행에서 이체 여부를 확인한 뒤 '출금확인'"});
+    const int row = FirstOpenRow();
+    EXPECT_EQ(win->sp->GetText(1, row), "2026-12-16 09:00:00");
+    // It holds no movement: the balance column stays empty and the carried row is untouched.
+    EXPECT_EQ(win->sp->GetText(9, row), "");
+    EXPECT_EQ(win->sp->GetText(10, row), "");
+    // A second request is refused before the dialog, naming the open one.
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while a request is unknown"; return 0; };
+    Click(win->버튼배열[1]);
+    EXPECT_EQ(ui().messages.back().text, PendingText("10,000", "응답 없음"));
+    EXPECT_EQ(relay->Connections(), 1);
+    EXPECT_EQ(Query(vacsDb, "select count(*) as n from vacs_출금요청").Value("n").toInt(), 1);
+}
+
+TEST_F(SettlementTest, ServerRefusesANewRequestWhileOneIsOpen)
+{
+    // Another workstation's request, made while this one's dialog is open (after the window's own
+    // check): the server refuses.
+    ui().onDialog = [this](QDialog& d) {
+        Query(vacsDb, "select * from usp_출금요청('other', ?, 5000, '10', '111', '김철수', 'Brenmoor', '', "
+                      "'20261216', '085959')",
+              {kAccount});
+        auto& p = dynamic_cast<pop출금정보입력&>(d);
+        FillPayout(p, 1, "123-45-6789", "홍길동", "10000");
+        ui().answers.push_back(MsgResult::Yes);
+        Click(p.출금요청);
+        return p.result();
+    };
+    Click(win->버튼배열[1]);
+    EXPECT_EQ(ui().messages.back().text,
+              "결과를 확인하지 못한 출금요청이 있어 새로 요청할 수 없습니다.\n2026-12-16 08:59:59 출금 5,000원 (김철수, "
+              "111) - 전송 중\n가상계좌내역에서 이 요청을 선택하고 은행에서 이체 여부를 확인한 뒤 '출금확인'을 누르세요.");
+    EXPECT_EQ(relay->Connections(), 0);
+    EXPECT_EQ(Serial(), "0000001");
+}
+
+struct LateCase {
+    const char* name;
+    FakeBankRelay::Step reply;
+    QString state, how;
+    int transfers;
+    double balance, available;
+    QString said;
+};
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class LateReplyTest : public SettlementTest, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateReplyTest, SettlesTheUnknownRequestOnce)
+{
+    const LateCase& c = GetParam();
+    Unanswered("10000");
+    relay->AnswerNow(0, c.reply);
+    ASSERT_TRUE(Until([this] { return LastState() != "unknown"; }));
+    Until([] { return false; }, 300); // a second copy of the reply, when there is one, is in too
+    EXPECT_EQ(LastState(), c.state);
+    EXPECT_EQ(Query(vacsDb, "select 확인방법 from vacs_출금요청").Text("확인방법"), c.how);
+    EXPECT_EQ(Transfers(), c.transfers);
+    EXPECT_EQ(Balances(), std::make_pair(c.balance, c.available));
+    const QStringList late = ui().Texts().filter("응답을 받지 못했던 출금요청의 응답이 도착했습니다.");
+    ASSERT_EQ(late.size(), 1) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(late[0], "응답을 받지 못했던 출금요청의 응답이 도착했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, "
+                       "123456789)\n" + c.said);
+    EXPECT_TRUE(OpenRows().isEmpty());
+    EXPECT_EQ(relay->Connections(), 1);
+    EXPECT_EQ(relay->Received()[0].size(), 204);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LateReplyTest,
+    ::testing::Values(
+        LateCase{"carried_out", {FakeBankRelay::Mode::Answer, "0000"}, "done", "늦은응답", 1, 89650, 89650,
+                 "이체가 처리되었습니다."},
+        LateCase{"split", {FakeBankRelay::Mode::Answer, "0000", 30}, "done", "늦은응답", 1, 89650, 89650,
+                 "이체가 처리되었습니다."},
+        LateCase{"twice", {FakeBankRelay::Mode::Answer, "0000", 0, 0, 2}, "done", "늦은응답", 1, 89650, 89650,
+                 "이체가 처리되었습니다."},
+        LateCase{"refused", {FakeBankRelay::Mode::Answer, "V401"}, "refused", "늦은응답", 0, 100000, 100000,
+                 "이체되지 않았습니다: 수취인 계좌가 없습니다."}),
+    [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettlementTest, ReplyAnsweredTwiceInTimeWritesOneMovement)
+{
+    relay->Script({{FakeBankRelay::Mode::Answer, "0000", 0, 0, 2}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return LastState() == "done"; }));
+    Until([] { return false; }, 300);
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Query(vacsDb, "select 확인방법 from vacs_출금요청").Text("확인방법"), "응답");
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(" | ").toStdString();
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+}
+
+struct UserCase {
+    const char* name;
+    MsgResult answer;
+    QString state;
+    int transfers;
+    double balance, available;
+    int openRows;
+};
+void PrintTo(const UserCase& c, std::ostream* os) { *os << c.name; }
+
+class UserSettlementTest : public SettlementTest, public ::testing::WithParamInterface<UserCase> {};
+
+TEST_P(UserSettlementTest, OnlyNotSentReleasesTheHeldAmount)
+{
+    const UserCase& c = GetParam();
+    Unanswered("10000");
+    ui().messages.clear();
+    Settle(c.answer);
+    ASSERT_FALSE(ui().messages.empty());
+    const ShownMessage& q = ui().messages.front();
+    EXPECT_EQ(q.buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(q.text,
+              "은행 중계센터의 응답을 받지 못한 출금요청입니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n\n"
+              "은행에서 가상계좌 " + kAccountNo + "의 출금내역에 이 금액이 위 계좌와 예금주 앞으로 이체되었는지 확인하세요.\n\n"
+              "예: 이체됨 (금액과 수수료 350원을 출금으로 기록합니다)\n"
+              "아니오: 이체 안 됨 (잡아둔 금액을 풀어 다시 출금할 수 있게 합니다)\n취소: 나중에 확인");
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(LastState(), c.state);
+    EXPECT_EQ(Transfers(), c.transfers);
+    EXPECT_EQ(Balances(), std::make_pair(c.balance, c.available));
+    EXPECT_EQ(OpenRows().size(), c.openRows);
+    if (c.answer != MsgResult::Cancel) {
+        Recordset rs = Query(vacsDb, "select 확인방법, 확인자 from vacs_출금요청");
+        EXPECT_EQ(rs.Text("확인방법"), "사용자");
+        EXPECT_EQ(rs.Text("확인자"), "kim");
+    }
+    // Nothing went out again.
+    Until([] { return false; }, 300);
+    EXPECT_EQ(relay->Connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UserSettlementTest,
+    ::testing::Values(UserCase{"sent", MsgResult::Yes, "done", 1, 89650, 89650, 0},
+                      UserCase{"not_sent", MsgResult::No, "notsent", 0, 100000, 100000, 0},
+                      UserCase{"later", MsgResult::Cancel, "unknown", 0, 100000, 89650, 1}),
+    [](const ::testing::TestParamInfo<UserCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettlementTest, WithoutThePaymentRightNothingIsSettled)
+{
+    Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장) values ('kim', 'frm거래대금처리', 1, 0)");
+    Unanswered("10000");
+    ui().messages.clear();
+    Settle(MsgResult::Yes);
+    EXPECT_EQ(ui().Texts(), QStringList{kNoRight});
+    EXPECT_EQ(LastState(), "unknown");
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, 89650.0));
+}
+
+TEST_F(SettlementTest, LateCarriedOutAfterAUserSaidNotSentIsShown)
+{
+    Unanswered("10000");
+    Settle(MsgResult::No);
+    ASSERT_EQ(LastState(), "notsent");
+    ui().messages.clear();
+    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, "0000"});
+    ASSERT_TRUE(Until([this] { return !ui().messages.empty(); }));
+    EXPECT_EQ(ui().messages[0].text,
+              "응답을 받지 못했던 출금요청의 응답이 도착했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+              "은행 중계센터는 이체되었다고 응답했으나 이 요청은 이미 '이체 안 됨'으로 확인되었습니다.\n"
+              "은행에서 이체 여부를 다시 확인하세요.");
+    // A settled request stays as the user settled it.
+    EXPECT_EQ(LastState(), "notsent");
+    EXPECT_EQ(Transfers(), 0);
+}
+
+// Hand-computed: 100,000 in; every withdrawal holds its amount + 350 until it is settled.
+TEST_F(SettlementTest, HeldAmountsFollowOnlySettlements)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        double balance, available;
+    };
+    const std::vector<Step> steps = {
+        {"unknown 50,000", [this] { Unanswered("50000"); }, 100000, 49650},
+        {"settled not sent", [this] { Settle(MsgResult::No); }, 100000, 100000},
+        {"20,000 answered", [this] {
+             relay->Script({{FakeBankRelay::Mode::Answer, "0000"}});
+             Withdraw(ui(), *win, "20000");
+             ASSERT_TRUE(Until([this] { return LastState() == "done"; }));
+         }, 79650, 79650},
+        {"unknown 10,000", [this] { Unanswered("10000"); }, 79650, 69300},
+        {"settled sent", [this] { Settle(MsgResult::Yes); }, 69300, 69300},
+        {"unknown 5,000", [this] { Unanswered("5000"); }, 69300, 63950},
+        // The relay centre logs the transfer under its serial: the list's query settles it.
+        {"movement under its serial", [this] {
+             Query(vacsDb, "insert into vacs_transfer (tr_il, tr_si, iacct_from, tr_amt, gubun, user_num) "
+                           "select tr_il, tr_si, iacct_from, 5350, '계좌이체', user_num from vacs_출금요청 "
+                           "order by idx desc limit 1");
+             Click(win->버튼배열[0]);
+         }, 63950, 63950},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(Balances(), std::make_pair(s.balance, s.available)) << s.what;
+    }
+    Recordset rs = Query(vacsDb, "select string_agg(상태 || '/' || coalesce(확인방법, ''), ',' order by idx) as s "
+                                 "from vacs_출금요청");
+    EXPECT_EQ(rs.Text("s"), "notsent/사용자,done/응답,done/사용자,done/거래내역");
+    EXPECT_TRUE(OpenRows().isEmpty());
+    // Four requests, four messages, four serials.
+    EXPECT_EQ(relay->Connections(), 4);
+    EXPECT_EQ(Serial(), "0000004");
+    EXPECT_EQ(Transfers(), 3);
+}
+
+// The program's connections run through a proxy that can swallow a committed reply.
+class LostReplyTest : public SettlementTest {
+protected:
+    void BeforeOpen() override { RouteThroughProxy(proxy, centralDb); }
+    PgProxy proxy;
+};
+
+TEST_F(LostReplyTest, SettlementWhoseCommitReplyIsLostIsNotRunTwice)
+{
+    Unanswered("10000");
+    ui().messages.clear();
+    proxy.DropNextCommit();
+    Settle(MsgResult::Yes);
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join(" | ").toStdString(); // the question only
+    EXPECT_EQ(LastState(), "done");
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+}
+
+TEST_F(LostReplyTest, RequestWhoseCommitReplyIsLostIsSentOnce)
+{
+    relay->Script({{FakeBankRelay::Mode::Answer, "0000"}});
+    proxy.DropNextCommit();
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return !win->Waiting() && LastState() == "done"; }));
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(Query(vacsDb, "select count(*) as n from vacs_출금요청").Value("n").toInt(), 1);
+    EXPECT_EQ(relay->Connections(), 1);
+    EXPECT_EQ(Serial(), "0000001");
+    EXPECT_EQ(Transfers(), 1);
+}
+
+// A program that is killed while it waits: a second process of this executable (the child routine
+// below) sends a withdrawal through the window to a relay that does not answer and is killed with
+// SIGKILL once the relay has the message. Its request stays "sending".
+int WithdrawAndWait()
+{
+    const QStringList dbs = qEnvironmentVariable("VELQUEN_CHILD_DBS").split(';');
+    Config::SetOverride("central/host", TestCluster::Host());
+    Config::SetOverride("central/port", QString::number(TestCluster::Port()));
+    Config::SetOverride("central/login", TestCluster::User());
+    Config::SetOverride("vacs/login", TestCluster::User());
+    Config::SetOverride("central/database", dbs.value(0));
+    Config::SetOverride("vacs/database", dbs.value(1));
+    Config::SetOverride("relay/host", "127.0.0.1");
+    Config::SetOverride("relay/port", qEnvironmentVariable("VELQUEN_CHILD_RELAY"));
+    Config::SetOverride("relay/institution", "99887766");
+    Config::SetOverride("relay/timeout", "600");
+    auto seams = std::make_unique<ScriptedSeams>();
+    ScriptedSeams& ui = *seams;
+    InstallSeams(std::move(seams));
+    gCompanyId = "TEST";
+    gAuthNo = "1234";
+    short counter = 0;
+    OpenCentralDatabases(counter);
+    if (gDbConnected != -1) {
+        ResetAllGlobals();
+        return 2;
+    }
+    gVirtualAccount = kAccountNo;
+    gAccountHolder = "데모운수";
+    gAccountNo = "302-1234-5678";
+    gBankName = "농협";
+    frm가상계좌출금 w;
+    w.show();
+    Withdraw(ui, w, "10000");
+    return QCoreApplication::exec();
+}
+const bool kChildRegistered = TestChild::Register("withdraw-and-wait", &WithdrawAndWait);
+
+TEST_F(SettlementTest, RequestLeftSendingByAKilledProgram)
+{
+    relay->Script({{FakeBankRelay::Mode::Withhold}});
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELQUEN_TEST_CHILD", "withdraw-and-wait");
+    env.insert("VELQUEN_CHILD_DBS", centralDb + ";" + vacsDb);
+    env.insert("VELQUEN_CHILD_RELAY", QString::number(relay->port()));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(Until([this] { return relay->Received().size() == 1 && relay->Received()[0].size() == 204; }, 30000))
+        << "child " << child.state() << " exit " << child.exitCode() << ": " << child.readAll().toStdString();
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_EQ(LastState(), "sending");
+
+    // Shown with its state; a new request is refused naming it; it cannot be settled while it
+    // may still be waited for.
+    Click(win->버튼배열[0]);
+    EXPECT_EQ(OpenRows(), QStringList{"[확인 필요: 전송 중] 출금 10,000원 + 수수료 350원 (홍길동, 123456789) - "
+                                      "은행에서 이체 여부를 확인한 뒤 '출금확인'"});
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while a request is being sent"; return 0; };
+    Click(win->버튼배열[1]);
+    EXPECT_EQ(ui().messages.back().text, PendingText("10,000", "전송 중"));
+    Settle(MsgResult::Yes);
+    EXPECT_TRUE(ui().messages.back().text.startsWith("이 출금요청은 아직 은행 중계센터의 응답을 기다리는 중입니다."));
+    EXPECT_EQ(LastState(), "sending");
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, 89650.0));
+
+    // Past the time a sender waits, it is "unknown" and a user settles it.
+    Query(vacsDb, "update vacs_출금요청 set 요청시각 = 요청시각 - vacs_전송한도() - interval '1 second'");
+    Click(win->버튼배열[0]);
+    EXPECT_TRUE(OpenRows().value(0).startsWith("[확인 필요: 응답 없음]"));
+    EXPECT_EQ(LastState(), "unknown");
+    Settle(MsgResult::No);
+    EXPECT_EQ(LastState(), "notsent");
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, 100000.0));
+    EXPECT_EQ(relay->Connections(), 1);
+}
+
+} // namespace
