@@ -6,6 +6,7 @@
 #include "printing/pop인쇄미리보기.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "util/WebView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,10 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QWebEnginePage>
 
 #include <algorithm>
 #include <QPrinterInfo>
@@ -260,47 +259,49 @@ QString ClientDateLine(const QString& clientName)
 // ---------------------------------------------------------------------------------------------
 // A web page
 
-bool PrintWebPage(QWebEnginePage& page)
+bool PrintWebPage(WebView& page)
 {
     // The page's own print-out, as a PDF in a file of our temp folder.
     QByteArray bytes;
     {
         QEventLoop loop;
         bool done = false;
-        page.printToPdf(
-            [&](const QByteArray& pdf) {
-                bytes = pdf;
-                done = true;
-                loop.quit();
-            },
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                        QPageLayout::Millimeter));
+        page.PrintToPdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                    QPageLayout::Millimeter),
+                        [&](const QByteArray& pdf) {
+                            bytes = pdf;
+                            done = true;
+                            loop.quit();
+                        });
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         if (!done)
             loop.exec();
     }
     QDir().mkpath(modMain::ProgramFolder() + QStringLiteral("/temp"));
     QTemporaryFile file(modMain::ProgramFolder() + QStringLiteral("/temp/page-XXXXXX.pdf"));
-    QPdfDocument doc;
-    if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
-        doc.load(file.fileName()) != QPdfDocument::Error::None || doc.pageCount() == 0) {
+    const auto fail = [] {
         modMain::MsgBox(QStringLiteral("페이지를 인쇄하지 못했습니다."), MsgIcon::Question);
         return false;
-    }
+    };
+    if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return fail();
     PrintSurface& pr = Printer();
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
+    int printed = 0;
+    const int pages = WebView::RenderPdf(file.fileName(), std::min(pr.Dpi(), 300.0), [&](const QImage& sheet) {
+        if (printed > 0)
             pr.NewPage();
         QPainter* painter = pr.Painter();
         if (!painter)
-            break;
-        const double dpi = std::min(pr.Dpi(), 300.0);
-        const QImage sheet = doc.render(i, (doc.pagePointSize(i) * dpi / 72).toSize());
+            return false;
         const QSizeF fit = QSizeF(sheet.size()).scaled(pr.PrintableSize(), Qt::KeepAspectRatio);
         painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter->drawImage(QRectF(QPointF(0, 0), fit), sheet);
-    }
+        ++printed;
+        return true;
+    });
+    if (pages <= 0)
+        return fail();
     return pr.EndDoc();
 }
 

@@ -43,7 +43,7 @@
 #include <functional>
 #include <memory>
 
-class QWebEnginePage;
+class WebView;
 class QWidget;
 class Spread;
 namespace FormText {
@@ -115,7 +115,7 @@ QString ClientDateLine(const QString& clientName);
 // Prints what the page shows on A4 portrait pages of the program's current printer: the page's own
 // print-out, each sheet drawn at the printer's resolution (at most 300 dots per inch). False when
 // nothing was printed (the user has been told).
-bool PrintWebPage(QWebEnginePage& page);
+bool PrintWebPage(WebView& page);
 
 // ---- boxed text (positions in centimetres on the printer, millimetres on DrawTextInBoxOn) ----
 // Alignment 0 left, 1 centred, 2 right; other codes draw nothing.
