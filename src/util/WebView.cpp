@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's own setter of the context that every OpenGL context shares with (exported by Qt GUI).
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
@@ -23,12 +27,32 @@ ModuleState& state()
     return s;
 }
 
+// The engine draws through a context shared with Qt's. Qt makes it at start when asked
+// (Qt::AA_ShareOpenGLContexts), which loads the OpenGL driver into every start: made here instead,
+// before the engine, as Qt would have made it.
+void ShareOpenGLContexts()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (QOpenGLContext::globalShareContext())
+        return;
+    static QOpenGLContext* shared = nullptr;
+    shared = new QOpenGLContext;
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    shared->create();
+    qt_gl_set_global_share_context(shared);
+    qAddPostRoutine([] {
+        qt_gl_set_global_share_context(nullptr);
+        delete shared;
+    });
+}
+
 // The module, loaded on the first call; the user hears once when it cannot be.
 WebEngine::Module* module()
 {
     ModuleState& s = state();
     if (!s.tried) {
         s.tried = true;
+        ShareOpenGLContexts();
         s.module = WebView::LoadModule(WebView::ModuleFiles(), &s.error);
     }
     if (!s.module && !s.told) {
