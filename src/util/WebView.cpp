@@ -81,7 +81,7 @@ WebEngine::Module* WebView::LoadModule(const QStringList& files, QString* error)
         }
         return entry();
     }
-    *error = QStringLiteral("찾은 곳: ") + files.join(QStringLiteral(", "));
+    *error = QStringLiteral("찾아본 곳: ") + files.join(QStringLiteral(", "));
     return nullptr;
 }
 
