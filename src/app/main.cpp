@@ -14,7 +14,7 @@
 int main(int argc, char** argv)
 {
     frmWebBrowser::PrepareWebEngine(); // before the application object: the engine reads it once
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: the first web view asks for the shared context (WebView.cpp).
     VelquenApplication app(argc, argv);
     // Every connection closes before the database plugin goes with the application object.
     struct CloseConnections {

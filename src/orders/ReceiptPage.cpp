@@ -1,12 +1,9 @@
 #include "orders/ReceiptPage.h"
 
 #include "orders/OrderServiceRequest.h"
+#include "util/WebView.h"
 
 #include <QUrl>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace ReceiptPage {
 
@@ -18,26 +15,21 @@ QString Address(const QString& fileName)
     return base + QStringLiteral("/filedir/") + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
 }
 
-void KeepNoCache(QWebEngineView* view)
+WebView* NewView(QWidget* parent)
 {
-    auto* profile = new QWebEngineProfile;
-    profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    auto* page = new QWebEnginePage(profile, view);
-    // A child of its page, the profile goes only after the page is gone.
-    profile->setParent(page);
-    view->setPage(page);
+    auto* view = new WebView(parent);
+    view->KeepNoCache();
+    return view;
 }
 
-void Show(QWebEngineView* view, const QString& fileName)
+void Show(WebView* view, const QString& fileName)
 {
     const QString address = Address(fileName);
     if (address == QLatin1String("about:blank")) {
         view->setUrl(QUrl(address));
         return;
     }
-    QWebEngineHttpRequest req(QUrl(address, QUrl::StrictMode));
-    req.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    view->load(req);
+    view->load({QUrl(address, QUrl::StrictMode), false, {{"Content-Type", "application/x-www-form-urlencoded"}}, {}});
 }
 
 } // namespace ReceiptPage

@@ -3,13 +3,13 @@
 // path segment, fetched with the form content-type header and never from or into a cache.
 #include <QString>
 
-class QWebEngineView;
+class WebView;
 
 namespace ReceiptPage {
 // The page's address, or about:blank for an empty name or no usable web/product setting.
 QString Address(const QString& fileName);
-// Gives the view a page of its own whose profile keeps no cache.
-void KeepNoCache(QWebEngineView* view);
+// A view for receipt pages, its page's profile keeping no cache.
+WebView* NewView(QWidget* parent);
 // Shows the receipt page of the name in the view.
-void Show(QWebEngineView* view, const QString& fileName);
+void Show(WebView* view, const QString& fileName);
 } // namespace ReceiptPage

@@ -21,6 +21,7 @@
 #include "shell/modPush.h"
 #include "shellui/frmMain.h"
 #include "telephony/TelephonyControl.h"
+#include "util/WebView.h"
 
 #include <QApplication>
 #include <cmath>
@@ -30,10 +31,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 using namespace modMain;
 using Vb::Px;
@@ -42,18 +39,6 @@ using OrderForms::Combo;
 using OrderForms::DatePicker;
 
 namespace {
-
-// The map page: no dialog of the page is ever shown.
-class SilentMapPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
-};
 
 // A call time of the line's log, "yyyy-mm-dd hh:mm:ss" with or without a fraction, read by its
 // parts: its minute, or an invalid value when the text is no such time.
@@ -368,7 +353,7 @@ void frm화물정보입력::buildTabs()
     c1->SetCaption(QStringLiteral("    조회"));
     c1->Click = [this] { cmdArr_Click(1); };
     cmdArr[1] = c1;
-    지도 = new QWebEngineView(t);
+    지도 = new WebView(t);
     지도->setContextMenuPolicy(Qt::NoContextMenu);
 
     captions["CID 수신목록"] = Caption(t, "CID 수신목록", 90, 60, 2000);
@@ -1482,10 +1467,8 @@ void frm화물정보입력::LoadCities()
 
 void frm화물정보입력::SetupMapBrowser()
 {
-    auto* page = new SilentMapPage(지도);
-    지도->setPage(page);
-    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, true);
-    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // The map page: no dialog of the page is ever shown.
+    지도->Silence();
 }
 
 void frm화물정보입력::ShowMapPage(QString x, QString y)
@@ -1497,10 +1480,8 @@ void frm화물정보입력::ShowMapPage(QString x, QString y)
     const QString base = Config::Value(QStringLiteral("web/brand")).trimmed();
     if (base.isEmpty())
         return;
-    QWebEngineHttpRequest req(QUrl(base + "/map/googlemap.asp"), QWebEngineHttpRequest::Post);
-    req.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    req.setPostData(OrderBoard::MapBody(x, y));
-    지도->load(req);
+    지도->load({QUrl(base + "/map/googlemap.asp"), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
+               OrderBoard::MapBody(x, y)});
 }
 
 void frm화물정보입력::SearchPlaceOnMap()

@@ -23,7 +23,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QTabBar;
-class QWebEngineView;
+class WebView;
 class Spread;
 class rButton;
 class rComboBox;
@@ -118,7 +118,7 @@ public:
     OrderBoardGroup 톤수배열, 차종배열, 상하차배열, 적재구분, 결제구분, 당착구분;
     QTabBar* SSTab1 = nullptr;
     QFrame* tabArea = nullptr;
-    QWebEngineView* 지도 = nullptr;
+    WebView* 지도 = nullptr;
     Spread* sp = nullptr;
     Spread* sp_org = nullptr;
     Spread* sp1 = nullptr;

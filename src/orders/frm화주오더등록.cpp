@@ -14,6 +14,7 @@
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "orders/ReceiptPage.h"
+#include "util/WebView.h"
 #include "printing/modPrint.h"
 #include "printing/pop출력범위설정.h"
 #include "shell/Config.h"
@@ -40,9 +41,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QWebEngineHttpRequest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <cmath>
 #include <cstdio>
@@ -711,7 +709,7 @@ void frm화주오더등록::buildTabs()
     c1->SetCaption(QStringLiteral("    조회"));
     c1->Click = [this] { cmdArr_Click(1); };
     cmdArr[1] = c1;
-    지도 = new QWebEngineView(t);
+    지도 = new WebView(t);
     // Page 1: the day memo.
     captions["날짜"] = Caption(t, "날짜", 90, 60, 600);
     배차날짜 = DatePicker(t, 720, 60, 1800);
@@ -730,9 +728,8 @@ void frm화주오더등록::buildTabs()
     하루메모 = new QPlainTextEdit(t);
     // Page 3: the receipt.
     captions["인수증 사진"] = Caption(t, "인수증 사진", 90, 60, 1500);
-    인수증이미지 = new QWebEngineView(t);
-    ReceiptPage::KeepNoCache(인수증이미지);
-    for (QWebEngineView* v : {지도, 인수증이미지}) {
+    인수증이미지 = ReceiptPage::NewView(t);
+    for (WebView* v : {지도, 인수증이미지}) {
         v->setContextMenuPolicy(Qt::NoContextMenu);
         v->setUrl(QUrl("about:blank"));
     }
@@ -1818,7 +1815,7 @@ void frm화주오더등록::PrintReceiptImage()
     seams().ExecDialog(dialog);
     if (gPrintRangeCancelled == 1)
         return;
-    modPrint::PrintWebPage(*인수증이미지->page());
+    modPrint::PrintWebPage(*인수증이미지);
 }
 
 void frm화주오더등록::ShowMapPage(QString x, QString y)
@@ -1830,10 +1827,8 @@ void frm화주오더등록::ShowMapPage(QString x, QString y)
     const QString base = OrderWeb::BaseUrl("web/brand");
     if (base.isEmpty())
         return;
-    QWebEngineHttpRequest req(QUrl(base + "/map/mapindex_convert.asp"), QWebEngineHttpRequest::Post);
-    req.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    req.setPostData(Cp949::Encode("x=" + x + "&y=" + y + "&zoom=5"));
-    지도->load(req);
+    지도->load({QUrl(base + "/map/mapindex_convert.asp"), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
+               Cp949::Encode("x=" + x + "&y=" + y + "&zoom=5")});
 }
 
 void frm화주오더등록::ShowReceiptImagePage(const QString& fileName)

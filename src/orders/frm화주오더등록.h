@@ -34,7 +34,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QTabBar;
-class QWebEngineView;
+class WebView;
 class Spread;
 class rButton;
 class rComboBox;
@@ -166,8 +166,8 @@ public:
     QCheckBox* chk정렬 = nullptr;
     QTabBar* SSTab1 = nullptr;
     QFrame* tabArea = nullptr;
-    QWebEngineView* 지도 = nullptr;
-    QWebEngineView* 인수증이미지 = nullptr;
+    WebView* 지도 = nullptr;
+    WebView* 인수증이미지 = nullptr;
     QPlainTextEdit* 하루메모 = nullptr;   // the client memo
     QPlainTextEdit* 하루메모2 = nullptr;  // the day memo
     Spread* sp = nullptr;

@@ -8,6 +8,7 @@
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "orders/ReceiptPage.h"
+#include "util/WebView.h"
 #include "shell/Db.h"
 #include "shell/Seams.h"
 #include "shell/Vb.h"
@@ -19,7 +20,6 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QWebEngineView>
 
 using namespace modMain;
 using Vb::Px;
@@ -153,8 +153,7 @@ void pop화주오더등록::build()
     auto* bar = caption(SSPanel7, QStringLiteral("  인수증 사진"), 120, 4860, 12495, 345);
     bar->setAutoFillBackground(true);
     bar->setStyleSheet(QStringLiteral("background:#5b7db1; color:white; font-weight:bold;"));
-    인수증이미지 = new QWebEngineView(SSPanel7);
-    ReceiptPage::KeepNoCache(인수증이미지);
+    인수증이미지 = ReceiptPage::NewView(SSPanel7);
     인수증이미지->setGeometry(Px(120), Px(5250), Px(12495), Px(7155));
     인수증이미지->setUrl(QUrl(QStringLiteral("about:blank")));
 

@@ -40,7 +40,7 @@ public:
     rDatePicker *상차희망일 = nullptr, *하차희망일 = nullptr, *결제일 = nullptr, *계산서발행일 = nullptr;
     OrderOptionGroup 당착구분, 오더종류, 상차배열, 요금지급, 요금지급방법, 인수증송부, 결제구분, 차종배열, 적재구분;
     ListBox *lstCode = nullptr, *lst매입처 = nullptr;
-    QWebEngineView* 인수증이미지 = nullptr;
+    WebView* 인수증이미지 = nullptr;
     std::map<int, rButton*> cmdArr;   // 2 "  삭제", outside the shown part; does nothing
 
 protected:

@@ -7,11 +7,10 @@
 #include "shell/Http.h"
 #include "shell/modMain.h"
 #include "shell/modPush.h"
+#include "util/WebView.h"
 
 #include <QLabel>
 #include <QUrl>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineView>
 
 using namespace modMain;
 
@@ -270,15 +269,12 @@ bool FormValue(const QString& value, QByteArray& out)
 
 void Open(const QString& address, const QByteArray& body)
 {
-    auto* view = new QWebEngineView;
+    auto* view = new WebView;
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setObjectName(QStringLiteral("PaymentPage"));
     view->setWindowTitle(QStringLiteral("카드결제"));
     view->resize(1000, 760);
-    QWebEngineHttpRequest req(QUrl(address), QWebEngineHttpRequest::Post);
-    req.setHeader("Content-Type", "application/x-www-form-urlencoded");
-    req.setPostData(body);
-    view->load(req);
+    view->load({QUrl(address), true, {{"Content-Type", "application/x-www-form-urlencoded"}}, body});
     view->show();
     DoEvents();
     view->raise();

@@ -2,11 +2,11 @@
 
 #include "controls/VbCompat.h"
 #include "orders/ReceiptPage.h"
+#include "util/WebView.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QWebEngineView>
 
 using Vb::Px;
 
@@ -20,8 +20,7 @@ pop인수증팝업::pop인수증팝업(QWidget* parent) : QDialog(parent)
     header->setFrameShadow(QFrame::Raised);
     header->setAlignment(Qt::AlignCenter);
     header->setGeometry(Px(120), Px(90), Px(9735), Px(495));
-    인수증이미지 = new QWebEngineView(this);
-    ReceiptPage::KeepNoCache(인수증이미지);
+    인수증이미지 = ReceiptPage::NewView(this);
     인수증이미지->setGeometry(Px(120), Px(630), Px(9735), Px(11835));
     setFixedSize(Px(9990), Px(12615));
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 class QKeyEvent;
-class QWebEngineView;
+class WebView;
 
 class pop인수증팝업 : public QDialog {
 public:
@@ -19,7 +19,7 @@ public:
     // The address Load navigates to.
     QString Address() const;
 
-    QWebEngineView* 인수증이미지 = nullptr;
+    WebView* 인수증이미지 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -6,6 +6,7 @@
 #include "printing/pop인쇄미리보기.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "util/WebView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,11 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 #include <QTemporaryFile>
 #include <QTimer>
-#include <QWebEnginePage>
 
 #include <algorithm>
 #include <memory>
@@ -305,7 +303,7 @@ const char* const kPictureForPrint = R"(
 
 } // namespace
 
-bool PrintWebPage(QWebEnginePage& page)
+bool PrintWebPage(WebView& page)
 {
     AwaitPage([&](auto done) {
         page.runJavaScript(QString::fromLatin1(kPictureForPrint), [done](const QVariant&) { done(); });
@@ -313,51 +311,49 @@ bool PrintWebPage(QWebEnginePage& page)
     // The page's own print-out, as a PDF in a file of our temp folder.
     auto printed = std::make_shared<QByteArray>();
     AwaitPage([&](auto done) {
-        page.printToPdf(
-            [printed, done](const QByteArray& pdf) {
-                *printed = pdf;
-                done();
-            },
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                        QPageLayout::Millimeter));
+        page.PrintToPdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                    QPageLayout::Millimeter),
+                        [printed, done](const QByteArray& pdf) {
+                            *printed = pdf;
+                            done();
+                        });
     });
     QDir().mkpath(modMain::ProgramFolder() + QStringLiteral("/temp"));
     QTemporaryFile file(modMain::ProgramFolder() + QStringLiteral("/temp/page-XXXXXX.pdf"));
     const QByteArray bytes = *printed;
-    QPdfDocument doc;
-    if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush() ||
-        doc.load(file.fileName()) != QPdfDocument::Error::None || doc.pageCount() == 0) {
+    const auto fail = [] {
         modMain::MsgBox(QStringLiteral("페이지를 인쇄하지 못했습니다."), MsgIcon::Question);
         return false;
-    }
+    };
+    if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return fail();
     PrintSurface& pr = Printer();
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     bool first = true;
-    for (int i = 0; i < doc.pageCount(); ++i) {
+    const int pages = WebView::RenderPdf(file.fileName(), [&](int i, QSizeF points, const WebEngine::PdfBand& render) {
         if (gPrintAllPages != 1 && (i + 1 < gPrintFromPage || i + 1 > gPrintToPage))
-            continue;
+            return true;
         if (!first)
             pr.NewPage();
         first = false;
         QPainter* painter = pr.Painter();
         if (!painter)
-            break;
+            return false;
         // One printer dot per pixel, rendered in bands so that no image of the whole sheet is held.
-        const QSize sheet =
-            (doc.pagePointSize(i) * pr.Dpi() / 72).scaled(pr.PrintableSize(), Qt::KeepAspectRatio).toSize();
+        const QSize sheet = (points * pr.Dpi() / 72).scaled(pr.PrintableSize(), Qt::KeepAspectRatio).toSize();
         constexpr int kBand = 512;
         for (int top = 0; top < sheet.height(); top += kBand) {
             const QRect band(0, top, sheet.width(), std::min(kBand, sheet.height() - top));
-            QPdfDocumentRenderOptions options;
-            options.setScaledSize(sheet);
-            options.setScaledClipRect(band);
             // On white paper: what the page leaves transparent prints as nothing, not as a mask.
             QImage paper(band.size(), QImage::Format_RGB32);
             paper.fill(Qt::white);
-            QPainter(&paper).drawImage(0, 0, doc.render(i, band.size(), options));
+            QPainter(&paper).drawImage(0, 0, render(sheet, band));
             painter->drawImage(band.topLeft(), paper);
         }
-    }
+        return true;
+    });
+    if (pages <= 0)
+        return fail();
     return pr.EndDoc();
 }
 

@@ -43,7 +43,7 @@
 #include <functional>
 #include <memory>
 
-class QWebEnginePage;
+class WebView;
 class QWidget;
 class Spread;
 namespace FormText {
@@ -116,7 +116,7 @@ QString ClientDateLine(const QString& clientName);
 // print-out (a picture shown on its own fills the sheet), each sheet drawn at the printer's resolution,
 // the sheets of the range chosen in the print dialog (gPrintAllPages, gPrintFromPage, gPrintToPage).
 // False when nothing was printed (the user has been told when it failed).
-bool PrintWebPage(QWebEnginePage& page);
+bool PrintWebPage(WebView& page);
 
 // ---- boxed text (positions in centimetres on the printer, millimetres on DrawTextInBoxOn) ----
 // Alignment 0 left, 1 centred, 2 right; other codes draw nothing.

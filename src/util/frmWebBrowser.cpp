@@ -3,11 +3,11 @@
 
 #include "shell/Config.h"
 #include "shell/modMain.h"
+#include "util/WebView.h"
 
 #include <QFrame>
 #include <QPushButton>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -25,12 +25,12 @@ frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent, Qt::FramelessWin
     setWindowTitle(QStringLiteral("원격지원요청"));
     setAttribute(Qt::WA_DeleteOnClose);
     SSPanel1 = new QFrame(this);
-    WB = new QWebEngineView(SSPanel1);
+    WB = new WebView(SSPanel1);
     WB->setContextMenuPolicy(Qt::NoContextMenu);
     cmdArr[3] = new QPushButton(QStringLiteral("  닫기"), this);
     cmdArr[3]->resize(Px(1095), Px(375));
     connect(cmdArr[3], &QPushButton::clicked, this, [this] { close(); });
-    connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) { WB_DocumentComplete(ok); });
+    WB->LoadFinished = [this](bool ok) { WB_DocumentComplete(ok); };
     setGeometry(0, 0, Px(9990), Px(5655));
     Form_Load();
 }
@@ -92,5 +92,5 @@ void frmWebBrowser::layOut()
 void frmWebBrowser::WB_DocumentComplete(bool ok)
 {
     if (ok)
-        WB->page()->runJavaScript(QString::fromLatin1(kQuietPage));
+        WB->runJavaScript(QString::fromLatin1(kQuietPage));
 }

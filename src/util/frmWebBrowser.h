@@ -12,7 +12,7 @@
 
 class QFrame;
 class QPushButton;
-class QWebEngineView;
+class WebView;
 
 class frmWebBrowser : public QWidget, public TaskWindow {
 public:
@@ -34,7 +34,7 @@ public:
 
     std::array<QPushButton*, 4> cmdArr{}; // only cmdArr[3], "  닫기"
     QFrame* SSPanel1 = nullptr;
-    QWebEngineView* WB = nullptr;
+    WebView* WB = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

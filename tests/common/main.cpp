@@ -8,8 +8,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Web views need this before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelquenApplication app(argc, argv);
     if (const QString child = qEnvironmentVariable("VELQUEN_TEST_CHILD"); !child.isEmpty())
         return TestChild::Run(child);

@@ -13,8 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include "util/WebView.h"
 
 #include <memory>
 
@@ -84,7 +83,7 @@ protected:
             GTEST_SKIP() << "runs under Xvfb only";
     }
     // The text the page's own script sees in its body, once loaded.
-    static QString BodyText(QWebEngineView* view)
+    static QString BodyText(WebView* view)
     {
         // shared: a late answer may come after a timeout
         auto state = std::make_shared<std::pair<QString, bool>>(); // text, asked
@@ -92,7 +91,7 @@ protected:
             [&] {
                 if (!state->second) {
                     state->second = true;
-                    view->page()->runJavaScript("document.body ? document.body.innerText : ''",
+                    view->runJavaScript("document.body ? document.body.innerText : ''",
                                                 [state](const QVariant& v) { state->first = v.toString(), state->second = false; });
                 }
                 QTest::qWait(100);

@@ -7,8 +7,7 @@
 
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QSignalSpy>
-#include <QWebEngineView>
+#include "WebViewSpy.h"
 #include <QTabBar>
 
 using namespace orderactions;
@@ -141,7 +140,7 @@ TEST_F(PanelTest, ReceiptPageIsFetchedAtEveryClick)
 {
     Open({Order("R1", "2", {{"newName", "영수 1#.jpg"}})});
     for (size_t i = 1; i <= 2; ++i) {
-        QSignalSpy loaded(win->인수증이미지, &QWebEngineView::loadFinished);
+        LoadSpy loaded(win->인수증이미지);
         ClickCell(3, 1);
         EXPECT_EQ(win->SSTab1->currentIndex(), 3);
         EXPECT_TRUE(loaded.wait(15000));

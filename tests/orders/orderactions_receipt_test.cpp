@@ -4,6 +4,7 @@
 #include "orderactions_fixture.h"
 
 #include "PrintTestKit.h"
+#include "WebViewSpy.h"
 
 #include "printing/pop출력범위설정.h"
 
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
-#include <QSignalSpy>
-#include <QWebEngineView>
 
 using namespace orderactions;
 
@@ -129,10 +128,10 @@ TEST_F(ReceiptPrintTest, PrintsTheWholeReceiptAtThePrintersResolution)
         SCOPED_TRACE(c.what);
         QFile::remove(pdf());
         fake.SetReceiptFile(c.file);
-        QSignalSpy loaded(win->인수증이미지, &QWebEngineView::loadFinished);
+        LoadSpy loaded(win->인수증이미지);
         ClickCell(3, 1);
         ASSERT_TRUE(loaded.wait(15000));
-        ASSERT_TRUE(loaded.first().first().toBool());
+        ASSERT_TRUE(win->인수증이미지->LastLoadOk());
         ASSERT_LT(win->인수증이미지->height(), kReceiptH); // the tab shows a part of the receipt at full size
         ui().messages.clear();
         int dialogs = 0;

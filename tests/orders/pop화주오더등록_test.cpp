@@ -9,8 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QRadioButton>
-#include <QSignalSpy>
-#include <QWebEngineView>
+#include "WebViewSpy.h"
 
 using namespace orderactions;
 using namespace modMain;
@@ -112,7 +111,7 @@ TEST_F(DetailPopupTest, ReplyFillsEveryControl)
         EXPECT_EQ(p.아이디->currentText(), "lee");
         EXPECT_EQ(p.연락처->TextVal(), "010-5555-6666");
         if (p.인수증이미지->url().path() != "/filedir/r9.jpg") {
-            QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
+            LoadSpy loaded(p.인수증이미지);
             EXPECT_TRUE(loaded.wait(15000));
         }
         EXPECT_EQ(p.인수증이미지->url().path(), "/filedir/r9.jpg");
@@ -237,7 +236,7 @@ TEST_F(DetailPopupTest, ReceiptPageIsFetchedAtEveryShowing)
     fake.SetListRows("ORDER_LIST_SINGLE", {Order("P1", "2", {{"newName", "영수 1#.jpg"}})});
     for (size_t i = 1; i <= 2; ++i) {
         Show("P1", [&](pop화주오더등록& p) {
-            QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
+            LoadSpy loaded(p.인수증이미지);
             EXPECT_TRUE(loaded.wait(15000));
             EXPECT_EQ(p.인수증이미지->url().path(QUrl::FullyEncoded).toLatin1(), kEncodedReceipt);
         });

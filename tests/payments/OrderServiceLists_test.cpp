@@ -26,7 +26,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
+#include "WebViewSpy.h"
 
 using namespace modMain;
 using Row = FakeOrderService::Row;
@@ -322,7 +322,7 @@ TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)
     ui().onDialog = [&](QDialog& d) {
         auto& p = dynamic_cast<pop인수증팝업&>(d);
         shown = p.Address();
-        QSignalSpy loaded(p.인수증이미지, &QWebEngineView::loadFinished);
+        LoadSpy loaded(p.인수증이미지);
         EXPECT_TRUE(loaded.wait(15000));
         // no key closes it, Esc neither
         QSignalSpy rejected(&d, &QDialog::rejected);

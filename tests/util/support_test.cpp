@@ -9,9 +9,8 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
+#include "WebViewSpy.h"
 
 #include <unistd.h>
 
@@ -86,10 +85,10 @@ TEST(SupportWindowUnderX, LoadsThePage)
     QWidget host;
     host.resize(800, 600);
     auto* w = new frmWebBrowser(&host);
-    QSignalSpy loaded(w->WB, &QWebEngineView::loadFinished);
+    LoadSpy loaded(w->WB);
     host.show();
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000)) << "the page did not load";
-    EXPECT_TRUE(loaded.first().at(0).toBool());
+    EXPECT_TRUE(w->WB->LastLoadOk());
     ASSERT_FALSE(server.requests().empty());
     EXPECT_EQ(server.requests().front().path(), QByteArray("/support_ruv/default.html"));
     EXPECT_EQ(w->geometry(), QRect(0, 0, 800, 600));

@@ -15,12 +15,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include "WebViewSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -198,21 +196,22 @@ TEST_F(SupportPage, ShowsTheCentralSupportPageWithoutMenuOrSelection)
     auto* w = new frmWebBrowser(&host);
     w->MainClientSize = [&client] { return client; };
     QPointer<frmWebBrowser> alive(w);
-    QSignalSpy loaded(w->WB, &QWebEngineView::loadFinished);
+    LoadSpy loaded(w->WB);
     host.show();
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000)) << "the page did not load";
-    EXPECT_TRUE(loaded.first().at(0).toBool());
+    EXPECT_TRUE(w->WB->LastLoadOk());
     ASSERT_FALSE(server.requests().empty());
     EXPECT_EQ(server.requests().front().path(), QByteArray("/support_ruv/default.html"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("원격지원요청"));
-    EXPECT_EQ(w->WB->contextMenuPolicy(), Qt::NoContextMenu);
+    ASSERT_NE(w->WB->EngineWidget(), nullptr);
+    EXPECT_EQ(w->WB->EngineWidget()->contextMenuPolicy(), Qt::NoContextMenu); // the page asks the engine's view
 
     // The page's own handlers refuse the context menu and the selection.
     QVariant answer;
     QEventLoop loop;
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     auto ask = [&] {
-        w->WB->page()->runJavaScript(
+        w->WB->runJavaScript(
             "[typeof document.oncontextmenu, document.oncontextmenu && document.oncontextmenu(),"
             " document.onselectstart && document.onselectstart()].join(',')",
             [&](const QVariant& v) {

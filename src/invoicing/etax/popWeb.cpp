@@ -2,20 +2,19 @@
 
 #include "shell/Seams.h"
 #include "shell/Vb.h"
+#include "util/WebView.h"
 
 #include <QEvent>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 popWeb::popWeb()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     resize(Vb::Px(12975), Vb::Px(8295));
-    WB = new QWebEngineView(this);
+    WB = new WebView(this);
     WB->setGeometry(0, 0, width(), height());
-    connect(WB->page(), &QWebEnginePage::windowCloseRequested, this, [this] { reject(); });
+    WB->CloseRequested = [this] { reject(); };
 }
 
 void popWeb::resizeEvent(QResizeEvent* e)

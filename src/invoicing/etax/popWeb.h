@@ -3,7 +3,7 @@
 // its own window (window.close()) closes the pop-up.
 #include <QDialog>
 
-class QWebEngineView;
+class WebView;
 
 class popWeb : public QDialog {
 public:
@@ -12,7 +12,7 @@ public:
     // The opening protocol: caption, 12975 x 10000 twips, navigate, show modally and wait.
     static void Open(const QString& caption, const QString& address);
 
-    QWebEngineView* WB = nullptr;
+    WebView* WB = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QWebEngineView>
 
 using fakebaro::Reply;
 

@@ -1,9 +1,9 @@
 #include "dormant/members/misc/frmWebBrowser_help.h"
 
 #include "shell/Config.h"
+#include "util/WebView.h"
 
 #include <QUrl>
-#include <QWebEngineView>
 
 QString frmWebBrowser_help::ManualPageUrl() { return Config::WebCentralBase() + QStringLiteral("/manual/online_manual.html"); }
 

@@ -1,10 +1,10 @@
 #include "dormant/members/misc/frmWebMDIChild.h"
 
 #include "shell/Vb.h"
+#include "util/WebView.h"
 
 #include <QFrame>
 #include <QPushButton>
-#include <QWebEngineView>
 
 using Vb::Px;
 
@@ -17,7 +17,7 @@ frmWebMDIChild::frmWebMDIChild(QWidget* parent) : QWidget(parent)
     QFont f("굴림", 9);
     f.setBold(true);
     종료버튼->setFont(f);
-    WebBrowser = new QWebEngineView(this);
+    WebBrowser = new WebView(this);
     connect(종료버튼, &QPushButton::clicked, this, [this] { close(); });
     resize(Px(15270), Px(10800));
     Form_Resize();

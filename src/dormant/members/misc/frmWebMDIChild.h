@@ -7,7 +7,7 @@
 
 class QFrame;
 class QPushButton;
-class QWebEngineView;
+class WebView;
 
 class frmWebMDIChild : public QWidget, public TaskWindow {
 public:
@@ -16,7 +16,7 @@ public:
 
     QFrame* SSPanel4 = nullptr;
     QPushButton* 종료버튼 = nullptr;
-    QWebEngineView* WebBrowser = nullptr;
+    WebView* WebBrowser = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
