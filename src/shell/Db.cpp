@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QTimer>
 #include <QRegularExpression>
@@ -376,10 +377,27 @@ ListReload* listReloadOf(QObject& window)
     return nullptr;
 }
 
+// The reload of the widget's window, or of the window a pop-up belongs to.
+ListReload* reloadAbove(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (ListReload* r = listReloadOf(*w); r && r->reload)
+            return r;
+    return nullptr;
+}
+
+// The reload of the window that last held the focus: a pop-up just closed may have left none.
+QPointer<ListReload> gLastFocused;
+
 } // namespace
 
 void SetListReload(QWidget& window, std::function<void()> reload)
 {
+    static const bool tracking = qApp && QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+        if (ListReload* r = reloadAbove(now))
+            gLastFocused = r;
+    });
+    (void)tracking;
     ListReload* r = listReloadOf(window);
     if (!r) {
         r = new ListReload;
@@ -393,18 +411,18 @@ void TellOutcomeUnknown()
     seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
     if (!QCoreApplication::instance())
         return;
-    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    for (; w; w = w->parentWidget()) {
-        ListReload* r = listReloadOf(*w);
-        if (!r || !r->reload)
-            continue;
-        QTimer::singleShot(0, r, [r] {
-            gQuietReload = true;
-            r->reload();
-            gQuietReload = false;
-        });
+    ListReload* r = reloadAbove(QApplication::focusWidget());
+    if (!r)
+        r = reloadAbove(QApplication::activeWindow());
+    if (!r)
+        r = gLastFocused;
+    if (!r)
         return;
-    }
+    QTimer::singleShot(0, r, [r] {
+        gQuietReload = true;
+        r->reload();
+        gQuietReload = false;
+    });
 }
 
 // Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
