@@ -238,7 +238,7 @@ TEST_F(PointsTest, WithdrawalWhoseReplyWasLostIsOneRow)
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const QString question = "포인트 출금처리 하시겠습니까?";
-    bool refuse = false;
+    bool refuse = false, stillOpen = true;
     int result = -1;
     ui().onDialog = [&](QDialog& d) {
         auto* p = dynamic_cast<pop포인트출금*>(&d);
@@ -254,6 +254,7 @@ TEST_F(PointsTest, WithdrawalWhoseReplyWasLostIsOneRow)
         proxy.Refuse(refuse);
         QTest::mouseClick(p->버튼배열5->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
         proxy.Refuse(false);
+        stillOpen = p->isVisible();
         result = p->result();
         return result;
     };
@@ -264,6 +265,7 @@ TEST_F(PointsTest, WithdrawalWhoseReplyWasLostIsOneRow)
     EXPECT_EQ(proxy.DroppedReplies(), 1);
     EXPECT_EQ(ui().Texts(), QStringList{question});
     EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_FALSE(stillOpen);
     EXPECT_EQ(Count("내용 = '인출'"), 1);
 
     ui().messages.clear();
@@ -272,7 +274,8 @@ TEST_F(PointsTest, WithdrawalWhoseReplyWasLostIsOneRow)
     QApplication::processEvents();
     EXPECT_EQ(proxy.DroppedReplies(), 2);
     EXPECT_EQ(ui().Texts(), (QStringList{question, OutcomeUnknownText()}));
-    EXPECT_NE(result, int(QDialog::Accepted));
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_FALSE(stillOpen); // closed onto the list, not left for a second press
     EXPECT_EQ(Count("내용 = '인출'"), 2);
     EXPECT_EQ(Keys(*w.sp).size(), Count("아이디 in ('gana1', 'gana2') and 날짜 between ? and ?",
                                         {w.mskeday[0]->Date().toString("yyyy-MM-dd"),
