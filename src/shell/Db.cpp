@@ -7,8 +7,8 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -360,10 +360,6 @@ void markUnreachable()
     QTimer::singleShot(0, [] { gUnreachable = false; });
 }
 
-} // namespace
-
-namespace {
-
 // The reload of a window's list, a child object of the window.
 struct ListReload : QObject {
     std::function<void()> reload;
@@ -393,10 +389,11 @@ QPointer<ListReload> gLastFocused;
 
 void SetListReload(QWidget& window, std::function<void()> reload)
 {
-    static const bool tracking = qApp && QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
-        if (ListReload* r = reloadAbove(now))
-            gLastFocused = r;
-    });
+    static const bool tracking =
+        qApp && QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+            if (ListReload* r = reloadAbove(now))
+                gLastFocused = r;
+        });
     (void)tracking;
     ListReload* r = listReloadOf(window);
     if (!r) {
