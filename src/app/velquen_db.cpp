@@ -20,19 +20,23 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
+// A connection that cannot open is thrown, so that every connection opened before it closes on the way
+// out of main, before the database plugin unloads.
+struct NoConnection {
+    QString text;
+};
+
 DbConnection* connectTo(const QString& database)
 {
-    auto* c = new DbConnection();
+    auto c = std::make_unique<DbConnection>();
     if (!c->Open(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"), database,
-                 qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD"), 10)) {
-        std::fprintf(stderr, "velquen-db: cannot connect to %s: %s\n", qPrintable(database),
-                     qPrintable(c->LastErrorText()));
-        std::exit(2);
-    }
-    return c;
+                 qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD"), 10))
+        throw NoConnection{QStringLiteral("cannot connect to %1: %2").arg(database, c->LastErrorText())};
+    return c.release();
 }
 
 void apply(DbConnection& admin, const QString& kind, const QString& database, bool seed = false,
@@ -113,6 +117,9 @@ int main(int argc, char** argv)
     } catch (const DbError& e) {
         std::fprintf(stderr, "velquen-db: %s %s\n", qPrintable(e.code()), qPrintable(e.description()));
         return 1;
+    } catch (const NoConnection& e) {
+        std::fprintf(stderr, "velquen-db: %s\n", qPrintable(e.text));
+        return 2;
     }
     std::fprintf(stderr, "usage: velquen-db apply|seed central|vacs|company <database> | templates [prefix]"
                          " | protect | hash\n");

@@ -838,7 +838,6 @@ bool DispatchEntry::Save(QString& number, bool& created)
         book(false);
         result = no;
     });
-    outcomeUnknown = run.OutcomeUnknown();
     if (!ok)
         return false;
     if (!sharedSide.isEmpty()) {

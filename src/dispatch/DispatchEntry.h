@@ -93,8 +93,6 @@ public:
     // Saves the fields (steps after the window's own right check). True when written; `number` is
     // the dispatch written, `created` true for a new one.
     bool Save(QString& number, bool& created);
-    // The last save lost its reply and may have been written (the user was told): reload the list.
-    bool outcomeUnknown = false;
     // Deletes the dispatch of the key box after asking. True when deleted.
     bool Delete();
     // Fills the consignment certificate from the fields and shows it.

@@ -12,6 +12,7 @@
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
 #include "shell/Formats.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -76,6 +77,7 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     gSuppressResize = -1;
     setWindowTitle(QStringLiteral("배차일보"));
     Vbc::MarkAsForm(this);
+    SetListReload(*this, [this] { 조회(); });
     entry = std::make_unique<DispatchEntry>(DispatchEntry::Kind::Report, this);
     DispatchEntry& e = *entry;
 
@@ -297,8 +299,11 @@ void frm배차일보::LoadDay(const QString& date)
     }
     ColumnResult rows;
     Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); }))
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); })) {
+        sp->SetMaxRows(0); // never the previous result as if it were current
+        showTotals({}, {});
         return;
+    }
     sp->SetReDraw(false);
     sp->SetMaxRows(0);
     sp->LoadRows(rows, map, 0, 1, phones); // the row keys as the tags of column 1
@@ -432,11 +437,8 @@ void frm배차일보::SaveDispatchEntry()
         return;
     QString number;
     bool created = false;
-    if (!entry->Save(number, created)) {
-        if (entry->outcomeUnknown)
-            조회(); // the list shows whether it was written
+    if (!entry->Save(number, created))
         return;
-    }
     QStringList entries;
     if (layoutEntries(entries)) {
         if (created) {

@@ -10,6 +10,7 @@
 #include "invoicing/TaxInvoicePrint.h"
 #include "printing/modPrint.h"
 #include "shell/Db.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -143,6 +144,7 @@ const std::array<QString, 15>& frm세금계산서::MarginKeys()
 frm세금계산서::frm세금계산서(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("세금계산서"));
+    SetListReload(*this, [this] { QueryInvoices(); });
     backPanel = new QWidget(this);
 
     static const char* captions[] = {"신규", "저장", "삭제", "닫기", "조회", "이전달", "다음달", "인쇄", "여백",
@@ -1264,11 +1266,8 @@ void frm세금계산서::SaveInvoice()
         for (int i = 0; i < p.size(); ++i)
             marks += i ? ", ?" : "?";
         if (!run.Open(rs, gCompanyDb,
-                      "insert into 세금계산서 (" + InsertColumns() + ") values (" + marks + ") returning ID", p)) {
-            if (run.OutcomeUnknown())
-                QueryInvoices(); // the list shows whether it was written
+                      "insert into 세금계산서 (" + InsertColumns() + ") values (" + marks + ") returning ID", p))
             return;
-        }
         if (rs.Eof())
             return;
         const qint64 newId = rs.Value("ID").toLongLong();
@@ -1279,11 +1278,8 @@ void frm세금계산서::SaveInvoice()
         for (const QString& c : InsertColumns().split(", "))
             sets << c + " = ?";
         p << qint64(Vb::Val(id));
-        if (!run.Execute(gCompanyDb, "update 세금계산서 set " + sets.join(", ") + " where ID = ?", p)) {
-            if (run.OutcomeUnknown())
-                QueryInvoices();
+        if (!run.Execute(gCompanyDb, "update 세금계산서 set " + sets.join(", ") + " where ID = ?", p))
             return;
-        }
         for (int r = 1; r <= sp->MaxRows(); ++r)
             if (sp->GetText(13, r).trimmed() == id) {
                 listRowFromFields(r, key, -1);

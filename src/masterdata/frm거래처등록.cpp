@@ -15,6 +15,7 @@
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -154,6 +155,7 @@ const bool kResetLinks = AtReset([] {
 
 frm거래처등록::frm거래처등록(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] { LoadClientList(); });
     setWindowTitle(QStringLiteral("거래처등록"));
     buildControls();
     Form_Load();

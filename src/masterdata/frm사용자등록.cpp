@@ -5,6 +5,7 @@
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -44,6 +45,7 @@ QColor Even() { return QColor(240, 248, 255); }
 
 frm사용자등록::frm사용자등록(QWidget* parent) : WorkspaceWindow(parent)
 {
+    SetListReload(*this, [this] { LoadUserList(); });
     setWindowTitle(QStringLiteral("사용자등록"));
     backPanel = new QFrame(this);
 

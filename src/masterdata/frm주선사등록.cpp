@@ -8,6 +8,7 @@
 #include "masterdata/pop주소찾기.h"
 #include "masterdata/FormParts.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -47,6 +48,7 @@ const MirrorColumn kMirror[] = {
 
 frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent)
 {
+    SetListReload(*this, [this] { LoadProfileList(); });
     setWindowTitle(QStringLiteral("자사등록"));
 
     // The mailing address group and the key box lie behind the back panel.

@@ -14,6 +14,7 @@
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
@@ -113,6 +114,7 @@ bool AllDigits(const QString& s)
 
 frm차량등록::frm차량등록(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] { LoadVehicleList(); });
     setWindowTitle("차량등록");
     buildControls();
     Form_Load();

@@ -1622,8 +1622,10 @@ void frm화주오더등록::LoadIncomingCalls()
           " order by c.수신시각 desc";
     ColumnResult rows;
     Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
+        sp1->SetMaxRows(0); // never the previous calls as if they were current
         return;
+    }
     sp1->SetReDraw(false);
     sp1->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {

@@ -166,8 +166,11 @@ void frm수불현황::LoadBalanceStatus()
         db.Query(QStringLiteral("drop table tmp_수불기간"), {}, nullptr);
     });
     running_ = false;
-    if (!ok)
-        return; // message shown, or the database not reopened
+    if (!ok) { // message shown, or the database not reopened: an empty list and no totals
+        modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
+        sp->SetReDraw(true);
+        return;
+    }
 
     sp->LoadRows(rows, rows.Resolve({{"업체명", 1}, {"이월금액", 2}, {"매출액", 3}, {"수금액", 4}, {"입금일", 5},
                                      {"매입액", 6}, {"지불액", 7}, {"출금일", 8}, {"비고", 11}}));

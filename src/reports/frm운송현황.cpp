@@ -12,6 +12,7 @@
 #include "dispatch/GridLayouts.h"
 #include "dispatch/pop배차일보.h"
 #include "reports/pop조건검색.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -138,6 +139,10 @@ frm운송현황* frm운송현황::OpenForParty(const QString& mode, const QStrin
 
 frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] {
+        조회(QString(), QString());
+        하단조회();
+    });
     gSuppressResize = -1;
     Vbc::MarkAsForm(this);
     buildControls();

@@ -1,10 +1,14 @@
 #include "shell/Db.h"
 
+#include "shell/ListReload.h"
 #include "shell/Seams.h"
 
+#include <QApplication>
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -344,6 +348,10 @@ CommitState commitState(DbConnection& db, const QString& xid)
 // quietly, so that a server that stays down costs one message and one connect per action.
 bool gUnreachable = false;
 
+// While a list reloads after a write of unknown outcome: a server still out of reach empties the list
+// without another message (the action had its message).
+bool gQuietReload = false;
+
 void markUnreachable()
 {
     if (!QCoreApplication::instance())
@@ -352,7 +360,67 @@ void markUnreachable()
     QTimer::singleShot(0, [] { gUnreachable = false; });
 }
 
+// The reload of a window's list, a child object of the window.
+struct ListReload : QObject {
+    std::function<void()> reload;
+};
+
+ListReload* listReloadOf(QObject& window)
+{
+    for (QObject* child : window.children())
+        if (auto* r = dynamic_cast<ListReload*>(child))
+            return r;
+    return nullptr;
+}
+
+// The reload of the widget's window, or of the window a pop-up belongs to.
+ListReload* reloadAbove(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (ListReload* r = listReloadOf(*w); r && r->reload)
+            return r;
+    return nullptr;
+}
+
+// The reload of the window that last held the focus: a pop-up just closed may have left none.
+QPointer<ListReload> gLastFocused;
+
 } // namespace
+
+void SetListReload(QWidget& window, std::function<void()> reload)
+{
+    static const bool tracking =
+        qApp && QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+            if (ListReload* r = reloadAbove(now))
+                gLastFocused = r;
+        });
+    (void)tracking;
+    ListReload* r = listReloadOf(window);
+    if (!r) {
+        r = new ListReload;
+        r->setParent(&window);
+    }
+    r->reload = std::move(reload);
+}
+
+void TellOutcomeUnknown()
+{
+    seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+    if (!QCoreApplication::instance())
+        return;
+    ListReload* r = reloadAbove(QApplication::focusWidget());
+    if (!r)
+        r = reloadAbove(QApplication::activeWindow());
+    if (!r)
+        r = gLastFocused;
+    if (!r)
+        return;
+    QTimer::singleShot(0, r, [r] {
+        gQuietReload = true;
+        r->reload();
+        gQuietReload = false;
+    });
+}
 
 // Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
 // write) runs between begin and commit; under the pattern its transaction id is read before the
@@ -426,6 +494,8 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
                 } else if (reopened == Reopened::Ready) {
                     continue;
                 } else {
+                    if (gQuietReload)
+                        return false;
                     // the pattern's rerun on a connection that stayed closed, said once
                     const DbError closed = DbError::Closed();
                     ShowDataError(closed.code(), closed.description() + QStringLiteral(
@@ -435,7 +505,7 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
             }
             if (committing && lost) {
                 outcomeUnknown_ = true;
-                seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+                TellOutcomeUnknown();
                 return false;
             }
             ShowDataError(e.code(), e.description());

@@ -1,6 +1,7 @@
 // The points management window and the withdrawal pop-up on fresh databases: the company condition
 // of list, save and delete, saving by column code after a moved column, the pop-up's checks, the
 // client look-up and Enter in the search box.
+#include "PgProxy.h"
 #include "TestKit.h"
 
 #include "controls/IniColumnLayout.h"
@@ -16,7 +17,9 @@
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -218,6 +221,65 @@ TEST_F(PointsTest, WithdrawalIsOnePositiveRowOfTheClientsId)
     EXPECT_TRUE(rs.Value("a").toBool() && rs.Value("b").toBool() && rs.Value("c").toBool() && rs.Value("d").toBool());
     EXPECT_EQ(Count("내용 = '인출'"), 1);
     EXPECT_EQ(p.result(), QDialog::Accepted);
+}
+
+// The hand-entered withdrawal through the window's button and the pop-up's 저장, with the reply to
+// its commit lost: one row, the pop-up closes as after any save; with the server out of reach after
+// the lost reply the user is told it may have been saved and the pop-up closes onto the reloaded list
+// instead of inviting a second press.
+TEST_F(PointsTest, WithdrawalWhoseReplyWasLostIsOneRow)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    frm적립금관리 w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString question = "포인트 출금처리 하시겠습니까?";
+    bool refuse = false, stillOpen = true;
+    int result = -1;
+    ui().onDialog = [&](QDialog& d) {
+        auto* p = dynamic_cast<pop포인트출금*>(&d);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->거래처명->SetText("가나상사");
+        p->LoadShipperIds();
+        p->아이디->setCurrentIndex(1);
+        p->아이디->activated(1);
+        p->출금액->SetText("300");
+        ui().answers.push_back(MsgResult::Yes);
+        proxy.DropNextCommittedReply();
+        proxy.Refuse(refuse);
+        QTest::mouseClick(p->버튼배열5->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        proxy.Refuse(false);
+        stillOpen = p->isVisible();
+        result = p->result();
+        return result;
+    };
+    auto add = [&] { QTest::mouseClick(w.cmdArr[5]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); };
+
+    add();
+    QApplication::processEvents();
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().Texts(), QStringList{question});
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(Count("내용 = '인출'"), 1);
+
+    ui().messages.clear();
+    refuse = true;
+    add();
+    QApplication::processEvents();
+    EXPECT_EQ(proxy.DroppedReplies(), 2);
+    EXPECT_EQ(ui().Texts(), (QStringList{question, OutcomeUnknownText()}));
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    EXPECT_FALSE(stillOpen); // closed onto the list, not left for a second press
+    EXPECT_EQ(Count("내용 = '인출'"), 2);
+    EXPECT_EQ(Keys(*w.sp).size(), Count("아이디 in ('gana1', 'gana2') and 날짜 between ? and ?",
+                                        {w.mskeday[0]->Date().toString("yyyy-MM-dd"),
+                                         w.mskeday[1]->Date().toString("yyyy-MM-dd")}));
 }
 
 TEST_F(PointsTest, OpensThroughTheRegistryAndExportAsksTheRight)

@@ -4,6 +4,7 @@
 // backend killed during a save, delete,
 // F7, the work-kind switch, and deposit receipts one per selected row read back from the PDF.
 #include "GridKit.h"
+#include "PgProxy.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
 #include "receipts_print.h"
@@ -12,6 +13,7 @@
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
+#include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "dormant/receipts/frm수불관리.h"
 #include "shell/Func.h"
@@ -22,6 +24,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -205,6 +208,36 @@ TEST_F(ReceiptsCollectionsTest, ASaveRepeatedAfterALostReplyBooksOnce)
     entry("가나상사", "1", "600", "");
     save();
     EXPECT_EQ(stored().size(), 2);
+}
+
+// The reply to the save's commit lost: the user is told it may have been saved (not a failure) and
+// the list loads again and shows it; saved again, the entry's token lands on the same row.
+TEST_F(ReceiptsCollectionsTest, ASaveWhoseReplyWasLostIsToldAndBooksOnce)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    auto press = [&] {
+        ui().answers = {MsgResult::Yes};
+        QTest::mouseClick(w->btn저장->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    };
+    entry("가나상사", "1", "700", "응답 유실");
+    proxy.DropNextCommittedReply();
+    press();
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().Texts(), (QStringList{"저장하시겠습니까?", OutcomeUnknownText()}));
+    EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", "가나상사", "1", "700", "응답 유실"}}));
+    QApplication::processEvents();
+    EXPECT_EQ(w->sp->MaxRows(), 1); // the list shows what was written
+    EXPECT_EQ(w->sp2->GetText(6, 1), "응답 유실"); // the entry stays
+
+    ui().messages.clear();
+    press();
+    QApplication::processEvents();
+    EXPECT_EQ(ui().Texts(), QStringList{"저장하시겠습니까?"});
+    EXPECT_EQ(stored().size(), 1);
+    EXPECT_EQ(w->sp->MaxRows(), 1);
 }
 
 TEST_F(ReceiptsCollectionsTest, ABackendKilledDuringASaveBooksOnceWhenSavedAgain)

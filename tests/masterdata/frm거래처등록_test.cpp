@@ -2,6 +2,7 @@
 #include "masterdata/frm거래처등록.h"
 
 #include "GridKit.h"
+#include "PgProxy.h"
 #include "TestKit.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -16,7 +17,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -254,6 +257,56 @@ TEST_F(ClientRenameTest, FailurePartWayChangesNothing)
     EXPECT_EQ(CountsUnder(old), counts);
     EXPECT_EQ(CountsUnder(fresh), QList<int>(counts.size(), 0));
     EXPECT_EQ(w->txtSel->text(), old); // the window stays for another try
+}
+
+// A new client and a rename through the real 저장 button, each with the reply to its commit lost:
+// one row, one rename, no message; a save whose outcome cannot be told reloads the list.
+TEST_F(ClientRenameTest, SavesWhoseReplyWasLostWriteOnce)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto save = [&] { QTest::mouseClick(w->버튼[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); };
+    const int before = Count("select count(*) from 거래처정보");
+    const int listed = w->sp->MaxRows();
+
+    w->거래처명->SetText(QStringLiteral("유실응답상사"));
+    proxy.DropNextCommittedReply();
+    save();
+    QApplication::processEvents();
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().Texts(), QStringList{}); // not "already exists": the insert ran once
+    EXPECT_EQ(Count("select count(*) from 거래처정보"), before + 1);
+    EXPECT_EQ(w->sp->MaxRows(), listed + 1);
+    EXPECT_EQ(w->거래처명->TextVal(), QString()); // ready for the next one
+
+    Pick(old);
+    w->거래처명->SetText(fresh);
+    ui().answers.push_back(MsgResult::Yes);
+    proxy.DropNextCommittedReply();
+    save();
+    QApplication::processEvents();
+    EXPECT_EQ(proxy.DroppedReplies(), 2);
+    EXPECT_EQ(ui().Texts(), QStringList{"거래처명이 변경되었습니다. 과거 자료까지 모두 변환됩니다.\n계속 하시겠습니까?"});
+    EXPECT_EQ(CountsUnder(fresh), counts);
+    EXPECT_EQ(CountsUnder(old), QList<int>(counts.size(), 0));
+
+    // the server out of reach after the lost reply: told, not a failure; the list loads again
+    ui().messages.clear();
+    w->거래처명->SetText(QStringLiteral("응답없음물류"));
+    proxy.DropNextCommittedReply();
+    proxy.Refuse(true);
+    save();
+    EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
+    proxy.Refuse(false);
+    QApplication::processEvents();
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count("select count(*) from 거래처정보"), before + 2);
+    EXPECT_EQ(w->sp->MaxRows(), before + 2);
+    EXPECT_TRUE(ListNames().contains(QStringLiteral("응답없음물류")));
 }
 
 TEST_F(ClientRenameTest, RenameCommandChangesTheClientTableAlone)

@@ -1,5 +1,6 @@
 // The vehicle register driven as a user drives it, on the demo company's databases.
 #include "GridKit.h"
+#include "PgProxy.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -398,6 +400,41 @@ TEST_F(VehicleRegisterTest, DeleteRemovesTheSelectedVehicleOnly)
     EXPECT_EQ(win->sp->MaxRows(), rows - 1);
     EXPECT_EQ(rowOf("인천85아2468"), 0);
     EXPECT_EQ(win->txtSel->Text(), "");
+}
+
+// A new vehicle and a delete through the real buttons, each with the reply to its commit lost: one
+// row in, one row out, no message.
+TEST_F(VehicleRegisterTest, SaveAndDeleteWhoseReplyWasLostRunOnce)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    auto press = [&](int index) {
+        QTest::mouseClick(win->버튼[index]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const int before = count("select count(*) from 차량정보");
+    const int rows = win->sp->MaxRows();
+    Type(win->차량번호, "경남77가0002");
+    Type(win->기사명, "유실");
+    proxy.DropNextCommittedReply();
+    press(1); // 저장
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().Texts(), QStringList{}); // not the duplicate plate: the insert ran once
+    EXPECT_EQ(count("select count(*) from 차량정보"), before + 1);
+    EXPECT_EQ(win->sp->MaxRows(), rows + 1);
+    EXPECT_GT(rowOf("경남77가0002"), 0);
+
+    select("경남77가0002");
+    ui().answers.push_back(MsgResult::Yes);
+    proxy.DropNextCommittedReply();
+    press(2); // 삭제
+    EXPECT_EQ(proxy.DroppedReplies(), 2);
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 차량의 배차 및 수불내역이 모두 지워집니다.\n정말로 삭제하시겠습니까?"});
+    EXPECT_EQ(count("select count(*) from 차량정보"), before);
+    EXPECT_EQ(win->sp->MaxRows(), rows);
+    EXPECT_EQ(rowOf("경남77가0002"), 0);
 }
 
 TEST_F(VehicleRegisterTest, RightsRefusedChangeNothing)

@@ -2,6 +2,7 @@
 // the condition search, print, export and mail.
 #include "FakeMailServer.h"
 #include "HistoryFixture.h"
+#include "PgProxy.h"
 
 #include "controls/rDatePicker.h"
 #include "dispatch/pop배차일보.h"
@@ -274,6 +275,65 @@ TEST_F(HistoryCommandTest, ASettledSideIsSettledByItsSerialOnce)
     EXPECT_TRUE(ledger().isEmpty());
     EXPECT_EQ(marks(K2), "||2024-05-02||0");
     EXPECT_EQ(summaryBalance(w), open);
+
+// The settlement and its cancel through the real buttons, each with the reply to its commit lost:
+// one entry per press, no error; a settlement whose outcome cannot be told is not called a failure
+// and the list loads again.
+TEST_F(HistoryCommandTest, SettlementAndCancelWhoseReplyWasLostRunOnce)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    frm운송현황& w = partyWindow("주선사운송내역", "신속");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto press = [&](int index) {
+        QTest::mouseClick(w.버튼배열[index]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    };
+    const QString question = "운송료 결제처리를 하시겠습니까?";
+
+    select(w, {K2, K5});
+    ui().onDialog = confirmSettlement(ui(), nullptr, nullptr);
+    proxy.DropNextCommittedReply();
+    press(4); // 운송료결제
+    QApplication::processEvents();
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(ui().Texts(), QStringList{question});
+    ASSERT_EQ(ledger().size(), 1);
+    const QString s = serial();
+    EXPECT_EQ(marks(K2), "||2024-04-05|" + s + "|1");
+    EXPECT_EQ(marks(K5), "2024-04-05|" + s + "|||1");
+    EXPECT_EQ(w.sp->Format(2, rowOf(w, K5)).backColor, frm운송현황::SettledColor());
+
+    ui().messages.clear();
+    select(w, {K5});
+    ui().answers.push_back(MsgResult::Yes);
+    proxy.DropNextCommittedReply();
+    press(8); // 결제취소
+    QApplication::processEvents();
+    EXPECT_EQ(proxy.DroppedReplies(), 2);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith("선택하신 1건의 자료를 결제취소 하시겠습니까?"));
+    EXPECT_TRUE(ledger().isEmpty());
+    EXPECT_EQ(marks(K2), "||||0");
+    EXPECT_EQ(marks(K5), "||||0");
+
+    // the reply lost and the server out of reach until the user is back in the window
+    ui().messages.clear();
+    select(w, {K2, K5});
+    proxy.DropNextCommittedReply();
+    proxy.Refuse(true);
+    press(4);
+    EXPECT_EQ(proxy.DroppedReplies(), 3);
+    EXPECT_EQ(ui().Texts(), (QStringList{question, OutcomeUnknownText()}));
+    EXPECT_EQ(ledger().size(), 1);
+    proxy.Refuse(false);
+    QApplication::processEvents(); // the list loads again and shows what was written
+    EXPECT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
+    ASSERT_GT(rowOf(w, K5), 0);
+    EXPECT_EQ(w.sp->Format(2, rowOf(w, K5)).backColor, frm운송현황::SettledColor());
+    EXPECT_EQ(w.sp1->MaxRows(), 6);
 }
 
 TEST_F(HistoryCommandTest, DateChangeNumbersTheRowsOfTheNewDay)

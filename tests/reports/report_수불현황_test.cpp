@@ -20,6 +20,7 @@
 #include "FakeMailServer.h"
 #include "reports/frm운송현황.h"
 #include "reports/frm화물운송실적보고.h"
+#include "shell/Config.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
@@ -183,6 +184,37 @@ TEST_F(StatusTest, StatusOfMarchByKind)
     for (const Row& r : rows(*w.sp))
         if (r[0] == "대한")
             EXPECT_EQ(r, (Row{"대한", "0", "15,000", "0", "", "0", "0", "", "15,000"}));
+}
+
+// A query that fails (the database lost, its server out of reach) empties the list and its totals and
+// leaves the grid drawing; the next query after the server is back fills them again.
+TEST_F(StatusTest, FailedQueryEmptiesTheListAndItsTotals)
+{
+    auto& w = open<frm수불현황>();
+    march(w);
+    auto query = [&] { QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); };
+    query();
+    ASSERT_EQ(w.sp->MaxRows(), 6);
+    ASSERT_EQ(w.spb->GetText(9, 1), "122,000");
+    ASSERT_TRUE(ui().messages.empty());
+
+    const QString port = Config::Value("central/port");
+    Config::SetOverride("central/port", "1");
+    TestCluster::KillSessions(companyDb);
+    query();
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n")));
+    EXPECT_EQ(w.sp->MaxRows(), 0);
+    for (int c = 1; c <= w.spb->MaxCols(); ++c)
+        EXPECT_EQ(w.spb->GetText(c, 1), "") << c;
+    EXPECT_TRUE(w.sp->ReDraw());
+
+    Config::SetOverride("central/port", port);
+    QApplication::processEvents();
+    query();
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(w.sp->MaxRows(), 6);
+    EXPECT_EQ(w.spb->GetText(9, 1), "122,000");
 }
 
 TEST_F(StatusTest, CarryForwardToggleAndPartyName)

@@ -261,6 +261,9 @@ TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
     report->activateWindow();
     Press(report->버튼[7]); // 새로고침 while the server is down: one message
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(report->sp->MaxRows(), 0); // not the old rows as if they were current
+    for (int c = 1; c <= report->spb->MaxCols(); ++c)
+        EXPECT_EQ(report->spb->GetText(c, 1), QString()) << c; // nor their totals
     TestCluster::StartServer();
     ui().messages.clear();
 
@@ -314,6 +317,27 @@ TEST_F(WindowReconnectTest, SavesWhoseReplyWasLostLeaveOneRow)
     EXPECT_EQ(ui().Texts(), QStringList{});
     EXPECT_EQ(Count("select count(*) as n from 세금계산서"), 1);
     EXPECT_EQ(invoice->sp->MaxRows(), 1);
+    // its change (저장 over the row picked from the list) and its delete (삭제, answered Yes)
+    ClickCell(*invoice->sp, 2, 1);
+    ASSERT_FALSE(invoice->SelectedId().isEmpty());
+    invoice->tsp->SetText(19, 11, "200000");
+    invoice->tsp->SetActiveCell(19, 11);
+    invoice->tsp->SetActiveCell(25, 11);
+    proxy.DropNextCommittedReply();
+    Press(invoice->버튼배열[1]);
+    EXPECT_EQ(proxy.DroppedReplies(), 3);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Count("select count(*) as n from 세금계산서 where stotal = 200000"), 1);
+    EXPECT_EQ(Count("select count(*) as n from 세금계산서"), 1);
+    ClickCell(*invoice->sp, 2, 1);
+    ui().answers.push_back(MsgResult::Yes);
+    proxy.DropNextCommittedReply();
+    Press(invoice->버튼배열[2]);
+    EXPECT_EQ(proxy.DroppedReplies(), 4);
+    EXPECT_EQ(ui().Texts(), QStringList{"정말로 삭제하시겠습니까?"});
+    EXPECT_EQ(Count("select count(*) as n from 세금계산서"), 0);
+    EXPECT_EQ(invoice->sp->MaxRows(), 0);
+    ui().messages.clear();
 
     // master data: a business profile (자사등록 저장)
     auto* profiles = Show<frm주선사등록>(QSize(1500, 800));
@@ -323,6 +347,49 @@ TEST_F(WindowReconnectTest, SavesWhoseReplyWasLostLeaveOneRow)
     profiles->사업자번호->SetText("2208162517");
     proxy.DropNextCommittedReply();
     Press(profiles->버튼[1]);
-    EXPECT_EQ(proxy.DroppedReplies(), 3);
+    EXPECT_EQ(proxy.DroppedReplies(), 5);
     EXPECT_EQ(Count("select count(*) as n from 주선사정보"), before + 1) << ui().Texts().join("|").toStdString();
+}
+
+// The reply lost and the server out of reach until the user is back: told that it may have been
+// saved, and the window's list loads again through the shared route and shows the row written once.
+TEST_F(WindowReconnectTest, SavesOfUnknownOutcomeReloadTheList)
+{
+    Query(companyDb, "delete from 배차일보");
+    auto* report = Show<frm배차일보>(QSize(1400, 860));
+    report->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    report->entry->매출처->SetText("한빛물산");
+    report->entry->매출금액->SetText("52000");
+    proxy.DropNextCommittedReply();
+    proxy.Refuse(true);
+    QTest::mouseClick(report->버튼[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); // 저장(F2)
+    EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
+    EXPECT_EQ(report->sp->MaxRows(), 0);
+    proxy.Refuse(false);
+    NextAction();
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
+    EXPECT_EQ(report->sp->MaxRows(), 1);
+
+    Query(companyDb, "delete from 세금계산서");
+    auto* invoice = Show<frm세금계산서>(QSize(1600, 900));
+    invoice->Form_Activate();
+    invoice->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(invoice));
+    invoice->tsp->SetText(21, 4, QStringLiteral("한빛물산"));
+    invoice->tsp->SetText(13, 11, "1");
+    invoice->tsp->SetText(19, 11, "100000");
+    invoice->tsp->SetActiveCell(19, 11);
+    invoice->tsp->SetActiveCell(25, 11);
+    ui().messages.clear();
+    proxy.DropNextCommittedReply();
+    proxy.Refuse(true);
+    QTest::mouseClick(invoice->버튼배열[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
+    proxy.Refuse(false);
+    NextAction();
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count("select count(*) as n from 세금계산서"), 1);
+    EXPECT_EQ(invoice->sp->MaxRows(), 1);
 }

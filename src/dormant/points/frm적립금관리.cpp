@@ -17,6 +17,7 @@
 #include "payments/pop출금정보입력.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/modMain.h"
 
@@ -71,6 +72,7 @@ int CodeOf(const Spread& grid, int col) { return PointsGrid::CodeOf(grid, col, f
 
 frm적립금관리::frm적립금관리(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] { menu_find(); });
     Vbc::MarkAsForm(this);
     // Every activation while the list is empty loads it.
     Activation::OnEvery(*this, [this] {

@@ -194,8 +194,11 @@ void pop포인트출금::SavePointWithdrawal()
                                     "where a.화주아이디 = ? and a.회사아이디 = ? and a.거래처명 = ?"),
                      {날짜->Date().toString(QStringLiteral("yyyy-MM-dd")), points, bank, 계좌번호->TextVal(),
                       예금주->TextVal(), id, gCompanyId, client},
-                     &inserted))
-        return; // the pattern's message; the input stays
+                     &inserted)) {
+        if (run.OutcomeUnknown())
+            reject(); // it may have been saved: the list shows it, not a second press
+        return;   // the pattern's message; the input stays
+    }
     if (inserted == 0) {
         Say(QStringLiteral("선택하신 아이디는 이 거래처의 아이디가 아닙니다."));
         아이디->setFocus();

@@ -4,6 +4,7 @@
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -37,7 +38,7 @@ bool Write(const std::function<void(DbConnection&)>& work)
         run.Transaction(gCompanyDb, work);
     } catch (const DbError& e) {
         if (e.kind() == DbError::Kind::OutcomeUnknown) // not a failure: it may have been saved
-            MsgBox(e.description(), MsgIcon::Exclamation);
+            TellOutcomeUnknown();
         else
             MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
         return false;

@@ -19,7 +19,8 @@ std::pair<double, double> SplitAmount(double amount);
 
 // Runs `work` in one transaction on the company connection. On any error it is rolled back,
 // "자료 저장중 오류가 발생했습니다." shows with the error's description, and the result is false; the
-// work is not run again. A connection lost by an earlier attempt is opened again first, so that
+// work is not run again. A commit whose reply was lost is not called a failure: the user is told it
+// may have been saved and the window's list reloads (TellOutcomeUnknown). A connection lost by an earlier attempt is opened again first, so that
 // the user's next save reaches the database.
 bool Write(const std::function<void(DbConnection&)>& work);
 

@@ -13,6 +13,7 @@
 #include "printing/modPrint.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Seams.h"
 #include "shell/Vb.h"
@@ -43,6 +44,7 @@ QString Plain(double v)
 
 frm거래대금처리::frm거래대금처리(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] { data_load(); });
     setWindowTitle(QStringLiteral("거래대금처리"));
     backPanel = new QWidget(this);
     auto button = [this](QWidget* parent, const char* caption, double left, double top, double w, double h,

@@ -10,6 +10,7 @@
 #include "dormant/receipts/ReceiptsWindow.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 #include "shellui/Startup.h"
@@ -27,6 +28,10 @@ qint64 KeyNumber(const QString& text) { return qint64(Vb::Val(text.trimmed())); 
 
 frm단가표관리::frm단가표관리(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] {
+        if (!거래처명->TextVal().isEmpty()) // the list is one client's
+            LoadPriceList();
+    });
     setWindowTitle(QStringLiteral("단가표관리"));
     backPanel = new QWidget(this);
     static const struct {

@@ -12,6 +12,7 @@
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
+#include "shell/ListReload.h"
 #include "shell/Seams.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -44,6 +45,7 @@ QString KindName(int code)
 
 frm수불관리::frm수불관리(QWidget* parent) : QWidget(parent)
 {
+    SetListReload(*this, [this] { data_load(); });
     setWindowTitle(QStringLiteral("수금지불관리"));
     backPanel = new QWidget(this);
     auto button = [this](const char* caption, double left, std::function<void()> act) {

@@ -2,6 +2,7 @@
 
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
+#include "shell/ListReload.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 #include "shellui/Dialogs.h"
@@ -60,7 +61,10 @@ void pop새로운지역추가::SaveRegion()
             duplicate = rs.Eof();
         });
     } catch (const DbError& e) {
-        MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
+        if (e.kind() == DbError::Kind::OutcomeUnknown) // not a failure: it may have been saved
+            TellOutcomeUnknown();
+        else
+            MsgBox(QStringLiteral("자료 저장중 오류가 발생했습니다.") + "\n" + e.description(), MsgIcon::Question);
         return;
     }
     if (duplicate)
