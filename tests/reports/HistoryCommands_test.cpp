@@ -275,6 +275,7 @@ TEST_F(HistoryCommandTest, ASettledSideIsSettledByItsSerialOnce)
     EXPECT_TRUE(ledger().isEmpty());
     EXPECT_EQ(marks(K2), "||2024-05-02||0");
     EXPECT_EQ(summaryBalance(w), open);
+}
 
 // The settlement and its cancel through the real buttons, each with the reply to its commit lost:
 // one entry per press, no error; a settlement whose outcome cannot be told is not called a failure
