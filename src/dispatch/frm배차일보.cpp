@@ -285,9 +285,14 @@ bool frm배차일보::dayEntries(QStringList& entries)
 
 void frm배차일보::LoadDay(const QString& date)
 {
+    // A failed read never leaves the previous result on screen as if it were current.
+    const auto emptied = [this] {
+        sp->SetMaxRows(0);
+        showTotals({}, {});
+    };
     QStringList entries;
     if (!dayEntries(entries))
-        return;
+        return emptied();
     const QString sql = DayQuery(entries);
     ColumnMap map;
     std::vector<ShownColumn> phones; // the phone numbers as shown
@@ -299,11 +304,8 @@ void frm배차일보::LoadDay(const QString& date)
     }
     ColumnResult rows;
     Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); })) {
-        sp->SetMaxRows(0); // never the previous result as if it were current
-        showTotals({}, {});
-        return;
-    }
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); }))
+        return emptied();
     sp->SetReDraw(false);
     sp->SetMaxRows(0);
     sp->LoadRows(rows, map, 0, 1, phones); // the row keys as the tags of column 1

@@ -256,6 +256,7 @@ TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
     auto* report = Show<frm배차일보>(QSize(1400, 860));
     auto* statements = Show<frm거래명세서>(QSize(1440, 820));
     ASSERT_EQ(report->sp->MaxRows(), 2);
+    ClickCell(*report->sp, 2, 1); // a click on the list: the next load reads its column order again
 
     TestCluster::StopServer();
     report->activateWindow();
