@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QRegularExpression>
@@ -352,12 +353,24 @@ bool gUnreachable = false;
 // without another message (the action had its message).
 bool gQuietReload = false;
 
+// Clears the mark once the event loop the action ran from is back: the loop of a message box shown
+// meanwhile is still inside the action.
+void clearUnreachableAt(int loopLevel)
+{
+    QTimer::singleShot(QThread::currentThread()->loopLevel() > loopLevel ? 50 : 0, [loopLevel] {
+        if (QThread::currentThread()->loopLevel() > loopLevel)
+            clearUnreachableAt(loopLevel);
+        else
+            gUnreachable = false;
+    });
+}
+
 void markUnreachable()
 {
     if (!QCoreApplication::instance())
         return;
     gUnreachable = true;
-    QTimer::singleShot(0, [] { gUnreachable = false; });
+    clearUnreachableAt(QThread::currentThread()->loopLevel());
 }
 
 // The reload of a window's list, a child object of the window.
@@ -416,6 +429,7 @@ void TellOutcomeUnknown()
     if (!r)
         return;
     QTimer::singleShot(0, r, [r] {
+        gUnreachable = false; // the reload is an action of its own, after the message
         gQuietReload = true;
         r->reload();
         gQuietReload = false;

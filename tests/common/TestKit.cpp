@@ -1,4 +1,8 @@
 #include "TestKit.h"
+#include "MessageLoops.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include "shell/Config.h"
 #include "shell/Schema.h"
@@ -18,9 +22,20 @@
 
 // ---------------------------------------------------------------- scripted seams
 
+namespace {
+bool gMessageLoops = false;
+} // namespace
+
+void SetMessageLoops(bool on) { gMessageLoops = on; }
+
 MsgResult ScriptedSeams::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
     messages.push_back({text, icon, buttons, title});
+    if (gMessageLoops) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (!answers.empty()) {
         MsgResult r = answers.front();
         answers.pop_front();

@@ -3,6 +3,7 @@
 // stopped and started again. Each case ends with the next action working, without a new start.
 // The server restart stops the shared cluster: this program runs alone (RUN_SERIAL).
 #include "GridKit.h"
+#include "MessageLoops.h"
 #include "PgProxy.h"
 #include "TestKit.h"
 
@@ -27,7 +28,8 @@ using namespace modMain;
 namespace {
 
 // Control back in the event loop: what the user does next is another action.
-void NextAction() { QApplication::processEvents(); }
+// The user's next action, a moment later.
+void NextAction() { QTest::qWait(100); }
 
 void Press(rButton* b)
 {
@@ -225,9 +227,11 @@ protected:
         gLoginId = "kim";
         gUserName = "김배차";
         gMachineGuid = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
+        SetMessageLoops(true); // what runs while a message is up is still part of its action
     }
     void TearDown() override
     {
+        SetMessageLoops(false);
         widgets.clear();
         DemoDbTest::TearDown();
     }
@@ -268,6 +272,7 @@ TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
     TestCluster::StartServer();
     ui().messages.clear();
 
+    NextAction();
     Press(report->버튼[7]);
     EXPECT_EQ(ui().Texts(), QStringList{});
     EXPECT_EQ(report->sp->MaxRows(), 2);
