@@ -61,6 +61,17 @@ bool sendAll(int fd, const QByteArray& data)
     return true;
 }
 
+// A stream socket of the family connected to the address, or -1.
+int connectedSocket(int family, const sockaddr* addr, socklen_t size)
+{
+    const int fd = ::socket(family, SOCK_STREAM, 0);
+    if (fd >= 0 && ::connect(fd, addr, size) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 int connectToCluster()
 {
     const QString host = TestCluster::Host();
@@ -72,23 +83,13 @@ int connectToCluster()
         if (size_t(path.size()) >= sizeof(addr.sun_path))
             return -1;
         memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-            return fd;
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
+        return connectedSocket(AF_UNIX, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(quint16(port));
     inet_pton(AF_INET, host.isEmpty() ? "127.0.0.1" : host.toLatin1().constData(), &addr.sin_addr);
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
-        return fd;
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
+    return connectedSocket(AF_INET, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
 }
 
 // The program's bytes go through as they come; only the startup packets are read, to know when

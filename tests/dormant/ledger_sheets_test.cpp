@@ -99,6 +99,8 @@ protected:
         win.reset();
         NoPrinterDbTest::TearDown();
     }
+    // A click on the 예정/확정 label, as the user switches the period kind.
+    void switchPeriodKind() { QTest::mouseClick(&win->S_Button->Label(), Qt::LeftButton); }
     void own(int def, const QString& name, const QString& number, const QString& addr1 = "서울시",
              const QString& addr2 = "강서구")
     {
@@ -318,7 +320,7 @@ TEST_F(LedgerSheetTest, PeriodLabelsAndEndDays)
         win->fndEday[0]->SetDate(sh.start);
         win->fndEday[1]->SetDate(sh.end);
         if (sh.toggle)
-            win->S_Button_Click();
+            switchPeriodKind();
         RecordingSurface g, e;
         win->SetSurface(&g);
         win->MaeChlA_Form(0, 0, 0, 0);
@@ -755,7 +757,7 @@ TEST_F(LedgerSheetTest, LongValuesStayInsideTheirCells)
               "leftJongmok = '일반화물 운송 및 주선', rightJongmok = '일반화물 운송 및 주선'",
               {qlonglong(99999999999999 / c.counterparts), qlonglong(9999999999999 / c.counterparts)});
         if ((win->S_Button->Caption() == "확정") != c.final)
-            win->S_Button_Click();
+            switchPeriodKind();
         ui().now = QDateTime(c.today, QTime(9, 0));
         ui().messages.clear();
         answer(0, 0, c.sales, !c.sales);

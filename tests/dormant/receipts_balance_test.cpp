@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
+#include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
 #include "dormant/receipts/frm개별거래처수불현황.h"
@@ -71,6 +72,11 @@ protected:
         w.fndEday[0]->SetDate(d);
         w.fndEday[1]->SetDate(e);
     }
+    // A button of the window as the user presses it (0 조회, 1 인쇄, 2 엑셀).
+    static void press(BalanceWindow& w, int index)
+    {
+        QTest::mouseClick(&w.버튼배열[size_t(index)]->Inner(), Qt::LeftButton);
+    }
     static void client(frm개별거래처수불현황& w, const QString& name)
     {
         w.compname->SetText(name);
@@ -117,7 +123,7 @@ TEST_F(ReceiptsBalanceTest, SingleClientStatementCases)
     client(*w, "가나상사");
     for (const Case& c : cases) {
         period(*w, c.d, c.e);
-        w->버튼배열_Click(0);
+        press(*w, 0);
         EXPECT_EQ(GridRows(*w->sp), c.rows) << c.what;
         QStringList totals;
         for (int col = 4; col <= 8; ++col)
@@ -126,13 +132,13 @@ TEST_F(ReceiptsBalanceTest, SingleClientStatementCases)
     }
     // A name found nowhere: the carry-over row with 0.
     client(*w, "없는곳");
-    w->버튼배열_Click(0);
+    press(*w, 0);
     EXPECT_EQ(GridRows(*w->sp), (QList<QStringList>{{"", "이월", "", "", "", "", "", "0"}}));
     EXPECT_TRUE(ui().messages.empty());
 
     // An empty client box asks for a name and keeps the list.
     client(*w, "");
-    w->버튼배열_Click(0);
+    press(*w, 0);
     EXPECT_EQ(ui().Texts(), QStringList{"거래처명을 입력하세요."});
     EXPECT_EQ(w->sp->MaxRows(), 1);
 }
@@ -181,7 +187,7 @@ TEST_F(ReceiptsBalanceTest, AllClientsListAgreesWithEachStatement)
     };
     for (const Case& c : cases) {
         period(*all, c.d, c.e);
-        all->버튼배열_Click(0);
+        press(*all, 0);
         QList<QStringList> rows = GridRows(*all->sp);
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, c.rows) << c.d.toString().toStdString();
@@ -193,7 +199,7 @@ TEST_F(ReceiptsBalanceTest, AllClientsListAgreesWithEachStatement)
             if (r[0].isEmpty())
                 continue;
             client(*one, r[0]);
-            one->버튼배열_Click(0);
+            press(*one, 0);
             EXPECT_EQ(one->sp->GetText(8, one->sp->MaxRows()), r[6]) << r[0].toStdString();
             EXPECT_EQ(one->sp->GetText(8, 1), r[1].isEmpty() ? "0" : r[1]) << r[0].toStdString();
         }
@@ -226,14 +232,14 @@ TEST_F(ReceiptsBalanceTest, EmptyAmountsCountZeroInCarryOverAndBalance)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + " " + c.d.toString(Qt::ISODate)).toStdString());
         period(*all, c.d, QDate(2024, 3, 31));
-        all->버튼배열_Click(0);
+        press(*all, 0);
         const QList<QStringList> rows = GridRows(*all->sp);
         const auto found = std::find_if(rows.begin(), rows.end(), [&](const QStringList& r) { return r[0] == c.name; });
         ASSERT_TRUE(found != rows.end());
         EXPECT_EQ(*found, c.listed);
         period(*one, c.d, QDate(2024, 3, 31));
         client(*one, c.name);
-        one->버튼배열_Click(0);
+        press(*one, 0);
         EXPECT_EQ(one->sp->GetText(8, 1), c.listed[1].isEmpty() ? "0" : c.listed[1]);
         EXPECT_EQ(one->sp->GetText(8, one->sp->MaxRows()), c.listed[6]);
     }
@@ -242,21 +248,21 @@ TEST_F(ReceiptsBalanceTest, EmptyAmountsCountZeroInCarryOverAndBalance)
 TEST_F(ReceiptsBalanceTest, StatementPrintsAndExports)
 {
     auto w = open<frm개별거래처수불현황>();
-    w->버튼배열_Click(1);
+    press(*w, 1);
     ASSERT_EQ(ui().Texts(), QStringList{"인쇄할 자료가 없습니다."});
     ui().messages.clear();
     client(*w, "가나상사");
     period(*w, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    w->버튼배열_Click(0);
+    press(*w, 0);
     PrintThroughPreview(ui());
-    w->버튼배열_Click(1);
+    press(*w, 1);
     const QStringList pages = PdfPages(pdfPath());
     ASSERT_EQ(pages.size(), 1);
     ExpectOnPage(pages[0], {"거래처 수불현황", "(2024-03-01 - 2024-03-31)", "가나상사", "2026.12.16", "서울->부산",
                           "134,300", "61,000", "14,500"});
 
     ui().inputs = {"수불"};
-    w->버튼배열_Click(2);
+    press(*w, 2);
     ASSERT_GE(ui().messages.size(), 2u);
     EXPECT_TRUE(ui().messages[0].text.contains("운송현황_20240301~20240331")) << ui().messages[0].text.toStdString();
     QFile csv(home() + "/excel/수불.csv");

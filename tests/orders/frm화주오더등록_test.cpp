@@ -942,20 +942,23 @@ TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
 TEST_F(ShipperOrderTest, VirtualAccountCommandNeedsAnAccount)
 {
     Open();
+    // The command's button is hidden in this version; shown here so that a click reaches it.
+    win->cmdArr[4]->setVisible(true);
+    const auto pressAccounts = [&] { QTest::mouseClick(&win->cmdArr[4]->Inner(), Qt::LeftButton); };
     gVirtualAccount.clear();
-    win->cmdArr_Click(4);
+    pressAccounts();
     EXPECT_EQ(ui().Texts(), QStringList{"등록된 가상계좌가 없습니다."});
     // with an account the registered window opens by its name (nothing while it is not registered)
     gVirtualAccount = "79012345678901";
     frmMain::instance().show();
-    win->cmdArr_Click(4);
+    pressAccounts();
     EXPECT_TRUE(frmMain::instance().taskWindows().isEmpty());
     frmMain::RegisterTaskWindow("frm가상계좌출금", [] {
         auto* w = new QWidget;
         w->setWindowTitle("가상계좌내역");
         return w;
     });
-    win->cmdArr_Click(4);
+    pressAccounts();
     ASSERT_EQ(frmMain::instance().taskWindows().size(), 1);
     EXPECT_EQ(frmMain::instance().taskWindows().front()->windowTitle(), "가상계좌내역");
 }
@@ -973,7 +976,8 @@ TEST_F(ShipperOrderTest, VirtualAccountWindowOpensOnItsMovements)
     Open();
     gVirtualAccount = "79012345678901";
     frmMain::instance().show();
-    win->cmdArr_Click(4);
+    win->cmdArr[4]->setVisible(true); // hidden in this version; shown here so that a click reaches it
+    QTest::mouseClick(&win->cmdArr[4]->Inner(), Qt::LeftButton);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->run, QStringList{"조회"});
 }

@@ -491,7 +491,7 @@ TEST_F(CidWindowTest, FunctionKeysDoNothingWhateverControlHasTheFocus)
         {"date box", [&] { w.날짜->edit->setFocus(Qt::TabFocusReason); return static_cast<QWidget*>(w.날짜->edit); }},
         {"grid cell", [&] { w.sp->setFocus(Qt::TabFocusReason); return static_cast<QWidget*>(w.sp); }},
         {"drop-down", [&] {
-             w.메뉴선택_Click(4);
+             QTest::mouseClick(w.메뉴선택[4], Qt::LeftButton);
              w.통계구분->SetFocus();
              QApplication::processEvents();
              return static_cast<QWidget*>(&w.통계구분->List());
