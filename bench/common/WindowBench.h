@@ -186,11 +186,13 @@ private:
     std::vector<std::vector<int>> lengths_;
 };
 
-// Bytes in use on the heap (after freed memory is handed back).
+// Bytes in use on the heap (after freed memory is handed back): the main arena's chunks and the
+// large blocks malloc maps on their own.
 inline size_t HeapInUse()
 {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 inline size_t OwnStatement::ResultBytes(PGconn* h) const
@@ -206,8 +208,9 @@ inline size_t OwnStatement::ResultBytes(PGconn* h) const
 }
 
 // Paints the shown window now, so that a load's figure ends with its grid drawn: pending events
-// (layout, the grid's updates) are handled, then the window is repainted at once. Fails when the
-// grid's viewport was not painted.
+// (layout, the grid's updates, a paint the platform asks for) are handled, then the window is
+// repainted at once unless the grid was drawn among them (a window paints once after a load). Fails
+// when the grid's viewport was not painted.
 class Painted {
 public:
     Painted(QWidget& window, QAbstractScrollArea& grid) : window_(window), watch_(grid.viewport())
@@ -218,7 +221,8 @@ public:
     {
         watch_.count = 0;
         QApplication::processEvents();
-        window_.repaint();
+        if (watch_.count == 0)
+            window_.repaint();
         if (watch_.count == 0)
             Fail("the grid was not painted");
     }

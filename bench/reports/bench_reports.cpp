@@ -1,7 +1,7 @@
 // The transport history list with a layout of all 32 fields, shown, from the load command to its grid
 // drawn: all clients over a month (15,000) and a year (180,000), and one client's year (36,000) with
-// the period summary; beside libpq alone running the statement the window sent, with the same values,
-// and touching every value. Both on the same session, one after the other in every iteration; a table
+// the period summary; beside libpq alone running the statements the window sent (the list's and the
+// summary's), with the same values, and touching every value. Both on the same session, one after the other in every iteration; a table
 // at the end gives the medians and the window's time over libpq's, then the heap a loaded year takes
 // beside libpq's result.
 // Run it pinned to two cores as well: taskset -c 0,1 build/bench/reports/bench_reports
@@ -168,10 +168,8 @@ void Table()
             std::printf("  %-6s %6d rows  %-8s %9.2f ms  %5.2fx\n", name, rows, path, v * 1e3, v / base);
         }
     }
-    const double summary = Medians()["client Summary"];
-    std::printf("  the client's period summary alone (its own statements, not in libpq's figure) %9.2f ms; the\n"
-                "  history without it over libpq's: %5.2fx\n", summary * 1e3,
-                (Medians()["client History"] - summary) / Medians()["client Libpq"]);
+    std::printf("  the client's period summary alone (its statements are in libpq's figure too) %9.2f ms\n",
+                Medians()["client Summary"] * 1e3);
 }
 
 } // namespace

@@ -896,10 +896,10 @@ void Spread::LoadRows(const ColumnResult& result, const std::vector<std::pair<in
 }
 
 void Spread::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField,
-                      int tagColumn, const std::vector<ShownColumn>& shown)
+                      int tagColumn, const std::vector<ShownColumn>& shown, const std::vector<RowColumn>& made)
 {
     SetEditMode(false);
-    data_.LoadRows(result, map, tagField, tagColumn, shown);
+    data_.LoadRows(result, map, tagField, tagColumn, shown, made);
     const int rows = data_.Rows();
     std::erase_if(blocks_, [rows](const SelBlock& b) { return b.row > rows; });
     structureChanged();

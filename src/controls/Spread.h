@@ -284,9 +284,10 @@ public:
     void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map);
     // The same, and the CellTag of column tagColumn in every row is the text of result column
     // tagField (a row key), as SetCellTag would set it; columns of `shown` made from their values
-    // by their functions (SpreadData::LoadRows).
+    // by their functions, those of `made` from the row (SpreadData::LoadRows).
     void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField,
-                  int tagColumn = 1, const std::vector<ShownColumn>& shown = {});
+                  int tagColumn = 1, const std::vector<ShownColumn>& shown = {},
+                  const std::vector<RowColumn>& made = {});
     // The same with field names (ColumnResult::Resolve).
     void LoadRows(const ColumnResult& result, const std::vector<FieldColumn>& fields);
 

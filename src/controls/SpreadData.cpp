@@ -1,6 +1,5 @@
 #include "controls/SpreadData.h"
 
-#include "controls/FillPool.h"
 #include "controls/VbCompat.h"
 #include "shell/DbFetch.h"
 #include "shell/Vb.h"
@@ -15,6 +14,20 @@
 #include <numeric>
 
 bool IsNumberType(CellType t) { return t == CellType::Number || t == CellType::Float || t == CellType::Integer; }
+
+// The result of the last load and which field each grid column shows.
+struct SpreadData::Loaded {
+    struct Cell {
+        int field = -1;
+        QString (*raw)(QByteArrayView) = nullptr;
+        bool zeroEmpty = false;
+        int made = -1; // index into `made`: the text is made from the row
+    };
+    ColumnResult result;
+    std::vector<RowColumn> made;
+    std::vector<Cell> cells; // by grid column; columns past its end show nothing
+    int tagField = -1, tagColumn = 1;
+};
 
 // ---- CellStyle ----
 
@@ -103,7 +116,74 @@ SpreadData::SpreadData()
 
 void SpreadData::SetRows(int n)
 {
-    rows_.resize(std::max(0, n));
+    if (n > 0) {
+        rows_.resize(n);
+        return;
+    }
+    rows_ = QList<Row>(); // a long list's memory goes with it
+    loaded_.reset();
+}
+
+QString SpreadData::loadedText(int source, int col) const
+{
+    if (size_t(col) >= loaded_->cells.size())
+        return {};
+    const Loaded::Cell& c = loaded_->cells[size_t(col)];
+    const ColumnResult& result = loaded_->result;
+    if (c.made >= 0)
+        return loaded_->made[size_t(c.made)].text(result, source);
+    if (c.field < 0)
+        return {};
+    if (c.raw) {
+        const QByteArrayView raw = result.Raw(source, c.field);
+        return raw.empty() ? QString() : c.raw(raw);
+    }
+    QString text = result.Text(source, c.field);
+    if (c.zeroEmpty && text == QLatin1String("0"))
+        return {};
+    return text;
+}
+
+bool SpreadData::PlainNumber(int col, int row, double& value) const
+{
+    value = 0;
+    if (row >= 1 && row <= Rows() && col >= 1 && rows_[row - 1].source >= 0 && size_t(col) < loaded_->cells.size()
+        && !loaded_->cells[size_t(col)].raw && loaded_->cells[size_t(col)].made < 0) {
+        const Loaded::Cell& c = loaded_->cells[size_t(col)];
+        if (c.field < 0)
+            return true;
+        const QByteArrayView raw = loaded_->result.Raw(rows_[row - 1].source, c.field);
+        return raw.empty() || Vb::PlainDecimal(raw.data(), raw.data() + raw.size(), value);
+    }
+    const QString text = Text(col, row);
+    return text.isEmpty() || Vb::PlainDecimal(text.constData(), text.constData() + text.size(), value);
+}
+
+QString SpreadData::loadedTag(int source) const
+{
+    Q_ASSERT(loaded_->tagField >= 0);
+    return loaded_->result.Text(source, loaded_->tagField);
+}
+
+void SpreadData::own(Row& r, bool texts) const
+{
+    if (r.source < 0)
+        return;
+    const int source = r.source;
+    r.source = -1;
+    r.text.resize(texts ? qsizetype(loaded_->cells.size()) : std::min<qsizetype>(1, loaded_->cells.size()));
+    for (qsizetype c = 0; c < r.text.size(); ++c)
+        r.text[c] = loadedText(source, int(c));
+    if (loaded_->tagField >= 0)
+        if (QString tag = loadedTag(source); !tag.isEmpty())
+            r.tags.emplace_back(loaded_->tagColumn, std::move(tag));
+}
+
+SpreadData::Loaded& SpreadData::loadedForChange()
+{
+    auto copy = std::make_shared<Loaded>(*loaded_);
+    loaded_ = copy;
+    return *copy;
 }
 
 void SpreadData::SetCols(int n)
@@ -118,6 +198,13 @@ void SpreadData::SetCols(int n)
             cols_[c].header << QString();
     }
     if (n < old) {
+        if (loaded_) {
+            Loaded& l = loadedForChange();
+            if (l.cells.size() > size_t(n) + 1)
+                l.cells.resize(size_t(n) + 1);
+            if (l.tagColumn > n)
+                l.tagField = -1;
+        }
         for (Row& r : rows_) {
             if (r.text.size() > n + 1)
                 r.text.resize(n + 1);
@@ -134,6 +221,8 @@ QString SpreadData::Text(int col, int row) const
     if (row == 0)
         return cols_[col].header.isEmpty() ? QString() : cols_[col].header.last();
     const Row& r = rows_[row - 1];
+    if (r.source >= 0)
+        return loadedText(r.source, col);
     return col < r.text.size() ? r.text[col] : QString();
 }
 
@@ -146,6 +235,7 @@ void SpreadData::SetText(int col, int row, const QString& text)
         return;
     }
     Row& r = rows_[row - 1];
+    own(r);
     if (r.text.size() <= col) {
         if (text.isEmpty())
             return;
@@ -184,7 +274,10 @@ QString SpreadData::Tag(int col, int row) const
         return {};
     if (row == 0)
         return cols_[col].tag;
-    for (const auto& [c, t] : rows_[row - 1].tags)
+    const Row& r = rows_[row - 1];
+    if (r.source >= 0 && loaded_->tagField >= 0 && col == loaded_->tagColumn)
+        return loadedTag(r.source);
+    for (const auto& [c, t] : r.tags)
         if (c == col)
             return t;
     return {};
@@ -198,7 +291,10 @@ void SpreadData::SetTag(int col, int row, const QString& tag)
         cols_[col].tag = tag;
         return;
     }
-    auto& tags = rows_[row - 1].tags;
+    Row& r = rows_[row - 1];
+    if (r.source >= 0 && loaded_->tagField >= 0)
+        own(r);
+    auto& tags = r.tags;
     for (auto it = tags.begin(); it != tags.end(); ++it) {
         if (it->first == col) {
             if (tag.isEmpty())
@@ -216,11 +312,24 @@ bool SpreadData::RowHasData(int row) const
 {
     if (row < 1 || row > Rows())
         return false;
+    return LastTextColumn(row) > 0;
+}
+
+int SpreadData::LastTextColumn(int row) const
+{
+    if (row < 1 || row > Rows())
+        return 0;
     const Row& r = rows_[row - 1];
-    for (qsizetype c = 1; c < r.text.size(); ++c)
+    if (r.source >= 0) {
+        for (int c = int(loaded_->cells.size()) - 1; c >= 1; --c)
+            if (!loadedText(r.source, c).isEmpty())
+                return c;
+        return 0;
+    }
+    for (qsizetype c = r.text.size() - 1; c >= 1; --c)
         if (!r.text[c].isEmpty())
-            return true;
-    return false;
+            return int(c);
+    return 0;
 }
 
 // ---- formats ----
@@ -494,6 +603,14 @@ void SpreadData::DeleteCols(int col, int count)
             blank.header << QString();
         cols_.push_back(blank);
     }
+    if (loaded_) {
+        Loaded& l = loadedForChange();
+        if (l.cells.size() > size_t(col))
+            l.cells.erase(l.cells.begin() + col, l.cells.begin() + std::min(l.cells.size(), size_t(col + count)));
+        if (gone(l.tagColumn))
+            l.tagField = -1;
+        l.tagColumn = remap(l.tagColumn);
+    }
     for (Row& r : rows_) {
         if (r.text.size() > col)
             r.text.remove(col, std::min<qsizetype>(count, r.text.size() - col));
@@ -530,6 +647,16 @@ void SpreadData::MoveColumn(int from, int to)
     cols_.erase(cols_.begin() + from);
     cols_.insert(cols_.begin() + to, moved);
     const int need = std::max(from, to) + 1;
+    if (loaded_) {
+        Loaded& l = loadedForChange();
+        if (l.cells.size() > size_t(std::min(from, to))) {
+            l.cells.resize(std::max(l.cells.size(), size_t(need)));
+            const Loaded::Cell moving = l.cells[size_t(from)];
+            l.cells.erase(l.cells.begin() + from);
+            l.cells.insert(l.cells.begin() + to, moving);
+        }
+        l.tagColumn = remap(l.tagColumn);
+    }
     for (Row& r : rows_) {
         if (r.text.size() < need && r.text.size() > std::min(from, to))
             r.text.resize(need);
@@ -602,8 +729,12 @@ void SpreadData::ClearRange(int col, int row, int col2, int row2, bool dataOnly)
 {
     const int c1 = col < 0 ? 1 : std::max(1, col), c2 = col < 0 ? Cols() : std::min(Cols(), std::max(col, col2));
     const int r1 = row < 0 ? 1 : std::max(1, row), r2 = row < 0 ? Rows() : std::min(Rows(), std::max(row, row2));
+    const bool wholeRows = c1 <= 1 && c2 >= Cols();
     for (int r = r1; r <= r2; ++r) {
         Row& rowData = rows_[r - 1];
+        own(rowData, !wholeRows);
+        if (wholeRows) // the row header's text stays
+            rowData.text.resize(std::min<qsizetype>(rowData.text.size(), 1));
         for (int c = c1; c <= c2 && c < rowData.text.size(); ++c)
             rowData.text[c].clear();
         if (!dataOnly) {
@@ -614,60 +745,37 @@ void SpreadData::ClearRange(int col, int row, int col2, int row2, bool dataOnly)
 }
 
 void SpreadData::LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField,
-                          int tagColumn, const std::vector<ShownColumn>& shown)
+                          int tagColumn, const std::vector<ShownColumn>& shown, const std::vector<RowColumn>& made)
 {
-    if (tagField >= result.FieldCount() || tagColumn < 0 || tagColumn > Cols())
-        tagField = -1;
-    std::vector<std::pair<int, int>> use;
-    int width = 0;
-    for (const auto& [field, col] : map) {
-        if (field >= 0 && field < result.FieldCount() && col >= 0 && col <= Cols()) {
-            use.emplace_back(field, col);
-            width = std::max(width, col + 1);
+    auto l = std::make_shared<Loaded>();
+    l->result = result;
+    auto cell = [&](int column) -> Loaded::Cell& {
+        if (l->cells.size() <= size_t(column))
+            l->cells.resize(size_t(column) + 1);
+        return l->cells[size_t(column)];
+    };
+    const int fields = result.FieldCount();
+    for (const auto& [field, col] : map)
+        if (field >= 0 && field < fields && col >= 0 && col <= Cols())
+            cell(col) = {field, nullptr, false, -1};
+    for (const ShownColumn& m : shown)
+        if (m.field >= 0 && m.field < fields && m.column >= 0 && m.column <= Cols())
+            cell(m.column) = {m.field, m.text, m.zeroEmpty, -1};
+    for (const RowColumn& m : made) {
+        if (m.text && m.column >= 0 && m.column <= Cols()) {
+            cell(m.column) = {-1, nullptr, false, int(l->made.size())};
+            l->made.push_back(m);
         }
     }
-    std::vector<ShownColumn> made;
-    for (const ShownColumn& m : shown) {
-        if (m.text && m.field >= 0 && m.field < result.FieldCount() && m.column >= 0 && m.column <= Cols()) {
-            made.push_back(m);
-            width = std::max(width, m.column + 1);
-        }
+    if (tagField >= 0 && tagField < fields && tagColumn >= 0 && tagColumn <= Cols()) {
+        l->tagField = tagField;
+        l->tagColumn = tagColumn;
     }
     const int n = result.RowCount();
     QList<Row> rows(n);
     Row* out = rows.data();
-    // Lists of some hundred rows and more are built in blocks by this thread and the helpers of the
-    // pool: the rows are independent of one another and the result is only read.
-    FillPool& pool = FillPool::Get();
-    const int block = std::clamp(n / 8, 64, 2048);
-    const int blocks = (n + block - 1) / block;
-    const int helpers = n < 256 ? 0 : std::min(blocks - 1, pool.Helpers());
-    std::atomic<int> next{0};
-    auto work = [&] {
-        std::vector<ColumnTexts> texts;
-        for (int b = next++; b < blocks; b = next++) {
-            if (texts.size() < use.size()) { // on the first block this thread takes
-                texts.reserve(use.size());
-                for (const auto& u : use)
-                    texts.emplace_back(result, u.first, n / (helpers + 1));
-            }
-            for (int r = b * block, end = std::min(n, r + block); r < end; ++r) {
-                QList<QString>& text = out[r].text;
-                text.resize(width);
-                QString* cells = text.data();
-                for (size_t i = 0; i < use.size(); ++i)
-                    cells[use[i].second] = texts[i].At(r);
-                for (const ShownColumn& m : made)
-                    if (!result.IsNull(r, m.field))
-                        cells[m.column] = m.text(result.Raw(r, m.field));
-                if (tagField >= 0) {
-                    QString tag = result.Text(r, tagField);
-                    if (!tag.isEmpty())
-                        out[r].tags.emplace_back(tagColumn, std::move(tag));
-                }
-            }
-        }
-    };
-    pool.Run(helpers, work);
+    for (int r = 0; r < n; ++r)
+        out[r].source = r;
     rows_ = std::move(rows);
+    loaded_ = n > 0 ? std::move(l) : nullptr;
 }

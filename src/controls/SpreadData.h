@@ -12,17 +12,28 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class ColumnResult;
 
 // A grid column of a load whose text is made from the value's bytes as the server wrote them (a
-// phone number as shown, ...): grid column `column` takes text(raw) of result column `field`.
+// phone number as shown, ...): grid column `column` takes text(raw) of result column `field`; a NULL
+// or empty value leaves the cell empty. With `text` null the column shows the field's text, and
+// with zeroEmpty a text of exactly "0" shows as empty.
 struct ShownColumn {
     int field;
     int column;
     QString (*text)(QByteArrayView raw);
+    bool zeroEmpty = false;
+};
+
+// A grid column of a load made from the whole row (several fields, the row's place): grid column
+// `column` takes text(result, row), rows counting from 0.
+struct RowColumn {
+    int column;
+    std::function<QString(const ColumnResult& result, int row)> text;
 };
 
 // Cell kinds, numbered as the old grid numbered them.
@@ -98,11 +109,15 @@ public:
         QString tag;             // CellTag of the header cell (row 0)
         QStringList header;      // one text per header row, top row first
     };
+    // A loaded row shows the values of its row of the loaded result (`source`) until something is
+    // written into its texts (or its tags, when the load gave it one); then they are its own
+    // (`text`) and source is -1. Tags the load did not give are kept in `tags` either way.
     struct Row {
         QList<QString> text;                        // index = column (0: row header text)
         std::vector<std::pair<int, QString>> tags;  // sparse CellTag
         std::vector<std::pair<int, int>> styles;    // sparse cell formats: column -> style index
         int style = -1;                             // row format
+        int source = -1;                            // row of the loaded result, -1: own texts
         double height = -1;                         // points; -1: the default data-row height
     };
 
@@ -123,6 +138,11 @@ public:
     QString Tag(int col, int row) const;
     void SetTag(int col, int row, const QString& tag);
     bool RowHasData(int row) const;
+    // The last column of the row with a text; 0 when none.
+    int LastTextColumn(int row) const;
+    // The cell's text read as a plain decimal (Vb::PlainDecimal; an empty text reads 0); false when
+    // it is not one. A loaded cell showing its field's text is read without making the text.
+    bool PlainNumber(int col, int row, double& value) const;
 
     // ---- formats ----
     // The format of a cell; row -1: the column's format without any row's own.
@@ -178,16 +198,25 @@ public:
     // row formats, tags or heights of their own; grid column map[i].second takes result column
     // map[i].first (columns beyond Cols() are left out), every other cell is empty. With tagField
     // >= 0, the tag of column tagColumn is the text of that result column (an empty one: none).
-    // Columns of `shown` take their field's value through their function (called on any thread)
-    // instead; a NULL leaves the cell empty.
+    // Columns of `shown` take their field's value through their function instead, and those of
+    // `made` are made from the row. The grid keeps the result (a copy shares its rows) and makes a
+    // cell's text when it is read.
     void LoadRows(const ColumnResult& result, const std::vector<std::pair<int, int>>& map, int tagField = -1,
-                  int tagColumn = 1, const std::vector<ShownColumn>& shown = {});
+                  int tagColumn = 1, const std::vector<ShownColumn>& shown = {},
+                  const std::vector<RowColumn>& made = {});
 
     // Style table (shared by all cells).
     int Intern(const CellStyle& s);
     const CellStyle& Style(int index) const { return styles_[size_t(index)]; }
 
 private:
+    struct Loaded;
+    QString loadedText(int source, int col) const;
+    QString loadedTag(int source) const;
+    // The loaded row's texts (with !texts only its row header's) and tag become its own.
+    void own(Row& r, bool texts = true) const;
+    // A copy of the load's column table to change (the rows of the result stay shared).
+    Loaded& loadedForChange();
     int merged(int base, const CellStyle& over);
     int without(int index, quint32 fields);
     void clearCellFields(int col1, int col2, int row1, int row2, quint32 fields, bool rowStylesToo);
@@ -195,6 +224,7 @@ private:
 
     std::vector<Column> cols_; // index 0 = row-header column
     QList<Row> rows_;
+    std::shared_ptr<const Loaded> loaded_;
     CellFormat sheet_;
     quint32 sheetSet_ = 0;
     std::vector<CellStyle> styles_;

@@ -130,13 +130,9 @@ SpreadPrintModel Spread::PrintModel() const
         lastRow = 0;
         lastCol = 0;
         for (int r = 1; r <= MaxRows(); ++r) {
-            const SpreadData::Row& row = data_.RowAt(r);
-            for (qsizetype c = row.text.size() - 1; c >= 1; --c) {
-                if (!row.text[c].isEmpty()) {
-                    lastRow = r;
-                    lastCol = std::max(lastCol, int(c));
-                    break;
-                }
+            if (const int c = data_.LastTextColumn(r)) {
+                lastRow = r;
+                lastCol = std::max(lastCol, c);
             }
         }
         for (int c = MaxCols(); c > lastCol; --c)

@@ -76,12 +76,8 @@ namespace {
 // them are read without formatting them first.
 double shownValue(const SpreadData& d, int col, int row, const CellFormat& f)
 {
-    const QList<QString>& texts = d.RowAt(row).text;
-    if (col >= texts.size() || texts[col].isEmpty())
-        return 0;
-    const QString& raw = texts[col];
     double v = 0;
-    if (Vb::PlainDecimal(raw.constData(), raw.constData() + raw.size(), v))
+    if (d.PlainNumber(col, row, v))
         return IsNumberType(f.type) ? Vb::RoundHalfAway(v, f.type == CellType::Integer ? 0 : std::max(0, f.decimals))
                                     : v;
     return Vb::Val(d.Display(col, row, f).remove(','));
@@ -102,14 +98,22 @@ void SumColumnsIntoTotalsBar(Spread& main, Spread& bar)
     std::vector<CellFormat> colFormats(size_t(cols) + 1);
     for (int c = 1; c <= cols; ++c)
         colFormats[size_t(c)] = d.Format(c, -1);
+    auto counts = [&](const CellFormat& f) { return f.backColor != subtotal && f.hAlign == HAlign::Right; };
+    std::vector<int> counted; // columns whose own format counts
+    for (int c = 1; c <= cols; ++c)
+        if (counts(colFormats[size_t(c)]))
+            counted.push_back(c);
     for (int r = 1; r <= main.MaxRows(); ++r) {
         const SpreadData::Row& row = d.RowAt(r);
-        const bool plain = row.style < 0 && row.styles.empty();
+        if (row.style < 0 && row.styles.empty()) {
+            for (int c : counted)
+                sums[size_t(c)] += shownValue(d, c, r, colFormats[size_t(c)]);
+            continue;
+        }
         for (int c = 1; c <= cols; ++c) {
-            const CellFormat f = plain ? colFormats[size_t(c)] : d.Format(c, r);
-            if (f.backColor == subtotal || f.hAlign != HAlign::Right)
-                continue;
-            sums[size_t(c)] += shownValue(d, c, r, f);
+            const CellFormat f = d.Format(c, r);
+            if (counts(f))
+                sums[size_t(c)] += shownValue(d, c, r, f);
         }
     }
     for (int c = 1; c <= cols; ++c)

@@ -880,23 +880,29 @@ void frm화물정보입력::불러오기(bool keepEntry)
         return;
     }
 
-    // Fields by the header tags, wherever the columns stand.
+    // Fields by the header tags, wherever the columns stand; the row number counts down from the
+    // top, the order key is the first cell's tag, the arrival word and the phone number are made.
+    const int n = rows.RowCount();
+    const int loadAt = rows.FieldIndex("load_at"), unloadAt = rows.FieldIndex("unload_at");
     std::vector<std::pair<int, int>> map;
-    std::vector<int> arrivalCols, phoneCols;
+    std::vector<RowColumn> made{{0, [n](const ColumnResult&, int i) { return QString::number(n - i); }}};
     for (int c = 1; c <= sp->MaxCols(); ++c) {
         const QString tag = sp->CellTag(c, 0).trimmed();
         const int f = tag.toInt();
         if (f < 1 || f > 19 || tag != QString::number(f))
             continue;
         if (f == 12)
-            arrivalCols.push_back(c);
+            made.push_back({c, [loadAt, unloadAt](const ColumnResult& r, int i) {
+                                return r.IsNull(i, loadAt) || r.IsNull(i, unloadAt)
+                                           ? QStringLiteral("후착")
+                                           : OrderBoard::ArrivalWord(r.Text(i, loadAt), r.Text(i, unloadAt));
+                            }});
         else if (f == 16)
-            phoneCols.push_back(c);
+            made.push_back({c, [](const ColumnResult& r, int i) { return Func::FilterPhoneNumber(r.Text(i, 16)); }});
         else
             map.emplace_back(f, c);
     }
-    sp->LoadRows(rows, map);
-    const int n = rows.RowCount();
+    sp->LoadRows(rows, map, 0, 1, {}, made);
     qint64 open = 0, dispatched = 0, cancelled = 0, onHold = 0;
     // One text colour per status.
     CellStyle colours[4];
@@ -905,38 +911,22 @@ void frm화물정보입력::불러오기(bool keepEntry)
         colours[k].v.foreColor = OrderBoard::Look(OrderBoard::Status(k)).color;
     }
     std::vector<int> byStatus[4]; // the rows of each status, coloured together at the end
-    const int loadAt = rows.FieldIndex("load_at"), unloadAt = rows.FieldIndex("unload_at");
     for (int i = 0; i < n; ++i) {
-        const int r = i + 1;
-        sp->SetText(0, r, QString::number(n - i));
-        sp->SetCellTag(1, r, rows.Text(i, 0));
-        const QString state = rows.Text(i, 2);
+        const QByteArrayView state = rows.Raw(i, 2);
         OrderBoard::Status s = OrderBoard::Status::Open;
-        if (state == QStringLiteral("취소")) {
+        if (state == "취소") {
             s = OrderBoard::Status::Cancelled;
             ++cancelled;
-        } else if (state == QStringLiteral("완료")) {
+        } else if (state == "완료") {
             s = OrderBoard::Status::Dispatched;
             ++dispatched;
-        } else if (state == QStringLiteral("보류")) {
+        } else if (state == "보류") {
             s = OrderBoard::Status::OnHold;
             ++onHold;
         } else {
             ++open;
         }
-        byStatus[int(s)].push_back(r);
-        if (!arrivalCols.empty()) {
-            const QString word = rows.IsNull(i, loadAt) || rows.IsNull(i, unloadAt)
-                ? QStringLiteral("후착")
-                : OrderBoard::ArrivalWord(rows.Text(i, loadAt), rows.Text(i, unloadAt));
-            for (int c : arrivalCols)
-                sp->SetText(c, r, word);
-        }
-        if (!phoneCols.empty()) {
-            const QString phone = Func::FilterPhoneNumber(rows.Text(i, 16));
-            for (int c : phoneCols)
-                sp->SetText(c, r, phone);
-        }
+        byStatus[int(s)].push_back(i + 1);
     }
     for (int k = 0; k < 4; ++k)
         sp->ApplyToRows(byStatus[k], colours[k]);

@@ -1,7 +1,6 @@
 // frm운송현황: the history query and the period summary.
 #include "reports/frm운송현황.h"
 
-#include "controls/FillPool.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -18,7 +17,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 using namespace modMain;
@@ -188,52 +186,25 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     // ---- into the grid ----
     tradeBalance_ = 0;
     sp->SetMaxRows(0);
-    ColumnMap map;
+    // Field firstField + i fills column i + 1. The key is the first cell's tag; a field whose text is
+    // exactly "0" stays empty; 실적신고 1 and 2 read 운송 and 위탁; phone numbers formatted.
+    std::vector<ShownColumn> shown;
     for (int i = 0; i < entries.size() && i < sp->MaxCols(); ++i) {
-        map.push_back({firstField + i, i + 1});
+        const int field = firstField + i, col = i + 1, number = int(Vb::Val(entries[i]));
+        if (number == 31)
+            shown.push_back({field, col, [](QByteArrayView raw) {
+                                 return raw == "1" ? QStringLiteral("운송") : raw == "2" ? QStringLiteral("위탁") : QString();
+                             }});
+        else if (number == 14)
+            shown.push_back({field, col, [](QByteArrayView raw) {
+                                 return raw == "0" ? QString() : Func::FilterPhoneNumber(QString::fromUtf8(raw));
+                             }});
+        else
+            shown.push_back({field, col, nullptr, true});
     }
-    sp->LoadRows(rows, map);
+    sp->LoadRows(rows, {}, keyCol, 1, shown);
     const int count = rows.RowCount();
     const int cols = sp->MaxCols();
-    SpreadData& data = sp->Data();
-    // Per row: the key as the first cell's tag; a field whose text is exactly "0" stays empty;
-    // 실적신고 1 and 2 read 운송 and 위탁; phone numbers formatted. Rows are independent, so long lists
-    // are done in blocks by this thread and the fill pool's helpers.
-    struct Column {
-        int col;
-        int number;
-    };
-    std::vector<Column> columns;
-    for (const auto& [field, col] : map)
-        columns.push_back({col, int(Vb::Val(entries[col - 1]))});
-    const QString zero = QStringLiteral("0"), one = QStringLiteral("1"), two = QStringLiteral("2");
-    const QString transport = QStringLiteral("운송"), consigned = QStringLiteral("위탁");
-    constexpr int kBlock = 2048;
-    const int blocks = (count + kBlock - 1) / kBlock;
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int b = next++; b < blocks; b = next++) {
-            for (int r = b * kBlock, end = std::min(count, r + kBlock); r < end; ++r) {
-                data.SetTag(1, r + 1, rows.Text(r, keyCol));
-                QList<QString>& text = data.RowAt(r + 1).text;
-                for (const Column& c : columns) {
-                    if (c.col >= text.size())
-                        continue;
-                    QString& t = text[c.col];
-                    if (c.number == 31)
-                        t = t == one ? transport : t == two ? consigned : QString();
-                    else if (t == zero)
-                        t.clear();
-                    else if (c.number == 14 && !t.isEmpty())
-                        t = Func::FilterPhoneNumber(t);
-                }
-            }
-        }
-    };
-    if (count > 0)
-        data.RowAt(1); // the rows are the grid's own before the helpers touch them
-    FillPool& pool = FillPool::Get();
-    pool.Run(std::min(blocks - 1, pool.Helpers()), work);
     // Settled rows take their colour cell by cell, a column at a time.
     std::vector<int> settled;
     for (int r = 0; r < count; ++r) {

@@ -1,5 +1,6 @@
 #include "shell/Db.h"
 
+#include "shell/DbFetch.h"
 #include "shell/ListReload.h"
 #include "shell/Seams.h"
 
@@ -142,6 +143,7 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
         throw DbError::Closed();
     if (!IsOpen()) // it was open and the server went away
         throw DbError::Lost();
+    KeepSentStatement(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok;

@@ -174,10 +174,18 @@ QByteArray NumberPlaceholders(const QString& sql, int* count)
 
 // ---- ColumnResult ----
 
-void ColumnResult::Clear::operator()(pg_result* r) const { PQclear(r); }
+void ColumnResult::own(pg_result* r)
+{
+    if (r)
+        res_.reset(r, [](const pg_result* p) { PQclear(const_cast<pg_result*>(p)); });
+    else
+        res_.reset();
+}
 
 ColumnResult::ColumnResult() = default;
 ColumnResult::~ColumnResult() = default;
+ColumnResult::ColumnResult(const ColumnResult&) = default;
+ColumnResult& ColumnResult::operator=(const ColumnResult&) = default;
 ColumnResult::ColumnResult(ColumnResult&&) noexcept = default;
 ColumnResult& ColumnResult::operator=(ColumnResult&&) noexcept = default;
 
@@ -447,16 +455,21 @@ namespace {
 
 std::vector<SentStatement>& sent()
 {
-    static std::vector<SentStatement> s;
+    thread_local std::vector<SentStatement> s;
     return s;
+}
+
+SentStatement& newSent()
+{
+    std::vector<SentStatement>& all = sent();
+    if (all.size() == 32)
+        all.erase(all.begin());
+    return all.emplace_back();
 }
 
 void keepSent(const Statement& st)
 {
-    std::vector<SentStatement>& all = sent();
-    if (all.size() == 8)
-        all.erase(all.begin());
-    SentStatement& s = all.emplace_back();
+    SentStatement& s = newSent();
     s.sql = st.text;
     for (const Param& p : st.values) {
         s.values.push_back(p.data);
@@ -469,13 +482,24 @@ void keepSent(const Statement& st)
 
 std::vector<SentStatement> TakeSentStatements() { return std::exchange(sent(), {}); }
 
+void KeepSentStatement(const QString& sql, const QVariantList& params)
+{
+    SentStatement& s = newSent();
+    s.sql = NumberPlaceholders(sql);
+    for (const QVariant& p : params) {
+        s.values.push_back(p.isNull() ? QByteArray() : p.toString().toUtf8());
+        s.nulls.push_back(p.isNull());
+        s.formats.push_back(0);
+    }
+}
+
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params)
 {
     Statement st(conn, sql, params);
     keepSent(st);
     ColumnResult out;
-    out.res_.reset(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),
-                                st.lengths.data(), st.formats.data(), 0));
+    out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(), st.lengths.data(),
+                         st.formats.data(), 0));
     if (failed(out.res_.get()))
         st.fail(out.res_.get());
     out.rows_ = PQntuples(out.res_.get());
@@ -489,13 +513,14 @@ ColumnResult TextColumns(const std::vector<QByteArray>& names, int rows,
     constexpr Oid kTextOid = 25;
     const int cols = int(names.size());
     ColumnResult out;
-    out.res_.reset(PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK));
-    if (!out.res_)
+    pg_result* made = PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK);
+    if (!made)
         throw std::bad_alloc();
+    out.own(made);
     std::vector<PGresAttDesc> attrs(static_cast<size_t>(cols));
     for (int c = 0; c < cols; ++c)
         attrs[size_t(c)] = {const_cast<char*>(names[size_t(c)].constData()), 0, 0, 0, kTextOid, -1, -1};
-    if (cols > 0 && !PQsetResultAttrs(out.res_.get(), cols, attrs.data()))
+    if (cols > 0 && !PQsetResultAttrs(made, cols, attrs.data()))
         throw std::bad_alloc();
     if (cols == 0)
         rows = 0;
@@ -507,7 +532,7 @@ ColumnResult TextColumns(const std::vector<QByteArray>& names, int rows,
             const QByteArrayView v = values[size_t(c)];
             // libpq takes a null pointer for NULL; an empty value needs a pointer of its own.
             const char* data = v.isNull() ? nullptr : v.empty() ? "" : v.data();
-            if (!PQsetvalue(out.res_.get(), r, c, const_cast<char*>(data), int(v.size())))
+            if (!PQsetvalue(made, r, c, const_cast<char*>(data), int(v.size())))
                 throw std::bad_alloc();
         }
     }

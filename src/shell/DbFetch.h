@@ -34,10 +34,13 @@ struct FieldColumn {
 // Result column (from 0) -> grid column, resolved.
 using ColumnMap = std::vector<std::pair<int, int>>;
 
+// Copies share the rows (a grid keeps the result it shows; controls/SpreadData.h).
 class ColumnResult {
 public:
     ColumnResult();
     ~ColumnResult();
+    ColumnResult(const ColumnResult&);
+    ColumnResult& operator=(const ColumnResult&);
     ColumnResult(ColumnResult&&) noexcept;
     ColumnResult& operator=(ColumnResult&&) noexcept;
 
@@ -73,10 +76,8 @@ private:
     QString convert(const char* value, int length, Conv conv) const;
     void describe(const pg_result* r);
 
-    struct Clear {
-        void operator()(pg_result* r) const;
-    };
-    std::unique_ptr<pg_result, Clear> res_;
+    void own(pg_result* r);
+    std::shared_ptr<const pg_result> res_;
     std::vector<Field> fields_;
     int rows_ = 0;
 };
@@ -112,8 +113,9 @@ private:
 // its rows. Throws DbError.
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params = {});
 
-// The statements FetchColumns sent since the last call (the latest eight), with their values as
-// libpq took them, so that a measurement can run a window's own statements through libpq alone.
+// The statements FetchColumns and DbConnection::Query sent since the last call (the latest 32), with
+// their values as libpq took them (Query's as text), so that a measurement can run a window's own
+// statements through libpq alone.
 struct SentStatement {
     QByteArray sql;
     std::vector<QByteArray> values;
@@ -121,6 +123,8 @@ struct SentStatement {
     std::vector<int> formats; // 1: binary
 };
 std::vector<SentStatement> TakeSentStatements();
+// Keeps a statement run by other means than FetchColumns among them.
+void KeepSentStatement(const QString& sql, const QVariantList& params);
 
 // A result of text fields made from values read elsewhere (the rows of a web reply), so that such a
 // list loads into a grid like a fetched one: fill(row, values) gives the row's names.size() values,

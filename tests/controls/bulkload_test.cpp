@@ -5,6 +5,8 @@
 #include "controls/Spread.h"
 #include "shell/DbFetch.h"
 
+#include <functional>
+
 namespace {
 
 class bulkload : public FormTest {
@@ -67,10 +69,78 @@ TEST_F(bulkload, CellsEqualAFillByRecordsetAndSetText)
     EXPECT_EQ(sp->model()->rowCount(), 60);
 }
 
+// The grid keeps the loaded result and makes a cell's text when it is read; a loaded grid must act
+// as one filled cell by cell through everything done to it after the load.
+TEST_F(bulkload, ALoadedGridActsAsAFilledOneAfterEveryChange)
+{
+    const QString query = "select *, (번호 % 3)::text as 나머지 from 배차목록 where 번호 >= ? order by 번호";
+    const ColumnResult r = FetchColumns(*conn, query, {1});
+    const int number = r.FieldIndex("번호"), name = r.FieldIndex("상호"), rest = r.FieldIndex("나머지");
+    ColumnMap map = r.Resolve({{"날짜", 1}, {"메모", 3}, {"금액", 4}, {"톤수", 5}, {"완결", 6}, {"번호", 8}, {"번호", 0}});
+    auto bracket = [](QByteArrayView raw) { return "[" + QString::fromUtf8(raw) + "]"; };
+    sp->LoadRows(r, map, number, 1, {{name, 2, bracket}, {rest, 7, nullptr, true}});
+
+    Spread filled(form.get());
+    filled.SetMaxCols(8);
+    filled.Column(4).SetType(CellType::Number).SetNumber(0, true);
+    filled.SetMaxRows(r.RowCount());
+    for (int i = 0; i < r.RowCount(); ++i) {
+        for (const auto& [field, col] : map)
+            filled.SetText(col, i + 1, r.Text(i, field));
+        if (!r.IsNull(i, name))
+            filled.SetText(2, i + 1, bracket(r.Raw(i, name)));
+        filled.SetText(7, i + 1, r.Text(i, rest) == "0" ? QString() : r.Text(i, rest));
+        filled.SetCellTag(1, i + 1, r.Text(i, number));
+    }
+
+    auto same = [&](const Spread& a, const Spread& b, const char* step) {
+        ASSERT_EQ(a.MaxRows(), b.MaxRows()) << step;
+        ASSERT_EQ(a.MaxCols(), b.MaxCols()) << step;
+        for (int row = 1; row <= a.MaxRows(); ++row) {
+            EXPECT_EQ(a.Data().LastTextColumn(row), b.Data().LastTextColumn(row)) << step << " row " << row;
+            for (int col = 0; col <= a.MaxCols(); ++col) {
+                EXPECT_EQ(a.Data().Text(col, row), b.Data().Text(col, row)) << step << " " << col << "," << row;
+                EXPECT_EQ(a.CellTag(col, row), b.CellTag(col, row)) << step << " tag " << col << "," << row;
+                double x = -1, y = -2;
+                EXPECT_EQ(a.Data().PlainNumber(col, row, x), b.Data().PlainNumber(col, row, y)) << step;
+                EXPECT_EQ(x, y) << step << " number " << col << "," << row;
+            }
+        }
+    };
+    same(*sp, filled, "loaded");
+    EXPECT_EQ(sp->GetText(2, 1), "[상호1]");
+    EXPECT_EQ(sp->GetText(7, 3), "");  // "0" shows empty
+    EXPECT_EQ(sp->GetText(7, 4), "1");
+    EXPECT_EQ(sp->CellTag(1, 5), "5");
+
+    const std::vector<std::pair<const char*, std::function<void(Spread&)>>> steps{
+        {"a text written", [](Spread& g) { g.SetText(3, 5, "고친 메모"); }},
+        {"tags written", [](Spread& g) { g.SetCellTag(1, 6, "새 키"); g.SetCellTag(5, 7, "다른 칸"); }},
+        {"a column moved", [](Spread& g) { g.Data().MoveColumn(2, 6); }},
+        {"a column deleted", [](Spread& g) { g.DeleteCols(4, 1); }},
+        {"rows sorted", [](Spread& g) { g.SortRows(1, g.MaxRows(), {{5, false}}); }},
+        {"rows inserted and deleted", [](Spread& g) { g.InsertRows(3, 2); g.DeleteRows(10, 3); }},
+        {"whole rows cleared", [](Spread& g) { g.ClearRange(-1, 20, -1, 22, true); }},
+        {"part of rows cleared with tags", [](Spread& g) { g.ClearRange(1, 30, 3, 31, false); }},
+        {"fewer columns", [](Spread& g) { g.SetMaxCols(5); }},
+        {"fewer rows", [](Spread& g) { g.SetMaxRows(40); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change(*sp);
+        change(filled);
+        same(*sp, filled, step);
+    }
+    Spread copy(form.get());
+    copy.CopyFrom(*sp);
+    sp->SetText(2, 2, "원본만");
+    sp->SetMaxRows(0);
+    same(copy, filled, "a copy, after its source changed and was emptied");
+}
+
 TEST_F(bulkload, ALongListHoldsEveryValueOfTheResult)
 {
-    // Thousands of rows (built in blocks by several threads), values that repeat and values that
-    // differ only inside: 16 and 17 bytes alike in their first and last eight.
+    // Thousands of rows, values that repeat and values that differ only inside: 16 and 17 bytes
+    // alike in their first and last eight.
     conn->Query("create table 긴목록 (번호 int, 짧은 text, 열여섯 text, 열일곱 text, 금액 numeric(18,2), 이름 text)", {},
                 nullptr);
     conn->Query("insert into 긴목록 select g, (g % 3)::text, 'ABCDEFGH' || (g % 10) || 'TUVWXYZ',"
