@@ -76,9 +76,11 @@ TEST_F(bulkload, ALoadedGridActsAsAFilledOneAfterEveryChange)
     const QString query = "select *, (번호 % 3)::text as 나머지 from 배차목록 where 번호 >= ? order by 번호";
     const ColumnResult r = FetchColumns(*conn, query, {1});
     const int number = r.FieldIndex("번호"), name = r.FieldIndex("상호"), rest = r.FieldIndex("나머지");
-    ColumnMap map = r.Resolve({{"날짜", 1}, {"메모", 3}, {"금액", 4}, {"톤수", 5}, {"완결", 6}, {"번호", 8}, {"번호", 0}});
+    ColumnMap map = r.Resolve({{"날짜", 1}, {"메모", 3}, {"금액", 4}, {"톤수", 5}, {"완결", 6}, {"번호", 8}});
     auto bracket = [](QByteArrayView raw) { return "[" + QString::fromUtf8(raw) + "]"; };
-    sp->LoadRows(r, map, number, 1, {{name, 2, bracket}, {rest, 7, nullptr, true}});
+    const int n = r.RowCount();
+    auto countDown = [n](const ColumnResult&, int row) { return QString::number(n - row); };
+    sp->LoadRows(r, map, number, 1, {{name, 2, bracket}, {rest, 7, nullptr, true}}, {{0, countDown}});
 
     Spread filled(form.get());
     filled.SetMaxCols(8);
@@ -90,6 +92,7 @@ TEST_F(bulkload, ALoadedGridActsAsAFilledOneAfterEveryChange)
         if (!r.IsNull(i, name))
             filled.SetText(2, i + 1, bracket(r.Raw(i, name)));
         filled.SetText(7, i + 1, r.Text(i, rest) == "0" ? QString() : r.Text(i, rest));
+        filled.SetText(0, i + 1, countDown(r, i));
         filled.SetCellTag(1, i + 1, r.Text(i, number));
     }
 
@@ -112,6 +115,7 @@ TEST_F(bulkload, ALoadedGridActsAsAFilledOneAfterEveryChange)
     EXPECT_EQ(sp->GetText(7, 3), "");  // "0" shows empty
     EXPECT_EQ(sp->GetText(7, 4), "1");
     EXPECT_EQ(sp->CellTag(1, 5), "5");
+    EXPECT_EQ(sp->GetText(0, 1), QString::number(n));
 
     const std::vector<std::pair<const char*, std::function<void(Spread&)>>> steps{
         {"a text written", [](Spread& g) { g.SetText(3, 5, "고친 메모"); }},
