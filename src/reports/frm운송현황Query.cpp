@@ -204,8 +204,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     }
     sp->LoadRows(rows, {}, keyCol, 1, shown);
     const int count = rows.RowCount();
-    const int cols = sp->MaxCols();
-    // Settled rows take their colour cell by cell, a column at a time.
+    // Settled rows take their colour.
     std::vector<int> settled;
     for (int r = 0; r < count; ++r) {
         if (settledCol >= 0) {
@@ -219,8 +218,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     CellStyle settledLook;
     settledLook.set = CellStyle::Back;
     settledLook.v.backColor = SettledColor();
-    for (int c = 1; c <= cols; ++c)
-        sp->ApplyToRows(settled, settledLook, c);
+    sp->ApplyToRows(settled, settledLook); // a row format: over the columns' own, under a cell's
     sp->SetRowHeight(-1, gRowHeight);
 
     // The row-field store holds the last row, as the list showed it.
