@@ -86,7 +86,47 @@ bool verify(const QString& typed, const QString& hash)
     const QByteArray p = typed.toUtf8();
     return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
 }
+const char* const kNotePrefix = "m1:";
+
+// The keyed digest of a match: its three texts, each with its length, under the user's key.
+QByteArray matchDigest(const QByteArray& key, const QString& subject, const QString& typed, const QString& stored)
+{
+    QByteArray message("velquen match note v1");
+    for (const QString& part : {subject, typed, stored}) {
+        const QByteArray bytes = part.toUtf8();
+        message += QByteArray::number(bytes.size()) + ':' + bytes;
+    }
+    QByteArray out(crypto_generichash_BYTES, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), static_cast<size_t>(out.size()),
+                       reinterpret_cast<const unsigned char*>(message.constData()),
+                       static_cast<unsigned long long>(message.size()),
+                       reinterpret_cast<const unsigned char*>(key.constData()), static_cast<size_t>(key.size()));
+    return out;
+}
+
 } // namespace
+
+QString MatchNote(const QString& subject, const QString& typed, const QString& stored)
+{
+    if (!IsHash(stored) || !ready())
+        return {};
+    const QByteArray key = userKey(true);
+    if (key.isEmpty())
+        return {};
+    return QString::fromLatin1(kNotePrefix) + QString::fromLatin1(matchDigest(key, subject, typed, stored).toBase64());
+}
+
+bool NotedMatch(const QString& note, const QString& subject, const QString& typed, const QString& stored)
+{
+    if (!note.startsWith(QLatin1String(kNotePrefix)) || !IsHash(stored) || !ready())
+        return false;
+    const QByteArray key = userKey(false);
+    const QByteArray given = QByteArray::fromBase64(note.mid(int(qstrlen(kNotePrefix))).toLatin1());
+    if (key.isEmpty() || given.size() != crypto_generichash_BYTES)
+        return false;
+    const QByteArray expected = matchDigest(key, subject, typed, stored);
+    return sodium_memcmp(given.constData(), expected.constData(), static_cast<size_t>(expected.size())) == 0;
+}
 
 QString Hash(const QString& password) { return hashBytes(password.trimmed().toUtf8()); }
 

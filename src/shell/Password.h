@@ -18,6 +18,13 @@ bool Matches(const QString& typed, const QString& stored);
 QString HashExact(const QString& code);
 bool MatchesExact(const QString& typed, const QString& stored);
 
+// A note that `typed` matched the hash `stored` for `subject` (a company id), made with this user's
+// key (see ProtectForUser): a later check of the same three can take it instead of the slow hash.
+// Empty when `stored` is not a hash or there is no key.
+QString MatchNote(const QString& subject, const QString& typed, const QString& stored);
+// Does `note` vouch, for this user, that `typed` matches `stored` for `subject`?
+bool NotedMatch(const QString& note, const QString& subject, const QString& typed, const QString& stored);
+
 // Remembered password for Setting.ini: "enc1:" + base64; empty stays empty.
 QString ProtectForUser(const QString& password);
 // The password again; a value not in protected form is returned as it stands; a protected value

@@ -190,6 +190,22 @@ void rehashAuthNo(DbConnection& central, const QString& typed, const QString& st
     }
 }
 
+// Does the 인증번호 of the settings match the company row's? A match against a hash is noted in the
+// settings (Password::MatchNote), so that the next start with the same number and hash skips the
+// slow hash.
+bool authNoMatches(const QString& stored)
+{
+    const QString note = gSettingIniPath.isEmpty() ? QString() : modINI::ReadIniValue("서버", "인증확인", gSettingIniPath);
+    if (Password::NotedMatch(note, gCompanyId, gAuthNo, stored))
+        return true;
+    if (!Password::MatchesExact(gAuthNo, stored))
+        return false;
+    const QString fresh = Password::MatchNote(gCompanyId, gAuthNo, stored);
+    if (!fresh.isEmpty() && !gSettingIniPath.isEmpty())
+        modINI::WriteIniValue("서버", "인증확인", fresh, gSettingIniPath);
+    return true;
+}
+
 // One attempt of the central opener; throws DbError when a step fails, leaving the connections and
 // the shared recordsets as they were.
 void centralAttempt()
@@ -203,7 +219,7 @@ void centralAttempt()
                                      "where 회사아이디 = ?"),
                       {gCompanyId}, &rs);
     const QString storedAuthNo = rs.Eof() ? QString() : rs.Text("인증번호");
-    if (!rs.Eof() && Password::MatchesExact(gAuthNo, storedAuthNo)) {
+    if (!rs.Eof() && authNoMatches(storedAuthNo)) {
         gCompanyDbServer = rs.Text("디비주소").trimmed();
         gCompanyDbCatalog = QStringLiteral("E_COMP_") + rs.Text("디비명").trimmed();
         gCompanyDbLogin = rs.Text("디비아이디").trimmed();

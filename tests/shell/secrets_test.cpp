@@ -145,6 +145,55 @@ TEST_F(CompanySecretsTest, PlainAuthNoIsAcceptedOnceAndKeptHashed)
     EXPECT_EQ(stored("인증번호"), hashed); // a hash is not written again
 }
 
+// A match against the hash is noted in the settings so that the next opening skips the slow hash;
+// the note vouches only for the same company, number and hash, and only with this user's key.
+TEST_F(CompanySecretsTest, AMatchIsNotedAndTheNoteVouchesForNothingElse)
+{
+    OpenAll(); // the row's plain number is hashed here
+    gAuthNo = "1234";
+    openCentral(); // the first check against the hash
+    ASSERT_EQ(gDbConnected, -1);
+    const QString note = modINI::ReadIniValue("서버", "인증확인", SettingIni());
+    ASSERT_TRUE(note.startsWith("m1:")) << note.toStdString();
+    EXPECT_FALSE(note.contains("1234"));
+    const QString hashed = stored("인증번호");
+    EXPECT_TRUE(Password::NotedMatch(note, gCompanyId, "1234", hashed));
+
+    QString damaged = note;
+    damaged[5] = damaged[5] == 'A' ? 'B' : 'A';
+    const struct {
+        const char* what;
+        QString note, subject, typed, stored;
+    } refused[] = {
+        {"another number", note, gCompanyId, "12345", hashed},
+        {"another company", note, "other", "1234", hashed},
+        {"another hash of the same number", note, gCompanyId, "1234", Password::HashExact("1234")},
+        {"a damaged note", damaged, gCompanyId, "1234", hashed},
+        {"no note", "", gCompanyId, "1234", hashed},
+        {"a plain stored number", note, gCompanyId, "1234", "1234"},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(Password::NotedMatch(c.note, c.subject, c.typed, c.stored)) << c.what;
+
+    // openings: a wrong number is refused with the note in place; a damaged note falls back to the
+    // hash and is written anew; a new number at the centre makes the note worthless
+    gAuthNo = "12345";
+    openCentral();
+    EXPECT_EQ(gDbConnected, 0);
+    modINI::WriteIniValue("서버", "인증확인", damaged, SettingIni());
+    gAuthNo = "1234";
+    openCentral();
+    EXPECT_EQ(gDbConnected, -1);
+    EXPECT_EQ(modINI::ReadIniValue("서버", "인증확인", SettingIni()), note);
+    Query(centralDb, "update 거래처 set 인증번호 = ?", {Password::HashExact("9999")});
+    openCentral();
+    EXPECT_EQ(gDbConnected, 0);
+    gAuthNo = "9999";
+    openCentral();
+    EXPECT_EQ(gDbConnected, -1);
+    EXPECT_NE(modINI::ReadIniValue("서버", "인증확인", SettingIni()), note);
+}
+
 TEST_F(CompanySecretsTest, SignInPopUpComparesWithTheHash)
 {
     Query(centralDb, "update 거래처 set 인증번호 = ?", {Password::HashExact("AbC 1")});
