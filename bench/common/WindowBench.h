@@ -145,8 +145,13 @@ struct Statement {
 // floor the window is measured against.
 class OwnStatement {
 public:
-    // Forgets what was sent before; call it right before the window's load.
-    static void Forget() { TakeSentStatements(); }
+    // Forgets what was sent before and keeps what is sent from now on; call it right before the
+    // window's load.
+    static void Forget()
+    {
+        RecordSentStatements(true);
+        TakeSentStatements();
+    }
     // Takes what the load sent; call it right after.
     void Take()
     {

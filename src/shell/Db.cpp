@@ -143,7 +143,7 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
         throw DbError::Closed();
     if (!IsOpen()) // it was open and the server went away
         throw DbError::Lost();
-    KeepSentStatement(sql, params);
+    NoteSentStatement(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok;

@@ -453,6 +453,8 @@ void ColumnResult::describe(const pg_result* r)
 
 namespace {
 
+thread_local bool recording = false;
+
 std::vector<SentStatement>& sent()
 {
     thread_local std::vector<SentStatement> s;
@@ -469,6 +471,8 @@ SentStatement& newSent()
 
 void keepSent(const Statement& st)
 {
+    if (!recording)
+        return;
     SentStatement& s = newSent();
     s.sql = st.text;
     for (const Param& p : st.values) {
@@ -480,10 +484,14 @@ void keepSent(const Statement& st)
 
 } // namespace
 
+void RecordSentStatements(bool on) { recording = on; }
+
 std::vector<SentStatement> TakeSentStatements() { return std::exchange(sent(), {}); }
 
-void KeepSentStatement(const QString& sql, const QVariantList& params)
+void NoteSentStatement(const QString& sql, const QVariantList& params)
 {
+    if (!recording)
+        return;
     SentStatement& s = newSent();
     s.sql = NumberPlaceholders(sql);
     for (const QVariant& p : params) {

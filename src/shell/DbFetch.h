@@ -113,18 +113,20 @@ private:
 // its rows. Throws DbError.
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params = {});
 
-// The statements FetchColumns and DbConnection::Query sent since the last call (the latest 32), with
-// their values as libpq took them (Query's as text), so that a measurement can run a window's own
-// statements through libpq alone.
+// While recording is on (off at start; per thread), FetchColumns and DbConnection::Query keep the
+// statements they send (the latest 32) with their values as libpq took them (Query's as text), so
+// that a measurement can run a window's own statements through libpq alone. TakeSentStatements
+// gives those kept since its last call.
 struct SentStatement {
     QByteArray sql;
     std::vector<QByteArray> values;
     std::vector<bool> nulls;
     std::vector<int> formats; // 1: binary
 };
+void RecordSentStatements(bool on);
 std::vector<SentStatement> TakeSentStatements();
-// Keeps a statement run by other means than FetchColumns among them.
-void KeepSentStatement(const QString& sql, const QVariantList& params);
+// Keeps a statement run by other means than FetchColumns among them (while recording is on).
+void NoteSentStatement(const QString& sql, const QVariantList& params);
 
 // A result of text fields made from values read elsewhere (the rows of a web reply), so that such a
 // list loads into a grid like a fetched one: fill(row, values) gives the row's names.size() values,
