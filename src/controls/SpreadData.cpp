@@ -308,12 +308,7 @@ void SpreadData::SetTag(int col, int row, const QString& tag)
         tags.emplace_back(col, tag);
 }
 
-bool SpreadData::RowHasData(int row) const
-{
-    if (row < 1 || row > Rows())
-        return false;
-    return LastTextColumn(row) > 0;
-}
+bool SpreadData::RowHasData(int row) const { return LastTextColumn(row) > 0; }
 
 int SpreadData::LastTextColumn(int row) const
 {
