@@ -412,7 +412,10 @@ TEST_F(HistoryCommandTest, TwoProgramsMovingRowsToOneDayGetDistinctKeys)
     };
     ui().answers.push_back(MsgResult::Yes);
     w.ChangeDispatchDate();
-    ASSERT_TRUE(other.waitForFinished(60000)); // a loaded machine starts psql slowly
+    // psql may have ended while the window waited for its lock (waitForFinished is then false).
+    if (other.state() != QProcess::NotRunning)
+        ASSERT_TRUE(other.waitForFinished(60000)); // a loaded machine starts psql slowly
+    ASSERT_EQ(other.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
     EXPECT_EQ(value("select string_agg(일련번호 || '=' || 매출처, ',' order by 일련번호) from 배차일보 where 날짜 = '2024-05-02'"),
               "20240502-0001=다른프로그램,20240502-0002=대성,20240502-0003=한빛");
