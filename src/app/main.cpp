@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -25,6 +28,12 @@ int main(int argc, char** argv)
     app.setFont(QFont("NanumGothic", 9));
     Vbc::InstallFontSubstitutes(); // 굴림, 돋움, 바탕, 궁서 by their Nanum stand-ins
     ShellUi::InstallQtTranslations(); // Korean standard buttons and dialogs
+    // The font database fills on a thread of its own while the start waits for the database servers
+    // (its functions are thread-safe); the first window then finds it ready.
+    struct FontsReady {
+        std::thread filling{[] { QFontDatabase::families(); }};
+        ~FontsReady() { filling.join(); }
+    } fontsReady;
 
     ShippedWindows::Register();
 

@@ -19,6 +19,8 @@
 
 #include <libpq-fe.h>
 
+#include <thread>
+
 DbError::DbError(Kind kind, QString code, QString description)
     : std::runtime_error(description.toStdString())
     , kind_(kind)
@@ -89,18 +91,47 @@ DbConnection::~DbConnection()
 bool DbConnection::Open(const QString& host, int port, const QString& database, const QString& login,
                         const QString& password, int timeoutSeconds)
 {
+    prepare({host, port, database, login, password, timeoutSeconds});
+    openPrepared();
+    return opened_;
+}
+
+void DbConnection::OpenTogether(const std::vector<std::pair<DbConnection*, Target>>& each,
+                                const std::function<void()>& meanwhile)
+{
+    // The connections are made on this thread; only their opening runs elsewhere, and they are
+    // not touched here until it has ended.
+    for (const auto& [c, target] : each)
+        c->prepare(target);
+    const size_t here = meanwhile || each.empty() ? 0 : 1;
+    std::vector<std::thread> others;
+    for (size_t i = here; i < each.size(); ++i)
+        others.emplace_back([c = each[i].first] { c->openPrepared(); });
+    if (here)
+        each.front().first->openPrepared();
+    else if (meanwhile)
+        meanwhile();
+    for (std::thread& t : others)
+        t.join();
+}
+
+void DbConnection::prepare(const Target& t)
+{
     Close();
     db_ = QSqlDatabase::addDatabase("QPSQL", name_);
-    db_.setHostName(host);
-    if (port > 0)
-        db_.setPort(port);
-    db_.setDatabaseName(database);
-    db_.setUserName(login);
-    db_.setPassword(password);
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen").arg(qMax(1, timeoutSeconds)));
+    db_.setHostName(t.host);
+    if (t.port > 0)
+        db_.setPort(t.port);
+    db_.setDatabaseName(t.database);
+    db_.setUserName(t.login);
+    db_.setPassword(t.password);
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen").arg(qMax(1, t.timeoutSeconds)));
+}
+
+void DbConnection::openPrepared()
+{
     opened_ = db_.open();
     lastError_ = opened_ ? QString() : db_.lastError().text();
-    return opened_;
 }
 
 bool DbConnection::OpenFile(const QString& path)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 class DbError : public std::runtime_error {
 public:
@@ -63,6 +65,17 @@ public:
     // PostgreSQL: host may be a socket folder; the attempt gives up after timeoutSeconds.
     bool Open(const QString& host, int port, const QString& database, const QString& login,
               const QString& password, int timeoutSeconds);
+    struct Target {
+        QString host;
+        int port = 0;
+        QString database, login, password;
+        int timeoutSeconds = 5;
+    };
+    // Opens the connections at once, each on a thread of its own (most of an opening is the server
+    // starting the session) while this thread runs `meanwhile`; without it, the first opens here.
+    // Each ends as Open would have left it.
+    static void OpenTogether(const std::vector<std::pair<DbConnection*, Target>>& each,
+                             const std::function<void()>& meanwhile = {});
     // SQLite file (the local database files).
     bool OpenFile(const QString& path);
     bool IsOpen() const;
@@ -80,6 +93,9 @@ public:
 private:
     Driver driver_;
     QString name_;
+    void prepare(const Target& target);
+    void openPrepared();
+
     QSqlDatabase db_;
     QString lastError_;
     bool opened_ = false;

@@ -158,12 +158,16 @@ namespace {
 
 int timeoutSeconds() { return Config::IntValue("db/connect_timeout", 5); }
 
-DbConnectionPtr openCentralOne(const QString& database, const QString& login, const QString& password)
+DbConnection::Target centralTarget(const QString& database, const QString& login, const QString& password)
 {
-    auto c = std::make_shared<DbConnection>();
-    c->Open(Config::Value("central/host", "127.0.0.1"), Config::IntValue("central/port", 65290), database, login,
-            password, timeoutSeconds());
-    return c;
+    return {Config::Value("central/host", "127.0.0.1"), Config::IntValue("central/port", 65290), database, login,
+            password, timeoutSeconds()};
+}
+
+DbConnection::Target centralDbTarget()
+{
+    return centralTarget(Config::Value("central/database", "Z_IVERIDIZOV"), Config::Value("central/login", "ttsadmin"),
+                         Config::Value("central/password"));
 }
 
 // An attempt's step fails when its connection does not open: the connection it would replace stays.
@@ -210,9 +214,13 @@ bool authNoMatches(const QString& stored)
 // the shared recordsets as they were.
 void centralAttempt()
 {
-    DbConnectionPtr central = opened(OpenCentralConnection());
-    DbConnectionPtr vacs = opened(openCentralOne(Config::Value("vacs/database", "VACS"),
-                                                 Config::Value("vacs/login", "vacs_user"), Config::Value("vacs/password")));
+    auto central = std::make_shared<DbConnection>(), vacs = std::make_shared<DbConnection>();
+    DbConnection::OpenTogether({{central.get(), centralDbTarget()},
+                                {vacs.get(), centralTarget(Config::Value("vacs/database", "VACS"),
+                                                           Config::Value("vacs/login", "vacs_user"),
+                                                           Config::Value("vacs/password"))}});
+    opened(central);
+    opened(vacs);
 
     Recordset rs, keys;
     central->Query(QStringLiteral("select 인증번호, 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
@@ -286,7 +294,7 @@ void copyCompanyRecord()
 
 // One attempt of the company opener. False: the record's database fields are incomplete (no retry).
 // Throws DbError when a step fails; a connection that does not open leaves the old one in place.
-bool companyAttempt()
+bool companyAttempt(const std::function<void()>& meanwhile = {})
 {
     gAuxDb1 = std::make_shared<DbConnection>();
     gAuxDb2 = std::make_shared<DbConnection>();
@@ -301,7 +309,9 @@ bool companyAttempt()
     int port = 0;
     SplitServer(gCompanyDbServer, host, port);
     auto company = std::make_shared<DbConnection>();
-    company->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, timeoutSeconds());
+    DbConnection::OpenTogether({{company.get(), {host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword,
+                                                  timeoutSeconds()}}},
+                               meanwhile);
     gCompanyDb = opened(std::move(company));
     gDbConnected = -1;
     gCompanyDbReady = -1;
@@ -350,8 +360,10 @@ Runner::Reopened reopenAfterLostConnection(Runner::Reopen reopen)
 
 DbConnectionPtr OpenCentralConnection()
 {
-    return openCentralOne(Config::Value("central/database", "Z_IVERIDIZOV"), Config::Value("central/login", "ttsadmin"),
-                          Config::Value("central/password"));
+    auto c = std::make_shared<DbConnection>();
+    const DbConnection::Target t = centralDbTarget();
+    c->Open(t.host, t.port, t.database, t.login, t.password, t.timeoutSeconds);
+    return c;
 }
 
 void OpenCentralDatabases(short& counter)
@@ -359,9 +371,10 @@ void OpenCentralDatabases(short& counter)
     withAttempts(counter, [] { centralAttempt(); });
 }
 
-void OpenCompanyDatabase(short& counter, const QString&)
+void OpenCompanyDatabase(short& counter, const QString&, const std::function<void()>& meanwhile)
 {
-    withAttempts(counter, [] { companyAttempt(); });
+    std::function<void()> once = meanwhile;
+    withAttempts(counter, [&] { companyAttempt(std::exchange(once, {})); });
 }
 
 void OpenLocalAccessDatabase()

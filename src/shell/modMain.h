@@ -103,7 +103,8 @@ void ShowNoWebAddress(const QString& page, const QString& entry, const QString& 
 
 // ---- database openers (three attempts each; counter passed holding 0) ----
 void OpenCentralDatabases(short& counter);
-void OpenCompanyDatabase(short& counter, const QString& ignored);
+// `meanwhile` runs on this thread while the first attempt's server starts its session.
+void OpenCompanyDatabase(short& counter, const QString& ignored, const std::function<void()>& meanwhile = {});
 void OpenLocalAccessDatabase();
 // A connection of its own to the central database, with the program's settings; check IsOpen().
 DbConnectionPtr OpenCentralConnection();

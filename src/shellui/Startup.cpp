@@ -31,12 +31,12 @@ bool endWith(const QString& message)
     return false;
 }
 
-void openDatabases()
+void openDatabases(const std::function<void()>& meanwhile = {})
 {
     short counter = 0;
     OpenCentralDatabases(counter);
     counter = 0;
-    OpenCompanyDatabase(counter, QString());
+    OpenCompanyDatabase(counter, QString(), meanwhile);
 }
 
 } // namespace
@@ -105,7 +105,9 @@ bool Main(const QStringList& arguments)
         gAuthNo = modINI::ReadIniValue("서버", "인증번호", gSettingIniPath);
         openDatabases();
     } else {
-        openDatabases();
+        // The sign-in window is built while the company's server starts the session; it shows
+        // only once the databases have answered.
+        openDatabases(launcher ? std::function<void()>() : [] { frmLogin::instance(); });
         if (launcher)
             gNoErrorTrap = -1;
     }

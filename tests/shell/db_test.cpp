@@ -11,6 +11,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 using namespace modMain;
 
 class DataLayerTest : public DbTest {};
@@ -418,4 +430,57 @@ TEST_F(DataLayerTest, CompanyTitleAndClientBalance)
     EXPECT_DOUBLE_EQ(Func::GetClientBalance(QStringLiteral("갑")), 1175);
     EXPECT_DOUBLE_EQ(Func::GetClientBalance(QStringLiteral("없음")), 0);
     EXPECT_TRUE(ui().messages.empty());
+}
+
+// The connections open on threads of their own while the caller works: a server that takes both
+// connections and answers nothing sees them waiting while `meanwhile` runs; then it hangs up and
+// each ends closed with its error.
+TEST(DbOpenTogether, ConnectionsOpenWhileTheCallerWorks)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    socklen_t size = sizeof at;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+    const int port = ntohs(at.sin_port);
+
+    std::atomic<int> accepted{0};
+    std::vector<int> peers;
+    std::thread server([&] {
+        for (int i = 0; i < 2; ++i) {
+            const int peer = accept(listener, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            peers.push_back(peer);
+            accepted = static_cast<int>(peers.size());
+        }
+    });
+
+    DbConnection a, b;
+    const DbConnection::Target target{"127.0.0.1", port, "velquen", "nobody", "", 3};
+    int waitingDuringMeanwhile = -1;
+    DbConnection::OpenTogether({{&a, target}, {&b, target}}, [&] {
+        for (int i = 0; i < 1000 && accepted < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        server.join();
+        // A peer still waiting for the server's first reply has sent its start-up and not hung up.
+        waitingDuringMeanwhile = 0;
+        for (int peer : peers) {
+            pollfd in{peer, POLLIN, 0};
+            char bytes[512];
+            const bool sent = poll(&in, 1, 5000) == 1 && recv(peer, bytes, sizeof bytes, MSG_DONTWAIT) > 0;
+            const bool hungUp = recv(peer, bytes, sizeof bytes, MSG_DONTWAIT) >= 0 || errno != EAGAIN;
+            waitingDuringMeanwhile += sent && !hungUp;
+            close(peer);
+        }
+    });
+    close(listener);
+    EXPECT_EQ(waitingDuringMeanwhile, 2);
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_FALSE(b.IsOpen());
+    EXPECT_FALSE(a.LastErrorText().isEmpty());
+    EXPECT_FALSE(b.LastErrorText().isEmpty());
 }

@@ -150,7 +150,8 @@ TEST_F(ReconnectTest, RefusedReopenGivesOneMessageAndTheNextActionWorks)
     before = proxy.Connections();
     Runner run;
     EXPECT_FALSE(run.Open(gRs1, gCompanyDb, "select 1 as a"));
-    EXPECT_EQ(proxy.Connections(), before + perOpening); // one opening, then the reopen stopped
+    // one round of openings (the central and VACS servers at once), then the reopen stopped
+    EXPECT_EQ(proxy.Connections(), before + 2 * perOpening);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n에러내용 : ")));
     EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
