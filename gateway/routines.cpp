@@ -113,49 +113,54 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // Converts character by character, each found by the source's own structure, so that a
+  // character without counterpart or a broken sequence becomes one '?' whatever the decoder
+  // does with its input on an error (glibc's code page 949 decoder steps over a refused pair).
   std::string Run(std::string_view in) {
     std::string out;
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       for (unsigned char c : in) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
       return out;
     }
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    size_t left = in.size();
-    char buf[256];
-    while (left > 0) {
+    for (size_t at = 0; at < in.size();) {
+      const size_t n = CharLength(in.substr(at));
+      char* src = const_cast<char*>(in.data() + at);
+      size_t left = n;
+      char buf[16];
       char* dst = buf;
       size_t room = sizeof buf;
-      size_t r = iconv(cd_, &src, &left, &dst, &room);
-      out.append(buf, static_cast<size_t>(dst - buf));
-      if (r == static_cast<size_t>(-1)) {
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL: a character without counterpart or a broken sequence.
+      if (iconv(cd_, &src, &left, &dst, &room) == static_cast<size_t>(-1) || left != 0) {
         out.push_back('?');
-        size_t skip = 1;
-        if (errno == EILSEQ && from_utf8_) {
-          unsigned char lead = static_cast<unsigned char>(*src);
-          if (lead >= 0xF0) skip = 4;
-          else if (lead >= 0xE0) skip = 3;
-          else if (lead >= 0xC0) skip = 2;
-          if (skip > left) skip = left;
-          for (size_t i = 1; i < skip; ++i)
-            if ((static_cast<unsigned char>(src[i]) & 0xC0) != 0x80) { skip = i; break; }
-        }
-        src += skip;
-        left -= skip;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      } else {
+        out.append(buf, static_cast<size_t>(dst - buf));
       }
+      at += n;
     }
-    char* dst = buf;
-    size_t room = sizeof buf;
-    iconv(cd_, nullptr, nullptr, &dst, &room);
-    out.append(buf, static_cast<size_t>(dst - buf));
     return out;
   }
   void set_from_utf8(bool v) { from_utf8_ = v; }
 
  private:
+  // The bytes of the character that `text` starts with; a broken one ends where it breaks.
+  size_t CharLength(std::string_view text) const {
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return 1;
+    if (from_utf8_) {
+      size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (n > text.size()) n = text.size();
+      for (size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return i;
+      return n;
+    }
+    // Code page 949: a lead byte and a trail byte in 0x41-0x5A, 0x61-0x7A or 0x81-0xFE.
+    if (text.size() < 2) return 1;
+    const unsigned char trail = static_cast<unsigned char>(text[1]);
+    const bool pair = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+                      (trail >= 0x81 && trail <= 0xFE);
+    return pair ? 2 : 1;
+  }
+
   iconv_t cd_;
   bool from_utf8_ = false;
 };

@@ -49,6 +49,12 @@ TEST(Routines, WireTextsAreCodePage949) {
   EXPECT_EQ(ToWire("a\xFF" "b"), "a?b");
   // A double-byte character cut at the field's end.
   EXPECT_EQ(FromWire("\xC7\xD1\xB1"), "한?");
+  // A pair the decoder refuses (glibc steps over it), at the end and inside a field: one '?'
+  // and the rest kept; a lead byte before a byte that cannot trail stands alone.
+  EXPECT_EQ(FromWire("\xA2\xE8"), "?");
+  EXPECT_EQ(FromWire("\xC7\xD1\xA2\xE8" "abc"), "한?abc");
+  EXPECT_EQ(FromWire("\xB1" "1\xC7\xD1"), "?1한");
+  EXPECT_EQ(ToWire("한\xED\x95" "a"), "\xC7\xD1?a");
 }
 
 TEST(Routines, CutUtf8EndsOnACharacterBoundary) {
