@@ -91,7 +91,12 @@ DbConnection::~DbConnection()
 bool DbConnection::Open(const QString& host, int port, const QString& database, const QString& login,
                         const QString& password, int timeoutSeconds)
 {
-    prepare({host, port, database, login, password, timeoutSeconds});
+    return Open({host, port, database, login, password, timeoutSeconds});
+}
+
+bool DbConnection::Open(const Target& target)
+{
+    prepare(target);
     openPrepared();
     return opened_;
 }

@@ -71,6 +71,7 @@ public:
         QString database, login, password;
         int timeoutSeconds = 5;
     };
+    bool Open(const Target& target);
     // Opens the connections at once, each on a thread of its own (most of an opening is the server
     // starting the session) while this thread runs `meanwhile`; without it, the first opens here.
     // Each ends as Open would have left it.

@@ -361,8 +361,7 @@ Runner::Reopened reopenAfterLostConnection(Runner::Reopen reopen)
 DbConnectionPtr OpenCentralConnection()
 {
     auto c = std::make_shared<DbConnection>();
-    const DbConnection::Target t = centralDbTarget();
-    c->Open(t.host, t.port, t.database, t.login, t.password, t.timeoutSeconds);
+    c->Open(centralDbTarget());
     return c;
 }
 
