@@ -153,8 +153,8 @@ class Converter {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return i;
       return n;
     }
-    // Code page 949: a lead byte and a trail byte in 0x41-0x5A, 0x61-0x7A or 0x81-0xFE.
-    if (text.size() < 2) return 1;
+    // Code page 949: a lead byte in 0x81-0xFE and a trail byte in 0x41-0x5A, 0x61-0x7A or 0x81-0xFE.
+    if (text.size() < 2 || lead == 0x80 || lead == 0xFF) return 1;
     const unsigned char trail = static_cast<unsigned char>(text[1]);
     const bool pair = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
                       (trail >= 0x81 && trail <= 0xFE);

@@ -54,6 +54,7 @@ TEST(Routines, WireTextsAreCodePage949) {
   EXPECT_EQ(FromWire("\xA2\xE8"), "?");
   EXPECT_EQ(FromWire("\xC7\xD1\xA2\xE8" "abc"), "한?abc");
   EXPECT_EQ(FromWire("\xB1" "1\xC7\xD1"), "?1한");
+  EXPECT_EQ(FromWire("\xFF" "a\x80" "b"), "?a?b");
   EXPECT_EQ(ToWire("한\xED\x95" "a"), "\xC7\xD1?a");
 }
 
