@@ -465,6 +465,7 @@ TEST(DbOpenTogether, ConnectionsOpenWhileTheCallerWorks)
     DbConnection::OpenTogether({{&a, target}, {&b, target}}, [&] {
         for (int i = 0; i < 1000 && accepted < 2; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        shutdown(listener, SHUT_RDWR); // an accept still waiting gives up
         server.join();
         // A peer still waiting for the server's first reply has sent its start-up and not hung up.
         waitingDuringMeanwhile = 0;
