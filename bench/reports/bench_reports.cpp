@@ -1,9 +1,9 @@
 // The transport history list with a layout of all 32 fields, shown, from the load command to its grid
 // drawn: all clients over a month (15,000) and a year (180,000), and one client's year (36,000) with
 // the period summary; beside libpq alone running the statements the window sent (the list's and the
-// summary's), with the same values, and touching every value. Both on the same session, one after the other in every iteration; a table
-// at the end gives the medians and the window's time over libpq's, then the heap a loaded year takes
-// beside libpq's result.
+// summary's), with the same values, and touching every value. Both on the same session, one after
+// the other in every iteration; a table at the end gives the medians and the window's time over
+// libpq's, then the heap a loaded year takes beside libpq's result.
 // Run it pinned to two cores as well: taskset -c 0,1 build/bench/reports/bench_reports
 // The dispatches live in a copy of the company template, dropped at the end.
 #include "controls/Spread.h"

@@ -86,6 +86,7 @@ bool verify(const QString& typed, const QString& hash)
     const QByteArray p = typed.toUtf8();
     return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
 }
+
 const char* const kNotePrefix = "m1:";
 
 // The keyed digest of a match: its three texts, each with its length, under the user's key.
