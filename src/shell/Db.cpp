@@ -101,23 +101,27 @@ bool DbConnection::Open(const Target& target)
     return opened_;
 }
 
+DbConnection::Opening::Opening(const std::vector<std::pair<DbConnection*, Target>>& each)
+{
+    for (const auto& [c, target] : each)
+        c->prepare(target);
+    for (const auto& [c, target] : each)
+        threads_.emplace_back([c = c] { c->openPrepared(); });
+}
+
+void DbConnection::Opening::Wait()
+{
+    for (std::thread& t : threads_)
+        t.join();
+    threads_.clear();
+}
+
 void DbConnection::OpenTogether(const std::vector<std::pair<DbConnection*, Target>>& each,
                                 const std::function<void()>& meanwhile)
 {
-    // The connections are made on this thread; only their opening runs elsewhere, and they are
-    // not touched here until it has ended.
-    for (const auto& [c, target] : each)
-        c->prepare(target);
-    const size_t here = meanwhile || each.empty() ? 0 : 1;
-    std::vector<std::thread> others;
-    for (size_t i = here; i < each.size(); ++i)
-        others.emplace_back([c = each[i].first] { c->openPrepared(); });
-    if (here)
-        each.front().first->openPrepared();
-    else if (meanwhile)
+    Opening opening(each);
+    if (meanwhile)
         meanwhile();
-    for (std::thread& t : others)
-        t.join();
 }
 
 void DbConnection::prepare(const Target& t)

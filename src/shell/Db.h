@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,9 +73,21 @@ public:
         int timeoutSeconds = 5;
     };
     bool Open(const Target& target);
-    // Opens the connections at once, each on a thread of its own (most of an opening is the server
-    // starting the session) while this thread runs `meanwhile`; without it, the first opens here.
-    // Each ends as Open would have left it.
+    // Connections opening at once, each on a thread of its own (most of an opening is the server
+    // starting the session). They are made on this thread and not to be touched until Wait, which
+    // the destructor also does; each then is as Open would have left it.
+    class Opening {
+    public:
+        explicit Opening(const std::vector<std::pair<DbConnection*, Target>>& each);
+        ~Opening() { Wait(); }
+        Opening(const Opening&) = delete;
+        Opening& operator=(const Opening&) = delete;
+        void Wait();
+
+    private:
+        std::vector<std::thread> threads_;
+    };
+    // Opens the connections together while this thread runs `meanwhile`.
     static void OpenTogether(const std::vector<std::pair<DbConnection*, Target>>& each,
                              const std::function<void()>& meanwhile = {});
     // SQLite file (the local database files).

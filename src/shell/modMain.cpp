@@ -210,15 +210,31 @@ bool authNoMatches(const QString& stored)
     return true;
 }
 
+// The central and VACS connections, opening together.
+struct CentralOpening {
+    DbConnectionPtr central = std::make_shared<DbConnection>(), vacs = std::make_shared<DbConnection>();
+    DbConnection::Opening opening{{{central.get(), centralDbTarget()},
+                                   {vacs.get(), centralTarget(Config::Value("vacs/database", "VACS"),
+                                                              Config::Value("vacs/login", "vacs_user"),
+                                                              Config::Value("vacs/password"))}}};
+};
+
+// The one StartOpeningCentralDatabases began, until an attempt takes it.
+std::unique_ptr<CentralOpening>& startedCentralOpening()
+{
+    static std::unique_ptr<CentralOpening> started;
+    return started;
+}
+
 // One attempt of the central opener; throws DbError when a step fails, leaving the connections and
 // the shared recordsets as they were.
 void centralAttempt()
 {
-    auto central = std::make_shared<DbConnection>(), vacs = std::make_shared<DbConnection>();
-    DbConnection::OpenTogether({{central.get(), centralDbTarget()},
-                                {vacs.get(), centralTarget(Config::Value("vacs/database", "VACS"),
-                                                           Config::Value("vacs/login", "vacs_user"),
-                                                           Config::Value("vacs/password"))}});
+    std::unique_ptr<CentralOpening> opening = std::exchange(startedCentralOpening(), nullptr);
+    if (!opening)
+        opening = std::make_unique<CentralOpening>();
+    opening->opening.Wait();
+    DbConnectionPtr central = opening->central, vacs = opening->vacs;
     opened(central);
     opened(vacs);
 
@@ -363,6 +379,13 @@ DbConnectionPtr OpenCentralConnection()
     auto c = std::make_shared<DbConnection>();
     c->Open(centralDbTarget());
     return c;
+}
+
+void StartOpeningCentralDatabases()
+{
+    static const bool dropAtReset = AtReset([] { startedCentralOpening().reset(); });
+    (void)dropAtReset;
+    startedCentralOpening() = std::make_unique<CentralOpening>();
 }
 
 void OpenCentralDatabases(short& counter)

@@ -134,6 +134,33 @@ TEST_F(ReconnectTest, CutConnectionsAreReopenedForEachDatabase)
     EXPECT_EQ(gRs1->Number("금액"), 350);
 }
 
+// The start begins opening the central and VACS connections before it has an application object;
+// the first central opening takes those two and opens no more. Later openings open their own.
+TEST_F(ReconnectTest, TheFirstCentralOpeningTakesTheConnectionsTheStartBegan)
+{
+    Query(vacsDb, "create table 잔액 (금액 int)");
+    Query(vacsDb, "insert into 잔액 values (350)");
+    const DbConnectionPtr oldCentral = gCentralDb;
+    int before = proxy.Connections();
+    StartOpeningCentralDatabases();
+    QTRY_COMPARE(proxy.Connections(), before + 2); // opening without waiting for anyone
+    short counter = 0;
+    OpenCentralDatabases(counter);
+    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(gDbConnected, -1);
+    EXPECT_EQ(proxy.Connections(), before + 2);
+    EXPECT_NE(gCentralDb, oldCentral);
+    ASSERT_TRUE(Runner().Open(gRs1, gVacsDb, "select 금액 from 잔액"));
+    EXPECT_EQ(gRs1->Number("금액"), 350);
+    ASSERT_TRUE(Runner().Open(gRs1, gCentralDb, "select count(*) as n from 거래처"));
+    EXPECT_EQ(gRs1->Number("n"), 1);
+
+    before = proxy.Connections();
+    OpenCentralDatabases(counter);
+    EXPECT_EQ(proxy.Connections(), before + 2);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+}
+
 // The server unreachable: one message and one connect per action, the old connections kept; the
 // next action after it comes back works.
 TEST_F(ReconnectTest, RefusedReopenGivesOneMessageAndTheNextActionWorks)
