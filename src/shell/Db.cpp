@@ -101,12 +101,16 @@ bool DbConnection::Open(const Target& target)
     return opened_;
 }
 
-DbConnection::Opening::Opening(const std::vector<std::pair<DbConnection*, Target>>& each)
+DbConnection::Opening::Opening(const std::vector<ToOpen>& each)
 {
-    for (const auto& [c, target] : each)
-        c->prepare(target);
-    for (const auto& [c, target] : each)
-        threads_.emplace_back([c = c] { c->openPrepared(); });
+    for (const ToOpen& o : each)
+        o.connection->prepare(o.target);
+    for (const ToOpen& o : each)
+        threads_.emplace_back([c = o.connection, then = o.then] {
+            c->openPrepared();
+            if (then && c->opened_)
+                then(*c);
+        });
 }
 
 void DbConnection::Opening::Wait()
@@ -116,7 +120,7 @@ void DbConnection::Opening::Wait()
     threads_.clear();
 }
 
-void DbConnection::OpenTogether(const std::vector<std::pair<DbConnection*, Target>>& each,
+void DbConnection::OpenTogether(const std::vector<ToOpen>& each,
                                 const std::function<void()>& meanwhile)
 {
     Opening opening(each);

@@ -73,12 +73,18 @@ public:
         int timeoutSeconds = 5;
     };
     bool Open(const Target& target);
+    // A connection to open, and what then runs on it on the opening's thread when it opened.
+    struct ToOpen {
+        DbConnection* connection;
+        Target target;
+        std::function<void(DbConnection&)> then = {};
+    };
     // Connections opening at once, each on a thread of its own (most of an opening is the server
     // starting the session). They are made on this thread and not to be touched until Wait, which
     // the destructor also does; each then is as Open would have left it.
     class Opening {
     public:
-        explicit Opening(const std::vector<std::pair<DbConnection*, Target>>& each);
+        explicit Opening(const std::vector<ToOpen>& each);
         ~Opening() { Wait(); }
         Opening(const Opening&) = delete;
         Opening& operator=(const Opening&) = delete;
@@ -88,7 +94,7 @@ public:
         std::vector<std::thread> threads_;
     };
     // Opens the connections together while this thread runs `meanwhile`.
-    static void OpenTogether(const std::vector<std::pair<DbConnection*, Target>>& each,
+    static void OpenTogether(const std::vector<ToOpen>& each,
                              const std::function<void()>& meanwhile = {});
     // SQLite file (the local database files).
     bool OpenFile(const QString& path);

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace modMain {
@@ -210,10 +211,35 @@ bool authNoMatches(const QString& stored)
     return true;
 }
 
-// The central and VACS connections, opening together.
+// What an opening reads from the central database: the company's row and the telephony key.
+struct CentralRows {
+    Recordset company, keys;
+};
+
+CentralRows readCentralRows(DbConnection& central, const QString& companyId)
+{
+    CentralRows rows;
+    central.Query(QStringLiteral("select 인증번호, 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
+                                 "where 회사아이디 = ?"),
+                  {companyId}, &rows.company);
+    central.Query(QStringLiteral("select * from 올레인증키 where 사용여부 = 1"), {}, &rows.keys);
+    return rows;
+}
+
+// The central and VACS connections, opening together; the central one then reads the rows of
+// `companyId` on its opening's thread (none when that fails: the attempt reads them itself).
 struct CentralOpening {
+    explicit CentralOpening(const QString& id) : companyId(id) {}
+    const QString companyId;
+    std::optional<CentralRows> rows;
     DbConnectionPtr central = std::make_shared<DbConnection>(), vacs = std::make_shared<DbConnection>();
-    DbConnection::Opening opening{{{central.get(), centralDbTarget()},
+    DbConnection::Opening opening{{{central.get(), centralDbTarget(),
+                                    [this](DbConnection& c) {
+                                        try {
+                                            rows = readCentralRows(c, companyId);
+                                        } catch (...) {
+                                        }
+                                    }},
                                    {vacs.get(), centralTarget(Config::Value("vacs/database", "VACS"),
                                                               Config::Value("vacs/login", "vacs_user"),
                                                               Config::Value("vacs/password"))}}};
@@ -232,16 +258,15 @@ void centralAttempt()
 {
     std::unique_ptr<CentralOpening> opening = std::exchange(startedCentralOpening(), nullptr);
     if (!opening)
-        opening = std::make_unique<CentralOpening>();
+        opening = std::make_unique<CentralOpening>(gCompanyId);
     opening->opening.Wait();
     DbConnectionPtr central = opening->central, vacs = opening->vacs;
     opened(central);
     opened(vacs);
 
-    Recordset rs, keys;
-    central->Query(QStringLiteral("select 인증번호, 디비주소, 디비명, 디비아이디, 디비비밀번호 from 거래처 "
-                                     "where 회사아이디 = ?"),
-                      {gCompanyId}, &rs);
+    CentralRows rows = opening->rows && opening->companyId == gCompanyId ? *std::move(opening->rows)
+                                                                         : readCentralRows(*central, gCompanyId);
+    Recordset& rs = rows.company;
     const QString storedAuthNo = rs.Eof() ? QString() : rs.Text("인증번호");
     if (!rs.Eof() && authNoMatches(storedAuthNo)) {
         gCompanyDbServer = rs.Text("디비주소").trimmed();
@@ -261,10 +286,9 @@ void centralAttempt()
         gDbConnected = 0;
         gCompanyDbReady = 0;
     }
-    central->Query(QStringLiteral("select * from 올레인증키 where 사용여부 = 1"), {}, &keys);
-    if (!keys.Eof()) {
-        gTelApiKey = keys.Text("인증키");
-        gTelApiFlag = keys.Text("플래그");
+    if (!rows.keys.Eof()) {
+        gTelApiKey = rows.keys.Text("인증키");
+        gTelApiFlag = rows.keys.Text("플래그");
     }
     gCentralDb = std::move(central);
     gVacsDb = std::move(vacs);
@@ -385,7 +409,10 @@ void StartOpeningCentralDatabases()
 {
     static const bool dropAtReset = AtReset([] { startedCentralOpening().reset(); });
     (void)dropAtReset;
-    startedCentralOpening() = std::make_unique<CentralOpening>();
+    // The company the settings name: its row is read as soon as the central server has answered.
+    const QString ini = ProgramFolder() + "/Setting.ini";
+    startedCentralOpening() = std::make_unique<CentralOpening>(
+        QFileInfo::exists(ini) ? modINI::ReadIniValue("서버", "회사아이디", ini) : QString());
 }
 
 void OpenCentralDatabases(short& counter)

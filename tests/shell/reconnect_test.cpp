@@ -15,6 +15,7 @@
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
 #include "masterdata/frm주선사등록.h"
+#include "shell/modINI.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -134,28 +135,38 @@ TEST_F(ReconnectTest, CutConnectionsAreReopenedForEachDatabase)
     EXPECT_EQ(gRs1->Number("금액"), 350);
 }
 
-// The start begins opening the central and VACS connections before it has an application object;
-// the first central opening takes those two and opens no more. Later openings open their own.
+// The start begins opening the central and VACS connections before it has an application object,
+// and reads the row of the company the settings name; the first central opening takes those two
+// connections and opens no more, and takes the row only when it is the company being opened. Later
+// openings open their own.
 TEST_F(ReconnectTest, TheFirstCentralOpeningTakesTheConnectionsTheStartBegan)
 {
     Query(vacsDb, "create table 잔액 (금액 int)");
     Query(vacsDb, "insert into 잔액 values (350)");
-    const DbConnectionPtr oldCentral = gCentralDb;
-    int before = proxy.Connections();
-    StartOpeningCentralDatabases();
-    QTRY_COMPARE(proxy.Connections(), before + 2); // opening without waiting for anyone
-    short counter = 0;
-    OpenCentralDatabases(counter);
-    EXPECT_EQ(counter, 0);
-    EXPECT_EQ(gDbConnected, -1);
-    EXPECT_EQ(proxy.Connections(), before + 2);
-    EXPECT_NE(gCentralDb, oldCentral);
+    const QString server = gCompanyDbServer;
+    for (const QString& named : {gCompanyId, QStringLiteral("다른회사")}) {
+        SCOPED_TRACE(named.toStdString());
+        modINI::WriteIniValue("서버", "회사아이디", named, gSettingIniPath);
+        gCompanyDbServer.clear();
+        const DbConnectionPtr oldCentral = gCentralDb;
+        const int before = proxy.Connections();
+        StartOpeningCentralDatabases();
+        QTRY_COMPARE(proxy.Connections(), before + 2); // opening without waiting for anyone
+        short counter = 0;
+        OpenCentralDatabases(counter);
+        EXPECT_EQ(counter, 0);
+        EXPECT_EQ(gDbConnected, -1);
+        EXPECT_EQ(gCompanyDbServer, server);
+        EXPECT_EQ(proxy.Connections(), before + 2);
+        EXPECT_NE(gCentralDb, oldCentral);
+    }
     ASSERT_TRUE(Runner().Open(gRs1, gVacsDb, "select 금액 from 잔액"));
     EXPECT_EQ(gRs1->Number("금액"), 350);
     ASSERT_TRUE(Runner().Open(gRs1, gCentralDb, "select count(*) as n from 거래처"));
     EXPECT_EQ(gRs1->Number("n"), 1);
 
-    before = proxy.Connections();
+    const int before = proxy.Connections();
+    short counter = 0;
     OpenCentralDatabases(counter);
     EXPECT_EQ(proxy.Connections(), before + 2);
     EXPECT_EQ(ui().Texts(), QStringList{});
