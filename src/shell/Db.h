@@ -71,6 +71,7 @@ public:
         int port = 0;
         QString database, login, password;
         int timeoutSeconds = 5;
+        bool operator==(const Target&) const = default;
     };
     bool Open(const Target& target);
     // A connection to open, and what then runs on it on the opening's thread when it opened.

@@ -226,23 +226,69 @@ CentralRows readCentralRows(DbConnection& central, const QString& companyId)
     return rows;
 }
 
+// The company database a company row names.
+struct CompanyDb {
+    QString server, catalog, login, password;
+    bool Complete() const { return !server.isEmpty() && !catalog.isEmpty() && !login.isEmpty() && !password.isEmpty(); }
+};
+
+CompanyDb companyDbOf(const Recordset& row)
+{
+    return {row.Text("디비주소").trimmed(), QStringLiteral("E_COMP_") + row.Text("디비명").trimmed(),
+            row.Text("디비아이디").trimmed(),
+            Password::UnprotectWithKey(row.Text("디비비밀번호"), Config::Value("db/secret_key"))};
+}
+
+DbConnection::Target targetOf(const CompanyDb& db)
+{
+    DbConnection::Target t{{}, 0, db.catalog, db.login, db.password, timeoutSeconds()};
+    SplitServer(db.server, t.host, t.port);
+    return t;
+}
+
+// A company connection opening, and the target it opens.
+struct CompanyOpening {
+    explicit CompanyOpening(DbConnection::Target t) : target(std::move(t)) {}
+    const DbConnection::Target target;
+    DbConnectionPtr company = std::make_shared<DbConnection>();
+    DbConnection::Opening opening{{{company.get(), target}}};
+};
+
+// The one the start began, until the company opener takes it.
+std::unique_ptr<CompanyOpening>& startedCompanyOpening()
+{
+    static std::unique_ptr<CompanyOpening> started;
+    return started;
+}
+
 // The central and VACS connections, opening together; the central one then reads the rows of
-// `companyId` on its opening's thread (none when that fails: the attempt reads them itself).
+// `companyId` on its opening's thread (none when that fails: the attempt reads them itself) and,
+// with `openCompany`, begins opening the database the company row names. The company opener uses
+// that connection only when the row passed the 인증번호 check and still names the same database.
 struct CentralOpening {
-    explicit CentralOpening(const QString& id) : companyId(id) {}
+    CentralOpening(const QString& id, bool openCompany) : companyId(id), openCompany(openCompany) {}
     const QString companyId;
+    const bool openCompany;
     std::optional<CentralRows> rows;
+    std::unique_ptr<CompanyOpening> company;
     DbConnectionPtr central = std::make_shared<DbConnection>(), vacs = std::make_shared<DbConnection>();
-    DbConnection::Opening opening{{{central.get(), centralDbTarget(),
-                                    [this](DbConnection& c) {
-                                        try {
-                                            rows = readCentralRows(c, companyId);
-                                        } catch (...) {
-                                        }
-                                    }},
+    DbConnection::Opening opening{{{central.get(), centralDbTarget(), [this](DbConnection& c) { read(c); }},
                                    {vacs.get(), centralTarget(Config::Value("vacs/database", "VACS"),
                                                               Config::Value("vacs/login", "vacs_user"),
                                                               Config::Value("vacs/password"))}}};
+
+    void read(DbConnection& c)
+    {
+        try {
+            rows = readCentralRows(c, companyId);
+        } catch (...) {
+            return;
+        }
+        if (!openCompany || rows->company.Eof())
+            return;
+        if (const CompanyDb db = companyDbOf(rows->company); db.Complete())
+            company = std::make_unique<CompanyOpening>(targetOf(db));
+    }
 };
 
 // The one StartOpeningCentralDatabases began, until an attempt takes it.
@@ -258,7 +304,7 @@ void centralAttempt()
 {
     std::unique_ptr<CentralOpening> opening = std::exchange(startedCentralOpening(), nullptr);
     if (!opening)
-        opening = std::make_unique<CentralOpening>(gCompanyId);
+        opening = std::make_unique<CentralOpening>(gCompanyId, false);
     opening->opening.Wait();
     DbConnectionPtr central = opening->central, vacs = opening->vacs;
     opened(central);
@@ -269,10 +315,11 @@ void centralAttempt()
     Recordset& rs = rows.company;
     const QString storedAuthNo = rs.Eof() ? QString() : rs.Text("인증번호");
     if (!rs.Eof() && authNoMatches(storedAuthNo)) {
-        gCompanyDbServer = rs.Text("디비주소").trimmed();
-        gCompanyDbCatalog = QStringLiteral("E_COMP_") + rs.Text("디비명").trimmed();
-        gCompanyDbLogin = rs.Text("디비아이디").trimmed();
-        gCompanyDbPassword = Password::UnprotectWithKey(rs.Text("디비비밀번호"), Config::Value("db/secret_key"));
+        const CompanyDb db = companyDbOf(rs);
+        gCompanyDbServer = db.server;
+        gCompanyDbCatalog = db.catalog;
+        gCompanyDbLogin = db.login;
+        gCompanyDbPassword = db.password;
         if (gCompanyDbPassword.isEmpty() && Password::IsProtected(rs.Text("디비비밀번호")))
             qWarning("velquen: the company database password cannot be read with db/secret_key");
         rehashAuthNo(*central, gAuthNo, storedAuthNo);
@@ -292,6 +339,7 @@ void centralAttempt()
     }
     gCentralDb = std::move(central);
     gVacsDb = std::move(vacs);
+    startedCompanyOpening() = std::move(opening->company);
     for (RecordsetPtr* r : {&gRs1, &gRs2, &gRs3, &gRs4, &gRs5})
         *r = std::make_shared<Recordset>();
 }
@@ -336,22 +384,27 @@ void copyCompanyRecord()
 // Throws DbError when a step fails; a connection that does not open leaves the old one in place.
 bool companyAttempt(const std::function<void()>& meanwhile = {})
 {
+    const std::unique_ptr<CompanyOpening> started = std::exchange(startedCompanyOpening(), nullptr);
     gAuxDb1 = std::make_shared<DbConnection>();
     gAuxDb2 = std::make_shared<DbConnection>();
-    if (gCompanyDbServer.isEmpty() || gCompanyDbCatalog.isEmpty() || gCompanyDbLogin.isEmpty()
-        || gCompanyDbPassword.isEmpty()) {
+    const CompanyDb db{gCompanyDbServer, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword};
+    if (!db.Complete()) {
         gCompanyDb = std::make_shared<DbConnection>();
         gDbConnected = 0;
         gCompanyDbReady = 0;
         return false;
     }
-    QString host;
-    int port = 0;
-    SplitServer(gCompanyDbServer, host, port);
-    auto company = std::make_shared<DbConnection>();
-    DbConnection::OpenTogether({{company.get(), {host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword,
-                                                  timeoutSeconds()}}},
-                               meanwhile);
+    const DbConnection::Target target = targetOf(db);
+    DbConnectionPtr company;
+    if (started && started->target == target) {
+        if (meanwhile)
+            meanwhile();
+        started->opening.Wait();
+        company = started->company;
+    } else {
+        company = std::make_shared<DbConnection>();
+        DbConnection::OpenTogether({{company.get(), target}}, meanwhile);
+    }
     gCompanyDb = opened(std::move(company));
     gDbConnected = -1;
     gCompanyDbReady = -1;
@@ -407,12 +460,15 @@ DbConnectionPtr OpenCentralConnection()
 
 void StartOpeningCentralDatabases()
 {
-    static const bool dropAtReset = AtReset([] { startedCentralOpening().reset(); });
+    static const bool dropAtReset = AtReset([] {
+        startedCentralOpening().reset();
+        startedCompanyOpening().reset();
+    });
     (void)dropAtReset;
     // The company the settings name: its row is read as soon as the central server has answered.
     const QString ini = ProgramFolder() + "/Setting.ini";
     startedCentralOpening() = std::make_unique<CentralOpening>(
-        QFileInfo::exists(ini) ? modINI::ReadIniValue("서버", "회사아이디", ini) : QString());
+        QFileInfo::exists(ini) ? modINI::ReadIniValue("서버", "회사아이디", ini) : QString(), true);
 }
 
 void OpenCentralDatabases(short& counter)

@@ -136,8 +136,9 @@ TEST_F(ReconnectTest, CutConnectionsAreReopenedForEachDatabase)
 }
 
 // The start begins opening the central and VACS connections before it has an application object,
-// and reads the row of the company the settings name; the first central opening takes those two
-// connections and opens no more, and takes the row only when it is the company being opened. Later
+// reads the row of the company the settings name and begins opening the database it names; the
+// first central opening takes those two connections and opens no more and takes the row only when
+// it is the company's being opened, and the company opener takes that company connection. Later
 // openings open their own.
 TEST_F(ReconnectTest, TheFirstCentralOpeningTakesTheConnectionsTheStartBegan)
 {
@@ -150,15 +151,22 @@ TEST_F(ReconnectTest, TheFirstCentralOpeningTakesTheConnectionsTheStartBegan)
         gCompanyDbServer.clear();
         const DbConnectionPtr oldCentral = gCentralDb;
         const int before = proxy.Connections();
+        const DbConnectionPtr oldCompany = gCompanyDb;
         StartOpeningCentralDatabases();
-        QTRY_COMPARE(proxy.Connections(), before + 2); // opening without waiting for anyone
+        QTRY_VERIFY(proxy.Connections() >= before + 2); // opening without waiting for anyone
         short counter = 0;
         OpenCentralDatabases(counter);
         EXPECT_EQ(counter, 0);
         EXPECT_EQ(gDbConnected, -1);
         EXPECT_EQ(gCompanyDbServer, server);
-        EXPECT_EQ(proxy.Connections(), before + 2);
         EXPECT_NE(gCentralDb, oldCentral);
+        OpenCompanyDatabase(counter, QString());
+        EXPECT_EQ(counter, 0);
+        EXPECT_EQ(gCompanyDbReady, -1);
+        EXPECT_NE(gCompanyDb, oldCompany);
+        EXPECT_EQ(proxy.Connections(), before + 3);
+        ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select count(*) as n from 기록"));
+        EXPECT_EQ(gRs1->Number("n"), 0);
     }
     ASSERT_TRUE(Runner().Open(gRs1, gVacsDb, "select 금액 from 잔액"));
     EXPECT_EQ(gRs1->Number("금액"), 350);
