@@ -19,8 +19,6 @@
 
 #include <libpq-fe.h>
 
-#include <thread>
-
 DbError::DbError(Kind kind, QString code, QString description)
     : std::runtime_error(description.toStdString())
     , kind_(kind)

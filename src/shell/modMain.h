@@ -103,8 +103,9 @@ void ShowNoWebAddress(const QString& page, const QString& entry, const QString& 
 
 // ---- database openers (three attempts each; counter passed holding 0) ----
 void OpenCentralDatabases(short& counter);
-// Begins opening the central and VACS connections (it needs no application object); the first
-// central attempt then takes them instead of opening its own.
+// Begins opening the central and VACS connections (it needs no application object), reading the row
+// of the company Setting.ini names and opening the database that row names; the first attempts of
+// the central and company openers take what fits instead of opening their own.
 void StartOpeningCentralDatabases();
 // `meanwhile` runs on this thread while the first attempt's server starts its session.
 void OpenCompanyDatabase(short& counter, const QString& ignored, const std::function<void()>& meanwhile = {});
