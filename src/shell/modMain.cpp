@@ -110,6 +110,11 @@ QString ProgramFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
 }
 
+QString SettingIniPath()
+{
+    return ProgramFolder() + "/Setting.ini";
+}
+
 QDateTime Now() { return seams().Now(); }
 QDate Today() { return seams().Now().date(); }
 quint32 TickCount() { return seams().TickCount(); }
@@ -325,6 +330,7 @@ void centralAttempt()
         rehashAuthNo(*central, gAuthNo, storedAuthNo);
         gDbConnected = -1;
         gCompanyDbReady = -1;
+        startedCompanyOpening() = std::move(opening->company);
     } else {
         gCompanyDbServer.clear();
         gCompanyDbCatalog.clear();
@@ -339,7 +345,6 @@ void centralAttempt()
     }
     gCentralDb = std::move(central);
     gVacsDb = std::move(vacs);
-    startedCompanyOpening() = std::move(opening->company);
     for (RecordsetPtr* r : {&gRs1, &gRs2, &gRs3, &gRs4, &gRs5})
         *r = std::make_shared<Recordset>();
 }
@@ -466,7 +471,7 @@ void StartOpeningCentralDatabases()
     });
     (void)dropAtReset;
     // The company the settings name: its row is read as soon as the central server has answered.
-    const QString ini = ProgramFolder() + "/Setting.ini";
+    const QString ini = SettingIniPath();
     startedCentralOpening() = std::make_unique<CentralOpening>(
         QFileInfo::exists(ini) ? modINI::ReadIniValue("서버", "회사아이디", ini) : QString(), true);
 }

@@ -84,6 +84,8 @@ bool AtReset(void (*reset)());
 // ---- program folder, clock, desktop ----
 // $VELQUEN_HOME when set, else the executable's folder.
 QString ProgramFolder();
+// Setting.ini in the program folder.
+QString SettingIniPath();
 QDateTime Now();
 QDate Today();
 quint32 TickCount();

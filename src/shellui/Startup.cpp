@@ -59,7 +59,7 @@ bool LaunchTokenAccepted(const QString& offered)
 bool Main(const QStringList& arguments)
 {
     gCopyCompanyMaster = 0;
-    gSettingIniPath = ProgramFolder() + "/Setting.ini";
+    gSettingIniPath = SettingIniPath();
     if (QFileInfo::exists(gSettingIniPath)) {
         gCompanyId = modINI::ReadIniValue("서버", "회사아이디", gSettingIniPath);
         gAuthNo = modINI::ReadIniValue("서버", "인증번호", gSettingIniPath);
