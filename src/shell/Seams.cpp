@@ -1,5 +1,6 @@
 #include "shell/Seams.h"
 
+#include "shell/Busy.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -141,7 +142,9 @@ void RealSeams::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned l
 
 void RealSeams::DoEvents()
 {
-    if (QCoreApplication::instance())
+    if (BusyAction::Active())
+        ProcessEventsHoldingInput();
+    else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/Schema.h"
 #include "shell/modMain.h"
@@ -112,7 +113,13 @@ void ScriptedSeams::Sleep(int ms)
     tick += static_cast<quint32>(ms);
 }
 
-void ScriptedSeams::DoEvents() { QCoreApplication::processEvents(); }
+void ScriptedSeams::DoEvents()
+{
+    if (BusyAction::Active())
+        ProcessEventsHoldingInput();
+    else
+        QCoreApplication::processEvents();
+}
 
 double ScriptedSeams::Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
 
