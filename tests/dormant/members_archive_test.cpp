@@ -6,6 +6,7 @@
 #include "dormant/members/archive/CGZipFiles.h"
 #include "dormant/members/archive/modZIP.h"
 #include "shell/Config.h"
+#include "shell/Cp949.h"
 #include "shell/VbError.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ struct Entry {
     QByteArray data;
     const char* password = nullptr; // AES-256 when set
     bool link = false;
+    bool cp949 = false; // the name in code page 949 without the UTF-8 flag, as Korean Windows tools write
 };
 
 void WriteZip(const QString& path, const std::vector<Entry>& entries)
@@ -32,7 +34,8 @@ void WriteZip(const QString& path, const std::vector<Entry>& entries)
     ASSERT_NE(z, nullptr);
     for (const Entry& e : entries) {
         zip_source_t* src = zip_source_buffer(z, e.data.constData(), e.data.size(), 0);
-        const zip_int64_t i = zip_file_add(z, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t i = e.cp949 ? zip_file_add(z, Cp949::Encode(e.name).constData(), src, ZIP_FL_ENC_CP437)
+                                      : zip_file_add(z, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(i, 0) << e.name.toStdString();
         if (e.password) {
             ASSERT_EQ(zip_file_set_encryption(z, i, ZIP_EM_AES_256, e.password), 0);
@@ -857,6 +860,30 @@ TEST_F(RestoreTest, OnlyTheDatabaseFileIsInstalled)
     ui().now = ui().now.addSecs(1);
     EXPECT_TRUE(frmFTPDOWN::RestoreFromArchive(home() + "/in.zip")
                     .message.endsWith("설치하지 않았습니다: x1.txt, x2.txt, x3.txt, x4.txt, x5.txt 외 2개"));
+}
+
+TEST_F(RestoreTest, AnArchiveMadeOnKoreanWindowsRestoresItsDatabase)
+{
+    modINI::WriteIniValue("데이타", "파일위치", ".\\data\\로컬자료.db", SettingIni());
+    MakeDatabase(home() + "/data/로컬자료.db", "original");
+    MakeDatabase(home() + "/other.db", "restored");
+    WriteZip(home() + "/in.zip", {{"로컬자료.db", ReadFile(home() + "/other.db"), nullptr, false, true},
+                                  {"백업 데이터.db", "x", nullptr, false, true}});
+    QFile::remove(home() + "/other.db");
+    // the names are raw code page 949: no UTF-8 flag (bit 11) in the central directory
+    const QByteArray zip = ReadFile(home() + "/in.zip");
+    const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GE(central, 0);
+    EXPECT_EQ(zip[central + 9] & 0x08, 0);
+    EXPECT_TRUE(zip.contains(Cp949::Encode(QStringLiteral("로컬자료.db"))));
+
+    QStringList names;
+    ASSERT_TRUE(modZIP::EntryNames(home() + "/in.zip", names));
+    EXPECT_EQ(names, QStringList({"로컬자료.db", "백업 데이터.db"}));
+    const frmFTPDOWN::RestoreOutcome outcome = frmFTPDOWN::RestoreFromArchive(home() + "/in.zip");
+    EXPECT_TRUE(outcome.restored) << outcome.message.toStdString();
+    EXPECT_EQ(Marker(home() + "/data/로컬자료.db"), "restored");
+    EXPECT_TRUE(outcome.message.endsWith("설치하지 않았습니다: 백업 데이터.db")) << outcome.message.toStdString();
 }
 
 TEST_F(RestoreTest, OnlyTheLastReplacedFileIsKept)

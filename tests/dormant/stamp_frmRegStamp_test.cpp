@@ -398,6 +398,45 @@ TEST_F(StampTest, NamesFromTheRowOrTheLoginNeverLeaveTheirFolder)
     }
 }
 
+TEST_F(StampTest, AnOldRecordNamingAnythingButAPictureIsNeitherFetchedNorWritten)
+{
+    // The web folder holds a file under each name: a record naming one must not bring it down.
+    QDir().mkpath(ftp_->root() + "/" + kFtpUser + "/" + kId);
+    for (const QString stored : {"stamp.exe", "stamp.php", "stamp.htm"}) {
+        SCOPED_TRACE(stored.toStdString());
+        QFile served(OnServer(kId, stored));
+        ASSERT_TRUE(served.open(QIODevice::WriteOnly) && served.write("MZ\x90\0 not a picture") > 0);
+        served.close();
+        Query(centralDb, "update 회원정보 set 도장이미지 = ? where 아이디 = ?", {stored, kId});
+        ui().messages.clear();
+        const size_t before = web_->requests().size();
+        Open();
+        EXPECT_EQ(web_->requests().size(), before);
+        EXPECT_TRUE(ShowsNoImage());
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].text.contains(stored)) << ui().messages[0].text.toStdString();
+        EXPECT_EQ(QDir(home()).entryList({"stamp*"}, QDir::Files), QStringList());
+        delete win.data();
+    }
+    // A picture name whose file is no such picture (an error page, another format) is not written.
+    QFile page(OnServer(kId, "stamp.jpg"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly) && page.write("<html><body>404</body></html>") > 0);
+    page.close();
+    ASSERT_TRUE(QFile::copy(Picture("seal.gif", 70, 70, "GIF"), OnServer(kId, "stamp.gif")));
+    for (const QString stored : {"stamp.jpg", "stamp.gif"}) {
+        SCOPED_TRACE(stored.toStdString());
+        if (stored == "stamp.gif") // a JPEG published under the gif name
+            ASSERT_TRUE(QFile::remove(OnServer(kId, stored)) && QFile::copy(Picture("x.jpg", 70, 70), OnServer(kId, stored)));
+        Query(centralDb, "update 회원정보 set 도장이미지 = ? where 아이디 = ?", {stored, kId});
+        const size_t before = web_->requests().size();
+        Open();
+        EXPECT_EQ(web_->requests().size(), before + 1);
+        EXPECT_TRUE(ShowsNoImage());
+        EXPECT_EQ(QDir(home()).entryList({"stamp*"}, QDir::Files), QStringList());
+        delete win.data();
+    }
+}
+
 TEST_F(StampTest, AnIdWithoutARowStillSendsButRecordsNothing)
 {
     gLoginId = QStringLiteral("norow");
@@ -434,9 +473,10 @@ TEST(StampNames, StoredNamesIdsAndAddresses)
 {
     EXPECT_EQ(frmRegStamp::StoredName("a.jpeg"), "stamp.peg");
     EXPECT_EQ(frmRegStamp::StoredName("Stamp.GIF"), "stamp.GIF");
-    for (const char* plain : {"stamp.jpg", "stamp.GIF", "stamp.peg", "stamp.2a9"})
+    for (const char* plain : {"stamp.jpg", "stamp.GIF", "stamp.peg", "stamp.Jpg"})
         EXPECT_TRUE(frmRegStamp::PlainStoredName(plain)) << plain;
-    for (const char* other : {"stamp.jp", "stamp.jpeg", "x.jpg", "stamp./..", "stamp.j g", "stamp.가나다", ""})
+    for (const char* other : {"stamp.jp", "stamp.jpeg", "x.jpg", "stamp./..", "stamp.j g", "stamp.가나다", "",
+                              "stamp.2a9", "stamp.exe", "stamp.php", "stamp.htm"})
         EXPECT_FALSE(frmRegStamp::PlainStoredName(QString::fromUtf8(other))) << other;
     for (const char* id : {"kim", "stamp user+1", "a.b", "홍길동"})
         EXPECT_TRUE(frmRegStamp::PlainMemberId(QString::fromUtf8(id))) << id;

@@ -116,7 +116,7 @@ QString refusalOf(const QByteArray& bytes, const QString& stored)
     const QByteArray format = reader.format();
     const QImage picture = reader.read();
     const QByteArray promised = promisedFormat(stored);
-    if (picture.isNull() || promised.isEmpty() || format != promised || !frmRegStamp::PlainStoredName(stored))
+    if (picture.isNull() || format != promised || !frmRegStamp::PlainStoredName(stored))
         return kKindMessage;
     if (picture.width() != 70 || picture.height() != 70)
         return sizeMessage(picture.width(), picture.height());
@@ -256,12 +256,7 @@ QString frmRegStamp::StoredName(const QString& fileName) { return QStringLiteral
 
 bool frmRegStamp::PlainStoredName(const QString& stored)
 {
-    if (stored.size() != 9 || !stored.startsWith(QStringLiteral("stamp.")))
-        return false;
-    for (QChar c : stored.right(3))
-        if (!(c.unicode() < 128 && c.isLetterOrNumber()))
-            return false;
-    return true;
+    return stored.size() == 9 && stored.startsWith(QStringLiteral("stamp.")) && !promisedFormat(stored).isEmpty();
 }
 
 bool frmRegStamp::PlainMemberId(const QString& id)
@@ -350,21 +345,24 @@ void frmRegStamp::load_IMG()
             btnDelIMG->setEnabled(false);
         } else {
             Image1 = QImage();
-            // Only a plain "stamp.xxx" becomes a file of the program folder, only a plain id a folder
-            // of the address; anything else shows as "NO Image" (the registration can still go).
-            const QString url = PlainStoredName(stored) && PlainMemberId(id)
-                                    ? StampUrl(Config::Value("stamp/web_base"), id, stored.right(3))
-                                    : QString();
-            if (!url.isEmpty()) {
-                const Http::Reply reply = Http::Get(url);
-                if (reply.ok && reply.status == 200) {
-                    const QString local = ProgramFolder() + "/" + stored;
-                    QFile f(local);
-                    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                                         f.write(reply.body) == reply.body.size();
-                    f.close();
-                    if (!(written && Image1.load(local)))
-                        Image1.loadFromData(reply.body);
+            // Only a name an upload could have stored ("stamp." and jpg or gif) is fetched, and only
+            // the picture it promises becomes a file of the program folder; anything else shows as
+            // "NO Image" (the registration can still go).
+            if (!PlainStoredName(stored)) {
+                MsgBox(QStringLiteral("등록된 도장이미지 이름(%1)이 JPG나 GIF 파일이 아니어서 내려받지 않았습니다.\n"
+                                      "도장이미지를 다시 올려주세요.").arg(stored),
+                       MsgIcon::Exclamation);
+            } else if (PlainMemberId(id)) {
+                const Http::Reply reply = Http::Get(StampUrl(Config::Value("stamp/web_base"), id, stored.right(3)));
+                QBuffer buffer;
+                buffer.setData(reply.body);
+                buffer.open(QIODevice::ReadOnly);
+                QImageReader reader(&buffer);
+                if (reply.ok && reply.status == 200 && reader.format() == promisedFormat(stored)) {
+                    Image1 = reader.read();
+                    QFile f(ProgramFolder() + "/" + stored);
+                    if (!Image1.isNull() && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        f.write(reply.body);
                 }
             }
             if (Image1.isNull()) {

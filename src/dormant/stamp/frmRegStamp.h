@@ -56,7 +56,7 @@ public:
 
     // "stamp." and the last three characters of the file name.
     static QString StoredName(const QString& fileName);
-    // A stored name that may become a local file name: "stamp." and three ASCII letters or digits.
+    // A stored name that may become a local file name: "stamp." and jpg, peg or gif (any case).
     static bool PlainStoredName(const QString& stored);
     // A login id that is one folder name: not empty, no "/", "\", ".." or control characters.
     static bool PlainMemberId(const QString& id);

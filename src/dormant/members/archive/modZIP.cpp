@@ -1,6 +1,7 @@
 #include "dormant/members/archive/modZIP.h"
 
 #include "shell/Config.h"
+#include "shell/Cp949.h"
 #include "shell/modMain.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <zip.h>
 
@@ -44,6 +46,19 @@ struct ZipCloser {
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 void Print(const QString& line) { OnUnzipPrint((line + "\n").toLocal8Bit()); }
+
+// An entry's name as it was written: UTF-8 (flagged or not), else code page 949, which zip tools on
+// Korean Windows write without the UTF-8 flag. Hangul in code page 949 is never valid UTF-8.
+QString EntryName(zip_t* z, zip_uint64_t index)
+{
+    const char* raw = zip_get_name(z, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    const QByteArray bytes(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = utf8.decode(bytes);
+    return utf8.hasError() ? Cp949::Decode(bytes) : name;
+}
 
 // Stored name (zip names use '/'), the absolute path of a file, relative to the upper-cased root.
 QString StoredName(const QString& path, const QString& root)
@@ -225,10 +240,10 @@ bool EntryNames(const QString& zipFileName, QStringList& names)
         return false;
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(z.get(), i, 0);
-        if (!raw)
+        const QString name = EntryName(z.get(), i);
+        if (name.isEmpty())
             return false;
-        names << QString::fromUtf8(raw).replace('\\', '/');
+        names << QString(name).replace('\\', '/');
     }
     return true;
 }
@@ -251,8 +266,7 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     // the whole archive is checked before anything is written
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* raw = zip_get_name(z.get(), i, 0);
-        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        const QString name = EntryName(z.get(), i);
         if (!IsSafeEntryName(name) || IsLink(z.get(), i)) {
             Print(QStringLiteral("error:  unsafe entry refused: %1").arg(name));
             return kUnzipSevereError;
@@ -280,7 +294,7 @@ int32_t VBUnzip(const QString& zipFileName, const QString& extractDir, const Unz
             ++errors;
             continue;
         }
-        QString name = QString::fromUtf8(st.name);
+        QString name = EntryName(z.get(), i);
         name.replace('\\', '/');
         if (!wanted(name))
             continue;
