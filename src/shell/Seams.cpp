@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -92,14 +95,35 @@ QString RealSeams::PasswordInput(const QString& prompt, const QString& title, bo
 
 int RealSeams::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
+namespace {
+
+// Qt's own file dialog, in the program's language (a desktop's dialog would follow the system's),
+// its date column as wide as a date of the system's locale.
+QString chooseFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, bool save)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (auto* list = dialog.findChild<QTreeView*>()) {
+        const QString longest = QLocale::system().toString(QDateTime(QDate(2026, 12, 28), QTime(12, 59, 59)),
+                                                           QLocale::ShortFormat);
+        constexpr int kDateColumn = 3;
+        list->header()->resizeSection(kDateColumn, list->fontMetrics().horizontalAdvance(longest) + 24);
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+} // namespace
+
 QString RealSeams::OpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return chooseFile(parent, caption, dir, filter, false);
 }
 
 QString RealSeams::SaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return chooseFile(parent, caption, dir, filter, true);
 }
 
 void RealSeams::EndProgram(int code)

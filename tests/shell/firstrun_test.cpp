@@ -24,6 +24,13 @@
 #include <QTest>
 #include <QTranslator>
 #include <QCalendarWidget>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include "shell/Seams.h"
 
 using namespace modMain;
 
@@ -52,6 +59,56 @@ TEST(QtTranslations, StandardButtonsSpeakKorean)
     EXPECT_EQ(calendar.locale().monthName(12), QStringLiteral("12월"));
     EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), QStringLiteral("월"));
     QLocale::setDefault(QLocale::system());
+}
+
+TEST(QtTranslations, TheFileDialogSpeaksKoreanWhateverTheSystemLanguage)
+{
+    // The test runs as the program does: the application object made under the system's LANG.
+    QTranslator* qt = ShellUi::InstallQtTranslations();
+    ASSERT_NE(qt, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("보관"));
+    QStringList shown;
+    QString folderType, folderDate;
+    int dateWidth = 0, dateTextWidth = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = dialog ? dialog->findChild<QTreeView*>() : nullptr;
+        if (!list || !list->model())
+            return;
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r)
+            if (list->model()->index(r, 0, root).data().toString() == QStringLiteral("보관")) {
+                folderType = list->model()->index(r, 2, root).data().toString();
+                folderDate = list->model()->index(r, 3, root).data().toString();
+                dateWidth = list->header()->sectionSize(3);
+                dateTextWidth = list->fontMetrics().horizontalAdvance(folderDate);
+            }
+        if (folderDate.isEmpty())
+            return;
+        for (auto* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label->text();
+        for (auto* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible() && !button->text().isEmpty())
+                shown << button->text();
+        poll.stop();
+        dialog->reject();
+    });
+    poll.start(20);
+    EXPECT_EQ(RealSeams().SaveFileName(nullptr, QStringLiteral("저장"), dir.path(), QString()), QString());
+    QCoreApplication::removeTranslator(qt);
+    delete qt;
+    EXPECT_EQ(folderType, QStringLiteral("폴더"));
+    const QString today = QFileInfo(dir.path() + "/보관").lastModified().toString("yy. M. d.");
+    EXPECT_TRUE(folderDate.startsWith(today) && (folderDate.contains("오전") || folderDate.contains("오후")))
+        << folderDate.toStdString();
+    EXPECT_GE(dateWidth, dateTextWidth + 8);
+    EXPECT_TRUE(shown.contains(QStringLiteral("파일 이름(&N):"))) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("저장(&S)"))) << shown.join('|').toStdString();
+    for (const QString& text : shown) // nothing in English
+        EXPECT_FALSE(text.contains(QRegularExpression("[A-Za-z]{3,}"))) << text.toStdString();
 }
 
 // ---------------------------------------------------------------- login and sign-in
