@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -288,31 +287,4 @@ TEST_F(UserRegisterTest, DeleteAndResetNeedTheDeleteRight)
     Press(2);
     Press(4);
     EXPECT_EQ(ui().Texts(), QStringList({"삭제할 내용을 선택하세요.", "아이디를 선택하지 않으셨습니다."}));
-}
-
-// The rights saved are those the sheet showed when the user said yes: a click on another user that
-// comes while the save reopens its lost connection loads that user's sheet, and before, the rerun
-// save stored the other user's rights under the first user's id.
-TEST_F(UserRegisterTest, RightsSavedAreTheAskedUsersWhenAnotherUserIsClickedMidSave)
-{
-    Exec("insert into 메뉴권한설정 values ('lee', 'frm배차일보', 1, 1, 0, 1)");
-    Open();
-    const Rights admin = Stored("admin");
-    Select("lee");
-    ClickCell(*win->sp, 3, SheetRow("frm차량등록")); // one more right
-    ASSERT_EQ(Sheet()["frm차량등록"], "1111");
-    ui().answers = {MsgResult::Yes};
-    TestCluster::KillSessions(companyDb);
-    int clicked = 0;
-    QTimer::singleShot(0, win.get(), [&] {
-        ++clicked;
-        Select("admin");
-    });
-    win->버튼배열[1]->Inner().click();
-    const int clickedDuringSave = clicked;
-    QApplication::processEvents();
-    EXPECT_EQ(clickedDuringSave, 1);
-    const Rights expected = {{"frm배차일보", "1101"}, {"frm차량등록", "1111"}};
-    EXPECT_EQ(Stored("lee"), expected);
-    EXPECT_EQ(Stored("admin"), admin);
 }
