@@ -1,6 +1,7 @@
 #include "dispatch/frm배차일보.h"
 
 #include "controls/KeyRoute.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
@@ -12,7 +13,7 @@
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
 #include "shell/Formats.h"
-#include "shell/ListReload.h"
+#include "shell/Busy.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -77,7 +78,6 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     gSuppressResize = -1;
     setWindowTitle(QStringLiteral("배차일보"));
     Vbc::MarkAsForm(this);
-    SetListReload(*this, [this] { 조회(); });
     entry = std::make_unique<DispatchEntry>(DispatchEntry::Kind::Report, this);
     DispatchEntry& e = *entry;
 
@@ -88,6 +88,7 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     sp->SetAllowColMove(true);
     sp->SetUserResizeCol(1);
     spb = new Spread(backPanel);
+    list_ = std::make_unique<ListLoad>(*this, *sp, spb, [this] { 조회(); });
 
     버튼.resize(9);
     const struct {
@@ -285,14 +286,9 @@ bool frm배차일보::dayEntries(QStringList& entries)
 
 void frm배차일보::LoadDay(const QString& date)
 {
-    // A failed read never leaves the previous result on screen as if it were current.
-    const auto emptied = [this] {
-        sp->SetMaxRows(0);
-        showTotals({}, {});
-    };
     QStringList entries;
     if (!dayEntries(entries))
-        return emptied();
+        return list_->Empty();
     const QString sql = DayQuery(entries);
     ColumnMap map;
     std::vector<ShownColumn> phones; // the phone numbers as shown
@@ -304,10 +300,9 @@ void frm배차일보::LoadDay(const QString& date)
     }
     ColumnResult rows;
     Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); }))
-        return emptied();
+    if (!list_->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); }))
+        return;
     sp->SetReDraw(false);
-    sp->SetMaxRows(0);
     sp->LoadRows(rows, map, 0, 1, phones); // the row keys as the tags of column 1
     // The sums of the amounts.
     const QVector<int> amountColumns = frm배차일보::amountColumns(entries);
@@ -435,6 +430,9 @@ void frm배차일보::writeRow(int row, const QStringList& entries)
 
 void frm배차일보::SaveDispatchEntry()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight("frm배차일보", "저장", false))
         return;
     QString number;
@@ -466,6 +464,9 @@ void frm배차일보::SaveDispatchEntry()
 
 void frm배차일보::DeleteDispatchEntry()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight("frm배차일보", "삭제", false))
         return;
     const QString key = entry->txtSel->text().trimmed();
@@ -487,6 +488,9 @@ void frm배차일보::PrintConsignmentReceipt() { entry->PrintCertificate(); }
 
 void frm배차일보::SaveDayMemo()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight("frm배차일보", "저장", false))
         return;
     const QString date = entry->날짜->Date().toString("yyyy-MM-dd");

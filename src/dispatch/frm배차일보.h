@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class ListLoad;
 class QFrame;
 class QPlainTextEdit;
 class Spread;
@@ -63,6 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    std::unique_ptr<ListLoad> list_;
     QSize clientSize() const;
     void layOut();
     void rowClick(int row);

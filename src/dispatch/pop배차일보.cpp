@@ -6,6 +6,7 @@
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
+#include "shell/Busy.h"
 #include "shell/MenuRights.h"
 #include "shell/modMain.h"
 
@@ -141,6 +142,9 @@ void pop배차일보::NewDispatchEntry()
 
 void pop배차일보::SaveDispatchEntry()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight("frm배차일보", "저장", false))
         return;
     QString number;
@@ -151,6 +155,9 @@ void pop배차일보::SaveDispatchEntry()
 
 void pop배차일보::DeleteDispatchEntry()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight("frm배차일보", "삭제", false))
         return;
     if (entry->Delete())

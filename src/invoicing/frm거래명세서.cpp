@@ -2,6 +2,7 @@
 
 #include "controls/GridExport.h"
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -194,6 +195,8 @@ frm거래명세서::frm거래명세서(QWidget* parent) : QWidget(parent)
 
     sp = new Spread(backPanel);
     spb = new Spread(backPanel);
+    // a dispatch changed from the list whose save may have gone through shows again
+    list_ = std::make_shared<ListLoad>(*this, *sp, spb, [this] { QueryStatement(); });
     sp->SetOperationMode(OperationMode::SingleSelect);
     sp->SetUserResizeCol(1);
     sp->Block(-1, -1, -1, -1).SetLock(true);
@@ -424,17 +427,11 @@ void frm거래명세서::QueryStatement()
     const QString from = Vb::FormatDate(fndEday[0]->ShownDate(), "yyyy-mm-dd");
     const QString to = Vb::FormatDate(fndEday[1]->ShownDate(), "yyyy-mm-dd");
     ColumnResult rows;
-    Runner run;
-    const bool ok = run.Run(gCompanyDb, [&](DbConnection& db) {
-        rows = FetchColumns(db, StatementSql(), {from, to, client});
-    });
+    if (!list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, StatementSql(), {from, to, client}); }))
+        return;
     sp->SetReDraw(false);
-    sp->SetMaxRows(0);
-    if (ok)
-        fillFromFetch(rows, items);
+    fillFromFetch(rows, items);
     sp->SetReDraw(true);
-    if (!ok)
-        modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
 }
 
 void frm거래명세서::fillFromFetch(const ColumnResult& rows, const QStringList& items)

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include <memory>
 
+class ListLoad;
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
@@ -105,6 +107,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     bool readLayout(QStringList& items);
     void fillFromFetch(const ColumnResult& rows, const QStringList& items);
     void clientChanged();

@@ -9,6 +9,7 @@
 #include "controls/rLabel.h"
 #include "invoicing/TaxInvoicePrint.h"
 #include "printing/modPrint.h"
+#include "shell/Busy.h"
 #include "shell/Db.h"
 #include "shell/ListReload.h"
 #include "shell/MenuRights.h"
@@ -1213,6 +1214,9 @@ void frm세금계산서::sp2_Click(int col, int row)
 
 void frm세금계산서::SaveInvoice()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenu, QStringLiteral("저장"), false))
         return;
     if (!SheetReady())
@@ -1292,6 +1296,9 @@ void frm세금계산서::SaveInvoice()
 
 void frm세금계산서::DeleteInvoice()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenu, QStringLiteral("삭제"), false))
         return;
     const QString id = selectedId_.trimmed();

@@ -1,6 +1,7 @@
 #include "masterdata/frm거래처등록.h"
 
 #include "controls/IniColumnLayout.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
@@ -12,10 +13,10 @@
 #include "masterdata/pop주소찾기.h"
 #include "masterdata/pop화주아이디.h"
 #include "masterdata/FormParts.h"
+#include "shell/Busy.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
-#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -155,7 +156,6 @@ const bool kResetLinks = AtReset([] {
 
 frm거래처등록::frm거래처등록(QWidget* parent) : QWidget(parent)
 {
-    SetListReload(*this, [this] { LoadClientList(); });
     setWindowTitle(QStringLiteral("거래처등록"));
     buildControls();
     Form_Load();
@@ -304,6 +304,7 @@ void frm거래처등록::buildControls()
         return g;
     };
     sp = makeList(backPanel);
+    list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { LoadClientList(); });
     sp->Move(7290, 1050, 10000, 6000);
     sp_org = makeList(this);
     sp_org->hide();
@@ -451,7 +452,6 @@ int frm거래처등록::ColumnOf(int field) const
 
 void frm거래처등록::LoadClientList()
 {
-    sp->SetMaxRows(0);
     QString sql = QString::fromUtf8(kListSelect);
     QStringList where;
     QVariantList params;
@@ -470,8 +470,7 @@ void frm거래처등록::LoadClientList()
     sql += QStringLiteral(" order by 거래처명");
 
     ColumnResult rows;
-    Runner run;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+    if (!list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
     // each field into the column that carries its number
     ColumnMap map;
@@ -750,6 +749,9 @@ QString frm거래처등록::SelectedFor(const QString& right, const QString& ref
 
 void frm거래처등록::SaveClient()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenuId, QStringLiteral("저장"), false))
         return;
     const QString name = Name();
@@ -836,6 +838,9 @@ void frm거래처등록::SaveClient()
 
 void frm거래처등록::DeleteClient()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     const QString old = SelectedFor(QStringLiteral("삭제"), QStringLiteral("삭제할 자료를 선택하세요."));
     if (old.isEmpty())
         return;
@@ -854,6 +859,9 @@ void frm거래처등록::DeleteClient()
 
 void frm거래처등록::RenameClient()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     const QString old = SelectedFor(QStringLiteral("저장"), QStringLiteral("거래처를 선택하세요."));
     if (old.isEmpty())
         return;
@@ -909,10 +917,19 @@ void frm거래처등록::AddressSearch()
     pop주소찾기::SearchFromBox(*주소번, *사업장우편번호, QStringLiteral("3"), this);
 }
 
-void frm거래처등록::ResetShipperPassword() { ClientWebLogin::ResetShipperPassword(Sel()); }
+void frm거래처등록::ResetShipperPassword()
+{
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
+    ClientWebLogin::ResetShipperPassword(Sel());
+}
 
 void frm거래처등록::RegisterOrDeleteShipperId()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     ClientWebLogin::RegisterOrDeleteShipperId(Sel(), 화주아이디->TextVal());
 }
 
@@ -922,4 +939,10 @@ void frm거래처등록::AddCallerIdNumber()
                                       {&CID전화번호, &CID업체명, &CID담당자, &CID메모, &CID추가여부}, this);
 }
 
-void frm거래처등록::DeleteCallerIdNumber() { ClientWebLogin::DeleteCallerIdNumber(*sp1, 거래처명->TextVal()); }
+void frm거래처등록::DeleteCallerIdNumber()
+{
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
+    ClientWebLogin::DeleteCallerIdNumber(*sp1, 거래처명->TextVal());
+}

@@ -16,7 +16,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
+class ListLoad;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -96,6 +98,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void buildControls();
     void layOut();
     void Form_Load();

@@ -1,11 +1,12 @@
 #include "masterdata/frm사용자등록.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "shell/Busy.h"
 #include "shell/DbFetch.h"
-#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -45,7 +46,6 @@ QColor Even() { return QColor(240, 248, 255); }
 
 frm사용자등록::frm사용자등록(QWidget* parent) : WorkspaceWindow(parent)
 {
-    SetListReload(*this, [this] { LoadUserList(); });
     setWindowTitle(QStringLiteral("사용자등록"));
     backPanel = new QFrame(this);
 
@@ -78,6 +78,7 @@ frm사용자등록::frm사용자등록(QWidget* parent) : WorkspaceWindow(parent
     txtMemo->SetIMEMode(10);
 
     sp2 = new Spread(backPanel);
+    list_ = std::make_shared<ListLoad>(*this, *sp2, nullptr, [this] { LoadUserList(); });
     sp2->SetMaxCols(3);
     sp2->SetMaxRows(0);
     const QStringList listHeads = {"아이디", "비밀번호", "사용자명"};
@@ -193,12 +194,10 @@ void frm사용자등록::NewUser()
 
 void frm사용자등록::LoadUserList()
 {
-    sp2->SetMaxRows(0);
-    Runner run;
     ColumnResult rows;
     const QString sql = "select 아이디, case when length(비밀번호) > 0 then ? else '' end as 암호표시, 사용자명 "
                         "from 로그인 order by 아이디";
-    if (run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {PasswordMask()}); }))
+    if (list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {PasswordMask()}); }))
         sp2->LoadRows(rows, rows.Resolve({{"아이디", 1}, {"암호표시", 2}, {"사용자명", 3}}));
     sp2->ClearSelection();
 }
@@ -226,6 +225,9 @@ void frm사용자등록::ShowSelectedUser(int row)
 
 void frm사용자등록::SaveUser()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kFormId, QStringLiteral("저장"), false))
         return;
     const bool newUser = txtID->Enabled();
@@ -259,7 +261,8 @@ void frm사용자등록::SaveUser()
             return;
     }
 
-    // The user and its rights as one unit.
+    // The user and its rights as one unit, with the rights as the sheet showed them when asked.
+    const std::vector<MenuRights> rights = RightsToSave(newUser);
     const bool saved = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         if (newUser)
             db.Query("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, '', ?, ?, ?)",
@@ -267,7 +270,7 @@ void frm사용자등록::SaveUser()
         else
             db.Query("update 로그인 set 사용자명 = ?, 연락처 = ?, 비고 = ? where 아이디 = ?", {name, tel, memo, id},
                      nullptr);
-        WriteRights(db, id, newUser);
+        WriteRights(db, id, rights);
     });
     if (!saved)
         return;
@@ -281,6 +284,9 @@ void frm사용자등록::SaveUser()
 
 void frm사용자등록::DeleteUser()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kFormId, QStringLiteral("삭제"), false))
         return;
     const QString id = txtID->TextVal().trimmed();
@@ -303,6 +309,9 @@ void frm사용자등록::DeleteUser()
 
 void frm사용자등록::ResetPassword()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kFormId, QStringLiteral("삭제"), false))
         return;
     const QString id = txtID->TextVal().trimmed();
@@ -413,17 +422,23 @@ void frm사용자등록::HeaderBoxClicked(int index)
     sp->SetEventEnabled(true);
 }
 
-void frm사용자등록::WriteRights(DbConnection& db, const QString& id, bool newUser) const
+std::vector<frm사용자등록::MenuRights> frm사용자등록::RightsToSave(bool newUser) const
+{
+    std::vector<MenuRights> rows;
+    for (int r = 1; r <= sp->MaxRows(); ++r) {
+        MenuRights m{sp->GetText(kMenuId, r).trimmed(), {}};
+        for (int i = 0; i < 4; ++i)
+            m.rights[size_t(i)] = newUser ? 1 : static_cast<int>(Vb::Val(sp->GetText(kView + i, r)));
+        if (newUser || m.rights[0] + m.rights[1] + m.rights[2] + m.rights[3] != 0)
+            rows.push_back(std::move(m));
+    }
+    return rows;
+}
+
+void frm사용자등록::WriteRights(DbConnection& db, const QString& id, const std::vector<MenuRights>& rows)
 {
     db.Query("delete from 메뉴권한설정 where 아이디 = ?", {id}, nullptr);
     const QString insert = "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values (?, ?, ?, ?, ?, ?)";
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
-        const QString menu = sp->GetText(kMenuId, r).trimmed();
-        int v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = newUser ? 1 : static_cast<int>(Vb::Val(sp->GetText(kView + i, r)));
-        if (!newUser && v[0] + v[1] + v[2] + v[3] == 0)
-            continue;
-        db.Query(insert, {id, menu, v[0], v[1], v[2], v[3]}, nullptr);
-    }
+    for (const MenuRights& m : rows)
+        db.Query(insert, {id, m.menu, m.rights[0], m.rights[1], m.rights[2], m.rights[3]}, nullptr);
 }

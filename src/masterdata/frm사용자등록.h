@@ -8,10 +8,14 @@
 // Passwords are never shown: the list shows a mask for a user who has one.
 #include "masterdata/WorkspaceWindow.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <vector>
+#include <memory>
 
+class ListLoad;
 class DbConnection;
 class QCheckBox;
 class QFrame;
@@ -46,6 +50,7 @@ public:
     void 버튼배열_Click(int index);
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void Form_Load();
     void NewUser();
     void SaveUser();
@@ -60,8 +65,16 @@ private:
     void LoadRights(const QString& id);
     void ApplyRightsClick(int col, int row);
     void HeaderBoxClicked(int index);
-    // Rewrites the id's rights rows: every right on every menu for a new user, the sheet otherwise.
-    void WriteRights(DbConnection& db, const QString& id, bool newUser) const;
+    // One menu's rights as the sheet shows them (조회, 저장, 삭제, 출력).
+    struct MenuRights {
+        QString menu;
+        std::array<int, 4> rights;
+    };
+    // The rows a save writes, read from the sheet before the save's first statement: every right on
+    // every menu for a new user, the sheet's rows with a right otherwise.
+    std::vector<MenuRights> RightsToSave(bool newUser) const;
+    // Rewrites the id's rights rows.
+    static void WriteRights(DbConnection& db, const QString& id, const std::vector<MenuRights>& rows);
 
     void layOut() override;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/frm주선사등록.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
@@ -7,8 +8,8 @@
 #include "controls/rTextBox.h"
 #include "masterdata/pop주소찾기.h"
 #include "masterdata/FormParts.h"
+#include "shell/Busy.h"
 #include "shell/DbFetch.h"
-#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -48,7 +49,6 @@ const MirrorColumn kMirror[] = {
 
 frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent)
 {
-    SetListReload(*this, [this] { LoadProfileList(); });
     setWindowTitle(QStringLiteral("자사등록"));
 
     // The mailing address group and the key box lie behind the back panel.
@@ -137,6 +137,7 @@ frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent
     설치일자->setGeometry(Px(4965), Px(150 + 9 * 450), Px(2055), Px(345));
 
     sp = new Spread(backPanel);
+    list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { LoadProfileList(); });
     sp->SetMaxCols(15);
     sp->SetMaxRows(0);
     const QStringList heads = {"√",        "사용자상호", "전화번호", "팩스번호", "휴대폰번호",
@@ -220,10 +221,8 @@ void frm주선사등록::버튼_Click(int index)
 
 void frm주선사등록::LoadProfileList()
 {
-    sp->SetMaxRows(0);
-    Runner run;
     ColumnResult rows;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) {
+    if (!list_->Fetch(gCompanyDb, [&](DbConnection& db) {
             rows = FetchColumns(db, "select * from 주선사정보 order by 일련번호");
         }))
         return;
@@ -324,6 +323,9 @@ int frm주선사등록::RowOfKey(const QString& key) const
 
 void frm주선사등록::DeleteProfile()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenuId, QStringLiteral("삭제"), false))
         return;
     const QString key = txtSel->Text().trimmed();
@@ -357,6 +359,9 @@ void frm주선사등록::WriteRowFromFields(int row)
 
 void frm주선사등록::SaveProfile()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenuId, QStringLiteral("저장"), false))
         return;
     const QString name = 사용자상호->TextVal();

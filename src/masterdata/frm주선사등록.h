@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class ListLoad;
 class QCheckBox;
 class QDate;
 class QFrame;
@@ -58,6 +60,7 @@ public:
     void 버튼_Click(int index);
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void Form_Load();
     void NewProfile();
     void ClearProfileFields();

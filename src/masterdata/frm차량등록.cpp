@@ -1,6 +1,7 @@
 #include "masterdata/frm차량등록.h"
 
 #include "controls/IniColumnLayout.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -11,10 +12,10 @@
 #include "masterdata/popCID추가.h"
 #include "masterdata/pop주소찾기.h"
 #include "masterdata/FormParts.h"
+#include "shell/Busy.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
-#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
@@ -114,7 +115,6 @@ bool AllDigits(const QString& s)
 
 frm차량등록::frm차량등록(QWidget* parent) : QWidget(parent)
 {
-    SetListReload(*this, [this] { LoadVehicleList(); });
     setWindowTitle("차량등록");
     buildControls();
     Form_Load();
@@ -173,6 +173,7 @@ void frm차량등록::buildControls()
 
     // The list.
     sp = new Spread(backPanel);
+    list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { LoadVehicleList(); });
     designList(*sp);
 
     // Entry panel.
@@ -455,7 +456,6 @@ void frm차량등록::ClearVehicleFields()
 
 void frm차량등록::LoadVehicleList()
 {
-    sp->SetMaxRows(0);
     QString sql = "select * from 차량정보 where true";
     QVariantList params;
     const QString kind = 차량조회구분->Text();
@@ -472,9 +472,8 @@ void frm차량등록::LoadVehicleList()
     }
     sql += " order by 차량번호";
 
-    Runner run;
     ColumnResult rows;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+    if (!list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
     std::array<int, kColumns + 1> source{};
     for (int f = 1; f <= kColumns; ++f)
@@ -624,6 +623,9 @@ void frm차량등록::writeListRow(int row, bool newRow)
 
 void frm차량등록::SaveVehicle()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenuId, "저장", false))
         return;
     const QString plate = 차량번호->TextVal().trimmed();
@@ -793,6 +795,9 @@ void frm차량등록::SaveDriverMember()
 
 void frm차량등록::DeleteVehicle()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!Func::CheckMenuRight(kMenuId, "삭제", false))
         return;
     const QString key = txtSel->Text().trimmed();
@@ -874,6 +879,9 @@ void frm차량등록::AddCallerIdNumber()
 
 void frm차량등록::RemoveCallerIdNumber()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     const int row = sp1->ActiveRow();
     if (row < 1 || row > sp1->MaxRows())
         return;

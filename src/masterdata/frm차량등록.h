@@ -23,7 +23,9 @@
 #include <map>
 #include <utility>
 #include <vector>
+#include <memory>
 
+class ListLoad;
 class QCheckBox;
 class QFrame;
 class QPlainTextEdit;
@@ -112,6 +114,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void Form_Load();
     void buildControls();
     void designList(Spread& grid);

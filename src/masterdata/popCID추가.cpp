@@ -8,6 +8,7 @@
 #include "controls/rPanel.h"
 #include "controls/rTextBox.h"
 #include "masterdata/ClientWebLogin.h"
+#include "shell/Busy.h"
 #include "shell/Db.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
@@ -189,6 +190,9 @@ bool popCID추가::HandOverTo(Kind kind)
 
 void popCID추가::추가하기()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     modSpdSearch::HideNameList(*lst업체명);
     const QString number = CallerIdBook::StoredNumber(전화번호->Text());
     if (number.trimmed().isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "controls/IniColumnLayout.h"
 #include "controls/KeyRoute.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rButton.h"
@@ -11,6 +12,7 @@
 #include "masterdata/FormParts.h"
 #include "masterdata/popCID추가.h"
 #include "orders/OrderForms.h"
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <optional>
 
 using namespace modMain;
 using Vb::Px;
@@ -149,6 +152,7 @@ frm화물정보입력::frm화물정보입력(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("오더등록"));
     buildControls();
     wireRules();
+    list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { 불러오기(true); });
     built_ = true;
     상차희망일->edit->installEventFilter(this);
     하차희망일->edit->installEventFilter(this);
@@ -875,10 +879,8 @@ void frm화물정보입력::불러오기(bool keepEntry)
     party(from, to);
     ColumnResult rows;
     const QString sql = BoardQuery(int(shippers.size()), restricted);
-    if (!run.Run(gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
-        sp->SetReDraw(true);
+    if (!list_->Fetch(run, gCentralDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    }
 
     // Fields by the header tags, wherever the columns stand; the row number counts down from the
     // top, the order key is the first cell's tag, the arrival word and the phone number are made.
@@ -1273,6 +1275,13 @@ void frm화물정보입력::CancelDispatch()
 
 void frm화물정보입력::버튼_Click(int index)
 {
+    // a save, copy or cancel is not started again while one runs
+    std::optional<BusyAction> busy;
+    if (index == 1 || index == 6 || index == 8 || index == 9) {
+        busy.emplace(*this);
+        if (!busy->Entered())
+            return;
+    }
     auto right = [](const char* r) { return Func::CheckMenuRight(kMenuId, QString::fromUtf8(r), false); };
     switch (index) {
     case 0: 신규(false, false); break;
@@ -1289,6 +1298,13 @@ void frm화물정보입력::버튼_Click(int index)
 
 void frm화물정보입력::버튼배열_Click(int index)
 {
+    // a save is not started again while one runs
+    std::optional<BusyAction> busy;
+    if (index == 1) {
+        busy.emplace(*this);
+        if (!busy->Entered())
+            return;
+    }
     switch (index) {
     case 0: 신규(false, false); break;
     case 1:

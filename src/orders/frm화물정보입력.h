@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 
+class ListLoad;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -140,6 +141,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void closeRegionLists();
     void buildControls();
     void buildPanel();

@@ -3,6 +3,7 @@
 #include "controls/IniColumnLayout.h"
 #include "controls/KeyRoute.h"
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rButton.h"
@@ -14,6 +15,7 @@
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "orders/ReceiptPage.h"
+#include "shell/Busy.h"
 #include "util/WebView.h"
 #include "printing/modPrint.h"
 #include "printing/pop출력범위설정.h"
@@ -478,6 +480,7 @@ frm화주오더등록::frm화주오더등록(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("화주주문정보입력"));
     buildControls();
+    list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { 불러오기(true); });
     wireRules();
     wireSearchBoxes();
     wireOrderGrid();
@@ -1843,6 +1846,13 @@ void frm화주오더등록::ShowReceiptImagePage(const QString& fileName)
 
 void frm화주오더등록::버튼_Click(int index)
 {
+    // a save, link, copy, cancel, delete or memo is not started again while one runs
+    std::optional<BusyAction> busy;
+    if (index == 1 || index == 5 || (index >= 7 && index <= 9) || index == 11 || index == 12 || index == 13) {
+        busy.emplace(*this);
+        if (!busy->Entered())
+            return;
+    }
     auto right = [](const char* r) { return Func::CheckMenuRight(kMenuId, QString::fromUtf8(r), false); };
     switch (index) {
     case 0: 신규(false); break;
@@ -1868,6 +1878,13 @@ void frm화주오더등록::버튼_Click(int index)
 
 void frm화주오더등록::버튼배열_Click(int index)
 {
+    // a save is not started again while one runs
+    std::optional<BusyAction> busy;
+    if (index == 1) {
+        busy.emplace(*this);
+        if (!busy->Entered())
+            return;
+    }
     switch (index) {
     case 0: 신규(false); break;
     case 1:

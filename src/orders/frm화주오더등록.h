@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class ListLoad;
 class ListBox;
 class QCheckBox;
 class QComboBox;
@@ -193,6 +194,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void closeRegionLists();
     void buildControls();
     void buildPanel();

@@ -2,6 +2,7 @@
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
+#include "shell/Busy.h"
 #include "shell/DbFetch.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -83,6 +84,9 @@ void pop매출처별품목::data_load()
 
 void pop매출처별품목::menu_del()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     const int n = sp->SelectionCount();
     if (n == 0) {
         MsgBox(QStringLiteral("삭제할 자료를 선택하세요."), MsgIcon::Question);
@@ -99,11 +103,13 @@ void pop매출처별품목::menu_del()
         if (sp->GetSelection(i, c, r, c2, r2))
             rows.insert(std::min(r, r2));
     }
+    // What is deleted is taken from the list before the first statement.
+    std::vector<std::pair<int, QString>> items;
+    for (int r : rows)
+        if (r >= 1 && r <= sp->MaxRows())
+            items.emplace_back(r, sp->GetText(1, r).trimmed());
     Runner run;
-    for (int r : rows) {
-        if (r < 1 || r > sp->MaxRows())
-            continue;
-        const QString item = sp->GetText(1, r).trimmed();
+    for (const auto& [r, item] : items) {
         if (!run.Execute(gCompanyDb, "delete from 발지착지품목 where 구분 = 3 and 명칭 = ?", {item}))
             return;
         sp->DeleteRows(r, 1);

@@ -1,5 +1,6 @@
 #include "payments/frm가상계좌출금.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
@@ -8,6 +9,7 @@
 #include "payments/OrderServiceList.h"
 #include "payments/Withdrawal.h"
 #include "payments/pop출금정보입력.h"
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/MenuRights.h"
@@ -111,6 +113,7 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
         버튼배열[i] = b;
     }
     sp = new Spread(backPanel);
+    list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { 조회(); });
     sp->SetMaxCols(11);
     const char* const heads[] = {"발생일자", "상차지", "하차지", "화물정보", "운송료", "수수료", "차량번호", "입금액", "출금액", "잔액", "비고"};
     const double widths[] = {17.5, 19, 19, 13.83, 13, 13, 12.58, 13, 13, 16, 37};
@@ -193,7 +196,7 @@ void frm가상계좌출금::버튼배열_Click(int index)
 
 void frm가상계좌출금::조회()
 {
-    sp->SetMaxRows(0);
+    list_->Empty();
     sp->SetReDraw(false);
     const QString from = fndEday[0]->date().toString(QStringLiteral("yyyyMMdd"));
     const QString to = fndEday[1]->date().toString(QStringLiteral("yyyyMMdd"));
@@ -205,16 +208,19 @@ void frm가상계좌출금::조회()
     Recordset carried;
     Runner run;
     if (!run.Open(carried, gVacsDb, QString::fromUtf8(kCarriedSql), {a, a, a, from})) {
+        list_->Empty();
         sp->SetReDraw(true);
         return;
     }
     const QString balance = carried.Eof() ? QStringLiteral("0") : carried.Text(QStringLiteral("잔액"));
     ColumnResult rows;
-    const bool ok = run.Run(gVacsDb, [&](DbConnection& db) {
-        rows = FetchColumns(db, QString::fromUtf8(kListSql), {a, a, a, from, to});
-    });
+    // A balance without its movements is no statement: a failed read shows nothing.
+    if (!list_->Fetch(run, gVacsDb, [&](DbConnection& db) {
+            rows = FetchColumns(db, QString::fromUtf8(kListSql), {a, a, a, from, to});
+        }))
+        return;
     qint64 running = OrderServiceList::Cents(balance);
-    if (ok) {
+    {
         sp->LoadRows(rows, std::vector<FieldColumn>{{"v_start", 2}, {"v_end", 3}, {"v_info", 4}, {"vmoney", 5},
                                                    {"susumoney", 6}, {"carno", 7}, {"cont", 11}});
         const int il = rows.FieldIndex(QStringLiteral("tr_il")), si = rows.FieldIndex(QStringLiteral("tr_si"));
@@ -269,6 +275,9 @@ void frm가상계좌출금::RequestWithdrawal()
         return;
     if (gWithdrawAmount.toLongLong() <= 0)
         return;
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     relay_->Submit();
 }
 
@@ -289,6 +298,9 @@ void frm가상계좌출금::withdrawalDone(const QString& mobile)
 
 void frm가상계좌출금::SettleOpenRequest()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     std::vector<Withdrawal::OpenRequest> open;
     if (!Withdrawal::OpenRequests(gVirtualAccount, open))
         return;

@@ -15,7 +15,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class ListLoad;
 class QDateEdit;
 class QFrame;
 class Spread;
@@ -48,6 +50,7 @@ public:
     Spread* sp = nullptr;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void withdrawalDone(const QString& mobile);
     QSize clientSize() const;
 

@@ -3,6 +3,7 @@
 
 #include "controls/GridExport.h"
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpdSearch.h"
@@ -77,6 +78,7 @@ ReportFrame::ReportFrame(const QString& key, bool twoRows, int buttons, QWidget*
     spb = new Spread(backPanel);
     spb->SetColHeadersShow(false);
     spb->SetMaxRows(1);
+    list = std::make_shared<ListLoad>(*this, *sp, spb);
     lstCode = new ListBox(backPanel);
     lstCode->hide();
 

@@ -15,8 +15,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ListBox;
+class ListLoad;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -68,6 +70,8 @@ public:
     Spread* sp = nullptr;
     Spread* spb = nullptr;
     ListBox* lstCode = nullptr;
+    // Loads sp with its totals bar spb (controls/ListLoad.h); a window that writes sets its reload.
+    std::shared_ptr<ListLoad> list;
 
     // The button array's click (index 0 query, 1 print, 2 CSV, 3 close, others the window's).
     std::function<void(int index)> ButtonClick;

@@ -2,6 +2,7 @@
 #include "reports/frmRUV거래대금처리.h"
 
 #include "controls/GridExport.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
@@ -102,7 +103,6 @@ void frmRUV거래대금처리::LayoutBankColumns()
 
 void frmRUV거래대금처리::LoadTransferList()
 {
-    sp->SetMaxRows(0);
     // Empty and missing account data are one group.
     const QString sql = QStringLiteral(
         "select coalesce(예금주, '') as 은행명, coalesce(계좌번호, '') as 계좌번호, coalesce(예금주2, '') as 예금주, "
@@ -110,7 +110,7 @@ void frmRUV거래대금처리::LoadTransferList()
         "group by coalesce(예금주, ''), coalesce(계좌번호, ''), coalesce(예금주2, '') order by 3");
     ColumnResult rows;
     Runner run(Runner::Reopen::All, true);
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {FromText(), ToText()}); }))
+    if (!list->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {FromText(), ToText()}); }))
         return;
     const QString bank = 은행->currentText();
     std::vector<std::pair<int, int>> map; // result column -> grid column

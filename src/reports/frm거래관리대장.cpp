@@ -2,6 +2,7 @@
 #include "reports/frm거래관리대장.h"
 
 #include "controls/GridExport.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpdSearch.h"
@@ -160,6 +161,8 @@ frm거래관리대장::frm거래관리대장(QWidget* parent) : ReportFrame(QStr
     조회종별->setCurrentIndex(0);
     switchView();
     inFormLoad = false;
+    // a dispatch changed in its pop-up whose save may have gone through shows again
+    list->SetReload([this] { LoadLedgerGrid(); });
     FinishLoad();
     for (Spread* g : {sp, sp1, sp2}) {
         g->SetRowHeight(-1, gRowHeight);

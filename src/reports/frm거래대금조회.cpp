@@ -1,6 +1,7 @@
 // frm거래대금조회: the trade payments inquiry.
 #include "reports/frm거래대금조회.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
@@ -71,7 +72,6 @@ frm거래대금조회::frm거래대금조회(QWidget* parent) : ReportFrame(QStr
 
 void frm거래대금조회::LoadPaymentList()
 {
-    sp->SetMaxRows(0);
     sp->SetReDraw(false);
     QString sql = QStringLiteral(
         "select 일련번호, 날짜, 거래처명, 차량번호, 회계거래처, 수금액, 출금액, 메모 from vw_회계목록 "
@@ -89,10 +89,8 @@ void frm거래대금조회::LoadPaymentList()
     sql += QStringLiteral(" order by 일련번호");
     ColumnResult rows;
     Runner run(Runner::Reopen::All, true);
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
-        sp->SetReDraw(true);
+    if (!list->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    }
     sp->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         const int row = r + 1;

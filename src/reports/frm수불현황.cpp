@@ -1,6 +1,7 @@
 // frm수불현황: the purchase/sales status.
 #include "reports/frm수불현황.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
@@ -107,7 +108,6 @@ void frm수불현황::LoadBalanceStatus()
     if (running_)
         return;
     running_ = true;
-    sp->SetMaxRows(0);
     sp->SetReDraw(false);
 
     const QString from = FromText(), to = ToText();
@@ -125,7 +125,7 @@ void frm수불현황::LoadBalanceStatus()
 
     ColumnResult rows;
     Runner run(Runner::Reopen::All, true);
-    const bool ok = run.Run(gCompanyDb, [&](DbConnection& db) {
+    const bool ok = list->Fetch(run, gCompanyDb, [&](DbConnection& db) {
         // Session tables (each connection has its own); filled by insert so the values stay bound.
         const QString columns = QStringLiteral(
             " (업체명 text, 업체구분 text, 이월금액 numeric, 매출액 numeric, 수금액 numeric, 매입액 numeric, "
@@ -166,11 +166,8 @@ void frm수불현황::LoadBalanceStatus()
         db.Query(QStringLiteral("drop table tmp_수불기간"), {}, nullptr);
     });
     running_ = false;
-    if (!ok) { // message shown, or the database not reopened: an empty list and no totals
-        modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
-        sp->SetReDraw(true);
+    if (!ok) // message shown, or the database not reopened: an empty list and no totals
         return;
-    }
 
     sp->LoadRows(rows, rows.Resolve({{"업체명", 1}, {"이월금액", 2}, {"매출액", 3}, {"수금액", 4}, {"입금일", 5},
                                      {"매입액", 6}, {"지불액", 7}, {"출금일", 8}, {"비고", 11}}));

@@ -2,6 +2,7 @@
 #include "reports/frm운송현황.h"
 
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpdSearch.h"
@@ -12,7 +13,6 @@
 #include "dispatch/GridLayouts.h"
 #include "dispatch/pop배차일보.h"
 #include "reports/pop조건검색.h"
-#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -139,13 +139,14 @@ frm운송현황* frm운송현황::OpenForParty(const QString& mode, const QStrin
 
 frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
 {
-    SetListReload(*this, [this] {
-        조회(QString(), QString());
-        하단조회();
-    });
     gSuppressResize = -1;
     Vbc::MarkAsForm(this);
     buildControls();
+    list_ = std::make_shared<ListLoad>(*this, *sp, spb, [this] {
+        조회(QString(), QString());
+        하단조회();
+    });
+    list_->AlsoEmpty([this] { tradeBalance_ = 0; });
     wireEvents();
     resize(clientSize());
 

@@ -20,7 +20,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
+class ListLoad;
 class ListBox;
 class QCheckBox;
 class QComboBox;
@@ -135,6 +137,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void buildControls();
     void wireEvents();
     void placeButtons();

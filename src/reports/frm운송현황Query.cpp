@@ -1,6 +1,7 @@
 // frm운송현황: the history query and the period summary.
 #include "reports/frm운송현황.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -54,14 +55,7 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     }
 
     // A query that fails leaves an empty list, never the previous result as if it were current.
-    auto clearList = [this] {
-        tradeBalance_ = 0;
-        sp->SetMaxRows(0);
-        spb->SetEventEnabled(false);
-        for (int c = 1; c <= spb->MaxCols(); ++c)
-            spb->SetText(c, 1, QString());
-        spb->SetEventEnabled(true);
-    };
+    const auto clearList = [this] { list_->Empty(); };
     QStringList entries;
     if (!layoutEntries(entries))
         return clearList();
@@ -175,17 +169,18 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     else // the column comes from the catalogue (날짜 for an unknown caption)
         order = QStringLiteral(" order by 날짜, %1 %2, 일련번호").arg(Func::DispatchFieldName(sortCaption), dir);
 
-    gSqlText = select + where + order;
+    // The statement is this query's own: whatever runs while a lost connection reopens may build
+    // another one in the shared text.
+    const QString sql = select + where + order;
+    gSqlText = sql;
 
     sp->SetReDraw(false);
     RedrawOn redraw{*sp};
     ColumnResult rows;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, gSqlText, params); }))
-        return clearList();
+    if (!list_->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+        return;
 
     // ---- into the grid ----
-    tradeBalance_ = 0;
-    sp->SetMaxRows(0);
     // Field firstField + i fills column i + 1. The key is the first cell's tag; a field whose text is
     // exactly "0" stays empty; 실적신고 1 and 2 read 운송 and 위탁; phone numbers formatted.
     std::vector<ShownColumn> shown;

@@ -1,6 +1,7 @@
 // frm일일재무현황: the freight profit and loss per day.
 #include "reports/frm일일재무현황.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
@@ -73,7 +74,6 @@ frm일일재무현황::frm일일재무현황(QWidget* parent) : ReportFrame(QStr
 
 void frm일일재무현황::LoadFreightProfit()
 {
-    sp->SetMaxRows(0);
     sp->SetReDraw(false);
     const QString party = 업체명->TextVal();
     QString sql = QStringLiteral(
@@ -88,10 +88,8 @@ void frm일일재무현황::LoadFreightProfit()
     sql += QStringLiteral(" group by 날짜 order by 처리일자");
     ColumnResult rows;
     Runner run(Runner::Reopen::All, true);
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); })) {
-        sp->SetReDraw(true);
+    if (!list->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    }
     sp->LoadRows(rows, rows.Resolve({{"처리일자", 1}, {"총건수", 2}, {"매출액", 3}, {"매입액", 4}, {"착불금", 5},
                                      {"수수료", 7}, {"보관료", 8}}));
     double running = 0;

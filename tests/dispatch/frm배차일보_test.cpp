@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <libpq-fe.h>
 
@@ -747,4 +748,27 @@ TEST_F(DispatchReportTest, KilledBackendMidSaveLeavesTheWholeDispatchOnce)
     EXPECT_EQ(Count("select count(*) as n from 배차일보 where 일련번호 = '20261216-0001' and 입금일련번호 is not null"), 1);
     EXPECT_EQ(Count("select count(*) as n from 수불자료"), 1);
     EXPECT_EQ(Count("select count(*) as n from 단가표"), 1);
+}
+
+// A second 저장 that comes while the first save reopens its lost connection is refused: before, it
+// saved the new dispatch a second time (two rows, -0001 and -0002).
+TEST_F(DispatchReportTest, SecondSaveWhileTheFirstReconnectsSavesOnce)
+{
+    LockWaiterKiller killer(companyDb, "단가표");
+    E().매출처->SetText("한빛물산");
+    E().매출금액->SetText("52000");
+    E().매입금액->SetText("47500");
+    int pressed = 0;
+    // runs at the first pass of events, which is the reopen's
+    QTimer::singleShot(0, win.get(), [&] {
+        ++pressed;
+        Press(win->버튼[1]);
+    });
+    Press(win->버튼[1]);
+    const int pressedDuringSave = pressed;
+    EXPECT_TRUE(killer.Killed());
+    EXPECT_EQ(pressedDuringSave, 1);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
+    EXPECT_EQ(win->sp->MaxRows(), 1);
 }

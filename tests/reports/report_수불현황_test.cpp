@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace modMain;
@@ -457,6 +458,53 @@ TEST_F(DemoStatusTest, DemoCompanyShowsThisMonth)
     // VELQUEN_SHOT names a PNG to write the window into (the screenshot of docs/).
     if (const QString shot = qEnvironmentVariable("VELQUEN_SHOT"); !shot.isEmpty())
         EXPECT_TRUE(w.grab().save(shot));
+}
+
+// The same for every report list that has a totals bar, through its real 조회 button: before, a
+// failed query of 거래대금조회 and 운송료손익계산 emptied the rows and kept the previous totals.
+TEST_F(StatusTest, EveryReportListEmptiesWithItsTotalsWhenItsQueryFails)
+{
+    Query(companyDb, "insert into 수불자료 (날짜, 배차월, 구분, 거래처명, 금액, 메모) values "
+                     "('2024-03-22', '2024-03', 0, '한빛', 5000, '입금')");
+    struct Case {
+        const char* name;
+        std::function<ReportFrame&()> open;
+    };
+    const Case cases[] = {
+        {"수불현황", [&]() -> ReportFrame& { return open<frm수불현황>(); }},
+        {"운송료손익계산", [&]() -> ReportFrame& { return open<frm일일재무현황>(); }},
+        {"거래대금조회", [&]() -> ReportFrame& { return open<frm거래대금조회>(); }},
+    };
+    const QString port = Config::Value("central/port");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().messages.clear();
+        ReportFrame& w = c.open();
+        march(w);
+        auto query = [&] { QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); };
+        query();
+        ASSERT_GT(w.sp->MaxRows(), 0);
+        QStringList totals;
+        for (int col = 1; col <= w.spb->MaxCols(); ++col)
+            totals << w.spb->GetText(col, 1);
+        ASSERT_NE(totals.join(""), "");
+        ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+
+        Config::SetOverride("central/port", "1"); // the reopen cannot reach the server
+        TestCluster::KillSessions(companyDb);
+        query();
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(w.sp->MaxRows(), 0);
+        for (int col = 1; col <= w.spb->MaxCols(); ++col)
+            EXPECT_EQ(w.spb->GetText(col, 1), "") << col;
+        EXPECT_TRUE(w.sp->ReDraw());
+
+        Config::SetOverride("central/port", port);
+        QApplication::processEvents();
+        query();
+        EXPECT_GT(w.sp->MaxRows(), 0);
+        w.close();
+    }
 }
 
 TEST_F(StatusTest, FreightProfitPerDay)

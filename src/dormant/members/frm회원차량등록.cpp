@@ -955,7 +955,8 @@ void frm회원차량등록::상담내역불러오기()
     ColumnResult rows;
     gSqlText = "select 순서, to_char(입력일자, 'YYYY-MM-DD') as 날짜, 입력자, 상담내용 from 화물정보_상담"
                " where 일련번호 = ? order by 순서 desc";
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, gSqlText, {key}); }))
+    const QString sql = gSqlText;
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {key}); }))
         return;
     const int n = rows.RowCount();
     sp1->SetReDraw(false);

@@ -1,6 +1,7 @@
 #include "invoicing/etax/frm전자세금계산서.h"
 
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -13,6 +14,7 @@
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/pop진행중.h"
 #include "invoicing/etax/popWeb.h"
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -35,6 +37,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace modMain;
 using barobill::BaroServiceError;
@@ -231,6 +234,7 @@ frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(pa
     };
     spb = new Spread(SSPanel7);
     modSpread::SetupTotalsBar(*sp, *spb);
+    list_ = std::make_shared<ListLoad>(*this, *sp, spb, [this] { sp_load(); });
 
     allCheck = new QCheckBox(SSPanel7);
     allCheck->setGeometry(Px(720), Px(1350), Px(255), Px(255));
@@ -401,7 +405,6 @@ double frm전자세금계산서::N(int col, int row) const
 
 void frm전자세금계산서::sp_load()
 {
-    sp->SetMaxRows(0);
     sp->SetReDraw(false);
     if (linkStart_.size() == 10 && fndEday[0]->date().toString("yyyy-MM-dd") < linkStart_) {
         const QDate d = QDate::fromString(linkStart_, "yyyy-MM-dd");
@@ -420,11 +423,8 @@ void frm전자세금계산서::sp_load()
     gSqlText = sql;
     ColumnResult rows;
     Runner run;
-    const bool ok = run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); });
-    if (!ok) {
-        sp->SetReDraw(true);
+    if (!list_->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
         return;
-    }
     std::vector<FieldColumn> fields;
     for (int c : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 36,
                   37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 57, 58})
@@ -590,6 +590,13 @@ void frm전자세금계산서::cmdArr_Click(int index)
 {
     const bool shift = shiftOnPress_;
     shiftOnPress_ = false;
+    // Issue, cancel, send, delete and resend are not started again while one runs.
+    std::optional<BusyAction> busy;
+    if (index <= 2 || index == 5 || index == 6 || index == 7 || index == 11 || index == 12) {
+        busy.emplace(*this);
+        if (!busy->Entered())
+            return;
+    }
     switch (index) {
     case 0: IssueRun(false); break;
     case 1: RunStateAction(StateAction::CancelPreIssue, false); break;

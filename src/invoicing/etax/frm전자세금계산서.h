@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 
+class ListLoad;
 class BaroService_SMS;
 class BaroService_TI;
 class ListBox;
@@ -74,6 +75,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void Form_Load();
     void layOut(int w, int h);
     // False when a request failed (its message shown).

@@ -8,12 +8,14 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/DbFetch.h"
 #include "shell/Db.h"
 #include "shell/Formats.h"
 #include "shell/Func.h"
+#include "shell/ListReload.h"
 #include "shell/Seams.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -226,6 +228,8 @@ popCID큰창::popCID큰창()
     loading_ = false;
     서식함페이지 = 1;
     LoadSmsTemplates(false);
+    // a contact or memo whose save may have gone through shows again
+    SetListReload(*this, [this] { LoadAddressBook(); });
     LoadAddressBook();
     resize(Vbc::Px(kPanelW + kDayListW), Vbc::Px(kPanelH));
 }
@@ -548,6 +552,9 @@ void popCID큰창::LoadAddressBook()
 
 void popCID큰창::SaveAddressBookEdits()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (MsgBox(QStringLiteral("저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     Runner run;
@@ -621,6 +628,9 @@ void popCID큰창::OpenContact(const QString& number)
 
 void popCID큰창::SaveContact()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (contact[회사명]->Text().isEmpty()) {
         MsgBox(QStringLiteral("회사명을 입력하세요."), MsgIcon::Question);
         contact[회사명]->SetFocus();
@@ -782,8 +792,20 @@ void popCID큰창::saveMemos(Spread& g, int memoCol, const QString& table)
         MsgBox(QStringLiteral("메모를 저장하지 못했습니다. 어느 메모도 저장되지 않았습니다."), MsgIcon::Exclamation);
 }
 
-void popCID큰창::SaveCallMemo() { saveMemos(*통화내역, 4, QStringLiteral("cid번호리스트")); }
-void popCID큰창::SaveSmsMemo() { saveMemos(*문자내역, 7, QStringLiteral("sms수발신내역")); }
+void popCID큰창::SaveCallMemo()
+{
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
+    saveMemos(*통화내역, 4, QStringLiteral("cid번호리스트"));
+}
+void popCID큰창::SaveSmsMemo()
+{
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
+    saveMemos(*문자내역, 7, QStringLiteral("sms수발신내역"));
+}
 
 // ---------------------------------------------------------------- statistics
 
@@ -1050,6 +1072,9 @@ void popCID큰창::RefreshSendList()
 
 void popCID큰창::SendSms()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     const QDateTime sent = Now();
     const QString date = sent.toString("yyyy-MM-dd"), time = sent.toString("HH:mm");
     if (gCidOn == 0)
@@ -1146,6 +1171,9 @@ void popCID큰창::LoadSmsTemplates(bool lastPage)
 
 void popCID큰창::SaveSmsTemplate()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     const QString trimmed = 문자내용->toPlainText().trimmed();
     if (trimmed.isEmpty()) {
         MsgBox(QStringLiteral("서식함에 저장할 문자내용이 입력되지 않았습니다."), MsgIcon::Question);
@@ -1166,6 +1194,9 @@ void popCID큰창::서식문자_Click(int slot) { 문자내용->setPlainText(서
 
 void popCID큰창::서식삭제_Click(int slot)
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     setFocus();
     if (MsgBox(QStringLiteral("삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;

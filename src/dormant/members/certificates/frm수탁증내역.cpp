@@ -90,10 +90,12 @@ void frm수탁증내역::QueryCertificates()
     sp->SetReDraw(false);
     gSqlText = "select Dates, ustr11, ustr1, ustr4, ustr9, ustr10, ustr19, ustr7, ID from Sutag"
                " where Dates >= ? and Dates <= ? order by Dates, ID";
+    const QString sql = gSqlText;
+    const QVariantList period{fndEday[0]->Date().toString("yyyy-MM-dd"), fndEday[1]->Date().toString("yyyy-MM-dd")};
     ColumnResult rows;
     Runner run;
     if (run.Run(gCompanyDb, [&](DbConnection& db) {
-            rows = FetchColumns(db, gSqlText, {fndEday[0]->Date().toString("yyyy-MM-dd"), fndEday[1]->Date().toString("yyyy-MM-dd")});
+            rows = FetchColumns(db, sql, period);
         }))
         sp->LoadRows(rows, rows.ByPosition(1));
     modSpread::SumColumnsIntoTotalsBar(*sp, *spb);

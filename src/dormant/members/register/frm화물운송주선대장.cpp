@@ -92,7 +92,8 @@ void frm화물운송주선대장::QueryRegister()
     ColumnResult rows;
     Runner run;
     const QString day = fndEday->Date().toString("yyyy-MM-dd");
-    if (run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, gSqlText, {day}); })) {
+    const QString sql = gSqlText;
+    if (run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {day}); })) {
         sp->LoadRows(rows, {{0, 1}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 7}, {6, 8}, {7, 9}, {8, 10}, {9, 11}, {10, 12}, {11, 13}});
     }
     retotal();
