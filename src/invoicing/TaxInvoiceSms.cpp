@@ -17,6 +17,14 @@ std::shared_ptr<BaroService_SMS>& heldClient()
 }
 
 QString NotSent(const QString& why) { return QStringLiteral("문자를 보내지 못했습니다.") + "\n\n" + why; }
+// No answer, or one that is no result code: the service may have sent the message.
+QString MaybeSent(const QString& why)
+{
+    return QStringLiteral("문자가 보내졌는지 확인하지 못했습니다. 바로빌이 문자를 보냈을 수 있습니다.") + "\n\n" + why +
+           "\n\n" +
+           QStringLiteral("전자세금계산서 화면의 '문자전송내역'에서 보내졌는지 확인하세요. 확인하기 전에 다시 보내면 두 번 "
+                          "갈 수 있습니다.");
+}
 } // namespace
 
 std::shared_ptr<BaroService_SMS> TaxInvoiceSmsClient()
@@ -42,7 +50,7 @@ QString SendSmsThroughTaxInvoiceService(const QString& message, const QString& f
         const QString reply = client->SendSMSMessage(certKey, gTaxInvoiceCorpNo, gTaxInvoiceUserId, fromNumber, toName,
                                                      to, message, QString(), barobill::SmsRefKey());
         if (!Vb::IsNumeric(reply))
-            return NotSent(QStringLiteral("바로빌 서비스의 응답이 결과 코드가 아닙니다. (%1)").arg(reply));
+            return MaybeSent(QStringLiteral("바로빌 서비스의 응답이 결과 코드가 아닙니다. (%1)").arg(reply));
         const double code = std::floor(Vb::ValAmount(reply));
         if (code >= 0)
             return {};
@@ -56,7 +64,10 @@ QString SendSmsThroughTaxInvoiceService(const QString& message, const QString& f
         }
         return reply + "\n\n" + explanation;
     } catch (const barobill::BaroServiceError& e) {
-        return NotSent(QStringLiteral("에러번호 : %1\n에러내용 : %2").arg(e.number()).arg(e.description()));
+        const QString why = QStringLiteral("에러번호 : %1\n에러내용 : %2").arg(e.number()).arg(e.description());
+        const bool unanswered = e.kind() == barobill::BaroServiceError::Kind::Transport ||
+                                e.kind() == barobill::BaroServiceError::Kind::BadReply;
+        return unanswered ? MaybeSent(why) : NotSent(why);
     }
 }
 

@@ -14,8 +14,9 @@ namespace modMain {
 
 // Sends one SMS. Returns an empty text when the message was accepted, or when nothing was sent
 // because the company has no provider account or no certificate key is set; otherwise a text to
-// show: the provider's negative code, two line breaks and the provider's explanation, or why the
-// message could not be sent (no connection, a fault, an answer that is no result code).
+// show: the provider's negative code, two line breaks and the provider's explanation; why the message
+// was not sent (a fault, a client that could not be set up); or, when no answer or one that is no
+// result code came back, that the message may have been sent and where to check.
 QString SendSmsThroughTaxInvoiceService(const QString& message, const QString& fromNumber, const QString& toNumber,
                                         const QString& toName);
 

@@ -128,24 +128,31 @@ TEST_F(TaxInvoiceSmsTest, ReplyCodeDecidesSuccessOrExplanation)
 }
 
 // The caller shows any non-empty text and counts an empty one as sent: failures must not be empty.
+// Only a refusal says the message was not sent; without a readable answer it may have gone out.
 TEST_F(TaxInvoiceSmsTest, FailuresComeBackAsTextsToShow)
 {
+    const QString notSent = "문자를 보내지 못했습니다.";
+    const QString unknown = "문자가 보내졌는지 확인하지 못했습니다. 바로빌이 문자를 보냈을 수 있습니다.";
     struct Case {
         const char* what;
         Reply reply;
         const char* contains;
+        bool mayHaveGone;
     } cases[] = {
-        {"empty answer", Reply::Text(""), "결과 코드가 아닙니다"},
-        {"answer that is no number", Reply::Text("OK"), "결과 코드가 아닙니다"},
-        {"fault", Reply::Fault("인증키가 올바르지 않습니다."), "인증키가 올바르지 않습니다."},
-        {"dropped connection", Reply::Drop(), "연결할 수 없습니다"},
-        {"no result", Reply::NoResult(), "결과가 없습니다"},
+        {"empty answer", Reply::Text(""), "결과 코드가 아닙니다", true},
+        {"answer that is no number", Reply::Text("OK"), "결과 코드가 아닙니다", true},
+        {"fault", Reply::Fault("인증키가 올바르지 않습니다."), "인증키가 올바르지 않습니다.", false},
+        {"dropped connection", Reply::Drop(), "에러번호 : -2147221504", true},
+        {"no result", Reply::NoResult(), "결과가 없습니다", true},
+        {"HTML error page", Reply::Html("<html><body>502 Bad Gateway</body></html>", 502), "에러번호", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fake->Answer("SendSMSMessage", c.reply);
         const QString shown = Send();
-        EXPECT_TRUE(shown.startsWith("문자를 보내지 못했습니다.")) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(c.mayHaveGone ? unknown : notSent)) << shown.toStdString();
+        EXPECT_EQ(shown.contains(notSent), !c.mayHaveGone) << shown.toStdString();
+        EXPECT_EQ(shown.contains("'문자전송내역'에서 보내졌는지 확인하세요."), c.mayHaveGone) << shown.toStdString();
         EXPECT_TRUE(shown.contains(c.contains)) << shown.toStdString();
         EXPECT_FALSE(shown.contains(kCertKey));
         EXPECT_FALSE(shown.contains("secret-pw"));

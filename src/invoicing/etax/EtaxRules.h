@@ -17,7 +17,7 @@ inline const QString kNotMember = QStringLiteral("바로빌 서비스에 가입�
 inline const QString kNothingTicked = QStringLiteral("선택된 내용이 없습니다.");
 inline const QString kTakenByOther = QStringLiteral("다른 사용자가 처리한 계산서입니다. 다시 조회하세요.");
 inline const QString kChangedSinceLoad =
-    QStringLiteral("조회한 뒤에 공급가나 세액이 바뀐 계산서는 발행하지 않았습니다. 다시 조회한 뒤 발행하세요.");
+    QStringLiteral("조회한 뒤에 내용이 바뀐 계산서는 발행하지 않았습니다. 다시 조회한 뒤 발행하세요.");
 inline const QString kHandWritten = QStringLiteral("수기작성");
 // No key to seal the Barobill password with (barobill/secret_key): what to ask the administrator for.
 inline const QString kNoPasswordKey =

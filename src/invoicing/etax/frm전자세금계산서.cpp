@@ -127,6 +127,31 @@ const char* const kListSql =
     "gubun as c54, ID as c57, coalesce(바로빌코드, '') as c58 "
     "from 세금계산서 where eday >= ? and eday <= ?";
 
+// The columns of an invoice's content as the list loads them (not the link time, the ID or the key).
+const int kInvoiceColumns[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 15, 16, 17, 18, 19, 22, 23, 24, 25, 30, 31, 32,
+                               33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
+
+// The list statement for one invoice (by ID), its row locked.
+QString RowSql()
+{
+    const QString list = QString::fromUtf8(kListSql);
+    return list.left(list.indexOf("where eday")) + "where ID = ? for update";
+}
+
+// Does the row still hold what the list showed? Amounts and quantities compare as numbers.
+bool SameInvoice(const std::map<int, QString>& shown, const std::map<int, QString>& now)
+{
+    for (int c : kInvoiceColumns) {
+        const QString a = shown.count(c) ? shown.at(c) : QString(), b = now.count(c) ? now.at(c) : QString();
+        const bool number = (c >= 9 && c <= 11) || (c >= 30 && c <= 45);
+        if (number ? Vb::Val(QString(a).remove(',')) != Vb::Val(QString(b).remove(',')) : a != b)
+            return false;
+    }
+    return true;
+}
+
+const QString kLookAgain = QStringLiteral("다시 조회하면 바로빌에 기록된 발행상태를 볼 수 있습니다.");
+
 } // namespace
 
 frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(parent)
@@ -616,47 +641,115 @@ void frm전자세금계산서::cmdArr_Click(int index)
     ShowBaroBalance();
 }
 
-bool frm전자세금계산서::Late(const QString&)
+bool frm전자세금계산서::Late(const std::vector<Ticked>& ticked)
 {
     const QDate today = Today();
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
-        if (T(kTick, r) != "1" || !etax::IsLateIssue(T(kDate, r), today))
+    for (const Ticked& t : ticked) {
+        if (!etax::IsLateIssue(t.texts.at(kDate), today))
             continue;
         return Ask("선택하신 내용중 가산세에 해당하는 내용이 있습니다.\n계속하시겠습니까?");
     }
     return true;
 }
 
+// ---------------------------------------------------------------- ticked invoices
+
+std::vector<frm전자세금계산서::Ticked> frm전자세금계산서::TickedInvoices() const
+{
+    std::vector<Ticked> out;
+    for (int r = 1; r <= sp->MaxRows(); ++r) {
+        if (T(kTick, r) != "1")
+            continue;
+        Ticked t{T(kId, r).remove(','), T(kKey, r), r, {}};
+        for (int c : kInvoiceColumns)
+            t.texts[c] = sp->Value(c, r).trimmed();
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+int frm전자세금계산서::RowOfId(const QString& id) const
+{
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        if (T(kId, r).remove(',') == id)
+            return r;
+    return 0;
+}
+
+void frm전자세금계산서::SetTextOf(const QString& id, int col, const QString& text)
+{
+    if (const int r = RowOfId(id))
+        sp->SetText(col, r, text);
+}
+
+frm전자세금계산서::Sent frm전자세금계산서::SendOnce(const QString& key, const std::function<int32_t()>& call,
+                                                  int32_t& result,
+                                                  const std::function<bool(const barobill::TaxInvoiceState&)>& doneWhen,
+                                                  std::shared_ptr<barobill::TaxInvoiceState>* seen)
+{
+    try {
+        result = call();
+        return result >= 0 ? Sent::Done : Sent::Refused;
+    } catch (const BaroServiceError& e) {
+        if (!IsLostReply(e)) {
+            ShowServiceError(e);
+            return Sent::Stop;
+        }
+    }
+    std::shared_ptr<barobill::TaxInvoiceState> s;
+    try {
+        s = ti_->GetTaxInvoiceState(Cert(), gTaxInvoiceCorpNo, key);
+    } catch (const BaroServiceError& e) {
+        Tell("바로빌의 응답을 받지 못했고 계산서 상태도 확인할 수 없어 작업을 멈춥니다.\n관리번호: " + key + "\n" +
+             e.description() + "\n" + kLookAgain);
+        return Sent::Stop;
+    }
+    if (!s)
+        s = std::make_shared<barobill::TaxInvoiceState>();
+    if (seen)
+        *seen = s;
+    return doneWhen(*s) ? Sent::Done : Sent::Unsettled;
+}
+
 // ---------------------------------------------------------------- issue and pre-issue
 
 void frm전자세금계산서::IssueRun(bool preIssue)
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!CanStart(!gTaxInvoiceCorpNo.isEmpty(), AnyRowChecked()))
         return;
+    // The run's invoices, by ID: a sort or a new load of the grid meanwhile changes nothing of it.
+    std::vector<Ticked> ticked = TickedInvoices();
     // Invoices written at Barobill itself are never registered or issued from here.
     QStringList handWritten;
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (T(kTick, r) == "1" && T(kKey, r) == etax::kHandWritten) {
-            sp->SetText(kTick, r, QString());
-            handWritten << T(kDate, r) + " " + T(3, r);
+    for (auto it = ticked.begin(); it != ticked.end();) {
+        if (it->shown != etax::kHandWritten) {
+            ++it;
+            continue;
         }
+        SetTextOf(it->id, kTick, QString());
+        handWritten << it->texts.at(kDate) + " " + it->texts.at(3);
+        it = ticked.erase(it);
+    }
     if (!handWritten.isEmpty()) {
         Tell("바로빌에서 직접 작성한 계산서(수기작성)는 발행하지 않으므로 선택에서 뺐습니다.\n" +
              handWritten.join("\n"));
-        if (!AnyRowChecked())
+        if (ticked.empty())
             return;
     }
     const QString cert = Cert(), corp = gTaxInvoiceCorpNo;
     // Keys Barobill already holds: issued ones stop the run. One registered but never sent (state
     // 1000 or below) is deleted there first and the row registered afresh under a new key of this
     // run's kind, so what goes out is the row as it stands now.
-    std::map<int, QString> held;
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
-        if (T(kTick, r) != "1" || T(kKey, r).isEmpty())
+    std::map<QString, QString> held; // ID -> key
+    for (const Ticked& t : ticked) {
+        if (t.shown.isEmpty())
             continue;
         int state = 0;
         try {
-            const barobill::List states = ti_->GetTaxInvoiceStates(cert, corp, etax::StateKeyList({T(kKey, r)}));
+            const barobill::List states = ti_->GetTaxInvoiceStates(cert, corp, etax::StateKeyList({t.shown}));
             if (!states.empty())
                 if (auto s = states.front().As<barobill::TaxInvoiceState>())
                     state = s->BaroBillState;
@@ -669,17 +762,14 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             return;
         }
         if (state >= 1)
-            held[r] = T(kKey, r);
+            held[t.id] = t.shown;
     }
-    if (!Late(QString()))
+    if (!Late(ticked))
         return;
     if (!Ask(preIssue ? "선택한 내용의 전자세금계산서를 발행예정으로 등록하시겠습니까?"
                       : "선택한 내용의 전자세금계산서를 발행후 국세청으로 즉시 발송하시겠습니까?"))
         return;
-    int n = 0;
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (T(kTick, r) == "1")
-            ++n;
+    const int n = int(ticked.size());
     QString remote;
     const bool attach = chk파일첨부->isChecked();
     if (attach) {
@@ -707,33 +797,14 @@ void frm전자세금계산서::IssueRun(bool preIssue)
     bool failed = false;
     QStringList unanswered;
     const QString prefix = preIssue ? "AVS" : "TVK";
-
-    // Sends one call; a lost reply is settled by the key's state (done when `doneWhen` holds for it),
-    // never by sending it again.
-    enum class Sent { Done, Refused, Unsettled, Stop };
-    const auto sentOut = [](int state) { return state > 1000; };
+    const auto sentOut = [](const barobill::TaxInvoiceState& s) { return s.BaroBillState > 1000; };
+    // Sends one call of the row; a lost reply is settled by the key's state, never by sending again.
     auto send = [&](const QString& key, const std::function<int32_t()>& call, int32_t& result,
-                    const std::function<bool(int)>& doneWhen) {
-        try {
-            result = call();
-            return result >= 0 ? Sent::Done : Sent::Refused;
-        } catch (const BaroServiceError& e) {
-            if (!IsLostReply(e)) {
-                ShowServiceError(e);
-                return Sent::Stop;
-            }
-        }
-        try {
-            auto s = ti_->GetTaxInvoiceState(cert, corp, key);
-            if (doneWhen(s ? s->BaroBillState : 0))
-                return Sent::Done;
-        } catch (const BaroServiceError& e) {
-            Tell("바로빌의 응답을 받지 못했고 계산서 상태도 확인할 수 없어 작업을 멈춥니다.\n관리번호: " + key +
-                 "\n" + e.description());
-            return Sent::Stop;
-        }
-        unanswered << key;
-        return Sent::Unsettled;
+                    const std::function<bool(const barobill::TaxInvoiceState&)>& doneWhen) {
+        const Sent sent = SendOnce(key, call, result, doneWhen);
+        if (sent == Sent::Unsettled)
+            unanswered << key;
+        return sent;
     };
     auto errorBox = [&](int32_t r) {
         QString text;
@@ -744,11 +815,8 @@ void frm전자세금계산서::IssueRun(bool preIssue)
         MsgBox(QString::number(r) + "\n\n" + text, MsgIcon::None, MsgButtons::Ok);
     };
 
-    for (int r = 1; r <= sp->MaxRows(); ++r) {
-        if (T(kTick, r) != "1")
-            continue;
-        const QString id = T(kId, r).remove(',');
-        const QString shown = T(kKey, r);
+    for (const Ticked& t : ticked) {
+        const QString& id = t.id;
         auto nextRow = [&] {
             progress->UpdateStatus(1);
             DoEvents();
@@ -757,9 +825,9 @@ void frm전자세금계산서::IssueRun(bool preIssue)
 
         // A registration Barobill holds unsent goes first, so that only the row's current content
         // can be issued, and under this run's kind of key.
-        if (held.count(r)) {
-            const Sent gone = send(shown, [&] { return ti_->DeleteTaxInvoice(cert, corp, shown); }, res,
-                                   [](int state) { return state == 0; });
+        if (held.count(id)) {
+            const Sent gone = send(t.shown, [&] { return ti_->DeleteTaxInvoice(cert, corp, t.shown); }, res,
+                                   [](const barobill::TaxInvoiceState& s) { return s.BaroBillState == 0; });
             if (gone == Sent::Stop)
                 return;
             if (gone != Sent::Done) {
@@ -771,48 +839,21 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             }
         }
 
-        // Claim the row: the key goes in only where the row still holds the key and the amounts the
-        // list showed, and never over the mark of an invoice written at Barobill.
         QString key;
-        int changed = 0;
-        const QDateTime now = Now();
-        for (int step = 0; step < 100; ++step) {
-            key = etax::ManagementKey(prefix, now, r + step);
-            if (key == shown) // a held key just deleted at Barobill: the new one differs
-                continue;
-            const QString sql = "update 세금계산서 set 바로빌코드 = ?, 연동일자 = localtimestamp "
-                                "where ID = ? and coalesce(바로빌코드, '') = ? and coalesce(바로빌코드, '') <> ? "
-                                "and stotal = ? and sVAT = ?";
-            const QVariantList params = {key, id, shown, etax::kHandWritten, N(9, r), N(10, r)};
-            try {
-                Runner(Runner::Policy::Throw).Execute(gCompanyDb, sql, params, &changed);
-                break;
-            } catch (const DbError& e) {
-                if (e.code() == "23505") // the key is taken: the last two digits move on
-                    continue;
-                if (e.kind() != DbError::Kind::LostConnection) {
-                    ShowDataError(e.code(), e.description());
-                    return;
-                }
-                // Reopened and run again: a claim that went through before the loss now
-                // changes nothing, and the row is left alone (nothing was sent for it).
-                if (!run.Execute(gCompanyDb, sql, params, &changed))
-                    return;
-                break;
-            }
-        }
-        if (changed == 0) {
-            Recordset stored;
-            if (!run.Open(stored, gCompanyDb, "select coalesce(바로빌코드, '') as k from 세금계산서 where ID = ?", {id}))
-                return;
-            const bool sameKey = !stored.Eof() && stored.Text("k") == shown;
-            Tell(sameKey ? etax::kChangedSinceLoad : etax::kTakenByOther);
+        RowTexts current;
+        const Claim claim = ClaimRow(t, prefix, key, current);
+        if (claim == Claim::Failed)
+            return;
+        if (claim != Claim::Claimed) {
+            Tell(claim == Claim::Changed ? etax::kChangedSinceLoad : etax::kTakenByOther);
+            failed = true;
             nextRow();
             continue;
         }
-        sp->SetText(kKey, r, key);
+        SetTextOf(id, kKey, key);
 
-        const auto invoice = BuildInvoice(r, key, corp, sellerEmail, sellerTel);
+        // What goes out is the row as the claim read it.
+        const auto invoice = BuildInvoice(current, key, corp, sellerEmail, sellerTel);
 
         bool issued = false;
         Sent sent = send(key, [&] { return ti_->RegistTaxInvoice(cert, corp, invoice); }, res, sentOut);
@@ -857,12 +898,12 @@ void frm전자세금계산서::IssueRun(bool preIssue)
             if (!run.Execute(gCompanyDb, "update 세금계산서 set 연동일자 = localtimestamp where ID = ? and 바로빌코드 = ?",
                              {id, key}))
                 return;
-            sp->SetText(kLinked, r, Now().toString("MM-dd HH:mm"));
-            sp->SetText(kState, r, "미개봉");
-            sp->SetText(kKey, r, key);
-            sp->SetText(kTick, r, QString());
+            SetTextOf(id, kLinked, Now().toString("MM-dd HH:mm"));
+            SetTextOf(id, kState, "미개봉");
+            SetTextOf(id, kKey, key);
+            SetTextOf(id, kTick, QString());
         }
-        const QStringList parts = sp->GetText(kEmail, r).trimmed().split(';');
+        const QStringList parts = current.at(kEmail).split(';');
         for (int i = 1; i < parts.size(); ++i)
             ResendInvoiceEmail(parts[i], key);
         nextRow();
@@ -881,42 +922,97 @@ void frm전자세금계산서::IssueRun(bool preIssue)
     Tell(text);
 }
 
-// The invoice of a grid row: seller from the account and the row, buyer, amounts and line items.
-std::shared_ptr<barobill::TaxInvoice> frm전자세금계산서::BuildInvoice(int r, const QString& key, const QString& corp,
-                                                                 const QString& sellerEmail,
+frm전자세금계산서::Claim frm전자세금계산서::ClaimRow(const Ticked& t, const QString& prefix, QString& key,
+                                                   RowTexts& current)
+{
+    const QString sql = RowSql();
+    const QString century = Today().toString("yyyy").left(2);
+    Claim claim = Claim::Taken;
+    // Runs again after a lost connection and decides afresh: a claim that went through before the
+    // loss then finds the row taken, and nothing is sent for it.
+    const auto work = [&](DbConnection& db) {
+        claim = Claim::Taken;
+        current.clear();
+        Recordset rs;
+        db.Query(sql, {century, t.id}, &rs);
+        if (rs.Eof())
+            return;
+        for (int c : kInvoiceColumns)
+            current[c] = rs.Text("c" + QString::number(c)).trimmed();
+        const QString stored = rs.Text("c58").trimmed();
+        if (stored != t.shown || stored == etax::kHandWritten)
+            return;
+        if (!SameInvoice(t.texts, current)) {
+            claim = Claim::Changed;
+            return;
+        }
+        db.Query("update 세금계산서 set 바로빌코드 = ?, 연동일자 = localtimestamp where ID = ?", {key, t.id}, nullptr);
+        claim = Claim::Claimed;
+    };
+    const QDateTime now = Now();
+    for (int step = 0; step < 100; ++step) {
+        key = etax::ManagementKey(prefix, now, t.row + step);
+        if (key == t.shown) // a held key just deleted at Barobill: the new one differs
+            continue;
+        try {
+            Runner(Runner::Policy::Throw).Transaction(gCompanyDb, work);
+            return claim;
+        } catch (const DbError& e) {
+            if (e.code() == "23505") // the key is taken: the last two digits move on
+                continue;
+            if (e.kind() != DbError::Kind::LostConnection && e.kind() != DbError::Kind::OutcomeUnknown) {
+                ShowDataError(e.code(), e.description());
+                return Claim::Failed;
+            }
+        }
+        // Reopened and decided again under the pattern.
+        Runner run;
+        return run.Transaction(gCompanyDb, work) ? claim : Claim::Failed;
+    }
+    return Claim::Failed;
+}
+
+// The invoice of a row: seller from the account and the row, buyer, amounts and line items.
+std::shared_ptr<barobill::TaxInvoice> frm전자세금계산서::BuildInvoice(const RowTexts& row, const QString& key,
+                                                                 const QString& corp, const QString& sellerEmail,
                                                                  const QString& sellerTel) const
 {
+    const auto T = [&](int c) {
+        const auto it = row.find(c);
+        return it == row.end() ? QString() : it->second.trimmed();
+    };
+    const auto N = [&](int c) { return Vb::Val(T(c).remove(',')); };
     auto invoice = std::make_shared<barobill::TaxInvoice>();
     invoice->IssueDirection = 1;
     invoice->TaxInvoiceType = 1;
-    invoice->PurposeType = T(46, r) == QStringLiteral("영수") ? 1 : 2;
+    invoice->PurposeType = T(46) == QStringLiteral("영수") ? 1 : 2;
     invoice->TaxCalcType = 1;
     invoice->TaxType = 1;
     invoice->SerialNum = QString();
     auto seller = std::make_shared<barobill::InvoiceParty>();
     seller->MgtNum = key;
     seller->CorpNum = corp;
-    seller->CorpName = T(49, r);
-    seller->ContactName = T(49, r);
+    seller->CorpName = T(49);
+    seller->ContactName = T(49);
     seller->ContactID = gTaxInvoiceUserId;
-    seller->CEOName = T(52, r);
-    seller->Addr = T(53, r);
-    seller->BizType = T(50, r);
-    seller->BizClass = T(51, r);
+    seller->CEOName = T(52);
+    seller->Addr = T(53);
+    seller->BizType = T(50);
+    seller->BizClass = T(51);
     seller->Email = sellerEmail;
     seller->TEL = sellerTel;
     invoice->InvoicerParty = seller;
     auto buyer = std::make_shared<barobill::InvoiceParty>();
-    buyer->CorpNum = T(19, r).remove('-');
-    buyer->CorpName = T(4, r);
-    buyer->CEOName = T(18, r);
-    buyer->Addr = T(15, r);
-    buyer->BizType = T(17, r);
-    buyer->BizClass = T(16, r);
+    buyer->CorpNum = T(19).remove('-');
+    buyer->CorpName = T(4);
+    buyer->CEOName = T(18);
+    buyer->Addr = T(15);
+    buyer->BizType = T(17);
+    buyer->BizClass = T(16);
     buyer->ContactID = QString();
-    buyer->TEL = T(20, r);
-    buyer->HP = T(21, r);
-    const QString mails = T(kEmail, r), names = T(6, r);
+    buyer->TEL = T(20);
+    buyer->HP = T(21);
+    const QString mails = T(kEmail), names = T(6);
     if (mails.contains(';')) {
         buyer->Email = mails.section(';', 0, 0);
         buyer->ContactName = names.section(';', 0, 0);
@@ -925,35 +1021,35 @@ std::shared_ptr<barobill::TaxInvoice> frm전자세금계산서::BuildInvoice(int
         buyer->ContactName = names;
     }
     invoice->InvoiceeParty = buyer;
-    invoice->AmountTotal = Plain(N(9, r));
-    invoice->TaxTotal = Plain(N(10, r));
-    invoice->TotalAmount = Plain(N(11, r));
-    const QString writeDate = T(kDate, r).remove('-');
+    invoice->AmountTotal = Plain(N(9));
+    invoice->TaxTotal = Plain(N(10));
+    invoice->TotalAmount = Plain(N(11));
+    const QString writeDate = T(kDate).remove('-');
     invoice->WriteDate = writeDate;
     int lastItem = 0;
     for (int k = 1; k <= 4; ++k)
-        if (!T(21 + k, r).isEmpty())
+        if (!T(21 + k).isEmpty())
             lastItem = k;
     invoice->TaxInvoiceTradeLineItems.resize(lastItem);
     for (int k = 1; k <= lastItem; ++k) {
-        if (T(21 + k, r).isEmpty())
+        if (T(21 + k).isEmpty())
             continue;
         auto item = std::make_shared<barobill::TaxInvoiceTradeLineItem>();
-        item->Name = T(21 + k, r);
-        item->Information = T(25 + k, r);
-        const int qty = int(std::nearbyint(N(29 + k, r)));
+        item->Name = T(21 + k);
+        item->Information = T(25 + k);
+        const int qty = int(std::nearbyint(N(29 + k)));
         if (qty != 0)
             item->ChargeableUnit = QString::number(qty);
-        const double price = N(33 + k, r);
+        const double price = N(33 + k);
         if (price != 0)
             item->UnitPrice = Plain(price);
-        item->Amount = Plain(N(37 + k, r));
-        item->Tax = Plain(N(41 + k, r));
+        item->Amount = Plain(N(37 + k));
+        item->Tax = Plain(N(41 + k));
         item->PurchaseExpiry = writeDate;
         item->Description = QString();
         invoice->TaxInvoiceTradeLineItems[k - 1].record = item;
     }
-    invoice->Remark1 = T(47, r);
+    invoice->Remark1 = T(47);
     return invoice;
 }
 
@@ -990,15 +1086,26 @@ bool frm전자세금계산서::ResendInvoiceEmail(const QString& address, const 
 
 void frm전자세금계산서::RunStateAction(StateAction action, bool forced)
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (!CanStart(action == StateAction::UndoCancelRequest || !gTaxInvoiceCorpNo.isEmpty(), AnyRowChecked()))
         return;
-    if (action == StateAction::SendToNts && !Late(QString()))
+    // The action's invoices, by ID: a sort or a new load of the grid meanwhile changes nothing of it.
+    const std::vector<Ticked> ticked = TickedInvoices();
+    if (action == StateAction::SendToNts && !Late(ticked))
         return;
     QString question, done, stateCode;
+    // The state an invoice shows once the request was done (read after a lost reply).
+    std::function<bool(const barobill::TaxInvoiceState&)> doneWhen;
+    const auto inState = [](int code) {
+        return [code](const barobill::TaxInvoiceState& s) { return s.BaroBillState == code; };
+    };
     switch (action) {
     case StateAction::Delete:
         question = "선택한 내용을 삭제하시겠습니까?\n취소나 거부된 문서만 삭제됩니다.";
         done = "삭제를 완료하였습니다.";
+        doneWhen = inState(0); // Barobill no longer knows the key
         break;
     case StateAction::CancelPreIssue:
         question = "선택한 내용의 발행예정을 취소하시겠습니까?";
@@ -1019,53 +1126,88 @@ void frm전자세금계산서::RunStateAction(StateAction action, bool forced)
         question = forced ? "선택하신 내용을 국세청으로 즉시 전송하시겠습니까?\n현재 상태에 관계없이 무조건 전송됩니다."
                           : "선택하신 내용을 국세청으로 즉시 전송하시겠습니까?";
         done = "국세청 즉시전송이 완료되었습니다.";
+        doneWhen = [](const barobill::TaxInvoiceState& s) { return s.NTSSendState >= 3 && s.NTSSendState <= 5; };
         break;
     }
+    if (!doneWhen)
+        doneWhen = inState(stateCode.toInt());
     if (!Ask(question))
         return;
     const QString cert = Cert(), corp = gTaxInvoiceCorpNo;
-    QStringList refused;
+    QStringList refused, settled, unsettled, sentBefore;
     int32_t firstCode = 0;
-    const int rows = sp->MaxRows();
-    for (int r = 1; r <= rows; ++r) {
-        if (T(kTick, r) != "1")
-            continue;
-        const QString key = T(sp->MaxCols(), r);
-        int32_t res = 0;
-        try {
-            switch (action) {
-            case StateAction::Delete: res = ti_->DeleteTaxInvoice(cert, corp, key); break;
-            case StateAction::CancelPreIssue: res = ti_->ProcTaxInvoice(cert, corp, key, "CANCEL", QString()); break;
-            case StateAction::CancelIssued:
-                res = ti_->ProcTaxInvoice(cert, corp, key, "ISSUE_CANCEL", "발행완료취소");
-                break;
-            case StateAction::UndoCancelRequest:
-                res = ti_->ProcTaxInvoice(cert, corp, key, "UNDO_CANCELREQ", "연동취소-취소");
-                break;
-            case StateAction::SendToNts:
-                res = forced ? ti_->ForceSendToNTS(cert, corp, key) : ti_->SendToNTS(cert, corp, key);
-                break;
-            }
-        } catch (const BaroServiceError& e) {
-            ShowServiceError(e);
-            return;
+    // The row as Barobill reports it, untick.
+    const auto showState = [this](const QString& id, const std::shared_ptr<barobill::TaxInvoiceState>& s) {
+        if (const int r = RowOfId(id)) {
+            ApplyState(r, s);
+            sp->SetText(kTick, r, QString());
         }
-        if (res < 0) {
-            refused << (key.isEmpty() ? QStringLiteral("(관리번호 없음)") : key);
+    };
+    for (const Ticked& t : ticked) {
+        const QString& key = t.shown;
+        if (forced) {
+            // A forced send is never repeated blindly: one sent or being sent stays as it is.
+            std::shared_ptr<barobill::TaxInvoiceState> s;
+            try {
+                s = ti_->GetTaxInvoiceState(cert, corp, key);
+            } catch (const BaroServiceError& e) {
+                Tell("바로빌에서 계산서 상태를 확인할 수 없어 국세청 전송을 멈췄습니다. 이 계산서부터는 전송하지 "
+                     "않았습니다.\n관리번호: " + key + "\n" + e.description());
+                return;
+            }
+            if (s && (s->NTSSendState == 3 || s->NTSSendState == 4)) {
+                sentBefore << key;
+                showState(t.id, s);
+                DoEvents();
+                continue;
+            }
+        }
+        int32_t res = 0;
+        std::shared_ptr<barobill::TaxInvoiceState> seen;
+        const Sent sent = SendOnce(
+            key,
+            [&] {
+                switch (action) {
+                case StateAction::Delete: return ti_->DeleteTaxInvoice(cert, corp, key);
+                case StateAction::CancelPreIssue: return ti_->ProcTaxInvoice(cert, corp, key, "CANCEL", QString());
+                case StateAction::CancelIssued: return ti_->ProcTaxInvoice(cert, corp, key, "ISSUE_CANCEL", "발행완료취소");
+                case StateAction::UndoCancelRequest:
+                    return ti_->ProcTaxInvoice(cert, corp, key, "UNDO_CANCELREQ", "연동취소-취소");
+                case StateAction::SendToNts:
+                    return forced ? ti_->ForceSendToNTS(cert, corp, key) : ti_->SendToNTS(cert, corp, key);
+                }
+                return int32_t(0);
+            },
+            res, doneWhen, &seen);
+        if (sent == Sent::Stop)
+            return;
+        const QString named = key.isEmpty() ? QStringLiteral("(관리번호 없음)") : key;
+        if (sent == Sent::Refused) {
+            refused << named;
             if (firstCode == 0)
                 firstCode = res;
+        } else if (sent == Sent::Unsettled) {
+            unsettled << named;
+            showState(t.id, seen);
+            SetTextOf(t.id, kTick, "1");
         } else if (action == StateAction::Delete) {
-            for (int c : {kTick, kLinked, kState, kPrinted})
-                sp->SetText(c, r, QString());
+            if (seen)
+                settled << named;
+            if (const int r = RowOfId(t.id))
+                for (int c : {kTick, kLinked, kState, kPrinted})
+                    sp->SetText(c, r, QString());
             Runner run;
             if (!run.Execute(gCompanyDb,
                              "update 세금계산서 set 바로빌코드 = null, 연동일자 = null where ID = ? and 바로빌코드 = ?",
-                             {T(sp->MaxCols() - 1, r).remove(','), key}))
+                             {t.id, key}))
                 return;
+        } else if (seen) {
+            settled << named;
+            showState(t.id, seen);
         } else {
-            sp->SetText(kTick, r, QString());
-            sp->SetText(kState, r,
-                        action == StateAction::SendToNts ? QStringLiteral("국세청 전송완료") : etax::BaroStateText(stateCode));
+            SetTextOf(t.id, kTick, QString());
+            SetTextOf(t.id, kState,
+                      action == StateAction::SendToNts ? QStringLiteral("국세청 전송완료") : etax::BaroStateText(stateCode));
         }
         DoEvents();
     }
@@ -1081,6 +1223,19 @@ void frm전자세금계산서::RunStateAction(StateAction action, bool forced)
                     .arg(firstCode)
                     .arg(why);
     }
+    if (!settled.isEmpty())
+        done += QString("\n\n바로빌의 응답을 받지 못했지만 처리된 것을 확인한 계산서 %1건: %2")
+                    .arg(settled.size())
+                    .arg(settled.join(", "));
+    if (!unsettled.isEmpty())
+        done += QString("\n\n바로빌의 응답을 받지 못한 계산서 %1건: %2\n지금은 처리되지 않은 상태로 보이지만 바로빌이 "
+                        "늦게 처리할 수 있습니다. 잠시 후 다시 조회해서 발행상태를 확인하세요.")
+                    .arg(unsettled.size())
+                    .arg(unsettled.join(", "));
+    if (!sentBefore.isEmpty())
+        done += QString("\n\n이미 국세청으로 전송되었거나 전송 중이라 다시 보내지 않은 계산서 %1건: %2")
+                    .arg(sentBefore.size())
+                    .arg(sentBefore.join(", "));
     Tell(done);
 }
 

@@ -7,7 +7,10 @@
 //
 // Issuing never sends an invoice twice: a row is claimed first (바로빌코드 set only where it still
 // holds what the list showed), keys are unique in the table, and a lost reply is answered by asking
-// Barobill for the key's state, never by sending the call again. A registration Barobill holds unsent
+// Barobill for the key's state, never by sending the call again. The invoice sent is built from the
+// row read under that claim, and only when it still holds what the list showed. A run works on the
+// invoices ticked when it starts, by their IDs, whatever happens to the grid meanwhile; the state
+// actions settle a lost reply the same way. A registration Barobill holds unsent
 // is deleted there before the row is registered again under a new key, so only the row's current
 // content goes out. An invoice written at Barobill ("수기작성") can never be ticked, registered or
 // issued here.
@@ -16,7 +19,10 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class ListLoad;
 class BaroService_SMS;
@@ -87,9 +93,35 @@ private:
     void InvoiceView(int row);
     void allCheck_Click();
 
+    // The texts of an invoice's row by grid column, as the list loads them.
+    using RowTexts = std::map<int, QString>;
+    // An invoice ticked when a run started: its ID, the key the list showed, its grid row then and
+    // its texts.
+    struct Ticked {
+        QString id, shown;
+        int row = 0;
+        RowTexts texts;
+    };
+    std::vector<Ticked> TickedInvoices() const;
+    // The grid row that shows the invoice now (0 when none).
+    int RowOfId(const QString& id) const;
+    void SetTextOf(const QString& id, int col, const QString& text);
+
+    // One request about an invoice. A lost reply is settled by the invoice's state, read into `seen`
+    // (done when `doneWhen` holds for it), never by sending the request again; Stop: a message was
+    // shown and the run ends.
+    enum class Sent { Done, Refused, Unsettled, Stop };
+    Sent SendOnce(const QString& key, const std::function<int32_t()>& call, int32_t& result,
+                  const std::function<bool(const barobill::TaxInvoiceState&)>& doneWhen,
+                  std::shared_ptr<barobill::TaxInvoiceState>* seen = nullptr);
+
     // Issue and pre-issue (preIssue: "AVS", PreIssueTaxInvoice, no late-issue stop).
     void IssueRun(bool preIssue);
-    std::shared_ptr<barobill::TaxInvoice> BuildInvoice(int row, const QString& key, const QString& corp,
+    // Claims an invoice for a run: under its row lock, the row must still show the key and the
+    // content the list showed; its key becomes `key`. `current` gets the row as read under the lock.
+    enum class Claim { Claimed, Changed, Taken, Failed };
+    Claim ClaimRow(const Ticked& t, const QString& prefix, QString& key, RowTexts& current);
+    std::shared_ptr<barobill::TaxInvoice> BuildInvoice(const RowTexts& row, const QString& key, const QString& corp,
                                                        const QString& sellerEmail, const QString& sellerTel) const;
     QString UploadInvoiceAttachment();
     bool ResendInvoiceEmail(const QString& address, const QString& key);
@@ -104,7 +136,7 @@ private:
 
     QString T(int col, int row) const;
     double N(int col, int row) const;
-    bool Late(const QString& question);
+    bool Late(const std::vector<Ticked>& ticked);
 
     std::unique_ptr<BaroService_TI> ti_;
     std::unique_ptr<BaroService_SMS> sms_;

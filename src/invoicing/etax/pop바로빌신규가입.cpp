@@ -137,6 +137,12 @@ void pop바로빌신규가입::Form_Load()
     ti_ = std::make_unique<BaroService_TI>();
     SetFormEnabled(false);
     ReadProfile(false);
+    if (Pending()) {
+        RestorePending();
+        Tell("지난 바로빌 가입 요청의 응답을 받지 못해 가입 여부를 알 수 없습니다. 그때 입력하신 내용을 다시 "
+             "채웠습니다.\n주민등록번호를 입력하고 '가입하기'를 누르면 바로빌에서 가입 여부를 확인한 뒤, 가입되어 "
+             "있으면 새로 가입하지 않고 설정을 마칩니다.");
+    }
 }
 
 bool pop바로빌신규가입::ReadProfile(bool all)
@@ -201,7 +207,15 @@ void pop바로빌신규가입::가입회원조회()
     case -2: Tell("탈퇴한 회원입니다.\n가입을 진행할 수 없습니다."); return;
     case -1: Tell("휴업이나 폐업된 사업자입니다.\n가입을 진행 하실수 없습니다."); return;
     case 0: break;
-    case 1: Tell("이미 가입된 사업자번호입니다.\n가입회원관리는 바로빌사이트에 직접 로그인해서 처리하세요."); return;
+    case 1:
+        if (Pending() && Pending()->corpNo == 사업자번호->TextVal()) {
+            가입회원검사결과->SetText("OK");
+            Tell("지난 가입 요청이 바로빌에 처리되었을 수 있습니다.\n'가입하기'를 누르면 바로빌에서 가입 여부를 확인한 "
+                 "뒤 설정을 마칩니다.");
+            return;
+        }
+        Tell("이미 가입된 사업자번호입니다.\n가입회원관리는 바로빌사이트에 직접 로그인해서 처리하세요.");
+        return;
     default: Tell("조회결과를 알수 없어서 계속 진행할 수 없습니다."); return;
     }
     SetFormEnabled(true);
@@ -257,6 +271,22 @@ void pop바로빌신규가입::회원가입()
     const QString cert = barobill::CertKey();
     const QString corpNo = 사업자번호->TextVal(), id = 아이디->TextVal(), password = 비밀번호->TextVal(),
                   email = 이메일->TextVal();
+    // An earlier registration of this number lost its reply: Barobill's member list says whether it
+    // went through, so that the member is made once.
+    if (Pending() && Pending()->corpNo == corpNo) {
+        switch (FindMember(corpNo, id)) {
+        case Member::Ours:
+            Pending().reset();
+            FinishSignUp(corpNo, id, password, email);
+            return;
+        case Member::None: break;
+        case Member::Other:
+            Tell("바로빌에 이 사업자번호의 회원이 있지만 입력하신 아이디는 없습니다.\n"
+                 "가입회원관리는 바로빌사이트에 직접 로그인해서 처리하세요.");
+            return;
+        case Member::Unknown: return;
+        }
+    }
     int32_t result = 0;
     try {
         result = ti_->RegistCorp(cert, corpNo, 회사명->TextVal(), 대표자->TextVal(), 업태->TextVal(), 종목->TextVal(),
@@ -265,22 +295,62 @@ void pop바로빌신규가입::회원가입()
                                  전화국번->currentText() + "-" + 전화1->Text() + "-" + 전화2->Text(),
                                  휴대폰국번->currentText() + "-" + 휴대폰1->Text() + "-" + 휴대폰2->Text(), email);
         if (result < 0) {
+            Pending().reset();
             const QString text = ti_->GetErrString(cert, result);
             Tell(QString::number(result) + "\n\n" + text);
             return;
         }
     } catch (const barobill::BaroServiceError& e) {
-        ShowDataError(QString::number(e.number()), e.description());
+        if (e.kind() != barobill::BaroServiceError::Kind::Transport &&
+            e.kind() != barobill::BaroServiceError::Kind::BadReply) {
+            ShowDataError(QString::number(e.number()), e.description());
+            return;
+        }
+        // No answer: Barobill may hold the member now. What was typed stays, here and for the next
+        // opening, and the next "가입하기" asks Barobill before it registers.
+        Pending() = Entered();
+        Tell("바로빌 가입 요청의 응답을 받지 못했습니다. 가입이 되었을 수 있습니다.\n" + e.description() +
+             "\n\n입력하신 내용은 그대로 두었습니다. 잠시 후 '가입하기'를 다시 누르면 바로빌에서 가입 여부를 "
+             "확인한 뒤, 가입되어 있으면 새로 가입하지 않고 설정을 마칩니다.");
         return;
     }
+    Pending().reset();
+    FinishSignUp(corpNo, id, password, email);
+}
+
+pop바로빌신규가입::Member pop바로빌신규가입::FindMember(const QString& corpNo, const QString& id)
+{
+    const QString cert = barobill::CertKey(), partner = Config::Value("barobill/partner_corpnum");
+    try {
+        const int32_t member = ti_->CheckCorpIsMember(cert, partner, corpNo);
+        if (member == 0)
+            return Member::None;
+        if (member != 1) {
+            Tell("조회결과를 알수 없어서 계속 진행할 수 없습니다.");
+            return Member::Unknown;
+        }
+        for (const barobill::ListItem& item : ti_->GetCorpMemberContacts(cert, partner, corpNo))
+            if (auto c = item.As<barobill::Contact>(); c && c->ID.trimmed().compare(id.trimmed(), Qt::CaseInsensitive) == 0)
+                return Member::Ours;
+        return Member::Other;
+    } catch (const barobill::BaroServiceError& e) {
+        Tell("바로빌에서 가입 여부를 확인하지 못했습니다. 잠시 후 '가입하기'를 다시 누르세요.\n" + e.description());
+        return Member::Unknown;
+    }
+}
+
+void pop바로빌신규가입::FinishSignUp(const QString& corpNo, const QString& id, const QString& password,
+                                    const QString& email)
+{
     // Barobill holds the member now: the program keeps the account whatever the write does.
     const QString today = Today().toString("yyyy-MM-dd");
-    gSqlText = "update 거래처 set 바로빌사업자 = ?, 바로빌아이디 = ?, 바로빌비밀번호 = ?, 연동개시일자 = ?, Email = ? "
-               "where 회사아이디 = ?";
+    const QString sql = "update 거래처 set 바로빌사업자 = ?, 바로빌아이디 = ?, 바로빌비밀번호 = ?, 연동개시일자 = ?, "
+                        "Email = ? where 회사아이디 = ?";
     const QVariantList values = {corpNo, id, etax::SealPassword(password), today, email, gCompanyId};
+    int rows = 0;
     Runner run;
-    const bool saved =
-        run.Transaction(gCentralDb, [&](DbConnection& db) { db.Query(gSqlText, values, nullptr); });
+    const bool written = run.Transaction(gCentralDb, [&](DbConnection& db) { db.Query(sql, values, nullptr, &rows); });
+    const bool saved = written && rows > 0;
     if (opener_)
         opener_->ShowNewAccount(today, corpNo, id, password, email, saved);
     gTaxInvoiceCorpNo = corpNo;
@@ -289,11 +359,58 @@ void pop바로빌신규가입::회원가입()
     주민등록번호->SetText(QString());
     if (saved)
         Tell("성공적으로 등록되었습니다.");
+    else if (run.OutcomeUnknown())
+        Tell("바로빌 가입은 완료되었습니다. 가입 정보가 저장되었는지는 확인하지 못했습니다.\n"
+             "새 가입 정보를 전자세금계산서설정 화면에 넣어 두었으니 '내용저장'을 눌러 저장하세요.");
     else
         Tell("바로빌 가입은 완료되었지만 가입 정보를 저장하지 못했습니다.\n"
              "새 가입 정보를 전자세금계산서설정 화면에 넣어 두었으니 '내용저장'을 눌러 저장하세요.\n"
              "저장될 때까지 이 화면을 닫지 마세요.");
     accept();
+}
+
+std::optional<pop바로빌신규가입::Typed>& pop바로빌신규가입::Pending()
+{
+    static std::optional<Typed> pending;
+    return pending;
+}
+
+namespace {
+const bool kResetPending = modMain::AtReset([] { pop바로빌신규가입::ForgetPending(); });
+}
+
+void pop바로빌신규가입::ForgetPending() { Pending().reset(); }
+
+pop바로빌신규가입::Typed pop바로빌신규가입::Entered() const
+{
+    Typed t;
+    t.corpNo = 사업자번호->TextVal();
+    for (rTextBox* b : TypedBoxes())
+        t.texts << b->Text();
+    for (QComboBox* c : {전화국번, 휴대폰국번, 팩스국번})
+        t.prefixes << c->currentText();
+    return t;
+}
+
+std::vector<rTextBox*> pop바로빌신규가입::TypedBoxes() const
+{
+    // The resident number is never kept.
+    return {회사명, 대표자, 업태, 종목, 주소1, 주소2, 우편번호, 담당자, 직책, 아이디, 비밀번호, 비밀번호확인,
+            전화1, 전화2, 휴대폰1, 휴대폰2, 팩스1, 팩스2, 이메일};
+}
+
+void pop바로빌신규가입::RestorePending()
+{
+    const Typed& t = *Pending();
+    사업자번호->SetText(t.corpNo);
+    const std::vector<rTextBox*> boxes = TypedBoxes();
+    for (size_t i = 0; i < boxes.size() && i < size_t(t.texts.size()); ++i)
+        boxes[i]->SetText(t.texts[int(i)]);
+    QComboBox* const lists[] = {전화국번, 휴대폰국번, 팩스국번};
+    for (int i = 0; i < 3 && i < t.prefixes.size(); ++i)
+        lists[i]->setCurrentText(t.prefixes[i]);
+    SetFormEnabled(true);
+    가입회원검사결과->SetText("OK");
 }
 
 void pop바로빌신규가입::BusinessNumberChanged()

@@ -4,10 +4,19 @@
 // account on the company's central row (password sealed), in the shell's account and in the set-up
 // pop-up; when that write fails the account stays in the shell and in the set-up's boxes for its
 // "내용저장". The resident number is only sent, never kept.
+//
+// A registration whose reply was lost may have made the member: what was typed (but the resident
+// number) is kept for the program's run, here and for the next opening, and the next "가입하기"
+// asks Barobill for the number's members first; one with the typed id finishes the set-up without
+// registering again.
 #include <QDialog>
+
+#include <QStringList>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class BaroService_TI;
 class QComboBox;
@@ -26,6 +35,8 @@ public:
     void cmdArr_Click(int index);
     void 가입회원조회();
     void 회원가입();
+    // Forgets a sign-up whose registration lost its reply.
+    static void ForgetPending();
 
     QFrame* SSPanel7 = nullptr;
     rTextBox *사업자번호 = nullptr, *회사명 = nullptr, *대표자 = nullptr, *업태 = nullptr, *종목 = nullptr,
@@ -46,6 +57,21 @@ private:
     void AddressKey(short& keyCode);
     void PostCodeSearch();
     bool ReadProfile(bool all);
+
+    // What the user typed for a registration whose reply was lost.
+    struct Typed {
+        QString corpNo;
+        QStringList texts, prefixes;
+    };
+    static std::optional<Typed>& Pending();
+    Typed Entered() const;
+    std::vector<rTextBox*> TypedBoxes() const;
+    void RestorePending();
+    enum class Member { None, Ours, Other, Unknown };
+    // Barobill's member of the number: none, one holding the id, another; Unknown: told why.
+    Member FindMember(const QString& corpNo, const QString& id);
+    // Stores the new account (central row, shell, set-up pop-up), tells the user and closes.
+    void FinishSignUp(const QString& corpNo, const QString& id, const QString& password, const QString& email);
 
     pop전자세금계산서관리* opener_;
     std::unique_ptr<BaroService_TI> ti_;

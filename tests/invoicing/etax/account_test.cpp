@@ -1,6 +1,7 @@
 // The service account set-up with its sealed password, and the Barobill sign-up: its membership
 // check, its 21 field checks and a successful sign-up.
 #include "EtaxKit.h"
+#include "MemberBook.h"
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/pop바로빌신규가입.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
@@ -290,6 +291,90 @@ TEST_F(AccountTest, SignUpIsKeptWhenTheWriteFails)
     EXPECT_EQ(Column("바로빌아이디"), "velquen77");
     EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
     EXPECT_EQ(fake->Calls("RegistCorp").size(), 2u);
+}
+
+// Barobill made the member but its reply came after the client gave up: what was typed stays, the
+// user is told the sign-up may have gone through, and the next "가입하기" (in the same pop-up, or in
+// the next one after closing it) finds the member at Barobill and stores the account without a
+// second registration.
+TEST_F(AccountTest, SignUpWhoseReplyIsLostFinishesWithoutASecondMember)
+{
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "closed and opened again" : "same pop-up");
+        ReadyToSignUp();
+        Query(centralDb, "update 거래처 set 바로빌사업자 = '', 바로빌아이디 = '', 바로빌비밀번호 = '' where 회사아이디 = ?",
+              {companyId});
+        Config::SetOverride("barobill/timeout", "1");
+        const size_t registered = fake->Calls("RegistCorp").size();
+        fakebaro::MemberBook members(*fake);
+        Reply late = Reply::Text("1");
+        late.delayMs = 1500; // past the second the client waits
+        members.Next("RegistCorp", late, true);
+        ui().messages.clear();
+
+        auto typedStays = [&](pop바로빌신규가입& dlg) {
+            EXPECT_EQ(dlg.사업자번호->TextVal(), "3128166700");
+            EXPECT_EQ(dlg.회사명->Text(), "데모운수");
+            EXPECT_EQ(dlg.주소2->Text(), "4층");
+            EXPECT_EQ(dlg.아이디->Text(), "velquen77");
+            EXPECT_EQ(dlg.비밀번호->Text(), "Pass!word1");
+            EXPECT_EQ(dlg.전화국번->currentText(), "02");
+            EXPECT_EQ(dlg.휴대폰2->Text(), "5678");
+            EXPECT_TRUE(dlg.아이디->isEnabled());
+        };
+        int opened = 0;
+        ui().onDialog = [&](QDialog& d) {
+            auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
+            if (++opened == 1) {
+                SignUp(d);
+                EXPECT_TRUE(ui().Texts().back().startsWith("바로빌 가입 요청의 응답을 받지 못했습니다. 가입이 되었을 수 "
+                                                           "있습니다."))
+                    << ui().Texts().back().toStdString();
+                EXPECT_EQ(members.Ids("3128166700"), QStringList{"velquen77"});
+                EXPECT_EQ(Column("바로빌아이디"), "");
+                EXPECT_EQ(modMain::gTaxInvoiceCorpNo, "");
+                typedStays(dlg);
+                EXPECT_EQ(dlg.주민등록번호->Text(), "900101-1234567");
+                if (reopen)
+                    return int(QDialog::Rejected);
+            } else {
+                EXPECT_TRUE(ui().Texts().back().startsWith("지난 바로빌 가입 요청의 응답을 받지 못해"));
+                typedStays(dlg);
+                EXPECT_EQ(dlg.주민등록번호->TextVal(), "") << "never kept";
+                dlg.주민등록번호->SetText("900101-1234567");
+            }
+            ui().answers = {MsgResult::Yes};
+            Click(dlg.cmdArr[1]);
+            return dlg.result();
+        };
+        pop전자세금계산서관리 setup;
+        setup.버튼배열_Click(0);
+        if (reopen)
+            setup.버튼배열_Click(0);
+        EXPECT_EQ(opened, reopen ? 2 : 1);
+        EXPECT_EQ(ui().Texts().back(), "성공적으로 등록되었습니다.");
+        EXPECT_EQ(fake->Calls("RegistCorp").size(), registered + 1);
+        EXPECT_EQ(members.Count(), 1);
+        EXPECT_EQ(members.Ids("3128166700"), QStringList{"velquen77"});
+        EXPECT_EQ(Column("바로빌사업자"), "3128166700");
+        EXPECT_EQ(Column("바로빌아이디"), "velquen77");
+        EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+        EXPECT_EQ(modMain::gTaxInvoiceUserId, "velquen77");
+        EXPECT_EQ(setup.관리자아이디->Text(), "velquen77");
+    }
+}
+
+// A company id without its central row: nothing is stored, and the user is not told it was.
+TEST_F(AccountTest, SignUpWithoutTheCompanyRowSaysItWasNotStored)
+{
+    ReadyToSignUp();
+    Query(centralDb, "update 거래처 set 회사아이디 = 'elsewhere' where 회사아이디 = ?", {companyId});
+    pop전자세금계산서관리 setup;
+    setup.버튼배열_Click(0);
+    EXPECT_TRUE(ui().Texts().back().startsWith("바로빌 가입은 완료되었지만 가입 정보를 저장하지 못했습니다."))
+        << ui().Texts().back().toStdString();
+    EXPECT_EQ(modMain::gTaxInvoiceCorpNo, "3128166700");
+    EXPECT_EQ(setup.관리자아이디->Text(), "velquen77");
 }
 
 // The legend of the required rows: a swatch in their labels' colour beside its text; the optional

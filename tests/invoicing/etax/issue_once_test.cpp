@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 
 using fakebaro::Reply;
@@ -220,4 +223,120 @@ TEST_F(IssueOnceTest, AmountsChangedSinceTheLoadAreNotIssued)
     EXPECT_EQ(fake->Calls("RegistTaxInvoice").at(0)["obj_Invoice"]["AmountTotal"].text, "3000000");
     EXPECT_EQ(fake->Calls("RegistTaxInvoice").at(0)["obj_Invoice"]["TaxTotal"].text, "300000");
     EXPECT_EQ(fake->Calls("IssueTaxInvoice").size(), 1u);
+}
+
+// A row changed by another session after the list was loaded, its totals the same: nothing of it goes
+// out until the list shows it; after a search the invoice carries exactly what the row holds.
+TEST_F(IssueOnceTest, ContentChangedSinceTheLoadIsNotIssued)
+{
+    using fakebaro::Value;
+    struct Case {
+        const char* what;
+        const char* change;
+        std::function<QString(const Value&)> sent;
+        QString before, after;
+    } cases[] = {
+        {"write date", "update 세금계산서 set eday = '261211' where ID = ?",
+         [](const Value& inv) { return inv["WriteDate"].text; }, "20261210", "20261211"},
+        {"buyer e-mail", "update 세금계산서 set 담당이메일 = 'new@dongbang.example' where ID = ?",
+         [](const Value& inv) { return inv["InvoiceeParty"]["Email"].text; }, "ship@dongbang.example",
+         "new@dongbang.example"},
+        {"buyer name", "update 세금계산서 set rightCompname = '동방페이퍼 주식회사' where ID = ?",
+         [](const Value& inv) { return inv["InvoiceeParty"]["CorpName"].text; }, "동방제지 주식회사",
+         "동방페이퍼 주식회사"},
+        {"item line, same totals",
+         "update 세금계산서 set item1 = '평택→서울 운송료', money1 = 600000, vat1 = 60000, item2 = '대기료', "
+         "money2 = 400000, vat2 = 40000 where ID = ?",
+         [](const Value& inv) {
+             QStringList lines;
+             for (const Value& item : inv["TaxInvoiceTradeLineItems"].children)
+                 if (item.Has("Name"))
+                     lines << item["Name"].text + " " + item["Amount"].text + "/" + item["Tax"].text;
+             return lines.join(", ");
+         },
+         "아산→서울 운송료 1000000/100000", "평택→서울 운송료 600000/60000, 대기료 400000/40000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Query(companyDb, "delete from 세금계산서");
+        windows.clear();
+        const auto regs = fake->Calls("RegistTaxInvoice").size();
+        const QString id = Add({});
+        frm전자세금계산서& w = Shown();
+        Query(companyDb, c.change, {id.toLongLong()});
+        ClickCell(*w.sp, 1, RowOf(w, id));
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        Click(w.cmdArr[0]);
+        EXPECT_TRUE(ui().Texts().contains(etax::kChangedSinceLoad)) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(fake->Calls("RegistTaxInvoice").size(), regs);
+        EXPECT_EQ(KeyOf(id), "");
+        EXPECT_EQ(w.sp->GetText(1, RowOf(w, id)), "1") << "still ticked";
+
+        Click(w.cmdArr[4]);
+        ClickCell(*w.sp, 1, RowOf(w, id));
+        ui().answers = {MsgResult::Yes};
+        Click(w.cmdArr[0]);
+        ASSERT_EQ(fake->Calls("RegistTaxInvoice").size(), regs + 1);
+        const Value& sent = fake->Calls("RegistTaxInvoice").back()["obj_Invoice"];
+        EXPECT_EQ(c.sent(sent), c.after);
+        EXPECT_NE(c.sent(sent), c.before);
+        EXPECT_EQ(sent["AmountTotal"].text, "1000000");
+        EXPECT_EQ(book->Get(KeyOf(id)).state, 3011);
+    }
+}
+
+// The grid sorted by a header click while the run goes on: every ticked invoice is issued once, each
+// built from its own row, and the rows show the outcome.
+TEST_F(IssueOnceTest, HeaderClickDuringTheRunKeepsEachInvoiceWithItsRow)
+{
+    // listed in this order; sorted by name the last comes first
+    const QStringList names = {"하나물산", "다온상사", "가나통운"};
+    QStringList ids;
+    for (const QString& name : names) {
+        InvoiceRow r;
+        r.name = name;
+        ids << Add(r);
+    }
+    frm전자세금계산서& w = Shown();
+    for (const QString& id : ids)
+        ClickCell(*w.sp, 1, RowOf(w, id));
+    ASSERT_EQ(RowOf(w, ids[0]), 1);
+
+    // the user clicks the 거래처명 header once the first invoice was issued
+    QHeaderView* header = w.sp->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
+    bool clicked = false;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (clicked || fake->Calls("IssueTaxInvoice").size() != 1)
+            return;
+        clicked = true;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    });
+    user.start();
+    book->Delay("IssueTaxInvoice", 30);
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    Click(w.cmdArr[0]);
+    user.stop();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ui().Texts().back(), "전자계산서 즉시발행 및 국세청전송이 완료되었습니다.") << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(IssuedKeys("IssueTaxInvoice").size(), 3u);
+    EXPECT_EQ(w.sp->GetText(3, 1), "가나통운") << "the header click sorted the list";
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QString key = KeyOf(ids[i]);
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_EQ(book->Get(key).state, 3011);
+        EXPECT_EQ(book->Get(key).invoice["InvoiceeParty"]["CorpName"].text, names[i]);
+        const int row = RowOf(w, ids[i]);
+        EXPECT_EQ(w.sp->GetText(3, row), names[i]);
+        EXPECT_EQ(w.sp->GetText(58, row), key);
+        EXPECT_EQ(w.sp->GetText(13, row), "미개봉");
+        EXPECT_EQ(w.sp->GetText(1, row), "");
+    }
 }

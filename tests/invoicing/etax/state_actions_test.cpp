@@ -133,3 +133,97 @@ TEST_F(EtaxTest, ResendGoesToEveryAddressOfTheRow)
     EXPECT_EQ(w.sp->GetText(1, RowOf(w, twoId)), "");
     EXPECT_EQ(w.sp->GetText(1, RowOf(w, goneId)), "1");
 }
+
+// Barobill acted, but its reply was lost: the action reads the invoice's state, marks the row as
+// Barobill holds it and says so; nothing is sent twice and the next search shows the same state. A
+// reply lost before Barobill acted leaves the row ticked and says the outcome may still change.
+TEST_F(EtaxTest, StateActionsSettleALostReplyByTheInvoiceState)
+{
+    struct Case {
+        int button;
+        int state;
+        const char* op;
+        bool acted;
+        const char* shown; // column 13 afterwards
+    } cases[] = {
+        {7, 5013, "DeleteTaxInvoice", true, ""},
+        {1, 2010, "ProcTaxInvoice", true, "자체취소"},
+        {2, 3011, "ProcTaxInvoice", true, "발행취소"},
+        {5, 3030, "ProcTaxInvoice", true, "발행후 자체취소"},
+        {6, 3011, "SendToNTS", true, "국세청 전송완료"},
+        {1, 2010, "ProcTaxInvoice", false, "미개봉"},
+        {7, 5013, "DeleteTaxInvoice", false, "자체취소"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.acted ? " acted" : " not acted"));
+        const QString key = QString("TVK2026121009001%1").arg(++n);
+        InvoiceRow r;
+        r.key = key;
+        const QString id = Add(r);
+        book->Put(key, c.state);
+        windows.clear();
+        frm전자세금계산서& w = Window();
+        Tick(w, id);
+        book->Next(c.op, fakebaro::Reply::Drop(), c.acted);
+        const size_t sent = Calls(c.op).size();
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        w.cmdArr_Click(c.button);
+        const QStringList t = ui().Texts();
+        ASSERT_EQ(t.size(), 2) << t.join("|").toStdString();
+        EXPECT_FALSE(t[1].contains("에러번호")) << t[1].toStdString();
+        EXPECT_FALSE(t[1].contains("처리하지 않은")) << t[1].toStdString();
+        EXPECT_TRUE(t[1].contains((c.acted ? "바로빌의 응답을 받지 못했지만 처리된 것을 확인한 계산서 1건: "
+                                           : "바로빌의 응답을 받지 못한 계산서 1건: ") + key))
+            << t[1].toStdString();
+        EXPECT_EQ(Calls(c.op).size(), sent + 1);
+        const int row = RowOf(w, id);
+        EXPECT_EQ(w.sp->GetText(1, row), c.acted ? "" : "1");
+        EXPECT_EQ(w.sp->GetText(13, row), c.shown);
+        const bool gone = c.acted && c.button == 7;
+        EXPECT_EQ(KeyOf(id), gone ? QString() : key);
+        EXPECT_EQ(book->Has(key), !gone);
+
+        // the next look: the same state, nothing sent again
+        w.cmdArr_Click(4);
+        EXPECT_EQ(w.sp->GetText(13, RowOf(w, id)), c.shown);
+        EXPECT_EQ(w.sp->GetText(58, RowOf(w, id)), gone ? QString() : key);
+        EXPECT_EQ(Calls(c.op).size(), sent + 1);
+    }
+}
+
+// A forced send whose reply was lost went out: pressed again, it is not sent a second time.
+TEST_F(EtaxTest, ForcedSendIsNotRepeatedAfterALostReply)
+{
+    InvoiceRow r;
+    r.key = "TVK202612100900001";
+    const QString id = Add(r);
+    book->Put(r.key, 2010);
+    frm전자세금계산서& w = Window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    Tick(w, id);
+    book->Next("ForceSendToNTS", fakebaro::Reply::Drop(), true);
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&w.cmdArr[6]->Inner(), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(ui().Texts().size(), 2);
+    EXPECT_TRUE(ui().Texts()[1].startsWith("국세청 즉시전송이 완료되었습니다.\n\n바로빌의 응답을 받지 못했지만 처리된 것을 "
+                                           "확인한 계산서 1건: " + r.key))
+        << ui().Texts()[1].toStdString();
+    EXPECT_EQ(w.sp->GetText(13, RowOf(w, id)), "국세청 전송완료");
+    EXPECT_EQ(w.sp->GetText(1, RowOf(w, id)), "");
+
+    // ticked again all the same: the state is read first and nothing goes out
+    w.sp->SetText(1, RowOf(w, id), "1");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&w.cmdArr[6]->Inner(), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Calls("ForceSendToNTS").size(), 1u);
+    ASSERT_EQ(ui().Texts().size(), 2);
+    EXPECT_EQ(ui().Texts()[1], "국세청 즉시전송이 완료되었습니다.\n\n이미 국세청으로 전송되었거나 전송 중이라 다시 보내지 "
+                               "않은 계산서 1건: " + r.key);
+    EXPECT_EQ(w.sp->GetText(1, RowOf(w, id)), "");
+    EXPECT_EQ(book->Get(r.key).nts, 4);
+}
