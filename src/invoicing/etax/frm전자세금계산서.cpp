@@ -615,9 +615,9 @@ void frm전자세금계산서::cmdArr_Click(int index)
 {
     const bool shift = shiftOnPress_;
     shiftOnPress_ = false;
-    // Issue, cancel, send, delete and resend are not started again while one runs.
+    // Issue and the state actions guard themselves; resending is not started again while one runs.
     std::optional<BusyAction> busy;
-    if (index <= 2 || index == 5 || index == 6 || index == 7 || index == 11 || index == 12) {
+    if (index == 11) {
         busy.emplace(*this);
         if (!busy->Entered())
             return;
