@@ -5,6 +5,7 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyleOptionButton>
+
+#include <cmath>
 
 // ---- model ----
 
@@ -282,7 +285,7 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
         b.fontMetrics = p->fontMetrics();
         s_->style()->drawControl(QStyle::CE_PushButton, &b, p, s_);
     } else {
-        p->drawText(textRect, int(align), d.Display(col, row, f));
+        drawFitted(*p, textRect, align, d.Display(col, row, f));
     }
     if (f.outline != 0) {
         p->setPen(QPen(Qt::black, 1, Qt::SolidLine));
@@ -301,6 +304,75 @@ void SpreadDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, cons
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(0, 0, -1, -1));
     }
+}
+
+namespace {
+
+enum class TextShape { Figure, Word, Words };
+
+TextShape shapeOf(const QString& text)
+{
+    bool ascii = true, digit = false, space = false;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80)
+            ascii = false;
+        else if (ch.isDigit() || ch == u'@')
+            digit = true;
+        if (ch.isSpace())
+            space = true;
+    }
+    if (ascii && digit)
+        return TextShape::Figure;
+    return space ? TextShape::Words : TextShape::Word;
+}
+
+// The smallest share of its size a cell's font is drawn at to fit a figure or a word.
+constexpr qreal kSmallestFont = 0.75;
+
+} // namespace
+
+void SpreadDelegate::drawFitted(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text) const
+{
+    if (text.isEmpty())
+        return;
+    const int room = r.width();
+    const int wide = p.fontMetrics().horizontalAdvance(text);
+    if (wide <= room || text.contains(u'\n')) {
+        p.drawText(r, int(align), text);
+        return;
+    }
+    const TextShape shape = shapeOf(text.trimmed());
+    if (shape == TextShape::Words) {
+        p.drawText(r, int(align), text);
+        return;
+    }
+    const QFont base = p.font();
+    const qreal size = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 72.0 / p.device()->logicalDpiY();
+    const qreal smallest = size * kSmallestFont;
+    QFont small = base;
+    // from the size the width scales to, down in quarter points
+    for (qreal s = std::min(size - 0.25, std::floor(size * room / wide * 4) / 4); s >= smallest; s -= 0.25) {
+        small.setPointSizeF(s);
+        if (QFontMetrics(small, p.device()).horizontalAdvance(text) <= room) {
+            p.setFont(small);
+            p.drawText(r, int(align), text);
+            p.setFont(base);
+            return;
+        }
+    }
+    if (shape == TextShape::Figure) {
+        const QFontMetrics fm = p.fontMetrics();
+        QString marks(room / std::max(1, fm.horizontalAdvance(u'#')), u'#');
+        while (!marks.isEmpty() && fm.horizontalAdvance(marks) > room)
+            marks.chop(1);
+        p.drawText(r, int(align), marks); // none in a cell narrower than one mark
+        return;
+    }
+    small.setPointSizeF(smallest);
+    p.setFont(small);
+    const Qt::Alignment left = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    p.drawText(r, int(left), QFontMetrics(small, p.device()).elidedText(text, Qt::ElideRight, room));
+    p.setFont(base);
 }
 
 QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const

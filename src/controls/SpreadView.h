@@ -31,6 +31,12 @@ public:
     int viewCols = 0;
 
 private:
+    // Draws a cell's text in r. A figure (a number, date, telephone, account or business number,
+    // e-mail address: no Korean letters, some digit or "@") or a single word that is wider than its
+    // cell is drawn in a smaller font, down to three quarters of its size; a figure that does not fit
+    // even then shows "###" (a cut figure could read as another one), a word shows its beginning
+    // with "…". Texts of several words run out of their cells as they are.
+    void drawFitted(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text) const;
     Spread* s_;
 };
 
@@ -72,5 +78,11 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // Draws a cell's text in r. A figure (a number, date, telephone, account or business number,
+    // e-mail address: no Korean letters, some digit or "@") or a single word that is wider than its
+    // cell is drawn in a smaller font, down to three quarters of its size; a figure that does not fit
+    // even then shows "###" (a cut figure could read as another one), a word shows its beginning
+    // with "…". Texts of several words run out of their cells as they are.
+    void drawFitted(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text) const;
     Spread* s_;
 };

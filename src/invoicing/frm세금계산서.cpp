@@ -220,7 +220,7 @@ void frm세금계산서::buildLists()
     sp->SetMaxCols(13);
     static const char* heads[] = {"날짜",     "거래처명", "사업자명", "사업자번호", "대표자명", "사업장주소", "이메일주소",
                                   "담당자",   "구분",     "공급가",   "세액",       "합계",     ""};
-    static const double widths[] = {10, 12, 14, 12.5, 8, 20, 14, 8, 5, 11, 10, 11, 0};
+    static const double widths[] = {10.5, 12, 14, 12.5, 8, 20, 26.5, 8, 5, 11, 10, 11, 0};
     for (int c = 1; c <= 13; ++c) {
         sp->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp->SetColWidth(c, widths[c - 1]);
@@ -237,7 +237,7 @@ void frm세금계산서::buildLists()
     sp2b = new Spread(SSPanel2);
     sp2->SetMaxCols(7);
     static const char* heads2[] = {"거래처명", "계산서발행일자", "매출액", "매입액", "수수료", "보관료", "정산잔액"};
-    static const double widths2[] = {10.33, 12.5, 9, 9, 9, 9, 9};
+    static const double widths2[] = {10.33, 12.5, 11, 11, 11, 11, 11};
     for (int c = 1; c <= 7; ++c) {
         sp2->SetHeaderText(c, 0, QString::fromUtf8(heads2[c - 1]));
         sp2->SetColWidth(c, widths2[c - 1]);

@@ -143,9 +143,11 @@ frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent
     const QStringList heads = {"√",        "사용자상호", "전화번호", "팩스번호", "휴대폰번호",
                                "이메일주소", "담당자명", "사업자번호", "사업자명", "대표자명",
                                "업태",      "종목",       "우편번호", "사업장주소", "설치일자"};
+    // numbers, the business name and the e-mail address whole
+    const double widths[] = {3, 12, 12.5, 12.5, 13.5, 24, 12, 12.5, 14, 12, 12, 12, 12, 30, 12};
     for (int c = 1; c <= 15; ++c) {
         sp->SetText(c, 0, heads[c - 1]);
-        sp->SetColWidth(c, c == 1 ? 3 : c == 14 ? 30 : 12);
+        sp->SetColWidth(c, widths[c - 1]);
     }
     sp->Column(1).SetHAlign(HAlign::Center);
     sp->Column(-1).SetLock(true);

@@ -287,7 +287,7 @@ void frm운송현황::buildControls()
     sp1 = new Spread(backPanel);
     sp1->SetMaxCols(4);
     const char* const heads[] = {"날짜", "적요", "금액", "누계"};
-    const double widths[] = {9, 18.5, 9, 9};
+    const double widths[] = {10.5, 16, 10.75, 10.75}; // a date, a balance with its sign
     for (int c = 1; c <= 4; ++c) {
         sp1->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp1->SetColWidth(c, widths[c - 1]);

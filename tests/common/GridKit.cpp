@@ -1,7 +1,13 @@
 #include "GridKit.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTest>
+
+#include <climits>
 
 #include <algorithm>
 
@@ -44,4 +50,100 @@ void ClickCell(Spread& grid, int col, int row)
     QApplication::processEvents();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
     QApplication::processEvents();
+}
+
+namespace {
+
+// A paint engine that keeps the text items it is given and draws nothing.
+class TextRecorder : public QPaintEngine {
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            transform_ = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        runs.push_back({item.text(), item.font(), transform_.mapRect(box)});
+    }
+    Type type() const override { return QPaintEngine::User; }
+    std::vector<DrawnText> runs;
+
+private:
+    QTransform transform_;
+};
+
+// A paint device at the screen's resolution, so that fonts come out at the size the grid shows.
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(const QWidget& like) : like_(like) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable TextRecorder engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 4000;
+        case PdmHeight: return 400;
+        case PdmWidthMM: return 4000 * 254 / 960;
+        case PdmHeightMM: return 400 * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        case PdmDpiX: return like_.logicalDpiX();
+        case PdmDpiY: return like_.logicalDpiY();
+        case PdmPhysicalDpiX: return like_.physicalDpiX();
+        case PdmPhysicalDpiY: return like_.physicalDpiY();
+        default: return 0;
+        }
+    }
+
+private:
+    const QWidget& like_;
+};
+
+} // namespace
+
+QString DrawnCell::Text() const
+{
+    QString out;
+    for (const DrawnText& r : runs)
+        out += r.text;
+    return out;
+}
+
+bool DrawnCell::Fits() const
+{
+    return std::all_of(runs.begin(), runs.end(), [this](const DrawnText& r) {
+        return r.box.left() >= cell.left() - 0.5 && r.box.right() <= cell.left() + cell.width() + 0.5;
+    });
+}
+
+DrawnCell PaintCell(Spread& grid, int col, int row)
+{
+    const QModelIndex idx = grid.model()->index(row - 1, col - 1);
+    QRect rect = grid.visualRect(idx);
+    int width = grid.columnWidth(col - 1);
+    for (int c = col + 1; c < col + grid.columnSpan(row - 1, col - 1); ++c)
+        width += grid.isColumnHidden(c - 1) ? 0 : grid.columnWidth(c - 1);
+    rect = QRect(0, 0, width, rect.height() > 0 ? rect.height() : grid.rowHeight(row - 1));
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = rect;
+    option.font = grid.font();
+    RecordingDevice device(*grid.viewport());
+    {
+        QPainter p(&device);
+        grid.itemDelegate()->paint(&p, option, idx);
+    }
+    return {rect, std::move(device.engine.runs)};
 }

@@ -1,6 +1,7 @@
 // The grid: texts, tags, formats, columns moved by the user, selection blocks, editing, sorting,
 // copies, print model and files.
 #include "FormFixture.h"
+#include "GridKit.h"
 
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
@@ -604,3 +605,71 @@ TEST_F(GridTest, CsvExportOfKoreanTextRoundTrips)
 }
 
 } // namespace
+
+// A column the user narrows below its figure: the figure is drawn smaller while that is still
+// readable, then as "###", never cut (a balance of -2,940,000 cut on its left reads 2,940,000). A
+// single word shows its beginning with "…". At each width the text drawn lies inside the cell.
+TEST_F(GridTest, AFigureInAColumnTheUserNarrowedIsDrawnWholeOrAsHashesNeverCut)
+{
+    sp->SetMaxCols(4);
+    sp->SetMaxRows(1);
+    sp->SetUserResizeCol(1);
+    sp->Column(1).SetType(CellType::Number).SetNumber(0, true).SetHAlign(HAlign::Right);
+    sp->Column(2).SetType(CellType::Number).SetNumber(2, true);
+    sp->SetText(1, 1, "-2940000");
+    sp->SetText(2, 1, "-1234567.5");
+    sp->SetText(3, 1, "081-052147-01-015");
+    sp->SetText(4, 1, "한길로지스주식회사");
+    for (int c = 1; c <= 4; ++c)
+        sp->SetColWidth(c, 25);
+    QHeaderView* h = sp->horizontalHeader();
+    int changed = 0;
+    sp->ColWidthChange = [&](int, int) { ++changed; };
+    const auto drag = [&](int col, int px) { // the user drags the column's right edge
+        const int y = h->height() / 2, edge = h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) - 1;
+        QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QTest::mouseMove(h->viewport(), QPoint(edge + px - h->sectionSize(col - 1), y));
+        QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(edge + px - h->sectionSize(col - 1), y));
+        QApplication::processEvents();
+    };
+    const struct {
+        int col;
+        const char* shown;
+        bool figure;
+    } cases[] = {{1, "-2,940,000", true}, {2, "-1,234,567.50", true}, {3, "081-052147-01-015", true},
+                 {4, "한길로지스주식회사", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.shown);
+        const QString shown = QString::fromUtf8(k.shown);
+        const DrawnCell whole = PaintCell(*sp, k.col, 1);
+        ASSERT_EQ(whole.Text(), shown);
+        ASSERT_TRUE(whole.Fits());
+        const qreal natural = whole.runs.front().box.width();
+        const int size = whole.runs.front().font.pointSize();
+        bool smaller = false, hashes = false;
+        for (int px = int(natural) + 4; px >= 6; px -= 2) {
+            drag(k.col, px);
+            ASSERT_EQ(sp->columnWidth(k.col - 1), px);
+            const DrawnCell d = PaintCell(*sp, k.col, 1);
+            const QString text = d.Text();
+            EXPECT_TRUE(d.Fits()) << px << "px: " << text.toStdString();
+            if (text == shown) {
+                smaller = smaller || d.runs.front().font.pointSizeF() < size;
+                continue;
+            }
+            // some figure or word is lost here: never without showing so
+            EXPECT_LT(px, natural * 0.85) << "dropped while still wide enough at " << px << "px";
+            if (k.figure) {
+                EXPECT_EQ(text, QString(text.size(), u'#')) << px << "px: " << text.toStdString();
+                hashes = true;
+            } else {
+                EXPECT_TRUE(text.isEmpty() || (text.endsWith(u'…') && shown.startsWith(text.chopped(1))))
+                    << text.toStdString();
+            }
+        }
+        EXPECT_TRUE(smaller);
+        EXPECT_EQ(hashes, k.figure);
+        EXPECT_NEAR(sp->ColWidth(k.col), Spread::TwipsToColWidth(Vbc::Twips(sp->columnWidth(k.col - 1))), 0.01);
+    }
+    EXPECT_GT(changed, 20);
+}

@@ -53,7 +53,7 @@ TEST_F(HistoryTest, MenuOpensEachKindAndControlsFollowTheKind)
         EXPECT_EQ(w->버튼배열[4]->isVisibleTo(w), c.settle);
         EXPECT_EQ(w->버튼배열[8]->isVisibleTo(w), c.settle);
         EXPECT_EQ(w->sp1->isVisibleTo(w), c.summary);
-        const double summaryWidths[] = {9, 18.5, 9, 9};
+        const double summaryWidths[] = {10.5, 16, 10.75, 10.75}; // a date and a signed balance whole
         for (int col = 1; col <= 4; ++col)
             EXPECT_NEAR(w->sp1->ColWidth(col), summaryWidths[col - 1], 0.01) << col;
         EXPECT_EQ(w->버튼배열[10]->isVisibleTo(w), c.layoutButtons);

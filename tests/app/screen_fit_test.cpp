@@ -1,0 +1,170 @@
+// Every menu window on the demo data, after its query: each cell of each grid and totals bar shows
+// its whole text inside its column, in the font it is drawn in. Free-text columns may run out.
+#include "GridKit.h"
+#include "TestKit.h"
+
+#include "app/ShippedWindows.h"
+#include "controls/Spread.h"
+#include "controls/rTextBox.h"
+#include "reports/frm운송현황.h"
+#include "shellui/frmMain.h"
+#include "util/frmWebBrowser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace modMain;
+
+namespace {
+
+class ScreenFitTest : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        frmWebBrowser::PrepareWebEngine(); // as the program starts it
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        DemoDbTest::SetUp();
+        OpenAll();
+        ShippedWindows::Register();
+    }
+    void TearDown() override
+    {
+        frmMain::reset();
+        DemoDbTest::TearDown();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+// Columns whose texts are sentences or places, allowed to run out of their cells.
+bool FreeTextColumn(const QString& header)
+{
+    static const QRegularExpression words(QStringLiteral("비고|메모|품목|주소|적요|상차지|하차지|내용"));
+    return words.match(header).hasMatch();
+}
+
+// Every cell of the grid whose text is not drawn whole inside its column, as readable lines.
+QStringList CutCells(const QString& window, Spread& grid, int gridNo)
+{
+    QStringList out;
+    const int rows = std::min(grid.MaxRows(), 400);
+    for (int c = 1; c <= grid.MaxCols(); ++c) {
+        if (grid.isColumnHidden(c - 1) || grid.columnWidth(c - 1) <= 0)
+            continue;
+        const QString header = grid.model()->headerData(c - 1, Qt::Horizontal).toString().simplified();
+        if (FreeTextColumn(header))
+            continue;
+        for (int r = 1; r <= rows; ++r) {
+            if (grid.isRowHidden(r - 1))
+                continue;
+            const CellType type = grid.Format(c, r).type;
+            if (type == CellType::CheckBox || type == CellType::Button)
+                continue;
+            const QString shown = grid.model()->index(r - 1, c - 1).data().toString().remove('\n');
+            if (shown.trimmed().isEmpty())
+                continue;
+            const DrawnCell drawn = PaintCell(grid, c, r);
+            if (drawn.Fits() && drawn.Text() == shown)
+                continue;
+            qreal right = 0;
+            for (const DrawnText& t : drawn.runs)
+                right = std::max(right, t.box.right());
+            out << QStringLiteral("%1 grid %2 (%3) [%4] row %5: \"%6\" drawn \"%7\" %8px in %9px")
+                       .arg(window)
+                       .arg(gridNo)
+                       .arg(grid.MaxRows() == 1 && !grid.ColHeadersShow() ? "totals" : "list", header)
+                       .arg(r)
+                       .arg(shown, drawn.Text())
+                       .arg(drawn.runs.empty() ? 0 : int(right - drawn.runs.front().box.left()))
+                       .arg(drawn.cell.width());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ScreenFitTest, EveryMenuWindowShowsItsFiguresWholeAfterItsQuery)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(1600, 1000);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    Settle();
+    ui().onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    QTimer unblock;
+    unblock.setInterval(30);
+    QObject::connect(&unblock, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->reject();
+    });
+    unblock.start();
+
+    // the menu's windows, a party for the histories that ask for one
+    struct MenuWindow {
+        int id;
+        const char* form;
+        const char* party;
+    };
+    const MenuWindow windows[] = {
+        {1101, nullptr, nullptr}, {1102, nullptr, nullptr}, {1201, nullptr, nullptr}, {1203, nullptr, nullptr},
+        {1301, nullptr, nullptr}, {1302, nullptr, nullptr}, {1501, nullptr, nullptr}, {1502, nullptr, nullptr},
+        {1503, nullptr, nullptr}, {1504, nullptr, nullptr}, {1505, nullptr, nullptr}, {1506, nullptr, nullptr},
+        {1507, nullptr, nullptr}, {1601, nullptr, nullptr}, {1602, nullptr, nullptr}, {1603, nullptr, nullptr},
+        {1604, nullptr, nullptr}, {1605, nullptr, nullptr}, {1606, nullptr, nullptr}, {1607, nullptr, nullptr},
+        {1701, nullptr, nullptr}, {1401, nullptr, nullptr}, {1402, nullptr, "(주)한빛물산"},
+        {1403, nullptr, "한길로지스(주)"}, {1404, nullptr, "서울80바1234"}, {1405, nullptr, nullptr},
+        {0, "frm화물정보입력", nullptr},
+    };
+    QStringList cut;
+    int cells = 0;
+    for (const MenuWindow& mw : windows) {
+        if (mw.form)
+            m.ShowTaskWindow(QString::fromUtf8(mw.form));
+        else
+            m.HandleMenuCommand(mw.id);
+        Settle();
+        QMdiSubWindow* sub = m.workspace()->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << mw.id;
+        QWidget* w = sub->widget();
+        const QString title = w->windowTitle();
+        SCOPED_TRACE(title.toStdString());
+        if (mw.party)
+            if (auto* history = dynamic_cast<frm운송현황*>(w))
+                history->compname->SetText(QString::fromUtf8(mw.party));
+        // the window's own query button, as a user presses it
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().trimmed() == QStringLiteral("조회")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                Settle();
+                break;
+            }
+        int gridNo = 0;
+        for (Spread* grid : w->findChildren<Spread*>()) {
+            if (!grid->isVisible())
+                continue;
+            ++gridNo;
+            for (int r = 1; r <= grid->MaxRows(); ++r)
+                for (int c = 1; c <= grid->MaxCols(); ++c)
+                    cells += !grid->GetText(c, r).isEmpty();
+            cut << CutCells(title, *grid, gridNo);
+        }
+        ui().messages.clear();
+        sub->close();
+        Settle();
+    }
+    EXPECT_GT(cells, 500); // the demo data filled the lists
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells cut:\n" << cut.join('\n').toStdString();
+}
