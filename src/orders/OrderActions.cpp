@@ -8,6 +8,7 @@
 #include "controls/rTextBox.h"
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
+#include "shell/Busy.h"
 #include "shell/Db.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -104,6 +105,19 @@ std::vector<int> frm화주오더등록::SelectedRows() const
                 rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<frm화주오더등록::SelectedOrder> frm화주오더등록::SelectedOrders() const
+{
+    std::vector<SelectedOrder> orders;
+    for (int row : SelectedRows()) {
+        SelectedOrder o;
+        o.key = sp->CellTag(1, row).trimmed();
+        for (int field = 1; field <= kColumns; ++field)
+            o.field[size_t(field)] = GridField(field, row);
+        orders.push_back(std::move(o));
+    }
+    return orders;
 }
 
 int frm화주오더등록::ShownOrderRow()
@@ -220,14 +234,18 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
 
 void frm화주오더등록::LinkOrdersToDispatchReport()
 {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty()) {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
+    // The orders as selected now: a reopened connection or a sort meanwhile cannot change them.
+    const std::vector<SelectedOrder> orders = SelectedOrders();
+    if (orders.empty()) {
         say(QStringLiteral("선택된 내용이 없습니다."));
         return;
     }
     int completed = 0;
-    for (int r : rows)
-        if (GridField(2, r) == "완료")
+    for (const SelectedOrder& o : orders)
+        if (o.field[2] == "완료")
             ++completed;
     if (completed == 0) {
         say(QStringLiteral("완료되지 않은 내용은 일보연동되지 않습니다.\n완료된 내용을 선택하시고 다시 시도해주세요."));
@@ -241,11 +259,11 @@ void frm화주오더등록::LinkOrdersToDispatchReport()
         return;
     }
 
-    for (int row : rows) {
-        auto f = [this, row](int field) { return GridField(field, row); };
+    for (const SelectedOrder& o : orders) {
+        auto f = [&o](int field) { return o.field[size_t(field)]; };
         if (f(2) != "완료")
             continue;
-        const QString key = sp->CellTag(1, row).trimmed();
+        const QString& key = o.key;
         const QString client = f(4), buyer = f(28), plate = f(31), phone = f(33), payWay = f(26);
         const QString pay = f(25);
         const bool receipt = pay == "인수증(빠른지불)" || pay == "인수증(일반)";
@@ -288,10 +306,16 @@ void frm화주오더등록::LinkOrdersToDispatchReport()
                      "?, ?, ?, ?, '', ?, ?, ?, ?, 0, 0, ?, ?, 0, ?, '', '', 0, 0, '', '', ?, 0, '', null, null, 0, ?, "
                      "localtimestamp, ?, '', '', '', ?)",
                      staging, nullptr);
-            db.Query("select 일련번호 from 배차일보 where 연동번호 = ? and 일련번호 <> ? order by 일련번호 limit 1",
+            db.Query("select 일련번호 from 배차일보 where 연동번호 = ? and 일련번호 <> ? order by 일련번호 limit 1 for update",
                      {key, stage}, &rs);
             if (!rs.Eof()) {
                 number = rs.Text("일련번호").trimmed();
+                // The dispatch keeps its booked receipt and payment as they stand under its lock: the
+                // order has none of its own.
+                db.Query("update 배차일보 s set 입금일 = d.입금일, 출금일 = d.출금일, 입금액 = d.입금액, 출금액 = d.출금액, "
+                         "입금일련번호 = d.입금일련번호, 출금일련번호 = d.출금일련번호 from 배차일보 d "
+                         "where s.일련번호 = ? and d.일련번호 = ?",
+                         {stage, rs.Text("일련번호")}, nullptr);
                 db.Query("select 건수 from usp_배차일보수정(?, ?)", {stage, number}, &rs);
             } else {
                 for (int attempt = 0; attempt < 3 && number.isEmpty(); ++attempt) {
@@ -333,15 +357,18 @@ void frm화주오더등록::LinkOrdersToDispatchReport()
 
 void frm화주오더등록::UnlinkOrdersFromDispatchReport()
 {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty()) {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
+    const std::vector<SelectedOrder> orders = SelectedOrders();
+    if (orders.empty()) {
         say(QStringLiteral("선택된 내용이 없습니다."));
         return;
     }
-    if (!ask(QStringLiteral("선택하신 %1개의 배차연동을 취소하시겠습니까?").arg(rows.size())))
+    if (!ask(QStringLiteral("선택하신 %1개의 배차연동을 취소하시겠습니까?").arg(orders.size())))
         return;
-    for (int row : rows) {
-        const QString key = sp->CellTag(1, row).trimmed();
+    for (const SelectedOrder& o : orders) {
+        const QString& key = o.key;
         if (key.isEmpty())
             continue;
         QString settled;
@@ -362,7 +389,7 @@ void frm화주오더등록::UnlinkOrdersFromDispatchReport()
             return;
         if (!settled.isEmpty()) {
             say(QStringLiteral("%1 (%2)의 배차 %3은(는) 정산되었거나 입출금이 처리되어 연동취소할 수 없습니다.")
-                    .arg(GridField(4, row), GridField(21, row), settled));
+                    .arg(o.field[4], o.field[21], settled));
             continue;
         }
         if (!run.Execute(gCentralDb, "update 화물오더 set 배차번호 = null where 일련번호 = ? and 작성회사아이디 = ?",
@@ -382,6 +409,9 @@ void frm화주오더등록::UnlinkOrdersFromDispatchReport()
 
 void frm화주오더등록::ReRegisterOrder()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     if (일련번호->TextVal().trimmed().isEmpty()) {
         say(QStringLiteral("재등록 하려는 자료가 선택되지 않았습니다."));
         return;
@@ -412,12 +442,8 @@ void frm화주오더등록::ReRegisterOrder()
                 box->SetFocus();
             return;
         }
-    const QString key = RandomAlnum(32);
-    if (!insertOrdBoard(key, true))
-        return;
     OrderServiceRequest req("AGAIN_ORDER");
-    req.Field("fidx", key).Field("ID", 일련번호->TextVal().trimmed());
-    if (!req.Send())
+    if (!registerPanel(QStringLiteral("AGAIN_ORDER"), 일련번호->TextVal().trimmed(), true, req))
         return;
     if (!req.IsXml() || !req.ResultOk()) {
         say(QStringLiteral("재등록이 정상적으로 처리되지 않았습니다."));

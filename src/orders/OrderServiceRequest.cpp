@@ -162,19 +162,53 @@ bool OrderServiceRequest::LoadXml(pugi::xml_document& doc, const QByteArray& bod
     return r && doc.document_element();
 }
 
+namespace {
+
+// libcurl gave up before the request left: no address, no connection. Every other failure (a
+// time-out, a connection closed or reset, a short reply) may come after the service took it.
+bool neverSent(int curlCode)
+{
+    switch (curlCode) {
+    case 1:  // unsupported protocol
+    case 2:  // failed init
+    case 3:  // malformed URL
+    case 4:  // not built in
+    case 5:  // proxy not resolved
+    case 6:  // host not resolved
+    case 7:  // could not connect
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool OrderServiceRequest::Send()
+{
+    return send(false) == Sent::Replied;
+}
+
+OrderServiceRequest::Sent OrderServiceRequest::SendAction()
+{
+    return send(true);
+}
+
+OrderServiceRequest::Sent OrderServiceRequest::send(bool quietWhenLost)
 {
     xml_ = false;
     doc_.reset();
     const QString url = Url();
     if (url.isEmpty()) {
         modMain::ShowNoWebAddress(QStringLiteral("주문 서비스"), QStringLiteral("주문 요청"));
-        return false;
+        return Sent::NotSent;
     }
     Http::Reply r = Http::Post(url, Body(), "application/x-www-form-urlencoded");
     if (!r.ok) {
+        if (quietWhenLost && !neverSent(r.errorCode))
+            return Sent::ReplyLost;
         ShowDataError(QString::number(r.errorCode), r.errorText);
-        return false;
+        return Sent::NotSent;
     }
     // The reply is parsed where it was received (LoadXml's rules), without a copy for the parser.
     auto parsed = std::make_shared<ParsedReply>();
@@ -190,7 +224,7 @@ bool OrderServiceRequest::Send()
         xml_ = pr && parsed->doc.document_element();
     }
     doc_ = std::shared_ptr<pugi::xml_document>(parsed, &parsed->doc);
-    return true;
+    return Sent::Replied;
 }
 
 std::vector<OrderRow> OrderServiceRequest::Details() const

@@ -98,6 +98,12 @@ public:
     // Sends the request and loads its reply. False when no reply came: the message (the missing
     // address, or the data-error message with libcurl's code) has been shown.
     bool Send();
+    // How an action request ended: a reply came; certainly nothing reached the service (the message
+    // has been shown); or the request may have reached it and its reply was lost (a time-out, a
+    // connection closed or cut after sending): nothing is shown, the caller says the outcome is
+    // unknown.
+    enum class Sent { Replied, NotSent, ReplyLost };
+    Sent SendAction();
     // The reply body loaded as a well-formed XML document (an empty body is not XML).
     bool IsXml() const { return xml_; }
     // The rows at /ROOT/LIST/DETAIL in document order.
@@ -111,6 +117,7 @@ public:
     static bool LoadXml(pugi::xml_document& doc, const QByteArray& body);
 
 private:
+    Sent send(bool quietWhenLost);
     QString operation_;
     QString text_;
     bool xml_ = false;

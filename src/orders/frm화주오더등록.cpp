@@ -19,6 +19,7 @@
 #include "util/WebView.h"
 #include "printing/modPrint.h"
 #include "printing/pop출력범위설정.h"
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/DbFetch.h"
@@ -713,6 +714,11 @@ void frm화주오더등록::buildTabs()
     c1->Click = [this] { cmdArr_Click(1); };
     cmdArr[1] = c1;
     지도 = new WebView(t);
+    지도안내 = new QLabel(지도);
+    지도안내->setAlignment(Qt::AlignCenter);
+    지도안내->setWordWrap(true);
+    지도안내->setAutoFillBackground(true);
+    지도안내->hide();
     // Page 1: the day memo.
     captions["날짜"] = Caption(t, "날짜", 90, 60, 600);
     배차날짜 = DatePicker(t, 720, 60, 1800);
@@ -985,6 +991,7 @@ void frm화주오더등록::Form_Resize()
     지도검색->Move(840, pageTop, std::max(300.0, TW - 3180), 345);
     cmdArr[1]->Move(std::max(1200.0, TW - 1635), pageTop - 20, 1500, 400);
     지도->setGeometry(Px(90), Px(bodyTop), Px(std::max(0.0, TW - 480 + 300)), Px(std::max(0.0, TH - 600 - 300)));
+    지도안내->setGeometry(지도->rect());
     aSp->setGeometry(Px(tabLeft + 90), Px(tabTop + 330 + bodyTop), 지도->width(), 지도->height());
     배차날짜->setGeometry(Px(720), Px(pageTop), Px(1800), Px(330));
     captions["게시판1"]->setGeometry(Px(2600), Px(pageTop), Px(std::max(300.0, TW - 4530)), Px(345));
@@ -1422,6 +1429,7 @@ void frm화주오더등록::불러오기(bool)
 
 void frm화주오더등록::신규(bool noFocus)
 {
+    mUnsettled.reset();
     mSelectedRow = 0;
     mSelectedState.clear();
     for (QComboBox* c : {상차시각, 하차시각, 상차분, 하차분})
@@ -1472,6 +1480,9 @@ void frm화주오더등록::신규(bool noFocus)
 
 void frm화주오더등록::SaveShipperOrder()
 {
+    BusyAction busy(*this);
+    if (!busy.Entered())
+        return;
     auto say = [](const QString& text) { MsgBox(text, MsgIcon::Question); };
     if (mSelectedState == "완료") {
         say(QStringLiteral("완료된 오더는 수정하실 수 없습니다."));
@@ -1504,14 +1515,9 @@ void frm화주오더등록::SaveShipperOrder()
         return;
     }
 
-    const QString key = RandomAlnum(32);
-    if (!insertOrdBoard(key, false))
-        return;
-
     const QString number = 일련번호->TextVal().trimmed();
     OrderServiceRequest req("REG_ORDER");
-    req.Field("fidx", key).Field("ID", number);
-    if (!req.Send())
+    if (!registerPanel(QStringLiteral("REG_ORDER"), number, false, req))
         return;
     if (!req.IsXml() || !req.ResultOk()) {
         // A reply without "OK" is reported too, so the user never takes it for a saved order.
@@ -1533,7 +1539,7 @@ void frm화주오더등록::SaveShipperOrder()
     신규(false);
 }
 
-bool frm화주오더등록::insertOrdBoard(const QString& key, bool keepReceiptCode)
+QVariantList frm화주오더등록::ordBoardValues(bool keepReceiptCode) const
 {
     auto split = [](const QString& place, QString& city, QString& district) {
         const int blank = place.indexOf(' ');
@@ -1567,8 +1573,8 @@ bool frm화주오더등록::insertOrdBoard(const QString& key, bool keepReceiptC
     auto noComma = [](const QString& s) { return QString(s).remove(','); };
     const QString charge = noComma(후불->TextVal());
 
-    const QVariantList values{
-        key, 상차권역->TextVal(), fromSi, fromDong, QString(), distance, method, mLoadingY, mLoadingX,
+    return QVariantList{
+        상차권역->TextVal(), fromSi, fromDong, QString(), distance, method, mLoadingY, mLoadingX,
         하차권역->TextVal(), toSi, toDong, QString(), method, 차량톤수콤보->currentText().trimmed(),
         차종콤보->currentText().trimmed(), charge, gUserTradeName, 연락처->TextVal(), 메모2->TextVal(), option1,
         option2, option3, QString(연락처->TextVal()).remove('-'), gCompanyId, 1, taxOut, start.toString("yyyy"),
@@ -1581,22 +1587,82 @@ bool frm화주오더등록::insertOrdBoard(const QString& key, bool keepReceiptC
         차고지->TextVal(), 매입처->TextVal(), charge, 아이디->currentText().trimmed(), 거래처명->TextVal().trimmed(),
         noComma(매출액->TextVal()), noComma(선착불->TextVal()), 상차지주소->TextVal().trimmed(), 비고->TextVal().trimmed(),
         화주아이디->currentText().trimmed(), 화주연락처->TextVal().trimmed()};
-    static const QString kInsert = QStringLiteral(
-        "insert into ordBoard (fidx, fromArea, fromSi, fromDong, fromAddress, fromMethod, fromMethod1, fromX, fromY,"
-        " toArea, toSi, toDong, toAddress, toMethod, weight, carGubun, resultPay, custName, custPhone, memo, option1,"
-        " option2, option3, owneridx, regid, statusGubun, regDate, modDate, taxOut, startYear, startMonth, startDay,"
-        " fromStrtDt, startHour, endYear, endMonth, endDay, toEndDt, endHour, fghtKind, fghtWeig, fghtLeng,"
-        " alsunsoRegDiv, accName, alPayYear, alsunsoBizNo, reqrsltDate, cmsinPay, payRslt, stdtType, edtType, caridx,"
-        " memName2, carNum2, carWeigh2, carName2, incomp, inpay, incompid, outcomp, outmoney, chmoney, upAddr, Bigo,"
-        " hwajuID, hwajuTel) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-        " localtimestamp, localtimestamp, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Runner run;
-    return run.Execute(gCentralDb, kInsert, values);
+}
+
+bool frm화주오더등록::registerPanel(const QString& operation, const QString& id, bool keepReceiptCode,
+                                   OrderServiceRequest& req)
+{
+    const QVariantList values = ordBoardValues(keepReceiptCode);
+    QString key;
+    const bool again = mUnsettled && mUnsettled->operation == operation && mUnsettled->id == id;
+    if (again) {
+        if (mUnsettled->values != values) {
+            MsgBox(QStringLiteral("응답을 받지 못한 앞의 요청이 있어 바뀐 내용으로는 보내지 않았습니다.\n"
+                                  "목록을 새로 불러와(F5) 오더가 등록되었는지 확인해 주십시오. 등록되었으면 목록에서 "
+                                  "그 오더를 선택하여 고치시고, 등록되지 않았으면 [신규]를 누른 뒤 다시 입력하십시오."),
+                   MsgIcon::Exclamation);
+            return false;
+        }
+        key = mUnsettled->key; // its ordBoard row is written; the service takes a key once
+    } else {
+        mUnsettled.reset();
+        key = RandomAlnum(32);
+        QVariantList row = values;
+        row.prepend(key);
+        static const QString kInsert = QStringLiteral(
+            "insert into ordBoard (fidx, fromArea, fromSi, fromDong, fromAddress, fromMethod, fromMethod1, fromX, fromY,"
+            " toArea, toSi, toDong, toAddress, toMethod, weight, carGubun, resultPay, custName, custPhone, memo, option1,"
+            " option2, option3, owneridx, regid, statusGubun, regDate, modDate, taxOut, startYear, startMonth, startDay,"
+            " fromStrtDt, startHour, endYear, endMonth, endDay, toEndDt, endHour, fghtKind, fghtWeig, fghtLeng,"
+            " alsunsoRegDiv, accName, alPayYear, alsunsoBizNo, reqrsltDate, cmsinPay, payRslt, stdtType, edtType, caridx,"
+            " memName2, carNum2, carWeigh2, carName2, incomp, inpay, incompid, outcomp, outmoney, chmoney, upAddr, Bigo,"
+            " hwajuID, hwajuTel) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+            " localtimestamp, localtimestamp, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+            " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Runner run;
+        if (!run.Execute(gCentralDb, kInsert, row))
+            return false;
+    }
+    req.Field("fidx", key).Field("ID", id);
+    switch (req.SendAction()) {
+    case OrderServiceRequest::Sent::Replied:
+        mUnsettled.reset();
+        return true;
+    case OrderServiceRequest::Sent::NotSent:
+        return false; // shown; a request unsettled before stays so
+    case OrderServiceRequest::Sent::ReplyLost:
+        break;
+    }
+    mUnsettled = UnsettledRegistration{operation, id, key, values};
+    const bool copy = operation == QLatin1String("AGAIN_ORDER");
+    MsgBox(copy ? QStringLiteral("재등록 요청의 응답을 받지 못해 재등록되었는지 알 수 없습니다.\n"
+                                 "목록을 새로 불러와(F5) 확인해 주십시오. 재등록되지 않았으면 이 내용 그대로 다시 "
+                                 "재등록하십시오. 같은 요청으로 다시 보내므로 두 번 등록되지 않습니다.")
+                : QStringLiteral("오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n"
+                                 "목록을 새로 불러와(F5) 확인해 주십시오. 등록되지 않았으면 이 내용 그대로 다시 "
+                                 "저장하십시오. 같은 요청으로 다시 보내므로 두 번 등록되지 않습니다."),
+           MsgIcon::Exclamation);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Calls of the office line
+
+QDateTime frm화주오더등록::CallTime(const QString& text)
+{
+    // date, time to the second, then any fraction of a second
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})[ T]+(\\d{1,2}):(\\d{1,2}):(\\d{1,2})(?:\\.\\d+)?\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    auto part = [&m](int i) { return m.captured(i).toInt(); };
+    const QDate date(part(1), part(2), part(3));
+    const QTime time(part(4), part(5), part(6));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
 
 void frm화주오더등록::LoadIncomingCalls()
 {
@@ -1605,11 +1671,14 @@ void frm화주오더등록::LoadIncomingCalls()
     try {
         calls = Telephony::Instance().CallLog(1, 0, count);
     } catch (const std::exception& e) {
+        sp1->SetMaxRows(0);
         ShowDataError(QStringLiteral("-1"), QString::fromUtf8(e.what()));
         return;
     }
-    if (calls.isEmpty())
+    if (calls.isEmpty()) {
+        sp1->SetMaxRows(0); // no calls now: none of the previous ones stay listed
         return;
+    }
     // The calls reach the join as bound values of the one statement: nothing shared is written.
     QString values;
     QVariantList params;
@@ -1633,16 +1702,13 @@ void frm화주오더등록::LoadIncomingCalls()
     sp1->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         const QString raw = rows.Text(r, 1);
-        const QString time = QString(raw).remove(".0");
-        QDateTime dt = QDateTime::fromString(time, "yyyy-MM-dd HH:mm:ss");
-        if (!dt.isValid())
-            dt = QDateTime::fromString(time, "yyyy-MM-dd H:mm:ss");
-        sp1->SetText(1, r + 1, dt.isValid() ? dt.toString("yy-MM-dd HH:mm:ss") : time);
+        const QDateTime dt = CallTime(raw);
+        sp1->SetText(1, r + 1, dt.isValid() ? dt.toString("yy-MM-dd HH:mm:ss") : raw);
         sp1->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 2)));
         sp1->SetText(3, r + 1, rows.Text(r, 3));
         sp1->SetText(4, r + 1, rows.Text(r, 4));
         sp1->SetText(5, r + 1, rows.Text(r, 5));
-        sp1->SetCellTag(1, r + 1, dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm") : time);
+        sp1->SetCellTag(1, r + 1, dt.isValid() ? dt.toString("yyyy-MM-dd HH:mm") : raw);
         sp1->SetCellTag(2, r + 1, rows.Text(r, 0).trimmed());
     }
     sp1->SetReDraw(true);
@@ -1830,8 +1896,15 @@ void frm화주오더등록::ShowMapPage(QString x, QString y)
         y = "37.350784";
     }
     const QString base = OrderWeb::BaseUrl("web/brand");
-    if (base.isEmpty())
+    // Without an address the tab says so rather than stay blank.
+    지도안내->setText(base.isEmpty() ? NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"),
+                                                       QStringLiteral("[web] brand"))
+                                     : QString());
+    지도안내->setVisible(base.isEmpty());
+    if (base.isEmpty()) {
+        지도안내->raise();
         return;
+    }
     지도->load({QUrl(base + "/map/mapindex_convert.asp"), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
                Cp949::Encode("x=" + x + "&y=" + y + "&zoom=5")});
 }

@@ -16,19 +16,23 @@
 #include "orders/RegionSearch.h"
 #include "shell/TaskWindow.h"
 
+#include <QDateTime>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ListLoad;
 class ListBox;
+class OrderServiceRequest;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -76,6 +80,9 @@ public:
     void SaveShipperOrder();
     void InitInputLists();
     void LoadIncomingCalls();
+    // A call time of the line's log read by its parts ("yyyy-mm-dd h:mm:ss", a fraction of a second
+    // after it); invalid when the text is no such time.
+    static QDateTime CallTime(const QString& text);
     void 버튼_Click(int index);
     void 버튼배열_Click(int index);
     void cmdArr_Click(int index);
@@ -127,6 +134,21 @@ public:
     QString GridField(int field, int row) const;
     // Every selected grid row once, in the order of the blocks, then top to bottom.
     std::vector<int> SelectedRows() const;
+    // An order of the selection as it stood when read: its key and the trimmed text of every field.
+    struct SelectedOrder {
+        QString key;
+        std::array<QString, 36> field; // by field number (1..35)
+    };
+    std::vector<SelectedOrder> SelectedOrders() const;
+
+    // A REG_ORDER or AGAIN_ORDER whose reply was lost: the service may hold the order. The next press
+    // for the same order with the same panel sends the same key again (its ordBoard row is written
+    // already) instead of registering a copy; 신규 and another order shown drop it.
+    struct UnsettledRegistration {
+        QString operation, id, key;
+        QVariantList values; // the ordBoard row without its key
+    };
+    std::optional<UnsettledRegistration> mUnsettled;
 
     // ---- window state ----
     bool mSettingFields = false;       // code fills the panel
@@ -168,6 +190,7 @@ public:
     QTabBar* SSTab1 = nullptr;
     QFrame* tabArea = nullptr;
     WebView* 지도 = nullptr;
+    QLabel* 지도안내 = nullptr;          // over the map when no map page address is set
     WebView* 인수증이미지 = nullptr;
     QPlainTextEdit* 하루메모 = nullptr;   // the client memo
     QPlainTextEdit* 하루메모2 = nullptr;  // the day memo
@@ -215,9 +238,13 @@ private:
     void paymentClicked(int index);
     void arrivalClicked(int index);
     void wireOrderGrid();
-    // Inserts the ordBoard row of the panel under the key; keepReceiptCode writes the 인수증송부
-    // code whatever the payment (re-registration), else "0" for 선불 and 착불 (save).
-    bool insertOrdBoard(const QString& key, bool keepReceiptCode);
+    // The ordBoard row of the panel without its key; keepReceiptCode writes the 인수증송부 code
+    // whatever the payment (re-registration), else "0" for 선불 and 착불 (save).
+    QVariantList ordBoardValues(bool keepReceiptCode) const;
+    // Writes the panel's ordBoard row and sends it by REG_ORDER or AGAIN_ORDER for the order `id`
+    // (empty: a new order). True when a reply came (read it from `req`); false when the user has
+    // been told why not (a refusal, nothing sent, or a lost reply kept in mUnsettled).
+    bool registerPanel(const QString& operation, const QString& id, bool keepReceiptCode, OrderServiceRequest& req);
     bool firstActivatePending_ = true;
     bool built_ = false;
 };

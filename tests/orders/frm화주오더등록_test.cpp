@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QPushButton>
@@ -466,7 +467,7 @@ TEST_F(ShipperOrderTest, FailedRegistrationsKeepThePanelAndTheRowAndSaySo)
     struct Case {
         const char* name;
         HttpResponse reply;
-        bool errorBox;
+        const char* message; // its start
     };
     HttpResponse slow = FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}));
     slow.delayMs = 2500;
@@ -474,9 +475,10 @@ TEST_F(ShipperOrderTest, FailedRegistrationsKeepThePanelAndTheRowAndSaySo)
     page.body = "<html><body>Server Error</body>";
     page.status = 500;
     const Case cases[] = {
-        {"no OK", FakeOrderService::Xml(FakeOrderService::ResultXml({"FAIL", "ok"})), false},
-        {"not XML", page, false},
-        {"time-out", slow, true},
+        {"no OK", FakeOrderService::Xml(FakeOrderService::ResultXml({"FAIL", "ok"})), "정상적으로 저장되지 않았습니다."},
+        {"not XML", page, "정상적으로 저장되지 않았습니다."},
+        // the service may have taken it: never "not saved"
+        {"time-out", slow, "오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n"},
     };
     Config::SetOverride("http/timeout", "1");
     int rows = 0;
@@ -488,10 +490,7 @@ TEST_F(ShipperOrderTest, FailedRegistrationsKeepThePanelAndTheRowAndSaySo)
         Press(win->버튼[1]);
         ++rows;
         ASSERT_EQ(ui().messages.size(), 1u);
-        if (c.errorBox)
-            EXPECT_TRUE(ui().messages[0].text.startsWith("에러번호 : 28")) << ui().messages[0].text.toStdString();
-        else
-            EXPECT_EQ(ui().messages[0].text, "정상적으로 저장되지 않았습니다.");
+        EXPECT_TRUE(ui().messages[0].text.startsWith(QString::fromUtf8(c.message))) << ui().messages[0].text.toStdString();
         EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), rows);
         EXPECT_EQ(win->거래처명->TextVal(), "우리식품");
         EXPECT_EQ(fake.NoticeCount(), 0);
@@ -516,6 +515,122 @@ TEST_F(ShipperOrderTest, FailedRegistrationsKeepThePanelAndTheRowAndSaySo)
     ui().messages.clear();
     Press(win->버튼[1]);
     EXPECT_EQ(ui().Texts(), QStringList{"상차지를 입력해 주십시오."});
+}
+
+// The service registers the order and its reply is lost (the connection closes, or the reply comes
+// after the time-out): the user is told the outcome is unknown, never "not saved"; a changed panel
+// is not sent; the same panel saved again goes with the same key and no second ordBoard row, so the
+// service holds one order.
+TEST_F(ShipperOrderTest, ALostRegistrationReplyNeverRegistersTheOrderTwice)
+{
+    Open();
+    Config::SetOverride("http/timeout", "1");
+    size_t orders = 0;
+    for (const auto& lost : fake.LostReplies("REG_ORDER")) {
+        SCOPED_TRACE(lost.name);
+        FillOrder();
+        lost.arm();
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        ++orders;
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].text.startsWith("오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n"))
+            << ui().messages[0].text.toStdString();
+        EXPECT_EQ(fake.HeldOrders().size(), orders);
+        EXPECT_EQ(win->거래처명->TextVal(), "우리식품"); // the panel stays for the second press
+        QTest::qWait(1600); // a slow reply ends before the next request
+        fake.SetResult("REG_ORDER", {"OK"});
+
+        // changed meanwhile: not sent
+        win->후불->SetText("2,000");
+        ui().messages.clear();
+        const size_t sent = fake.OrderRequests("REG_ORDER").size();
+        Press(win->버튼[1]);
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].text.startsWith("응답을 받지 못한 앞의 요청이 있어"));
+        EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), sent);
+
+        win->후불->SetText("1,500");
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        EXPECT_EQ(ui().Texts(), QStringList{});
+        const auto reg = fake.OrderRequests("REG_ORDER");
+        ASSERT_EQ(reg.size(), sent + 1);
+        EXPECT_EQ(reg[sent].body, reg[sent - 1].body);
+        EXPECT_EQ(fake.HeldOrders().size(), orders);
+        EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), int(orders));
+        EXPECT_EQ(win->거래처명->TextVal(), ""); // registered: reloaded and reset
+    }
+    Config::SetOverride("http/timeout", "30");
+    // after the reset a new order is a new registration
+    FillOrder();
+    Press(win->버튼[1]);
+    EXPECT_EQ(fake.HeldOrders().size(), orders + 1);
+}
+
+// The calls panel: times read by their parts (any fraction of a second dropped, a text that is no
+// time shown and tagged as it came); a refresh (F5) whose log comes back empty empties the panel.
+TEST_F(ShipperOrderTest, CallTimesReadByTheirPartsAndAnEmptyLogEmptiesThePanel)
+{
+    struct Call {
+        const char* seq;
+        const char* time;
+        const char* shown;
+        const char* tag;
+    };
+    const Call table[] = {
+        {"1001", "2026-12-16 10:01:02.0", "26-12-16 10:01:02", "2026-12-16 10:01"},
+        {"1002", "2026-10-05 10:00:00.000", "26-10-05 10:00:00", "2026-10-05 10:00"},
+        {"1003", "2026-12-15 9:05:03.50", "26-12-15 09:05:03", "2026-12-15 09:05"},
+        {"1004", "2026-12-14 23:59:59", "26-12-14 23:59:59", "2026-12-14 23:59"},
+        {"1005", "2026-02-30 10:00:00.0", "2026-02-30 10:00:00.0", "2026-02-30 10:00:00.0"},
+        {"1006", "어제 10.0시", "어제 10.0시", "어제 10.0시"},
+    };
+    QJsonArray calls;
+    for (const Call& c : table)
+        calls.append(QJsonArray{"0317776655", "0212345678", "", c.seq, c.time, 3});
+    line.SetRows(77, calls);
+    Open();
+    ASSERT_EQ(win->sp1->MaxRows(), int(std::size(table)));
+    for (const Call& c : table) {
+        SCOPED_TRACE(c.seq);
+        int row = 0;
+        for (int r = 1; r <= win->sp1->MaxRows(); ++r)
+            if (win->sp1->CellTag(2, r) == c.seq)
+                row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(win->sp1->GetText(1, row), QString::fromUtf8(c.shown));
+        EXPECT_EQ(win->sp1->CellTag(1, row), QString::fromUtf8(c.tag));
+    }
+
+    line.SetRows(77, QJsonArray{});
+    win->화물종류->SetFocus();
+    Key(&win->화물종류->Edit(), Qt::Key_F5);
+    EXPECT_EQ(win->sp1->MaxRows(), 0);
+}
+
+// Without a map page address the map tab says so, as every outside service without its address does;
+// with one it shows the page.
+TEST_F(ShipperOrderTest, MapTabSaysItsAddressIsNotSet)
+{
+    Config::SetOverride("web/brand", "");
+    Open();
+    EXPECT_EQ(win->SSTab1->currentIndex(), 0);
+    ASSERT_TRUE(win->지도안내->isVisible());
+    EXPECT_EQ(win->지도안내->text(),
+              "지도 페이지의 주소가 설정되어 있지 않아 지도 화면을 열 수 없습니다.\n관리자에게 문의하세요. (velquen.conf의 [web] brand)");
+    EXPECT_GT(win->지도안내->width(), 100);
+    EXPECT_TRUE(fake.Requests(FakeOrderService::kMapPath).empty());
+    // other tabs hide it with the map
+    win->SSTab1->setCurrentIndex(1);
+    EXPECT_FALSE(win->지도안내->isVisible());
+    win->SSTab1->setCurrentIndex(0);
+    EXPECT_TRUE(win->지도안내->isVisible());
+
+    Config::SetOverride("web/brand", fake.baseUrl());
+    win->ShowMapPage({}, {});
+    EXPECT_FALSE(win->지도안내->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!fake.Requests(FakeOrderService::kMapPath).empty(), 15000);
 }
 
 // ---------------------------------------------------------------- regions and places

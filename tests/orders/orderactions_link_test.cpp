@@ -2,7 +2,13 @@
 // window against PostgreSQL and the fake order service.
 #include "orderactions_fixture.h"
 
+#include "MessageLoops.h"
+
 #include <libpq-fe.h>
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -162,7 +168,8 @@ TEST_F(LinkTest, RefusalsWriteNothing)
 }
 
 // Every selected row once: a dragged range of five and a second block over one of them link five;
-// linking again keeps one row per order with its number and its settlement.
+// linking again, twice, keeps one row per order with its number, its settlement and its booked
+// receipt and payment (date, amount, serial), while the order's own values apply.
 TEST_F(LinkTest, EachRowOnceAndRelinkingKeepsTheNumberAndTheSettlement)
 {
     std::vector<Row> orders;
@@ -175,18 +182,124 @@ TEST_F(LinkTest, EachRowOnceAndRelinkingKeepsTheNumberAndTheSettlement)
     EXPECT_EQ(Count(companyDb, "select count(*) as n from 배차일보 where 연동번호 like 'C%'"), 5);
     EXPECT_EQ(fake.OrderRequests("JOIN_ORDER").size(), 5u);
     const QString number = Dispatch("C3").Text("일련번호");
-    Query(companyDb, "update 배차일보 set 완결여부 = 1, 입금일련번호 = 77 where 연동번호 = 'C3'");
+    Query(companyDb, "update 배차일보 set 완결여부 = 1, 입금일 = '2026-12-15', 입금액 = 330000, 입금일련번호 = 77, "
+                     "출금일 = '2026-12-16', 출금액 = 250000, 출금일련번호 = 78, 매출금액 = 1 where 연동번호 = 'C3'");
 
-    SelectBlocks({{RowOf("C3"), RowOf("C3")}});
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        SelectBlocks({{RowOf("C3"), RowOf("C3")}});
+        ui().answers.push_back(MsgResult::Yes);
+        Press(win->버튼[5]);
+        Recordset d = Dispatch("C3");
+        ASSERT_EQ(d.RecordCount(), 1);
+        EXPECT_EQ(d.Text("일련번호"), number);
+        EXPECT_EQ(d.Number("완결여부"), 1);
+        EXPECT_EQ(d.Text("입금일"), "2026-12-15");
+        EXPECT_EQ(d.Number("입금액"), 330000);
+        EXPECT_EQ(d.Number("입금일련번호"), 77);
+        EXPECT_EQ(d.Text("출금일"), "2026-12-16");
+        EXPECT_EQ(d.Number("출금액"), 250000);
+        EXPECT_EQ(d.Number("출금일련번호"), 78);
+        EXPECT_EQ(d.Number("매출금액"), 1000); // the order's amount
+        EXPECT_EQ(QString::fromUtf8(fake.OrderRequests("JOIN_ORDER").back().body),
+                  "idx=C3&number=" + number + "&Writer=kim");
+    }
+    EXPECT_EQ(Count(companyDb, "select count(*) as n from 배차일보 where 일련번호 = ?", {QString(gMachineGuid).remove('-')}),
+              0);
+}
+
+namespace {
+
+// A click that waits in the event queue until the program next lets events run.
+void QueueClick(QWidget* w, QPoint at)
+{
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                   Qt::NoButton, Qt::NoModifier));
+}
+
+QStringList SentIdx(const std::vector<HttpRequest>& requests, size_t from)
+{
+    QStringList out;
+    for (size_t i = from; i < requests.size(); ++i)
+        out << QString::fromUtf8(requests[i].body).section('&', 0, 0).mid(4);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+// The orders acted on are the ones selected when the command starts: while the question is up the
+// connection is cut and a click on the 거래처명 header sorts the list; unlinking and then linking PA
+// and PB touch PA and PB only, and the command does not start again inside itself.
+TEST_F(LinkTest, TheSelectedOrdersAreActedOnWhateverHappensAtTheQuestion)
+{
+    // listed top down PA 다, PB 라, PC 나, PD 가
+    Open({Order("PD", "3", {{"outcomp", "가상사"}}), Order("PC", "3", {{"outcomp", "나상사"}}),
+          Order("PB", "3", {{"outcomp", "라상사"}}), Order("PA", "3", {{"outcomp", "다상사"}})});
+    SelectBlocks({{1, 4}});
     ui().answers.push_back(MsgResult::Yes);
     Press(win->버튼[5]);
-    Recordset d = Dispatch("C3");
-    ASSERT_EQ(d.RecordCount(), 1);
-    EXPECT_EQ(d.Text("일련번호"), number);
-    EXPECT_EQ(d.Number("완결여부"), 1);
-    EXPECT_EQ(d.Number("입금일련번호"), 77);
-    EXPECT_EQ(QString::fromUtf8(fake.OrderRequests("JOIN_ORDER").back().body),
-              "idx=C3&number=" + number + "&Writer=kim");
+    ASSERT_EQ(Count(companyDb, "select count(*) as n from 배차일보 where 연동번호 like 'P_'"), 4);
+    const QString numberC = Dispatch("PC").Text("일련번호"), numberD = Dispatch("PD").Text("일련번호");
+
+    auto* header = win->sp->horizontalHeader();
+    const int clientCol = win->FindGridColumnByField(4);
+    auto clientHeader = [&] {
+        win->sp->scrollTo(win->sp->model()->index(0, clientCol - 1));
+        QApplication::processEvents();
+        return QPoint(header->sectionViewportPosition(clientCol - 1) + header->sectionSize(clientCol - 1) / 2,
+                      header->height() / 2);
+    };
+    auto clients = [&] {
+        QStringList out;
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            out << win->sp->GetText(clientCol, r);
+        return out;
+    };
+    const QStringList listed{"다상사", "라상사", "나상사", "가상사"};
+    struct Step {
+        const char* name;
+        int button;
+        const char* question;
+        const char* operation;
+    };
+    const Step steps[] = {{"unlink", 7, "선택하신 2개의 배차연동을 취소하시겠습니까?", "JOIN_ORDER_CANCEL"},
+                          {"link", 5, "선택하신 내용을 일보연동 하시겠습니까?", "JOIN_ORDER"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        win->화물종류->SetFocus();
+        QTest::keyClick(&win->화물종류->Edit(), Qt::Key_F5); // the list as the service gives it
+        ASSERT_EQ(clients(), listed);
+        SelectBlocks({{1, 2}});
+        const size_t sent = fake.OrderRequests(s.operation).size();
+        ui().messages.clear();
+        const QPoint at = clientHeader();
+        ASSERT_EQ(header->logicalIndexAt(at), clientCol - 1);
+        rButton* command = win->버튼[s.button];
+        bool asked = false;
+        QTimer::singleShot(0, win.get(), [&] { // the first events let through: the question's
+            asked = true;
+            TestCluster::KillSessions(companyDb);
+            QueueClick(header->viewport(), at);
+            QueueClick(&command->Inner(), command->Inner().rect().center());
+        });
+        ui().answers.push_back(MsgResult::Yes);
+        SetMessageLoops(true);
+        Press(command);
+        SetMessageLoops(false);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(ui().Texts(), QStringList{QString::fromUtf8(s.question)});
+        EXPECT_EQ(SentIdx(fake.OrderRequests(s.operation), sent), (QStringList{"PA", "PB"}));
+        const int linked = s.button == 5 ? 1 : 0;
+        EXPECT_EQ(Dispatch("PA").RecordCount(), linked);
+        EXPECT_EQ(Dispatch("PB").RecordCount(), linked);
+        EXPECT_EQ(Dispatch("PC").Text("일련번호"), numberC);
+        EXPECT_EQ(Dispatch("PD").Text("일련번호"), numberD);
+    }
+    EXPECT_EQ(Count(companyDb, "select count(*) as n from 배차일보 where 연동번호 like 'P_'"), 4);
 }
 
 // A JOIN_ORDER that fails, is no XML or lacks OK is reported for that order; its row stays and the

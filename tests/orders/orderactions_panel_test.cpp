@@ -214,6 +214,44 @@ TEST_F(PanelTest, ReRegistrationWritesTheRowAndSendsAgainOrder)
     EXPECT_EQ(ui().Texts().last(), "재등록이 정상적으로 처리되지 않았습니다.");
 }
 
+// The service makes the copy and the reply is lost: the user is told the outcome is unknown; the
+// second press sends the same key without a second ordBoard row, and the service holds one copy.
+TEST_F(PanelTest, ALostReRegistrationReplyNeverMakesASecondCopy)
+{
+    Open({Order("R1", "2")});
+    const int rows = Count(centralDb, "select count(*) as n from ordBoard");
+    Config::SetOverride("http/timeout", "1");
+    size_t copies = 0;
+    for (const auto& lost : fake.LostReplies("AGAIN_ORDER")) {
+        SCOPED_TRACE(lost.name);
+        ClickCell(3, 1);
+        lost.arm();
+        ui().messages.clear();
+        ui().answers.push_back(MsgResult::Yes);
+        Press(win->버튼[13]);
+        ++copies;
+        ASSERT_EQ(ui().messages.size(), 2u);
+        EXPECT_TRUE(ui().messages[1].text.startsWith("재등록 요청의 응답을 받지 못해 재등록되었는지 알 수 없습니다.\n"))
+            << ui().messages[1].text.toStdString();
+        EXPECT_EQ(fake.HeldOrders().size(), copies);
+        EXPECT_EQ(win->일련번호->TextVal(), "R1");
+        QTest::qWait(1600); // a slow reply ends before the next request
+        fake.SetResult("AGAIN_ORDER", {"OK"});
+
+        ui().messages.clear();
+        ui().answers.push_back(MsgResult::Yes);
+        Press(win->버튼[13]);
+        EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용을 재등록 하시겠습니까?"});
+        const auto again = fake.OrderRequests("AGAIN_ORDER");
+        ASSERT_GE(again.size(), 2u);
+        EXPECT_EQ(again.back().body, again[again.size() - 2].body);
+        EXPECT_EQ(fake.HeldOrders().size(), copies);
+        EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), rows + int(copies));
+        EXPECT_TRUE(win->일련번호->TextVal().isEmpty()); // reloaded and cleared
+    }
+    Config::SetOverride("http/timeout", "30");
+}
+
 // ---------------------------------------------------------------- copy, cancel, delete
 
 TEST_F(PanelTest, CopyRegistersTheOrderWithoutItsVehicle)

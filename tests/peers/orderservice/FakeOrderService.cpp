@@ -2,6 +2,9 @@
 
 #include "shell/Config.h"
 
+#include <QRegularExpression>
+
+
 namespace {
 
 QByteArray esc(const QString& s)
@@ -118,8 +121,11 @@ HttpResponse FakeOrderService::answer(const HttpRequest& r)
     if (path.startsWith(kOrderPath)) {
         const QString op = QString::fromUtf8(path.mid(int(qstrlen(kOrderPath))));
         auto it = replies_.find(op);
-        if (it != replies_.end())
+        if (it != replies_.end()) {
+            if (op == "REG_ORDER" || op == "AGAIN_ORDER")
+                return registration(op, r, it->second);
             return it->second;
+        }
         return Xml(ResultXml({}));
     }
     if (path == kNoticePath)
@@ -141,6 +147,54 @@ HttpResponse FakeOrderService::answer(const HttpRequest& r)
     nf.status = 404;
     nf.body = "not found";
     return nf;
+}
+
+HttpResponse FakeOrderService::registration(const QString& op, const HttpRequest& r, const HttpResponse& reply)
+{
+    // It acts only when it would say "OK".
+    if (reply.drop || !reply.body.contains("<STATUS>OK</STATUS>"))
+        return reply;
+    static const QRegularExpression form(QStringLiteral("^fidx=([a-z0-9]+)&ID=([^&=]*)$"));
+    const QRegularExpressionMatch m = form.match(QString::fromLatin1(r.body));
+    if (!m.hasMatch()) {
+        HttpResponse bad = HttpResponse::Html("<html><body>Request format is invalid.</body></html>");
+        bad.status = 500;
+        return bad;
+    }
+    const QString fidx = m.captured(1), id = m.captured(2);
+    // A change (REG_ORDER with a number) keeps the number of orders.
+    if (taken_.insert(fidx).second && (op == "AGAIN_ORDER" || id.isEmpty()))
+        held_.push_back({op, fidx, id});
+    int& drops = dropAfterActing_[op];
+    if (drops > 0) {
+        --drops;
+        HttpResponse gone;
+        gone.drop = true;
+        return gone;
+    }
+    return reply;
+}
+
+std::vector<FakeOrderService::Held> FakeOrderService::HeldOrders() const
+{
+    std::lock_guard g(lock_);
+    return held_;
+}
+
+void FakeOrderService::DropRepliesAfterActing(const QString& operation, int count)
+{
+    std::lock_guard g(lock_);
+    dropAfterActing_[operation] = count;
+}
+
+std::vector<FakeOrderService::LostReply> FakeOrderService::LostReplies(const QString& operation, int lateMs)
+{
+    return {{"closed after acting", [this, operation] { DropRepliesAfterActing(operation); }},
+            {"answered after the time-out", [this, operation, lateMs] {
+                 HttpResponse late = Xml(ResultXml({"OK"}));
+                 late.delayMs = lateMs;
+                 SetReply(operation, late);
+             }}};
 }
 
 std::vector<HttpRequest> FakeOrderService::Requests(const QByteArray& pathPrefix) const

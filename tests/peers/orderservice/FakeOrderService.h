@@ -14,9 +14,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,27 @@ public:
     // The file every /filedir/<name> serves from now on (by default a small page naming the file).
     void SetReceiptFile(const HttpResponse& reply);
 
+    // ---- the orders it holds ----
+    // While REG_ORDER / AGAIN_ORDER answer "OK" the service acts on each request, which must read
+    // "fidx=" + the ordBoard key (lower-case letters and digits) + "&ID=" + the order's number (else
+    // an error page): REG_ORDER without a number and AGAIN_ORDER add an order, REG_ORDER with a
+    // number changes that order. A key it took before adds nothing and is answered "OK" again.
+    struct Held {
+        QString operation, fidx, id;
+    };
+    std::vector<Held> HeldOrders() const;
+    // The next `count` requests of the operation are acted on, then the connection closes without a
+    // reply (the service did the work; its answer never arrives).
+    void DropRepliesAfterActing(const QString& operation, int count = 1);
+    // The ways the next reply of the operation is lost after the service acted, each armed by its
+    // call: the connection closes without an answer, or the answer comes after `lateMs` (past a
+    // client's time-out; wait for it before the next request).
+    struct LostReply {
+        const char* name;
+        std::function<void()> arm;
+    };
+    std::vector<LostReply> LostReplies(const QString& operation, int lateMs = 2500);
+
     // ---- bodies ----
     static QByteArray ListXml(const std::vector<Row>& rows);
     static QByteArray ResultXml(const QStringList& statuses);
@@ -66,7 +89,12 @@ public:
 
 private:
     HttpResponse answer(const HttpRequest& r);
+    // REG_ORDER / AGAIN_ORDER against the held orders; `reply` is the scripted answer.
+    HttpResponse registration(const QString& op, const HttpRequest& r, const HttpResponse& reply);
     mutable std::mutex lock_;
+    std::vector<Held> held_;
+    std::set<QString> taken_; // ordBoard keys acted on
+    std::map<QString, int> dropAfterActing_;
     std::map<QString, HttpResponse> replies_;
     HttpResponse notice_, search_;
     std::optional<HttpResponse> receipt_;
