@@ -1919,9 +1919,10 @@ void frm화주오더등록::ShowReceiptImagePage(const QString& fileName)
 
 void frm화주오더등록::버튼_Click(int index)
 {
-    // a save, link, copy, cancel, delete or memo is not started again while one runs
+    // a cancel, delete or memo is not started again while one runs (save, link, unlink and
+    // re-registration guard themselves; the cargo copy saves through the guarded save)
     std::optional<BusyAction> busy;
-    if (index == 1 || index == 5 || (index >= 7 && index <= 9) || index == 11 || index == 12 || index == 13) {
+    if (index == 9 || index == 11 || index == 12) {
         busy.emplace(*this);
         if (!busy->Entered())
             return;
@@ -1951,13 +1952,6 @@ void frm화주오더등록::버튼_Click(int index)
 
 void frm화주오더등록::버튼배열_Click(int index)
 {
-    // a save is not started again while one runs
-    std::optional<BusyAction> busy;
-    if (index == 1) {
-        busy.emplace(*this);
-        if (!busy->Entered())
-            return;
-    }
     switch (index) {
     case 0: 신규(false); break;
     case 1:
