@@ -59,6 +59,11 @@ void Install(std::unique_ptr<Control> control) { current() = std::move(control);
 
 std::unique_ptr<Control> MakeAbsent() { return std::make_unique<Absent>(); }
 
+QString StoredNumber(const QString& number)
+{
+    return QString(number).remove(QLatin1Char('-')).remove(QLatin1Char(')')).trimmed();
+}
+
 std::optional<QString> LoginText(int code)
 {
     static const std::map<int, QString> texts = {

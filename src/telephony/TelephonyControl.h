@@ -33,6 +33,10 @@ struct SmsRecord {
 // The login code of a control that is not there (no line service configured or reachable backend).
 constexpr int kNotAvailable = 1700;
 
+// A telephone number as the caller-ID tables keep it: the blanks at both ends and every "-" and ")"
+// removed; any other character stays.
+QString StoredNumber(const QString& number);
+
 class Control {
 public:
     virtual ~Control() = default;

@@ -81,12 +81,6 @@ void grid(Spread* g, const QStringList& heads, const std::vector<double>& widths
     g->SetMaxRows(0);
 }
 
-// A number as the grids and the line take it: no blanks around, no "-" or ")".
-QString bareNumber(QString n)
-{
-    return n.trimmed().remove('-').remove(')');
-}
-
 QString smsAddResultText(int code)
 {
     switch (code) {
@@ -498,7 +492,7 @@ void popCID큰창::numberMenu(Spread& g, int row)
     if (!frmMain::exists())
         return;
     CallerIdLine& line = frmMain::instance().Cid();
-    line.팝업전화번호 = bareNumber(g.GetText(2, row));
+    line.팝업전화번호 = Telephony::StoredNumber(g.GetText(2, row));
     if (QMenu* m = line.mnuCID확장())
         m->popup(QCursor::pos());
 }
@@ -603,7 +597,7 @@ void popCID큰창::ShowContactPanel()
 void popCID큰창::OpenContact(const QString& number)
 {
     ClearContactPanel();
-    친구번호 = bareNumber(number);
+    친구번호 = Telephony::StoredNumber(number);
     Runner run;
     Recordset rs;
     if (run.Open(rs, gCompanyDb, "select * from cid사용자리스트 where 수신번호 = ? order by 업체명 limit 1", {친구번호})
@@ -652,7 +646,7 @@ void popCID큰창::SaveContact()
         }
         // a number that the book does not hold yet (also one opened from the SMS history) is added
         if (!edit || changed == 0) {
-            QVariantList p{edit ? QVariant(친구번호) : t(연락번호), QStringLiteral("주선사")};
+            QVariantList p{edit ? 친구번호 : Telephony::StoredNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
             p += values;
             db.Query("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모, 차량번호, 차종, 톤수, 활동상태, "
                      "차고지, 주소, 우편번호, 이메일, 추천, 만난상황) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -40,12 +41,18 @@ protected:
                          "('C-1', '2026-12-16 08:10', '01011112222', '0212345678;1', 1, '한빛물류', '이과장', ''), "
                          "('C-2', '2026-12-16 08:40', '0313334444', '', 0, '경기12가3456', '김기사', '급송 요청'), "
                          "('C-3', '2026-12-15 17:00', '0299990000', '0212345678', 0, '다른날', '', '')");
+        // sent messages as the send copies them from the line's log
         Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) values "
                          "('S-1', '2026-12-16 08:00', '발신', '0212345678', '01011112222', '배차완료', '발신'), "
                          "('S-2', '2026-12-16 08:05', '발신', '0212345678', '0313334444', '배차완료', '실패'), "
-                         "('S-3', '2026-12-16 08:30', '수신', '0212345678', '0313334444', '확인', null), "
                          "('S-4', '2026-11-20 10:00', '발신', '0212345678', '01011112222', '지난달', '부재중'), "
                          "('S-5', '2025-03-02 10:00', '발신', '0212345678', '01011112222', '작년', '수신')");
+        // a received message, stored by the line's own writer
+        QMainWindow main;
+        CallerIdLine line(main, [] { return nullptr; });
+        QString date = "2026-12-16", time = "08:30", receiving = "0212345678", sender = "0313334444",
+                text = "확인", seq = "S-3";
+        line.RecordReceivedSms(date, time, receiving, sender, text, seq);
     }
     popCID큰창& Window()
     {
@@ -168,7 +175,7 @@ TEST_F(CidWindowTest, AddressBookAddEditAndSave)
     Press(w, 19);
     EXPECT_EQ(ui().Texts(), QStringList{"회사명을 입력하세요."});
     w.contact[popCID큰창::회사명]->SetText("새벽운송");
-    w.contact[popCID큰창::연락번호]->SetText("0415556666");
+    w.contact[popCID큰창::연락번호]->SetText(" 041-555-6666 "); // stored as the book keeps numbers
     w.contact[popCID큰창::차량톤수]->SetText("11톤");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
