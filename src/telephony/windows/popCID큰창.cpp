@@ -761,17 +761,20 @@ void popCID큰창::saveMemos(Spread& g, int memoCol, const QString& table)
     if (MsgBox(QStringLiteral("메모를 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     const QString key = table == "sms수발신내역" ? QStringLiteral("DBID = ?::bigint") : QStringLiteral("일련번호 = ?");
+    // the memos as the user left them: the grid may be reloaded while the statements run
+    QList<QVariantList> memos;
+    for (int r = 1; r <= g.MaxRows(); ++r)
+        if (g.CellTag(2, r) == "메모")
+            memos.push_back({g.GetText(memoCol, r).trimmed(), g.CellTag(1, r)});
     Runner run;
     const bool saved = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        for (int r = 1; r <= g.MaxRows(); ++r) {
-            if (g.CellTag(2, r) != "메모")
-                continue;
-            db.Query("update " + table + " set 메모 = ? where " + key, {g.GetText(memoCol, r).trimmed(), g.CellTag(1, r)},
-                     nullptr);
-        }
+        for (const QVariantList& m : memos)
+            db.Query("update " + table + " set 메모 = ? where " + key, m, nullptr);
     });
     if (saved)
         MsgBox(QStringLiteral("메모를 저장하였습니다."), MsgIcon::Question);
+    else if (run.OutcomeUnknown()) // the user was told they may have been saved: the list shows what is
+        &g == 통화내역 ? LoadCallHistory() : LoadSmsHistory();
     else
         MsgBox(QStringLiteral("메모를 저장하지 못했습니다. 어느 메모도 저장되지 않았습니다."), MsgIcon::Exclamation);
 }

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -251,6 +252,27 @@ TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(Memo("sms수발신내역", "S-1"), "");
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_EQ(ui().Texts().last(), "메모를 저장하지 못했습니다. 어느 메모도 저장되지 않았습니다.");
+}
+
+// The save's connection is lost while it waits, and the list reloads while the save reconnects:
+// the memos typed before the save are the ones stored, and only then is success reported.
+TEST_F(CidWindowTest, MemosTypedBeforeTheSaveAreStoredWhateverReloadsMeanwhile)
+{
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    EditCell(*w.통화내역, 4, 1, "재통화 필요");
+    LockWaiterKiller killer(companyDb, "cid번호리스트");
+    bool reloaded = false;
+    QTimer::singleShot(0, &w, [&] {
+        reloaded = true;
+        w.LoadCallHistory();
+    });
+    ui().answers = {MsgResult::Yes};
+    Press(w, 3);
+    EXPECT_TRUE(killer.Killed());
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
+    EXPECT_EQ(Memo("cid번호리스트", "C-2"), "재통화 필요");
 }
 
 TEST_F(CidWindowTest, StatisticsPerDayMonthAndYearWithTheirCsv)
