@@ -34,6 +34,7 @@ public:
     void OpenPasswordSearch(int) override {}
     QList<CallRecord> CallLog(short, int, int) override { return {}; }
     QList<SmsRecord> SmsLog(short, int, int) override { return {}; }
+    std::optional<int> LateSendAnswer() override { return std::nullopt; }
 };
 
 } // namespace
