@@ -1173,7 +1173,7 @@ void popCID큰창::SendSms()
         MsgBox(QStringLiteral("메시지 길이 오류(최대 80Bytes"), MsgIcon::Question);
         return;
     }
-    // a send that was copied from the line's log: the grid empties unless a number failed
+    // a send whose records were copied from the line's log: the grid empties unless a number failed
     auto report = [this](const SendLog& copied, const QString& done, const QString& how) {
         QString text;
         if (!copied.failed.isEmpty()) {
