@@ -53,11 +53,11 @@ public:
             calls_.prepend(QJsonArray{out ? kOwnLine : client, out ? client : kOwnLine, "0",
                                       QString("D%1").arg(++n), stamp(c.ago), c.type});
         }
-        // kind: 1 수신, 2 발신
-        addSms(1, 3, 3300);
+        // kind: 2 발신, 3 수신
+        addSms(3, 3300);
         sms_.prepend(QJsonArray{2, stamp(3000), QStringLiteral("11톤 윙바디 15시 상차 배차 완료. 기사 010-9034-1152"),
                                 QString("M%1").arg(++lastSms_), kOwnLine, QString::fromLatin1(kCallers[3].number)});
-        addSms(1, 0, 900);
+        addSms(0, 900);
     }
 
     Telephony::LineServer::Answer operator()(int op, const QJsonArray& args)
@@ -87,9 +87,11 @@ public:
         case 5: // a call out goes into the log
             calls_.prepend(QJsonArray{args.at(0).toString(), args.at(1).toString(), "0", nextCall(), stamp(0), 2});
             break;
-        case 16: // a message to every recipient
+        case 16: // a message to every recipient, logged as sent (kind 2)
+            if (recipients_.isEmpty())
+                a.code = 4001; // 수신번호 없음
             for (const QString& r : recipients_)
-                sms_.prepend(QJsonArray{2, stamp(0), args.at(2).toString(), QString("M%1").arg(++lastSms_),
+                sms_.prepend(QJsonArray{2, stamp(0), args.at(2).toString().trimmed(), QString("M%1").arg(++lastSms_),
                                         args.at(0).toString(), r});
             break;
         case 77:
@@ -113,7 +115,7 @@ public:
         calls_.prepend(QJsonArray{number, kOwnLine, "0", seq, stamp(0), 3});
         server.PushCid(number, kOwnLine, seq);
         if (ring_ % 5 == 4) {
-            const QJsonArray m = addSms(1, ring_ % std::size(kCallers), 0);
+            const QJsonArray m = addSms(ring_ % std::size(kCallers), 0);
             server.PushSms(number, kOwnLine, m.at(2).toString(), m.at(3).toString());
         }
         ++ring_;
@@ -122,20 +124,22 @@ public:
 private:
     QString nextCall() { return QString("D%1").arg(calls_.size() + 1); }
 
-    QJsonArray addSms(int kind, size_t caller, qint64 ago)
+    // A message received from a caller (kind 3).
+    QJsonArray addSms(size_t caller, qint64 ago)
     {
-        const QJsonArray m{kind, stamp(ago), QString::fromUtf8(kCallers[caller].text), QString("M%1").arg(++lastSms_),
+        const QJsonArray m{3, stamp(ago), QString::fromUtf8(kCallers[caller].text), QString("M%1").arg(++lastSms_),
                            QString::fromLatin1(kCallers[caller].number), kOwnLine};
         sms_.prepend(m);
         return m;
     }
 
-    // The newest rows whose type column matches (0 or an unknown type: all), at most count (0: all).
+    // The newest rows whose type column matches, at most count (0: all). Type 1 asks for all, as does
+    // a type no row has.
     static QJsonArray pick(const QList<QJsonArray>& rows, int typeColumn, int type, int count)
     {
         bool known = false;
         for (const QJsonArray& r : rows)
-            known = known || r.at(typeColumn).toInt() == type;
+            known = known || (type != 1 && r.at(typeColumn).toInt() == type);
         QJsonArray out;
         for (const QJsonArray& r : rows) {
             if (count > 0 && out.size() >= count)

@@ -9,6 +9,7 @@
 #include "shell/Func.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
+#include "telephony/TelephonyControl.h"
 
 using FormParts::Ask;
 using FormParts::Say;
@@ -191,13 +192,7 @@ bool DeleteCallerIdNumber(Spread& sp1, const QString& clientName)
 
 namespace CallerIdBook {
 
-QString StoredNumber(const QString& typed)
-{
-    QString n = typed;
-    n.remove(QLatin1Char('-'));
-    n.remove(QLatin1Char(')'));
-    return n;
-}
+QString StoredNumber(const QString& typed) { return Telephony::StoredNumber(typed); }
 
 bool Exists(const QString& number, const QString& name)
 {

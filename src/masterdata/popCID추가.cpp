@@ -213,14 +213,14 @@ void popCID추가::추가하기()
     const QString kind = 구분선택() == kClient ? QStringLiteral("주선사") : QStringLiteral("차량");
     const QString seq = 일련번호->TextVal().trimmed();
     const QString received = 수신시각->TextVal().trimmed();
-    const QString caller = 전화번호->TextVal().trimmed();
     if (!Runner().Transaction(gCompanyDb, [&](DbConnection& db) {
             db.Query("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, ?, ?, ?, ?)",
                      {number, kind, name, contact, memo}, nullptr);
+            // the caller's number in the form of the book's, so that the call history names it
             db.Query("insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 업체명, 담당자, 메모, 결과) "
                      "values (?, ?, ?, '', ?, ?, ?, 0) on conflict (일련번호) do update set "
                      "업체명 = excluded.업체명, 담당자 = excluded.담당자, 메모 = excluded.메모",
-                     {seq, received, caller, name, contact, memo}, nullptr);
+                     {seq, received, number, name, contact, memo}, nullptr);
         }))
         return;
     if (NamesSaved)

@@ -221,6 +221,8 @@ void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& rece
         time = Now().toString("HH:mm");
     if (date.isEmpty() || time.isEmpty() || receiving.isEmpty())
         return;
+    // 수신번호 is the other party, the number that sent the message; 발신번호 the line it came in on
+    const QString ownLine = Telephony::StoredNumber(receiving), party = Telephony::StoredNumber(sender);
     Runner trap;
     trap.Transaction(gCompanyDb, [&](DbConnection& db) {
         // one row per message: a message seen again replaces its row (a message without a sequence
@@ -229,7 +231,7 @@ void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& rece
             db.Query("delete from sms수발신내역 where 일련번호 = ?", {seq}, nullptr);
         db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) "
                  "values (?, ?, ?, ?, ?, ?)",
-                 {seq, date + " " + time, QStringLiteral("수신"), sender, receiving, text}, nullptr);
+                 {seq, date + " " + time, QStringLiteral("수신"), ownLine, party, text}, nullptr);
     });
 }
 

@@ -49,6 +49,8 @@ void LineServer::serve(QTcpSocket* s)
         const QJsonObject req = QJsonDocument::fromJson(s->readLine()).object();
         const int op = req.value("op").toInt();
         const Answer a = handler_ ? handler_(op, req.value("args").toArray()) : Answer{};
+        if (a.unanswered)
+            continue;
         QJsonObject answer{{"id", req.value("id")}, {"code", a.code}};
         if (a.rows)
             answer.insert("rows", *a.rows);

@@ -21,6 +21,7 @@ public:
         int code = 200;
         std::optional<QJsonArray> rows;  // for the list operations
         std::optional<int> stateAfter;   // a login-state event pushed right after the answer
+        bool unanswered = false;         // no answer is written (a line that lost the request)
     };
     using Handler = std::function<Answer(int op, const QJsonArray& args)>;
 

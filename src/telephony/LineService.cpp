@@ -6,7 +6,9 @@
 //                     {"event":"sms","args":[sender, receiving number, text, message seq]}
 //                     {"event":"state","code":<state code>}
 // An operation waits for its answer up to the timeout; events that arrive meanwhile are raised from
-// the event loop afterwards. A service that cannot be reached answers every operation with code 0.
+// the event loop afterwards. A service that cannot be reached answers every operation with code 0
+// (nothing was sent). A send whose answer does not come in time gives kNoAnswer; the connection is
+// kept, so that its answer, should it come later, is read (LateSendAnswer).
 #include "telephony/TelephonyControl.h"
 
 #include <QHostAddress>
@@ -63,7 +65,14 @@ public:
     int RemoveSmsRecipient(const QString& number) override { return code(request(14, {number})); }
     int SendSms(const QString& ownLine, const QString& replyNumber, const QString& text) override
     {
-        return code(request(16, {ownLine, replyNumber, text}));
+        lateSend_ = 0;
+        lateCode_.reset();
+        int unanswered = 0;
+        const QJsonObject answer = request(16, {ownLine, replyNumber, text}, &unanswered);
+        if (unanswered == 0)
+            return code(answer);
+        lateSend_ = unanswered;
+        return kNoAnswer;
     }
     void OpenSubscription(const QString& apiKey) override { request(48, {apiKey}); }
     void OpenHelp(int zero) override { request(70, {zero}); }
@@ -88,6 +97,14 @@ public:
         }
         return out;
     }
+    std::optional<int> LateSendAnswer() override
+    {
+        if (lateSend_ != 0 && !lateCode_ && !inCall_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState) {
+            socket_->waitForReadyRead(0);
+            readLines(-1);
+        }
+        return lateCode_;
+    }
 
 private:
     static int code(const QJsonObject& answer) { return answer.value("code").toInt(0); }
@@ -111,7 +128,10 @@ private:
         return socket_->waitForConnected(timeoutMs_);
     }
 
-    QJsonObject request(int op, const QJsonArray& args)
+    // Sends one operation and waits for its answer. *unanswered (when given) becomes the request's id
+    // when the request was written but no answer came; an answer that comes later is not taken for
+    // another request's (answers carry their request's id).
+    QJsonObject request(int op, const QJsonArray& args, int* unanswered = nullptr)
     {
         if (inCall_ || !connected()) // an operation from inside another answers nothing
             return {};
@@ -135,14 +155,14 @@ private:
         if (!answered)
             answered = readLines(id, &answer);
         inCall_ = false;
-        if (!answered) // a late answer would be taken for the next one's: start over
-            socket_->abort();
+        if (!answered && unanswered)
+            *unanswered = id;
         raiseLater();
         return answer;
     }
 
-    // Reads the complete lines received; the answer with `id` goes to *answer (true when found),
-    // events are queued.
+    // Reads the complete lines received; the answer with `id` goes to *answer (true when found), the
+    // late answer of an unanswered send is kept, events are queued, other answers are stale.
     bool readLines(int id, QJsonObject* answer = nullptr)
     {
         buffer_ += socket_->readAll();
@@ -152,11 +172,14 @@ private:
             const QByteArray line = buffer_.left(nl);
             buffer_.remove(0, nl + 1);
             const QJsonObject obj = QJsonDocument::fromJson(line).object();
-            if (obj.contains("event"))
+            const int answerId = obj.value("id").toInt();
+            if (obj.contains("event")) {
                 events_.push_back(obj);
-            else if (answer && obj.value("id").toInt() == id) {
+            } else if (answer && answerId == id) {
                 *answer = obj;
                 found = true;
+            } else if (lateSend_ != 0 && answerId == lateSend_) {
+                lateCode_ = code(obj);
             }
         }
         if (id < 0)
@@ -197,6 +220,8 @@ private:
     std::deque<QJsonObject> events_;
     bool inCall_ = false;
     int lastId_ = 0;
+    int lateSend_ = 0;             // id of the last send that was not answered in time
+    std::optional<int> lateCode_;  // its answer, once it came
 };
 
 } // namespace

@@ -34,6 +34,7 @@ public:
     void OpenPasswordSearch(int) override {}
     QList<CallRecord> CallLog(short, int, int) override { return {}; }
     QList<SmsRecord> SmsLog(short, int, int) override { return {}; }
+    std::optional<int> LateSendAnswer() override { return std::nullopt; }
 };
 
 } // namespace
@@ -58,6 +59,11 @@ Control* Current() { return current().get(); }
 void Install(std::unique_ptr<Control> control) { current() = std::move(control); }
 
 std::unique_ptr<Control> MakeAbsent() { return std::make_unique<Absent>(); }
+
+QString StoredNumber(const QString& number)
+{
+    return QString(number).remove(QLatin1Char('-')).remove(QLatin1Char(')')).trimmed();
+}
 
 std::optional<QString> LoginText(int code)
 {

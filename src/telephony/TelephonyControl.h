@@ -32,6 +32,13 @@ struct SmsRecord {
 
 // The login code of a control that is not there (no line service configured or reachable backend).
 constexpr int kNotAvailable = 1700;
+// What SendSms gives when the request reached the line but its answer did not come in time (or the
+// connection broke before it came): the line may have sent the message. Never a code of the line.
+constexpr int kNoAnswer = -1;
+
+// A telephone number as the caller-ID tables keep it: the blanks at both ends and every "-" and ")"
+// removed; any other character stays.
+QString StoredNumber(const QString& number);
 
 class Control {
 public:
@@ -52,6 +59,9 @@ public:
     virtual void OpenPasswordSearch(int zero) = 0;                                              // 71
     virtual QList<CallRecord> CallLog(short callType, int zero, int count) = 0;                 // 77
     virtual QList<SmsRecord> SmsLog(short kind, int zero, int count) = 0;                       // 85
+    // The code of the last send that gave kNoAnswer, once its answer has come after all; nullopt
+    // while it has not (or can no longer come). The next send forgets it.
+    virtual std::optional<int> LateSendAnswer() = 0;
 
     // Events, raised from the event loop (never in the middle of an operation).
     std::function<void(const QString& sCaller, const QString& sCallee, const QString& sresult,

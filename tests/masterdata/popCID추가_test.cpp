@@ -69,7 +69,7 @@ TEST_F(CallerIdTest, DirectModeStoresTheNumberAndTheCall)
     ASSERT_EQ(call.RecordCount(), 1);
     EXPECT_EQ(call.Text("일련번호"), "S1");
     EXPECT_EQ(call.Text("수신시각"), "2026-12-16 09:05");
-    EXPECT_EQ(call.Text("발신번호"), "010-1234-5678");
+    EXPECT_EQ(call.Text("발신번호"), "01012345678"); // as the book keeps it, whatever the list showed
     EXPECT_EQ(call.Text("업체명"), "대한물산");
     EXPECT_EQ(call.Number("결과"), 0);
 

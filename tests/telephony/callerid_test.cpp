@@ -261,8 +261,9 @@ TEST_F(CallerIdTest, ReceivedSmsIsStoredOncePerMessage)
     Recordset row = Query(companyDb, "select * from sms수발신내역 where 일련번호 = 'S1'");
     EXPECT_EQ(row.Text("수신시각"), "2026-12-16 09:00");
     EXPECT_EQ(row.Text("구분"), "수신");
-    EXPECT_EQ(row.Text("발신번호"), "01011112222");
-    EXPECT_EQ(row.Text("수신번호"), "0212345678");
+    // the line it came in on, and the other party: the number that sent it
+    EXPECT_EQ(row.Text("발신번호"), "0212345678");
+    EXPECT_EQ(row.Text("수신번호"), "01011112222");
     EXPECT_EQ(row.Text("문자내용"), "첫 문자");
     EXPECT_TRUE(row.Value("결과").isNull());
 
@@ -279,9 +280,13 @@ TEST_F(CallerIdTest, ReceivedSmsIsStoredOncePerMessage)
     service->PushSms("", "0212345678", "x", "S2");
     service->PushSms("01011112222", "", "x", "S3");
     service->PushCid("01011112222", "0212345678", "C1");
-    service->PushSms("01033334444", "0212345678", "다음", "S4");
+    service->PushSms("010-3333-4444", "02-1234-5678", "다음", "S4");
     ASSERT_TRUE(WaitFor([&] { return SmsRows("S4") == 1; }));
     EXPECT_EQ(SmsRows("S2") + SmsRows("S3"), 0);
+    // numbers are stored in the address book's form
+    Recordset dashed = Query(companyDb, "select 발신번호, 수신번호 from sms수발신내역 where 일련번호 = 'S4'");
+    EXPECT_EQ(dashed.Text("발신번호"), "0212345678");
+    EXPECT_EQ(dashed.Text("수신번호"), "01033334444");
     EXPECT_EQ(Query(companyDb, "select 1 from cid번호리스트").RecordCount(), 0);
 
     // caller ID switched off: not stored

@@ -76,21 +76,32 @@ TEST_F(LineSimulatorTest, AnswersAnyLoginAndListsCallsAndMessagesOfDemoClients)
         EXPECT_EQ(c.type, 4);
     EXPECT_EQ(line->CallLog(0, 0, 2).size(), 2);
 
-    const QList<Telephony::SmsRecord> received = line->SmsLog(1, 0, 0);
-    ASSERT_FALSE(received.isEmpty());
-    for (const Telephony::SmsRecord& m : received) {
-        EXPECT_TRUE(clients.contains(m.sender)) << m.sender.toStdString();
-        EXPECT_EQ(m.recipient, own);
+    // The SMS log: kind 1 asks for every record; 3 수신 from a client to the line, 2 발신 the other way.
+    const QList<Telephony::SmsRecord> log = line->SmsLog(1, 0, 0);
+    int received = 0;
+    for (const Telephony::SmsRecord& m : log) {
+        ASSERT_TRUE(m.kind == 2 || m.kind == 3) << m.kind;
+        EXPECT_TRUE(clients.contains(m.kind == 3 ? m.sender : m.recipient)) << m.sender.toStdString();
+        EXPECT_EQ(m.kind == 3 ? m.recipient : m.sender, own);
         EXPECT_FALSE(m.text.isEmpty());
+        received += m.kind == 3;
     }
+    EXPECT_GT(received, 0);
+    EXPECT_LT(received, log.size());
+    for (const Telephony::SmsRecord& m : line->SmsLog(3, 0, 0))
+        EXPECT_EQ(m.kind, 3);
 
-    // A message sent goes to each recipient and shows among the sent ones.
+    // A message sent goes to each recipient and is logged as sent, so that the log request after a
+    // send (kind 1, 20 records) returns it.
+    EXPECT_EQ(line->SendSms(own, own, "배차 완료"), 4001); // nobody to send to
     EXPECT_EQ(line->AddSmsRecipient(clients[0]), 200);
     EXPECT_EQ(line->SmsRecipients(), QStringList{clients[0]});
-    EXPECT_EQ(line->SendSms(own, own, "배차 완료"), 200);
-    const QList<Telephony::SmsRecord> sent = line->SmsLog(2, 0, 1);
-    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(line->SendSms(own, own, "배차 완료 "), 200);
+    const QList<Telephony::SmsRecord> sent = line->SmsLog(1, 0, 20);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent[0].kind, 2);
     EXPECT_EQ(sent[0].text, "배차 완료");
+    EXPECT_EQ(sent[0].sender, own);
     EXPECT_EQ(sent[0].recipient, clients[0]);
     EXPECT_EQ(line->RemoveSmsRecipient(clients[0]), 200);
     EXPECT_TRUE(line->SmsRecipients().isEmpty());

@@ -83,12 +83,6 @@ void grid(Spread* g, const QStringList& heads, const std::vector<double>& widths
     g->SetMaxRows(0);
 }
 
-// A number as the grids and the line take it: no blanks around, no "-" or ")".
-QString bareNumber(QString n)
-{
-    return n.trimmed().remove('-').remove(')');
-}
-
 QString smsAddResultText(int code)
 {
     switch (code) {
@@ -147,6 +141,112 @@ bool FetchHistory(Spread& grid, const rDatePicker& from, const rDatePicker& to, 
     const QVariantList range{from.ShownDate().toString("yyyy-MM-dd") + " 00:00",
                              to.ShownDate().toString("yyyy-MM-dd") + " 23:59"};
     return run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, QString::fromUtf8(sql), range); });
+}
+
+// The line's log records of a send copied into sms수발신내역.
+struct SendLog {
+    bool stored = false;
+    int fresh = 0;       // records of messages the line sent (or failed to send) that were not copied before
+    QStringList failed;  // their recipients whose record says 실패
+};
+
+// Copies the line's records of a sent text (this month's or the last month's, not copied before),
+// dated with the program's moment of the send.
+SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const QString& trimmed, const QDateTime& sent)
+{
+    const QString stamp = sent.toString("yyyy-MM-dd HH:mm");
+    SendLog out;
+    Runner run;
+    out.stored = run.Transaction(gCompanyDb, [&](DbConnection& db) {
+        out.fresh = 0;
+        out.failed.clear();
+        for (const Telephony::SmsRecord& rec : log) {
+            const QDateTime at = QDateTime::fromString(rec.time.left(19), "yyyy-MM-dd HH:mm:ss").isValid()
+                                     ? QDateTime::fromString(rec.time.left(19), "yyyy-MM-dd HH:mm:ss")
+                                     : QDateTime::fromString(rec.time.left(16), "yyyy-MM-dd HH:mm");
+            if (!at.isValid())
+                continue;
+            const int months = (sent.date().year() * 12 + sent.date().month()) - (at.date().year() * 12 + at.date().month());
+            if (months > 1 || rec.text != trimmed)
+                continue;
+            // a record logged by an earlier send stays as it is
+            Recordset known;
+            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신'", {rec.identity}, &known);
+            if (!known.Eof())
+                continue;
+            if (rec.kind != 3)
+                ++out.fresh;
+            if (rec.kind == 5)
+                out.failed << rec.recipient;
+            db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
+                     "values (?, ?, ?, ?, ?, ?, ?)",
+                     {rec.identity, stamp, QStringLiteral("발신"), Telephony::StoredNumber(rec.sender),
+                      Telephony::StoredNumber(rec.recipient), trimmed, kindText(rec.kind)},
+                     nullptr);
+        }
+    });
+    return out;
+}
+
+// A send the line did not answer in time: the line may have sent it. It stays open, and nothing is
+// sent again, until the line's late answer, its log or the user settles it. It outlives the window,
+// as the line's recipient list does.
+struct OpenSend {
+    bool open = false;
+    QString text; // trimmed
+    QDateTime at; // the program's moment of the send
+};
+OpenSend& openSend()
+{
+    static OpenSend s;
+    return s;
+}
+const bool kResetOpenSend = AtReset([] { openSend() = {}; });
+
+struct Settled {
+    enum How { Answer, Log, Refused, NotInLog, Unknown } how = Unknown;
+    int code = 0; // the late answer's
+    SendLog copied;
+};
+
+// What the line answered to a send, certainly without sending it.
+bool DefiniteRefusal(int code)
+{
+    return code == 2000 || code == 4001 || code == 4003 || code == 4004 || code == 4005 || code == 4006;
+}
+
+// Settles the open send from the line's late answer and its log (whose request also reads an answer
+// still on its way); the records found are copied as after a send.
+Settled SettleOpenSend(Telephony::Control& control)
+{
+    OpenSend& open = openSend();
+    Settled s;
+    const QList<Telephony::SmsRecord> log = control.SmsLog(1, 0, 20);
+    const std::optional<int> late = control.LateSendAnswer();
+    if (late && DefiniteRefusal(*late)) {
+        open = {};
+        s.how = Settled::Refused;
+        s.code = *late;
+        return s;
+    }
+    s.copied = CopySendLog(log, open.text, open.at);
+    if (late == 200 || s.copied.fresh > 0) {
+        open = {};
+        s.how = late == 200 ? Settled::Answer : Settled::Log;
+    } else {
+        s.how = log.isEmpty() ? Settled::Unknown : Settled::NotInLog;
+    }
+    return s;
+}
+
+QString HowSettled(Settled::How how)
+{
+    switch (how) {
+    case Settled::Answer:
+    case Settled::Refused: return QStringLiteral("(회선의 응답이 늦게 와서, 늦게 온 응답으로 확인했습니다.)");
+    case Settled::Log: return QStringLiteral("(회선의 응답을 받지 못해, 회선의 문자 기록으로 확인했습니다.)");
+    default: return QString();
+    }
 }
 
 } // namespace
@@ -502,7 +602,7 @@ void popCID큰창::numberMenu(Spread& g, int row)
     if (!frmMain::exists())
         return;
     CallerIdLine& line = frmMain::instance().Cid();
-    line.팝업전화번호 = bareNumber(g.GetText(2, row));
+    line.팝업전화번호 = Telephony::StoredNumber(g.GetText(2, row));
     if (QMenu* m = line.mnuCID확장())
         m->popup(QCursor::pos());
 }
@@ -610,7 +710,7 @@ void popCID큰창::ShowContactPanel()
 void popCID큰창::OpenContact(const QString& number)
 {
     ClearContactPanel();
-    친구번호 = bareNumber(number);
+    친구번호 = Telephony::StoredNumber(number);
     Runner run;
     Recordset rs;
     if (run.Open(rs, gCompanyDb, "select * from cid사용자리스트 where 수신번호 = ? order by 업체명 limit 1", {친구번호})
@@ -662,7 +762,7 @@ void popCID큰창::SaveContact()
         }
         // a number that the book does not hold yet (also one opened from the SMS history) is added
         if (!edit || changed == 0) {
-            QVariantList p{edit ? QVariant(친구번호) : t(연락번호), QStringLiteral("주선사")};
+            QVariantList p{edit ? 친구번호 : Telephony::StoredNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
             p += values;
             db.Query("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모, 차량번호, 차종, 톤수, 활동상태, "
                      "차고지, 주소, 우편번호, 이메일, 추천, 만난상황) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -777,17 +877,20 @@ void popCID큰창::saveMemos(Spread& g, int memoCol, const QString& table)
     if (MsgBox(QStringLiteral("메모를 저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     const QString key = table == "sms수발신내역" ? QStringLiteral("DBID = ?::bigint") : QStringLiteral("일련번호 = ?");
+    // the memos as the user left them: the grid may be reloaded while the statements run
+    QList<QVariantList> memos;
+    for (int r = 1; r <= g.MaxRows(); ++r)
+        if (g.CellTag(2, r) == "메모")
+            memos.push_back({g.GetText(memoCol, r).trimmed(), g.CellTag(1, r)});
     Runner run;
     const bool saved = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        for (int r = 1; r <= g.MaxRows(); ++r) {
-            if (g.CellTag(2, r) != "메모")
-                continue;
-            db.Query("update " + table + " set 메모 = ? where " + key, {g.GetText(memoCol, r).trimmed(), g.CellTag(1, r)},
-                     nullptr);
-        }
+        for (const QVariantList& m : memos)
+            db.Query("update " + table + " set 메모 = ? where " + key, m, nullptr);
     });
     if (saved)
         MsgBox(QStringLiteral("메모를 저장하였습니다."), MsgIcon::Question);
+    else if (run.OutcomeUnknown()) // the user was told they may have been saved: the list shows what is
+        &g == 통화내역 ? LoadCallHistory() : LoadSmsHistory();
     else
         MsgBox(QStringLiteral("메모를 저장하지 못했습니다. 어느 메모도 저장되지 않았습니다."), MsgIcon::Exclamation);
 }
@@ -1076,7 +1179,6 @@ void popCID큰창::SendSms()
     if (!busy.Entered())
         return;
     const QDateTime sent = Now();
-    const QString date = sent.toString("yyyy-MM-dd"), time = sent.toString("HH:mm");
     if (gCidOn == 0)
         return;
     const QString line = gMyLineNumber;
@@ -1096,52 +1198,77 @@ void popCID큰창::SendSms()
         MsgBox(QStringLiteral("메시지 길이 오류(최대 80Bytes"), MsgIcon::Question);
         return;
     }
+    // a send whose records were copied from the line's log: the grid empties unless a number failed
+    auto report = [this](const SendLog& copied, const QString& done, const QString& how) {
+        QString text;
+        if (!copied.failed.isEmpty()) {
+            text = QStringLiteral("문자메시지를 일부 번호에 보내지 못했습니다. (코드 %1)\n%2")
+                       .arg(kindText(5), copied.failed.join(", "));
+        } else {
+            발송리스트->SetMaxRows(0);
+            text = done;
+            if (!copied.stored)
+                text += QStringLiteral("\n전송내역은 저장하지 못했습니다.");
+        }
+        if (!how.isEmpty())
+            text += "\n" + how;
+        MsgBox(text, copied.failed.isEmpty() ? MsgIcon::Question : MsgIcon::Exclamation);
+    };
     Telephony::Control& control = Telephony::Instance();
+    OpenSend& open = openSend();
+    if (open.open) { // settled first: the line may have sent it already
+        const Settled earlier = SettleOpenSend(control);
+        switch (earlier.how) {
+        case Settled::Answer:
+        case Settled::Log:
+            report(earlier.copied, QStringLiteral("앞서 보낸 문자메시지가 전송된 것을 확인했습니다. 다시 보내지 않았습니다."),
+                   HowSettled(earlier.how));
+            return;
+        case Settled::Unknown:
+            MsgBox(QStringLiteral("앞서 보낸 문자메시지의 전송 결과를 아직 알 수 없어 보내지 않았습니다.\n"
+                                  "회선이 응답하지 않습니다. 잠시 후 다시 전송하기를 누르십시오."),
+                   MsgIcon::Exclamation);
+            return;
+        case Settled::NotInLog:
+            if (MsgBox(QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록에도 없습니다.\n"
+                                      "보내지 않은 것으로 보고 지금 보내시겠습니까?"),
+                       MsgIcon::Question, MsgButtons::YesNo)
+                != MsgResult::Yes)
+                return;
+            open = {};
+            break;
+        case Settled::Refused: // certainly not sent: this one goes
+            break;
+        }
+    }
     const int code = control.SendSms(line, callback, message);
+    if (code == Telephony::kNoAnswer) {
+        open = {true, trimmed, sent};
+        const Settled now = SettleOpenSend(control);
+        switch (now.how) {
+        case Settled::Answer:
+        case Settled::Log:
+            report(now.copied, QStringLiteral("문자메시지를 전송했습니다."), HowSettled(now.how));
+            break;
+        case Settled::Refused:
+            MsgBox(smsSendResultText(now.code) + "\n" + HowSettled(now.how), MsgIcon::Question);
+            break;
+        case Settled::Unknown:
+        case Settled::NotInLog:
+            MsgBox(QStringLiteral("문자메시지 전송 결과를 알 수 없습니다. 회선이 제때 응답하지 않았고, "
+                                  "회선의 문자 기록에서도 아직 확인되지 않습니다.\n"
+                                  "회선이 이미 보냈을 수 있어 받는 번호를 그대로 두었습니다. 전송하기를 다시 누르면 "
+                                  "다시 보내기 전에 회선의 문자 기록부터 확인합니다."),
+                   MsgIcon::Exclamation);
+            break;
+        }
+        return;
+    }
     if (code != 200) {
         MsgBox(smsSendResultText(code), MsgIcon::Question);
         return;
     }
-    // the line's own log of this send: records of this month or the last with the same text
-    const QList<Telephony::SmsRecord> log = control.SmsLog(1, 0, 20);
-    QStringList failed;
-    Runner run;
-    const bool logged = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        failed.clear();
-        for (const Telephony::SmsRecord& rec : log) {
-            const QDateTime at = QDateTime::fromString(rec.time.left(19), "yyyy-MM-dd HH:mm:ss").isValid()
-                                     ? QDateTime::fromString(rec.time.left(19), "yyyy-MM-dd HH:mm:ss")
-                                     : QDateTime::fromString(rec.time.left(16), "yyyy-MM-dd HH:mm");
-            if (!at.isValid())
-                continue;
-            const int months = (sent.date().year() * 12 + sent.date().month()) - (at.date().year() * 12 + at.date().month());
-            if (months > 1 || rec.text != trimmed)
-                continue;
-            if (rec.kind == 5)
-                failed << rec.recipient;
-            // a record logged by an earlier send stays as it is
-            Recordset known;
-            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신'", {rec.identity}, &known);
-            if (!known.Eof())
-                continue;
-            db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
-                     "values (?, ?, ?, ?, ?, ?, ?)",
-                     {rec.identity, date + " " + time, QStringLiteral("발신"), rec.sender, rec.recipient, trimmed,
-                      kindText(rec.kind)},
-                     nullptr);
-        }
-    });
-    if (!failed.isEmpty()) {
-        MsgBox(QStringLiteral("문자메시지를 일부 번호에 보내지 못했습니다. (코드 %1)\n%2")
-                   .arg(kindText(5))
-                   .arg(failed.join(", ")),
-               MsgIcon::Exclamation);
-        return;
-    }
-    발송리스트->SetMaxRows(0);
-    MsgBox(logged ? QStringLiteral("문자메시지를 전송했습니다.")
-                  : QStringLiteral("문자메시지를 전송했습니다.\n전송내역은 저장하지 못했습니다."),
-           MsgIcon::Question);
+    report(CopySendLog(control.SmsLog(1, 0, 20), trimmed, sent), QStringLiteral("문자메시지를 전송했습니다."), QString());
 }
 
 void popCID큰창::LoadSmsTemplates(bool lastPage)

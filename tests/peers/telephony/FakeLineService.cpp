@@ -2,6 +2,7 @@
 
 #include "telephony/LineServer.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QThread>
 
@@ -13,15 +14,37 @@ FakeLineService::FakeLineService()
     thread_->start();
     onThread([this] {
         server_ = std::make_unique<Telephony::LineServer>([this](int op, const QJsonArray& args) {
-            std::lock_guard lock(mutex_);
-            requests_.push_back({op, args});
+            int delay = 0;
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back({op, args});
+                if (auto d = delays_.find(op); d != delays_.end())
+                    delay = d->second;
+            }
             Telephony::LineServer::Answer a;
+            if (delay < 0) {
+                a.unanswered = true;
+                return a;
+            }
+            if (delay > 0)
+                QThread::msleep(ulong(delay));
+            std::lock_guard lock(mutex_);
             if (auto c = codes_.find(op); c != codes_.end())
                 a.code = c->second;
             if (auto r = rows_.find(op); r != rows_.end())
                 a.rows = r->second;
             if (op == 1 && a.code == 200)
                 a.stateAfter = stateAfterLogin_;
+            if (op == 16 && a.code == 200 && logSends_) {
+                QJsonArray log;
+                for (const QJsonValue& r : rows_[13])
+                    log.append(QJsonArray{2, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"),
+                                          args.at(2).toString().trimmed(), QString("L-%1").arg(++logged_),
+                                          args.at(0).toString(), r.toArray().at(0).toString()});
+                for (const QJsonValue& r : rows_[85])
+                    log.append(r);
+                rows_[85] = log;
+            }
             return a;
         });
         server_->Listen(0);
@@ -61,6 +84,18 @@ void FakeLineService::SetStateAfterLogin(std::optional<int> code)
 {
     std::lock_guard lock(mutex_);
     stateAfterLogin_ = code;
+}
+
+void FakeLineService::SetDelay(int op, int ms)
+{
+    std::lock_guard lock(mutex_);
+    delays_[op] = ms;
+}
+
+void FakeLineService::SetLogSends(bool on)
+{
+    std::lock_guard lock(mutex_);
+    logSends_ = on;
 }
 
 std::vector<FakeLineService::Request> FakeLineService::Requests() const

@@ -34,6 +34,13 @@ public:
     void SetRows(int op, const QJsonArray& rows);
     // After a login answered 200, push this login-state code (200 unless changed; none when unset).
     void SetStateAfterLogin(std::optional<int> code);
+    // The line answers the operation only after ms milliseconds, and meanwhile nothing else (a busy
+    // line); a negative ms: it never answers it. 0 again: at once.
+    void SetDelay(int op, int ms);
+    // A send (16) answered 200 puts one record per number of the recipient list (the rows of 13) at
+    // the head of the SMS log (85), as the line logs what it sent: kind 2, the time, the text
+    // trimmed, the identity "L-<n>", the sending line and the recipient.
+    void SetLogSends(bool on);
     // What the clients asked, in order.
     std::vector<Request> Requests() const;
     std::vector<int> Ops() const;
@@ -50,6 +57,9 @@ private:
     std::map<int, int> codes_;
     std::map<int, QJsonArray> rows_;
     std::optional<int> stateAfterLogin_ = 200;
+    std::map<int, int> delays_;
+    bool logSends_ = false;
+    int logged_ = 0;
     std::vector<Request> requests_;
 
     QThread* thread_ = nullptr;

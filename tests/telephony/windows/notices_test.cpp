@@ -47,8 +47,8 @@ TEST_F(NoticeTest, EachMessageOpensItsNoticeAndTheMemoGoesToItsRow)
     EXPECT_EQ(first.문자내용->toPlainText(), "내일 배차 가능합니까?");
     EXPECT_EQ(notices[1]->발신번호->Caption(), "발신 : 031-333-4444");
     Recordset logged = Query(companyDb, "select 발신번호, 수신번호 from sms수발신내역 where 일련번호 = 'M-1'");
-    EXPECT_EQ(logged.Text("발신번호"), "01011112222");
-    EXPECT_EQ(logged.Text("수신번호"), "0212345678");
+    EXPECT_EQ(logged.Text("발신번호"), "0212345678"); // the line it came in on
+    EXPECT_EQ(logged.Text("수신번호"), "01011112222"); // the party that sent it
     EXPECT_TRUE(first.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(first.isModal());
     EXPECT_EQ(first.geometry().bottom(), notices[1]->geometry().bottom());

@@ -19,8 +19,10 @@
 #include <QKeySequence>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -40,12 +42,18 @@ protected:
                          "('C-1', '2026-12-16 08:10', '01011112222', '0212345678;1', 1, '한빛물류', '이과장', ''), "
                          "('C-2', '2026-12-16 08:40', '0313334444', '', 0, '경기12가3456', '김기사', '급송 요청'), "
                          "('C-3', '2026-12-15 17:00', '0299990000', '0212345678', 0, '다른날', '', '')");
+        // sent messages as the send copies them from the line's log
         Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) values "
                          "('S-1', '2026-12-16 08:00', '발신', '0212345678', '01011112222', '배차완료', '발신'), "
                          "('S-2', '2026-12-16 08:05', '발신', '0212345678', '0313334444', '배차완료', '실패'), "
-                         "('S-3', '2026-12-16 08:30', '수신', '0212345678', '0313334444', '확인', null), "
                          "('S-4', '2026-11-20 10:00', '발신', '0212345678', '01011112222', '지난달', '부재중'), "
                          "('S-5', '2025-03-02 10:00', '발신', '0212345678', '01011112222', '작년', '수신')");
+        // a received message, stored by the line's own writer
+        QMainWindow main;
+        CallerIdLine line(main, [] { return nullptr; });
+        QString date = "2026-12-16", time = "08:30", receiving = "0212345678", sender = "0313334444",
+                text = "확인", seq = "S-3";
+        line.RecordReceivedSms(date, time, receiving, sender, text, seq);
     }
     popCID큰창& Window()
     {
@@ -168,7 +176,7 @@ TEST_F(CidWindowTest, AddressBookAddEditAndSave)
     Press(w, 19);
     EXPECT_EQ(ui().Texts(), QStringList{"회사명을 입력하세요."});
     w.contact[popCID큰창::회사명]->SetText("새벽운송");
-    w.contact[popCID큰창::연락번호]->SetText("0415556666");
+    w.contact[popCID큰창::연락번호]->SetText(" 041-555-6666 "); // stored as the book keeps numbers
     w.contact[popCID큰창::차량톤수]->SetText("11톤");
     ui().messages.clear();
     ui().answers = {MsgResult::Yes};
@@ -244,6 +252,27 @@ TEST_F(CidWindowTest, MemosOfBothHistoriesAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(Memo("sms수발신내역", "S-1"), "");
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_EQ(ui().Texts().last(), "메모를 저장하지 못했습니다. 어느 메모도 저장되지 않았습니다.");
+}
+
+// The save's connection is lost while it waits, and the list reloads while the save reconnects:
+// the memos typed before the save are the ones stored, and only then is success reported.
+TEST_F(CidWindowTest, MemosTypedBeforeTheSaveAreStoredWhateverReloadsMeanwhile)
+{
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    EditCell(*w.통화내역, 4, 1, "재통화 필요");
+    LockWaiterKiller killer(companyDb, "cid번호리스트");
+    bool reloaded = false;
+    QTimer::singleShot(0, &w, [&] {
+        reloaded = true;
+        w.LoadCallHistory();
+    });
+    ui().answers = {MsgResult::Yes};
+    Press(w, 3);
+    EXPECT_TRUE(killer.Killed());
+    EXPECT_TRUE(reloaded);
+    EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
+    EXPECT_EQ(Memo("cid번호리스트", "C-2"), "재통화 필요");
 }
 
 TEST_F(CidWindowTest, StatisticsPerDayMonthAndYearWithTheirCsv)

@@ -1,0 +1,277 @@
+// The histories over rows that the program's own writers made: a message received on the line, a
+// message sent with 전송하기 (through the demo line and the test line), a send that the line answers
+// late, and numbers registered from the order windows' call lists.
+#include "CallerIdKit.h"
+#include "GridKit.h"
+
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rDatePicker.h"
+#include "controls/rTextBox.h"
+#include "masterdata/popCID추가.h"
+#include "orders/OrderForms.h"
+#include "shell/Func.h"
+#include "shell/Password.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+using namespace modMain;
+
+namespace {
+const QString kUnknown = QStringLiteral(
+    "문자메시지 전송 결과를 알 수 없습니다. 회선이 제때 응답하지 않았고, 회선의 문자 기록에서도 아직 확인되지 않습니다.\n"
+    "회선이 이미 보냈을 수 있어 받는 번호를 그대로 두었습니다. 전송하기를 다시 누르면 다시 보내기 전에 회선의 문자 "
+    "기록부터 확인합니다.");
+const QString kByLateAnswer = QStringLiteral("(회선의 응답이 늦게 와서, 늦게 온 응답으로 확인했습니다.)");
+const QString kEarlierSent = QStringLiteral("앞서 보낸 문자메시지가 전송된 것을 확인했습니다. 다시 보내지 않았습니다.");
+const QString kNotInLog = QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록에도 없습니다.\n"
+                                         "보내지 않은 것으로 보고 지금 보내시겠습니까?");
+} // namespace
+
+class SmsLogTest : public CallerIdWindowTest {
+protected:
+    void SetUp() override
+    {
+        CallerIdWindowTest::SetUp();
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values "
+                         "('01011112222', '주선사', '한빛물류', '이과장', ''), "
+                         "('0313334444', '차량', '경기12가3456', '김기사', '')");
+    }
+    popCID큰창& Window()
+    {
+        popCID큰창& w = popCID큰창::instance();
+        if (!w.isVisible()) {
+            popCID큰창::Show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        }
+        return w;
+    }
+    static void Press(popCID큰창& w, int index)
+    {
+        rButton* b = w.버튼[size_t(index)];
+        ASSERT_TRUE(b && b->isVisible()) << "button " << index << " is not on the screen";
+        QTest::mouseClick(&b->Inner(), Qt::LeftButton);
+    }
+    // Types text into a field key by key, as the keyboard does (Hangul included).
+    static void Type(QWidget* field, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    // The SMS history tab, reloaded with its 새로고침: company, number, time and the three marks.
+    static QList<QStringList> SmsHistory(popCID큰창& w)
+    {
+        QTest::mouseClick(w.메뉴선택[2], Qt::LeftButton);
+        Press(w, 16);
+        return GridRows(*w.문자내역, 1, 6);
+    }
+    // The numbers typed into the number box and added one by one (the line's list answers with
+    // `list`), then the message.
+    void Compose(popCID큰창& w, const QStringList& numbers, const QString& text)
+    {
+        QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
+        for (const QString& n : numbers) {
+            w.개별번호->SetFocus();
+            QTest::keyClicks(&w.개별번호->Edit(), n);
+            Press(w, 9);
+        }
+        w.문자내용->setFocus();
+        w.문자내용->selectAll();
+        Type(w.문자내용, text);
+    }
+    int Sends() const
+    {
+        int n = 0;
+        for (const FakeLineService::Request& r : service->Requests())
+            n += r.op == 16;
+        return n;
+    }
+    QStringList Logged(const QString& text)
+    {
+        QStringList out;
+        for (Recordset r = Query(companyDb, "select 발신번호, 수신번호 from sms수발신내역 where 구분 = '발신' and "
+                                            "문자내용 = ? order by 수신번호",
+                                 {text});
+             !r.Eof(); r.MoveNext())
+            out << r.Text("발신번호") + ">" + r.Text("수신번호");
+        return out;
+    }
+};
+
+// A message that comes in on the line is listed under the number that sent it, with the company of
+// that number; its row opens that party's contact and counts in the statistics' total only.
+TEST_F(SmsLogTest, ReceivedMessageIsListedUnderItsSender)
+{
+    Query(centralDb, "insert into 올레CID정보 (과금아이디, 로그인아이디, 아이디, 비밀번호, 전화번호) values (?, ?, ?, ?, ?)",
+          {companyId, gMachineGuid, "line01", Password::ProtectWithKey("pw-secret", "test-secret-key"), "0212345678"});
+    frmMain& m = frmMain::instance();
+    ASSERT_TRUE(m.메뉴설정신형());
+    ASSERT_TRUE(WaitFor([&] { return m.CidPane()->text() == "CID 작동중"; }));
+    service->PushSms("031-333-4444", "0212345678", "하차 완료했습니다.", "R-1");
+    ASSERT_TRUE(WaitFor([&] { return Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'R-1'").RecordCount() == 1; }));
+
+    popCID큰창& w = Window();
+    EXPECT_EQ(SmsHistory(w), (QList<QStringList>{{"경기12가3456", "031-333-4444", "2026-12-16 09:00", "", "", ""}}));
+
+    const QModelIndex cell = w.문자내역->model()->index(0, 2);
+    QTest::mouseDClick(w.문자내역->viewport(), Qt::LeftButton, {}, w.문자내역->visualRect(cell).center());
+    EXPECT_TRUE(w.친구추가판넬->isVisible());
+    EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), "0313334444");
+    EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), "경기12가3456");
+    EXPECT_EQ(w.contact[popCID큰창::대표자명]->Text(), "김기사");
+
+    Press(w, 20);
+    Press(w, 12);
+    EXPECT_EQ(GridRows(*w.실적리스트, 1, 5), (QList<QStringList>{{"2026-12-16", "1", "0", "0", "0"}}));
+}
+
+// Through the demo's line: a message sent with 전송하기 shows in the SMS history after 새로고침,
+// under its recipient with the recipient's company and the success mark.
+TEST_F(SmsLogTest, SentMessageShowsInTheHistoryThroughTheDemoLine)
+{
+    QProcess sim;
+    sim.start(QStringLiteral(VELQUEN_LINESIM), {"0", "3600"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 5000)) << sim.readAllStandardError().data();
+    const int port = sim.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", port, 3000));
+    gCidOn = -1;
+    gMyLineNumber = Telephony::Instance().Lines().value(0).number;
+    ASSERT_EQ(gMyLineNumber.size(), 10);
+
+    popCID큰창& w = Window();
+    EXPECT_EQ(SmsHistory(w), QList<QStringList>{});
+    const QString text = QStringLiteral("내일 7시 평택항 상차입니다.");
+    Compose(w, {"01011112222"}, text);
+    ui().messages.clear();
+    Press(w, 10);
+    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+    EXPECT_EQ(Logged(text), QStringList{gMyLineNumber + ">01011112222"});
+    EXPECT_EQ(SmsHistory(w), (QList<QStringList>{{"한빛물류", "010-1111-2222", "2026-12-16 09:00", "○", "", ""}}));
+
+    Telephony::Install(nullptr);
+    sim.kill();
+    sim.waitForFinished(5000);
+}
+
+// The line answers a send late, or not at all. The window never says "not sent" while the line may
+// have acted, settles the send from the line's late answer or its own SMS log before anything goes
+// out again, and so each recipient gets the message once; only a definite refusal or the user's
+// word after the log shows nothing lets a second send go.
+TEST_F(SmsLogTest, ASendTheLineAnswersLateIsSettledBeforeItIsSentAgain)
+{
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
+    gCidOn = -1;
+    gMyLineNumber = "0212345678";
+    service->SetLogSends(true);
+    service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}, QJsonArray{"0313334444"}});
+    popCID큰창& w = Window();
+    const QStringList both{"0212345678>01011112222", "0212345678>0313334444"};
+
+    struct Step {
+        std::optional<MsgResult> answer; // to the question, when one is asked
+        QStringList texts;
+        int sends; // at the line, counted from the case's start
+        bool listKept;
+    };
+    struct Case {
+        const char* name;
+        int delay, code; // of the send's answer; -1: never
+        int waitMs;      // between the presses
+        std::vector<Step> presses;
+        QStringList logged;
+    };
+    const std::vector<Case> cases = {
+        {"answered after both waits",
+         2500, 200, 1200,
+         {{{}, {kUnknown}, 1, true}, {{}, {kEarlierSent + "\n" + kByLateAnswer}, 1, false}},
+         both},
+        {"answered before the log request",
+         1500, 200, 0,
+         {{{}, {"문자메시지를 전송했습니다.\n" + kByLateAnswer}, 1, false}},
+         both},
+        {"never answered, nothing in the log: the user decides",
+         -1, 200, 0,
+         {{{}, {kUnknown}, 1, true}, {MsgResult::No, {kNotInLog}, 1, true},
+          {MsgResult::Yes, {kNotInLog, "문자메시지를 전송했습니다."}, 2, false}},
+         both},
+        {"refused late: sent again at the next press",
+         2500, 4004, 1200,
+         {{{}, {kUnknown}, 1, true}, {{}, {"문자메시지를 전송했습니다."}, 2, false}},
+         both},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("상차 확인 %1번").arg(++n);
+        service->SetDelay(16, c.delay);
+        service->SetCode(16, c.code);
+        Compose(w, {"01011112222", "0313334444"}, text);
+        service->ClearRequests();
+        for (size_t p = 0; p < c.presses.size(); ++p) {
+            const Step& press = c.presses[p];
+            SCOPED_TRACE(p + 1);
+            if (p > 0) {
+                QTest::qWait(c.waitMs);
+                service->SetDelay(16, 0); // a send that goes now is answered at once
+                service->SetCode(16, 200);
+            }
+            ui().messages.clear();
+            if (press.answer)
+                ui().answers = {*press.answer};
+            Press(w, 10);
+            EXPECT_EQ(ui().Texts(), press.texts);
+            for (const auto& m : ui().messages)
+                EXPECT_FALSE(m.text.contains("서버 요청 실패"));
+            EXPECT_EQ(Sends(), press.sends);
+            EXPECT_EQ(w.발송리스트->MaxRows(), press.listKept ? 2 : 0);
+        }
+        EXPECT_EQ(Logged(text), c.logged);
+    }
+}
+
+// A number registered through the caller registration as the order windows open it (their call
+// lists show the number formatted) is stored as the address book keeps numbers, so the call history
+// names the caller's company.
+TEST_F(SmsLogTest, NumbersRegisteredFromTheOrderWindowsAreNamedInTheCallHistory)
+{
+    gCidOn = -1;
+    struct Case {
+        const char* window;
+        QString number, seq, time, company;
+    } cases[] = {
+        {"frm화물정보입력", "01099998888", "1002", "2026-12-16 08:01", "새거래처"},
+        {"frm화주오더등록", "0317776655", "2001", "2026-12-16 08:30", "우리식품"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        // the window's incoming-call list: the number through the phone filter, the time and key as tags
+        Spread calls;
+        FillGrid(calls, {{c.time.mid(5), Func::FilterPhoneNumber(c.number), "", "", ""}});
+        calls.SetCellTag(1, 1, c.time);
+        calls.SetCellTag(2, 1, c.seq);
+        OrderForms::RegisterCaller(calls, 1);
+        ASSERT_TRUE(popCID추가::Exists());
+        popCID추가& pop = popCID추가::Shared();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pop));
+        pop.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pop));
+        pop.Activate();
+        ASSERT_EQ(QApplication::focusWidget(), &pop.업체명->Edit());
+        Type(&pop.업체명->Edit(), c.company);
+        QTest::mouseClick(&pop.버튼배열[5]->Inner(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(popCID추가::Exists() && popCID추가::Shared().isVisible());
+        EXPECT_EQ(calls.GetText(3, 1), c.company);
+        EXPECT_EQ(Query(companyDb, "select 발신번호 from cid번호리스트 where 일련번호 = ?", {c.seq}).Text("발신번호"),
+                  c.number);
+    }
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    EXPECT_EQ(GridRows(*w.통화내역, 1, 3),
+              (QList<QStringList>{{"우리식품", "031-777-6655", "2026-12-16 08:30"},
+                                  {"새거래처", "010-9999-8888", "2026-12-16 08:01"}}));
+}
