@@ -12,7 +12,6 @@
 //   relay/sms_callback  the callback number of the notice SMS after a transfer
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace modMain {
@@ -78,7 +77,8 @@ bool RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out);
 // that open the message of a reply read after the wait had ended (LateHead) or kept; empty for a
 // reply recorded as it came.
 QString ReplyOutcome(const KeptReply& reply, const ReplyRecorded& recorded, const QString& head);
-// Afterwards: a reply that left the request open had come before.
+// The opening lines of a reply read after the wait had ended; afterOpenReply: a reply that left the
+// request open had come before it.
 QString LateHead(const QString& described, bool afterOpenReply = false);
 // The lines after the code's text of a reply that leaves the request open.
 QString OpenReplyTail();
