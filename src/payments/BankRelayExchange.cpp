@@ -9,6 +9,7 @@
 #include "shellui/frmMain.h"
 
 #include <QFrame>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,12 +18,20 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 using namespace modMain;
 
 namespace {
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
+
+// The exchanges of the open windows, told when the retry timer recorded kept replies.
+std::vector<BankRelayExchange*>& liveExchanges()
+{
+    static std::vector<BankRelayExchange*> live;
+    return live;
+}
 
 } // namespace
 
@@ -46,6 +55,10 @@ BankRelayExchange::BankRelayExchange(const QString& kind, QObject* parent) : QOb
     replyTimer_ = new QTimer(this);
     replyTimer_->setSingleShot(true);
     connect(replyTimer_, &QTimer::timeout, this, [this] { onTimeout(); });
+    liveExchanges().push_back(this);
+    // Replies kept by an earlier run are recorded as soon as the database takes them.
+    if (!Withdrawal::KeptReplies().empty())
+        ScheduleKeptRetry();
 }
 
 BankRelayExchange::~BankRelayExchange()
@@ -58,6 +71,7 @@ BankRelayExchange::~BankRelayExchange()
         markUnsettled(QStringLiteral("notsent"));
     closeWait();
     dropSocket();
+    std::erase(liveExchanges(), this);
 }
 
 bool BankRelayExchange::RefuseWhileWaiting() const
@@ -72,6 +86,7 @@ bool BankRelayExchange::Submit()
 {
     if (RefuseWhileWaiting())
         return false;
+    Withdrawal::RecordKeptReplies(false);
     if (Config::Value(QStringLiteral("relay/host")).trimmed().isEmpty()) {
         Say(QStringLiteral("은행 중계센터의 주소가 설정되어 있지 않아 출금을 요청할 수 없습니다."));
         return false;
@@ -106,7 +121,8 @@ bool BankRelayExchange::record()
                                         rs.Text(QStringLiteral("예금주")).trimmed(),
                                         rs.Text(QStringLiteral("계좌번호")).trimmed(),
                                         rs.Text(QStringLiteral("금액")).toLongLong(),
-                                        rs.Text(QStringLiteral("상태"))};
+                                        rs.Text(QStringLiteral("상태")),
+                                        {}};
     if (result == QLatin1String("PENDING")) {
         Say(Withdrawal::PendingText(named));
         return false;
@@ -152,6 +168,8 @@ void BankRelayExchange::send()
 {
     dropSocket();
     received_.clear();
+    skip_ = 0;
+    answeredOpen_ = false;
     state_ = State::Connecting;
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::connected, this, [this] { onConnected(); });
@@ -184,6 +202,9 @@ void BankRelayExchange::onData()
     if ((state_ != State::Waiting && state_ != State::Late) || !socket_)
         return;
     received_ += socket_->readAll();
+    const qsizetype skipped = std::min(skip_, received_.size());
+    received_.remove(0, skipped);
+    skip_ -= skipped;
     if (received_.size() >= VacsReply::kCodeEnd)
         finishReply(received_);
 }
@@ -191,11 +212,9 @@ void BankRelayExchange::onData()
 void BankRelayExchange::onClosed()
 {
     if ((state_ == State::Waiting || state_ == State::Late) && socket_) {
-        received_ += socket_->readAll();
-        if (received_.size() >= VacsReply::kCodeEnd) {
-            finishReply(received_);
+        onData();
+        if (state_ == State::Idle)
             return;
-        }
     }
     onError();
 }
@@ -248,49 +267,81 @@ void BankRelayExchange::closeWait()
     wait_ = nullptr;
 }
 
+// Records a reply once it is in. A reply that leaves the request open keeps the connection read:
+// a later reply on it settles the request. A reply the relay database cannot take now is kept and
+// recorded later; the user reads the relay's answer at once either way.
 void BankRelayExchange::finishReply(const QByteArray& reply)
 {
     const bool late = state_ == State::Late;
     state_ = State::Idle;
     replyTimer_->stop();
-    // The connection stays open until the next request; nothing more is read from it.
-    if (socket_)
-        socket_->disconnect(this);
     closeWait();
-    const QString code = VacsReply::Code(reply);
-    Recordset rs;
-    Runner run;
-    if (!run.Open(rs, gVacsDb, QStringLiteral("select 상태, 기록 from usp_출금결과(?, ?)"), {request_, code}))
-        return;
-    if (late) {
-        lateOutcome(code, rs.Text(QStringLiteral("상태")));
+    const Withdrawal::KeptReply answer{request_, VacsReply::Code(reply), described_};
+    const bool carried = answer.code == QLatin1String("0000");
+    // What is left of this reply on the wire is not another reply.
+    skip_ = std::max<qsizetype>(0, ReplyLength(reply) - reply.size());
+    received_.clear();
+    Withdrawal::KeepReply(answer);
+    Withdrawal::ReplyRecorded recorded;
+    if (!Withdrawal::RecordReply(answer, false, recorded)) {
+        keepListening(!carried);
+        ScheduleKeptRetry();
+        Say(Withdrawal::UnrecordedText(answer));
+        // The transfer was made: its notice goes out now; the movement is written once recorded.
+        if (carried && Succeeded)
+            Succeeded(mobile_);
         return;
     }
-    if (code != QLatin1String("0000")) {
-        Say(VacsReply::Text(code));
-        return;
-    }
-    if (Succeeded)
+    Withdrawal::ForgetReply(request_);
+    keepListening(recorded.state == QLatin1String("unknown"));
+    const QString said =
+        Withdrawal::ReplyOutcome(answer, recorded, late ? Withdrawal::LateHead(described_, answeredOpen_) : QString());
+    if (!said.isEmpty())
+        Say(said);
+    if (carried && recorded.state == QLatin1String("done") && recorded.before != QLatin1String("done") && Succeeded)
         Succeeded(mobile_);
 }
 
-void BankRelayExchange::lateOutcome(const QString& code, const QString& state)
+void BankRelayExchange::keepListening(bool listen)
 {
-    const bool carried = code == QLatin1String("0000");
-    const QString head = QStringLiteral("응답을 받지 못했던 출금요청의 응답이 도착했습니다.\n") + described_ + '\n';
-    if (state != (carried ? QLatin1String("done") : QLatin1String("refused"))) {
-        // Settled in the meantime by a user: said only when the reply says otherwise.
-        if ((state == QLatin1String("done")) != carried)
-            Say(head + (carried ? QStringLiteral("은행 중계센터는 이체되었다고 응답했으나 이 요청은 이미 '이체 안 됨'으로 확인되었습니다.")
-                                : QStringLiteral("은행 중계센터는 이체하지 않았다고 응답했으나 이 요청은 이미 '이체됨'으로 확인되었습니다."))
-                + QStringLiteral("\n은행에서 이체 여부를 다시 확인하세요."));
+    if (listen && socket_ && socket_->state() == QAbstractSocket::ConnectedState) {
+        state_ = State::Late;
+        answeredOpen_ = true;
         return;
     }
-    if (!carried) {
-        Say(head + QStringLiteral("이체되지 않았습니다: ") + VacsReply::Text(code));
+    // The connection stays open until the next request; nothing more is read from it.
+    if (socket_)
+        socket_->disconnect(this);
+}
+
+qsizetype BankRelayExchange::ReplyLength(const QByteArray& reply)
+{
+    // The length field counts the record after it.
+    bool digits = false;
+    const int record = reply.left(4).toInt(&digits);
+    return digits && record > 0 ? std::max<qsizetype>(VacsReply::kCodeEnd, 4 + record) : VacsReply::kCodeEnd;
+}
+
+void BankRelayExchange::ScheduleKeptRetry()
+{
+    static QPointer<QTimer> timer;
+    if (!QCoreApplication::instance())
         return;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QTimer::timeout, [] {
+            if (Withdrawal::KeptReplies().empty()) {
+                timer->stop();
+                return;
+            }
+            if (!Withdrawal::RecordKeptReplies(true))
+                return;
+            for (BankRelayExchange* x : std::vector<BankRelayExchange*>(liveExchanges()))
+                if (std::find(liveExchanges().begin(), liveExchanges().end(), x) != liveExchanges().end() && x->Recorded)
+                    x->Recorded();
+        });
     }
-    Say(head + QStringLiteral("이체가 처리되었습니다."));
-    if (Succeeded)
-        Succeeded(mobile_);
+    timer->setInterval(std::max(1, Config::IntValue(QStringLiteral("relay/record_retry"), 20)) * 1000);
+    if (!timer->isActive())
+        timer->start();
 }

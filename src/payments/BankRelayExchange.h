@@ -5,12 +5,15 @@
 // Submit() records the request on the relay database from the withdrawal globals (usp_출금요청:
 // serial, balance check and the request row in one statement, found again by its token), then sends
 // its message once on one connection and shows popWait. The reply is read until the code's 48 bytes
-// are in and recorded once (usp_출금결과); a refusal shows its text, success calls Succeeded. No reply
-// within relay/timeout, or the connection closing first, leaves the request "unknown" and says so;
-// the connection stays open after the time-out, and a reply read late settles the request the same
-// way. A connection that cannot be made leaves it "notsent". Nothing is ever sent again. Destroyed
-// while waiting, the request is left "unknown" (or "notsent" before the connection was made). While
-// the account has an open request the relay database refuses a new one (PENDING), naming it.
+// are in and recorded once (usp_출금결과, which alone decides what a code settles): a definite
+// refusal shows its text, success calls Succeeded; any other code leaves the request "unknown", says
+// so with the code's text, and the connection is read on. No reply within relay/timeout, or the
+// connection closing first, leaves the request "unknown" and says so; the connection stays open
+// after the time-out, and a reply read late settles the request the same way. A reply the relay
+// database cannot take is kept (Withdrawal::KeepReply) and recorded later; the user reads the
+// relay's answer at once. A connection that cannot be made leaves it "notsent". Nothing is ever sent
+// again. Destroyed while waiting, the request is left "unknown" (or "notsent" before the connection
+// was made). While the account has an open request the relay database refuses a new one (PENDING).
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -43,11 +46,19 @@ public:
     // reason shown, or the request under the token settled already).
     bool Submit();
 
-    // After "0000" was recorded; the argument is the mobile number entered with the request.
+    // After "0000" came (recorded, or kept to be recorded); the argument is the mobile number
+    // entered with the request.
     std::function<void(const QString& mobile)> Succeeded;
+    // After the retry timer recorded kept replies (the window reloads what it shows).
+    std::function<void()> Recorded;
+
+    // Starts the timer that records kept replies (relay/record_retry seconds, default 20).
+    static void ScheduleKeptRetry();
+    // Bytes of the reply that begins the data: its length field and the record, at least up to the code.
+    static qsizetype ReplyLength(const QByteArray& reply);
 
 private:
-    // Late: the wait ended without a reply ("unknown"); a reply that still comes is read.
+    // Late: the wait ended without a definite reply ("unknown"); a reply that still comes is read.
     enum class State { Idle, Connecting, Waiting, Late };
     bool record();
     void send();
@@ -57,8 +68,8 @@ private:
     void onError();
     void onTimeout();
     void finishReply(const QByteArray& reply);
-    // The reply read after the time-out, and the request's state after recording it.
-    void lateOutcome(const QString& code, const QString& state);
+    // Reads the connection on for a later reply, or stops reading it.
+    void keepListening(bool listen);
     void markUnsettled(const QString& state);
     void closeWait();
     void dropSocket();
@@ -70,6 +81,8 @@ private:
     QString mobile_;
     QByteArray message_;
     QByteArray received_;
+    qsizetype skip_ = 0; // bytes of a reply already handled still to come
+    bool answeredOpen_ = false; // a reply came that left the request open
     QTcpSocket* socket_ = nullptr;
     QTimer* replyTimer_ = nullptr;
     QPointer<popWait> wait_;

@@ -44,13 +44,16 @@ QString PlainNumber(double v)
     return QString::number(v, 'f', 2).remove(QRegularExpression("\\.?0+$"));
 }
 
-// The reply of one order-service request, or false when none came (any failure).
-bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& doc)
+// The reply of one order-service request, or false when none came (any failure); sent false when
+// the request certainly never reached the service.
+bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& doc, bool& sent)
 {
+    sent = false;
     const QString url = OrderServiceRequest(operation).Url();
     if (url.isEmpty())
         return false;
     const Http::Reply r = Http::Post(url, body, "application/x-www-form-urlencoded");
+    sent = !Http::NotSent(r);
     if (!r.ok || r.status != 200)
         return false;
     return OrderServiceRequest::LoadXml(doc, r.body);
@@ -58,10 +61,17 @@ bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& 
 
 } // namespace
 
+bool Http::NotSent(const Http::Reply& reply)
+{
+    // libcurl's CURLE_COULDNT_RESOLVE_HOST and CURLE_COULDNT_CONNECT
+    return !reply.ok && (reply.errorCode == 6 || reply.errorCode == 7);
+}
+
 bool PostOrderAction(const QString& operation, const std::vector<std::pair<QString, QString>>& fields, bool& ok,
-                     bool rawValues)
+                     bool rawValues, bool* sent)
 {
     ok = false;
+    bool reached = false;
     QByteArray body;
     for (const auto& [key, value] : fields) {
         if (!body.isEmpty())
@@ -70,7 +80,10 @@ bool PostOrderAction(const QString& operation, const std::vector<std::pair<QStri
                 (rawValues ? value.toLatin1() : Cp949::Encode(OrderServiceRequest::EscapeValue(value)));
     }
     pugi::xml_document doc;
-    if (!Post(operation, body, doc))
+    const bool replied = Post(operation, body, doc, reached);
+    if (sent)
+        *sent = reached;
+    if (!replied)
         return false;
     for (pugi::xml_node list = doc.child("ROOT").child("LIST"); list; list = list.next_sibling("LIST"))
         for (pugi::xml_node r = list.child("RESULT"); r; r = r.next_sibling("RESULT"))
@@ -334,7 +347,8 @@ bool OrderServiceList::fetch(std::vector<ServiceRecord>& records)
     body += "&Eday1=" + fndEday[0]->date().toString(QStringLiteral("yyyyMMdd")).toLatin1();
     body += "&Eday2=" + fndEday[1]->date().toString(QStringLiteral("yyyyMMdd")).toLatin1();
     pugi::xml_document doc;
-    if (!Post(operation_, body, doc))
+    bool sent = false;
+    if (!Post(operation_, body, doc, sent))
         return false;
     const std::vector<const char*> required = Fields();
     std::vector<const char*>& names = fieldNames_;
@@ -395,8 +409,17 @@ bool OrderServiceList::fetch(std::vector<ServiceRecord>& records)
     return true;
 }
 
-void OrderServiceList::LoadList()
+int OrderServiceList::RowOfTag(int col, const QString& tag) const
 {
+    for (int r = 1; r <= sp->MaxRows(); ++r)
+        if (sp->CellTag(col, r).trimmed() == tag)
+            return r;
+    return 0;
+}
+
+bool OrderServiceList::LoadList()
+{
+    bool listed = false;
     sp->SetMaxRows(0);
     sp->SetReDraw(false);
     qint64 unpaidCount = 0;
@@ -408,8 +431,10 @@ void OrderServiceList::LoadList()
     } else if (!fetch(records)) {
         Say(QStringLiteral("결과 조회 실패"));
     } else if (records.empty()) {
+        listed = true;
         Say(QStringLiteral("자료가 없습니다."));
     } else {
+        listed = true;
         const int n = int(records.size());
         sp->SetMaxRows(n);
         std::vector<int> stateRows;
@@ -430,6 +455,7 @@ void OrderServiceList::LoadList()
     sp->SetReDraw(true);
     if (isVisible())
         sp->setFocus();
+    return listed;
 }
 
 void OrderServiceList::AfterLoad()

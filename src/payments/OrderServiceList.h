@@ -59,7 +59,8 @@ public:
     void Form_Resize() override;
 
     // ---- shared operations ----
-    void LoadList();
+    // False when the service gave no list (the grid is then empty).
+    bool LoadList();
     void PrintList();
     void ExportList();
     void SumCheckedRows();
@@ -114,6 +115,8 @@ protected:
     rButton* AddButton(int index, const QString& caption, double left = 0);
     void SetCheckCell(int row);
     void SetStateCell(int row, const QString& text);
+    // The row whose cell tag in the column is `tag` (trimmed), 0 when none is.
+    int RowOfTag(int col, const QString& tag) const;
     // The format of a state cell: text, centred, locked.
     static const CellStyle& StateCellStyle();
     std::map<int, double> buttonWidths_; // buttons wider than 1125 twips
@@ -130,6 +133,13 @@ private:
 };
 
 // Posts a form body to the order web service; true when a reply that is XML came back, with
-// `ok` set when some /ROOT/LIST/RESULT has STATUS "OK".
+// `ok` set when some /ROOT/LIST/RESULT has STATUS "OK". `sent`, when given, is false only when the
+// request certainly never reached the service (no address, no connection made).
 bool PostOrderAction(const QString& operation, const std::vector<std::pair<QString, QString>>& fields, bool& ok,
-                     bool rawValues = false);
+                     bool rawValues = false, bool* sent = nullptr);
+
+namespace Http {
+struct Reply;
+// The request never reached the peer: its name did not resolve or no connection was made.
+bool NotSent(const Reply& reply);
+} // namespace Http

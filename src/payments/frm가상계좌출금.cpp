@@ -7,6 +7,7 @@
 #include "controls/rLabel.h"
 #include "invoicing/TaxInvoiceSms.h"
 #include "payments/OrderServiceList.h"
+#include "payments/VacsTransferRecord.h"
 #include "payments/Withdrawal.h"
 #include "payments/pop출금정보입력.h"
 #include "shell/Busy.h"
@@ -37,7 +38,7 @@ const QColor kOpenRequest(255, 220, 220);
 QString OpenRemark(const Withdrawal::OpenRequest& r)
 {
     return QStringLiteral("[확인 필요: %1] %2 %3원 + 수수료 %4원 (%5, %6) - 은행에서 이체 여부를 확인한 뒤 '출금확인'")
-        .arg(Withdrawal::StateText(r.state), r.kind, QLocale(QLocale::Korean).toString(r.amount),
+        .arg(Withdrawal::StateText(r), r.kind, QLocale(QLocale::Korean).toString(r.amount),
              QString::number(Withdrawal::kFee), r.holder, r.account);
 }
 
@@ -134,6 +135,7 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
 
     relay_ = new BankRelayExchange(QStringLiteral("출금"), this);
     relay_->Succeeded = [this](const QString& mobile) { withdrawalDone(mobile); };
+    relay_->Recorded = [this] { 조회(); };
     resize(clientSize());
     Form_Resize();
 }
@@ -329,8 +331,12 @@ void frm가상계좌출금::SettleOpenRequest()
         Say(QStringLiteral("출금확인은 거래대금처리 저장권한이 있는 사용자만 할 수 있습니다."));
         return;
     }
+    const QString lead = r.code.isEmpty()
+        ? QStringLiteral("은행 중계센터의 응답을 받지 못한 출금요청입니다.")
+        : QStringLiteral("은행 중계센터가 이체 결과를 확정하지 않은 출금요청입니다. (응답 %1: %2)")
+              .arg(r.code, VacsReply::Text(r.code));
     const QString question =
-        QStringLiteral("은행 중계센터의 응답을 받지 못한 출금요청입니다.\n%1\n\n"
+        lead + QStringLiteral("\n%1\n\n"
                        "은행에서 가상계좌 %2의 출금내역에 이 금액이 위 계좌와 예금주 앞으로 이체되었는지 확인하세요.\n\n"
                        "예: 이체됨 (금액과 수수료 %3원을 출금으로 기록합니다)\n"
                        "아니오: 이체 안 됨 (잡아둔 금액을 풀어 다시 출금할 수 있게 합니다)\n"

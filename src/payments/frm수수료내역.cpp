@@ -205,18 +205,37 @@ void frm수수료내역::RequestFeeDeposit()
     Runner run;
     run.Execute(gCompanyDb, QStringLiteral("update 주선사정보 set 은행 = ?, 계좌번호 = ?, 예금주 = ? where 기본사용자 = 1"),
                 {bank, account, holder});
+    // A request the service did not answer may still have reached it: its outcome is unknown
+    // until the reloaded list shows the fee as requested.
+    QStringList unanswered;
     for (int r : rows) {
-        bool ok = false;
+        bool ok = false, sent = false;
+        const QString idx = sp->CellTag(1, r).trimmed();
         const bool replied = PostOrderAction(QStringLiteral("REQUEST_PAYMENT"),
                                              {{QStringLiteral("idx"), QString::fromLatin1(Cp949::Encode(
-                                                   OrderServiceRequest::EscapeValue(sp->CellTag(1, r).trimmed())))},
+                                                   OrderServiceRequest::EscapeValue(idx)))},
                                               {QStringLiteral("bank"), EncodeTyped(bank)},
                                               {QStringLiteral("account"), EncodeTyped(account)},
                                               {QStringLiteral("name"), EncodeTyped(holder)}},
-                                             ok, true);
-        if (!replied)
+                                             ok, true, &sent);
+        if (replied)
+            continue;
+        if (sent)
+            unanswered << idx;
+        else
             Say(QStringLiteral("입금요청이 정상적으로 처리되지 않았습니다."));
     }
     // Whatever the replies, the list shows the states the service now keeps.
-    LoadList();
+    const bool listed = LoadList();
+    int unknown = 0;
+    for (const QString& idx : unanswered) {
+        const int row = listed ? RowOfTag(1, idx) : 0;
+        const QString state = row ? sp->GetText(checkCol_, row) : QString();
+        if (state != QStringLiteral("입금예정") && state != QStringLiteral("입금완료"))
+            ++unknown;
+    }
+    if (unknown)
+        Say(QStringLiteral("입금요청 %1건은 응답을 받지 못해 처리되었는지 알 수 없습니다.\n"
+                           "잠시 후 '조회'로 출금 상태가 '입금예정'으로 바뀌었는지 확인하고, 바뀌지 않았으면 다시 입금요청 하세요.")
+                .arg(unknown));
 }

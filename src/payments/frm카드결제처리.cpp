@@ -237,9 +237,22 @@ void PaymentRequestWindow::DeletePaymentRequests()
         return;
     }
     const Http::Reply r = Http::Post(address, "idxs=" + body, "application/x-www-form-urlencoded");
-    if (!r.ok)
+    if (Http::NotSent(r))
         Say(QStringLiteral("삭제 요청을 보내지 못했습니다.\n목록을 다시 조회합니다."));
-    LoadList();
+    const bool listed = LoadList();
+    if ((r.ok && r.status == 200) || Http::NotSent(r))
+        return;
+    // No answer (or an error page): the site may have deleted them. The reloaded list tells.
+    int remaining = 0;
+    for (const QString& idx : idxs)
+        remaining += RowOfTag(kTagIdx, idx) ? 1 : 0;
+    if (!listed)
+        Say(QStringLiteral("삭제 요청의 응답을 받지 못해 삭제되었는지 알 수 없습니다.\n잠시 후 다시 조회하여 확인하세요."));
+    else if (remaining)
+        Say(QStringLiteral("삭제 요청의 응답을 받지 못했습니다.\n선택하신 %1건 중 %2건이 아직 목록에 있습니다. 삭제되었는지 "
+                           "알 수 없으니 잠시 후 다시 조회하여 확인하세요.")
+                .arg(idxs.size())
+                .arg(remaining));
 }
 
 namespace PaymentPage {

@@ -636,7 +636,8 @@ TEST_F(MemberWindowTest, PushToTickedMembers)
     for (const QString& p : ticked)
         EXPECT_EQ(win->sp->GetText(1, rowOf(p)), "0");
 
-    // a failing service: the first request fails, its tick and the rest stay, the walk stops
+    // a failing service: the first request gets no answer, so whether it arrived is unknown: that
+    // member is unticked and named, the walk stops, the rest keep their ticks
     for (const QString& p : ticked)
         clickCell(1, rowOf(p));
     failing = true;
@@ -652,10 +653,69 @@ TEST_F(MemberWindowTest, PushToTickedMembers)
     ui().onDialog = nullptr;
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(ui().Texts().size(), 3); // the question, the request's error, the stop
-    EXPECT_EQ(ui().Texts().last(), "푸시메시지 발송 중 오류가 발생했습니다.\n아직 체크 되어있는 사용자에게 다시 보내십시오.");
+    EXPECT_EQ(ui().Texts().last(), "푸시메시지 발송 중 오류가 발생했습니다.\n서울10가1001 김철수 (" +
+                                       win->sp->GetText(2, rowOf(ticked[0])).trimmed() +
+                                       ")에게 전달되었는지 알 수 없어 체크를 해제했습니다.\n"
+                                       "아직 체크 되어있는 사용자에게 다시 보내십시오.");
     EXPECT_FALSE(ui().Texts().contains("발송이 완료되었습니다."));
-    for (const QString& p : ticked)
-        EXPECT_EQ(win->sp->GetText(1, rowOf(p)), "1");
+    EXPECT_EQ(win->sp->GetText(1, rowOf(ticked[0])), "0");
+    EXPECT_EQ(win->sp->GetText(1, rowOf(ticked[1])), "1");
+    EXPECT_EQ(win->sp->GetText(1, rowOf(ticked[2])), "1");
+}
+
+// The service takes some members and stops answering for one: the members it took and the one
+// whose answer never came are unticked (sending again could deliver twice); the rest keep their
+// ticks, and the same button then sends to them alone.
+TEST_F(MemberWindowTest, PushTimeOutUnticksWhatMayHaveArrived)
+{
+    const QByteArray slow = "UserID=01011110004&";
+    LoopbackHttpServer server([&](const HttpRequest& req) {
+        HttpResponse r;
+        if (req.target.contains(slow))
+            r.delayMs = 2500;
+        r.body = "ok";
+        return r;
+    });
+    Config::SetOverride("web/central", server.baseUrl());
+    Config::SetOverride("http/timeout", "1");
+    const QStringList members{"01011110001", "01011110002", "01011110004", "01011110005"};
+    for (const QString& p : members)
+        clickCell(1, rowOf(p));
+    auto send = [&](const QString& text) {
+        ui().messages.clear();
+        ui().answers.push_back(MsgResult::Yes);
+        ui().onDialog = [&](QDialog& d) {
+            auto& pop = dynamic_cast<pop푸시메시지&>(d);
+            pop.메시지->setPlainText(text);
+            pop.버튼->Click();
+            return d.result();
+        };
+        press(9);
+        ui().onDialog = nullptr;
+    };
+    send("첫째");
+    auto targets = [&] {
+        QStringList ids;
+        for (const HttpRequest& r : server.requests())
+            ids << QString::fromUtf8(r.target.mid(r.target.indexOf("UserID=") + 7, 11));
+        return ids;
+    };
+    EXPECT_EQ(targets(), (QStringList{"01011110001", "01011110002", "01011110004"}));
+    ASSERT_FALSE(ui().Texts().isEmpty());
+    EXPECT_TRUE(ui().Texts().last().startsWith("푸시메시지 발송 중 오류가 발생했습니다.\n서울10가1004 최_영 ("))
+        << ui().Texts().last().toStdString();
+    EXPECT_TRUE(ui().Texts().last().contains("전달되었는지 알 수 없어 체크를 해제했습니다."));
+    for (const char* p : {"01011110001", "01011110002", "01011110004"})
+        EXPECT_EQ(win->sp->GetText(1, rowOf(p)), "0") << p;
+    EXPECT_EQ(win->sp->GetText(1, rowOf("01011110005")), "1");
+
+    // the same button reaches only the member still ticked
+    QTest::qWait(2000); // the service is done with the slow request
+    send("둘째");
+    EXPECT_EQ(targets().mid(3), QStringList{"01011110005"});
+    EXPECT_EQ(ui().Texts().last(), "발송이 완료되었습니다.");
+    for (const QString& p : members)
+        EXPECT_EQ(win->sp->GetText(1, rowOf(p)), "0") << p.toStdString();
 }
 
 TEST_F(MemberWindowTest, GarageRegions)

@@ -10,6 +10,7 @@
 #include "controls/rButton.h"
 #include "dormant/points/frm적립금관리.h"
 #include "payments/BankRelayExchange.h"
+#include "payments/VacsTransferRecord.h"
 #include "payments/frm가상계좌출금.h"
 #include "shell/Cp949.h"
 #include "shellui/frmMain.h"
@@ -130,6 +131,35 @@ TEST_F(PointPayoutTest, RefusalShowsItsTextAndLogsNothing)
     EXPECT_EQ(State(), "refused");
     EXPECT_EQ(win->sp->MaxRows(), 0);
 }
+
+// A payout follows the same rule as a withdrawal: a code that does not certainly mean "not
+// transferred" leaves it open, its amount held and a new payout refused.
+class PointPayoutOpenCodeTest : public PointPayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PointPayoutOpenCodeTest, LeavesThePayoutOpenAndHeld)
+{
+    const QString code = GetParam();
+    relay->Script({{FakeBankRelay::Mode::Answer, code}});
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Until([this] { return State() != "sending"; }));
+    EXPECT_EQ(Shown(), QStringList{VacsReply::Text(code) + "\n은행 중계센터가 이체 결과를 확정하지 않았습니다. 결과가 "
+                                   "확인될 때까지 출금액은 잡아둡니다.\n가상계좌내역에서 출금 여부를 확인하세요."});
+    EXPECT_EQ(State(), "unknown");
+    EXPECT_EQ(Transfers(), 0);
+    double available = 0;
+    ASSERT_TRUE(Withdrawal::AvailableBalance(kAccount, available));
+    EXPECT_EQ(available, 89650);
+    ui().messages.clear();
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while a payout is open"; return 0; };
+    QTest::mouseClick(&win->cmdArr[1]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(ui().Texts(), QStringList{"결과를 확인하지 못한 출금요청이 있어 새로 요청할 수 없습니다.\n2026-12-16 09:00:00 "
+                                        "적립금이체 10,000원 (홍길동, 12345678) - 응답 " + code + "\n가상계좌내역에서 이 "
+                                        "요청을 선택하고 은행에서 이체 여부를 확인한 뒤 '출금확인'을 누르세요."});
+    EXPECT_EQ(relay->Connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, PointPayoutOpenCodeTest, ::testing::Values("V610", "V311", "VDBE", "V682"));
 
 TEST_F(PointPayoutTest, SplitReplyIsReadWhole)
 {

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include "WebViewSpy.h"
 
@@ -303,14 +304,39 @@ TEST_F(ListTest, DeletionPostsTheNumbersAndReloads)
     ASSERT_EQ(site.Requests(FakeProductSite::kDeletePath).size(), 1u);
     EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath)[0].body, "idxs=101;102");
     EXPECT_EQ(Ops("REQUEST_LIST").size(), 2u);
-    // A lost deletion reply is said, and the list still reloads.
+    // A lost deletion reply: the site got the request and may have acted. The reloaded list
+    // tells: a request still listed is named as not known to be deleted ...
     site.SetDeleteStatus(0);
     Check(*w.sp, 15, 1);
     ui().answers.push_back(MsgResult::Yes);
     w.DeletePaymentRequests();
     EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath).back().body, "idxs=101");
-    EXPECT_EQ(ui().Texts().last(), "삭제 요청을 보내지 못했습니다.\n목록을 다시 조회합니다.");
+    EXPECT_EQ(ui().Texts().last(), "삭제 요청의 응답을 받지 못했습니다.\n선택하신 1건 중 1건이 아직 목록에 있습니다. "
+                                   "삭제되었는지 알 수 없으니 잠시 후 다시 조회하여 확인하세요.");
     EXPECT_EQ(Ops("REQUEST_LIST").size(), 3u);
+    // ... one gone from it was deleted: nothing more to say.
+    service.SetListRows("REQUEST_LIST", {Card("102", "1", "0", "0")});
+    Check(*w.sp, 15, 1);
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    w.DeletePaymentRequests();
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 1건의 요청건을 삭제 하시겠습니까?"});
+    EXPECT_EQ(Column(*w.sp, 1).size(), 1);
+    // A site that cannot be reached got nothing: said so, and the list reloads.
+    Check(*w.sp, 15, 1);
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const QString nowhere = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    Config::SetOverride("web/product", nowhere);
+    const size_t posted = site.Requests(FakeProductSite::kDeletePath).size();
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    w.DeletePaymentRequests();
+    EXPECT_EQ(ui().Texts().value(1), "삭제 요청을 보내지 못했습니다.\n목록을 다시 조회합니다.");
+    EXPECT_EQ(ui().Texts().size(), 2);
+    EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath).size(), posted);
+    EXPECT_EQ(Ops("REQUEST_LIST").size(), 5u);
 }
 
 TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)
@@ -467,6 +493,23 @@ TEST_F(ListTest, FeeStatesSumAndDeposit)
     EXPECT_EQ(Query(companyDb, "select 예금주 from 주선사정보 where 기본사용자 = 1").Text("예금주"), "A&B 상사");
     EXPECT_EQ(Ops("SUSU_LIST").size(), 2u);
     EXPECT_EQ(w.금액합계->Text(), "");
+    // Replies that never come: the service may have taken the requests. The reloaded list settles
+    // the one it shows as requested; the other is said to be unknown, with how to check.
+    HttpResponse dropped;
+    dropped.drop = true;
+    service.SetReply("REQUEST_PAYMENT", dropped);
+    Check(*w.sp, 9, 1);
+    Check(*w.sp, 9, 5);
+    service.SetListRows("SUSU_LIST", {Fee("1", "15,000", "0"), Fee("2", "0", "0"), Fee("3", "1,100", "1"),
+                                      Fee("4", "100", "2"), Fee("5", "100", "1")});
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    w.버튼배열[4]->Click();
+    EXPECT_EQ(Ops("REQUEST_PAYMENT").size(), 4u);
+    EXPECT_EQ(ui().Texts(), (QStringList{"선택하신 2건을 입금요청 하시겠습니까?",
+                                         "입금요청 1건은 응답을 받지 못해 처리되었는지 알 수 없습니다.\n잠시 후 '조회'로 출금 "
+                                         "상태가 '입금예정'으로 바뀌었는지 확인하고, 바뀌지 않았으면 다시 입금요청 하세요."}));
+    EXPECT_EQ(Column(*w.sp, 9), QStringList({"입금예정", "입금완료", "입금예정", "", "0"}));
     // Nothing checked.
     w.RequestFeeDeposit();
     EXPECT_EQ(ui().Texts().last(), "입금 요청할 대상이 없습니다.");

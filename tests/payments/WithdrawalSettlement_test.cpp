@@ -10,6 +10,7 @@
 #include "controls/rButton.h"
 #include "payments/frm가상계좌출금.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -275,22 +276,106 @@ TEST_F(SettlementTest, WithoutThePaymentRightNothingIsSettled)
     EXPECT_EQ(Balances(), std::make_pair(100000.0, 89650.0));
 }
 
-TEST_F(SettlementTest, LateCarriedOutAfterAUserSaidNotSentIsShown)
+// The relay says "0000" after a user settled the request as not sent: the money has left, so the
+// movement is written once, the balance follows, and the user reads why.
+TEST_F(SettlementTest, LateCarriedOutAfterAUserSaidNotSentWritesTheMovement)
 {
     Unanswered("10000");
     Settle(MsgResult::No);
     ASSERT_EQ(LastState(), "notsent");
+    ASSERT_EQ(Balances(), std::make_pair(100000.0, 100000.0));
     ui().messages.clear();
-    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, "0000"});
+    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, "0000", 0, 0, 2});
     ASSERT_TRUE(Until([this] { return !ui().messages.empty(); }));
-    EXPECT_EQ(ui().messages[0].text,
-              "응답을 받지 못했던 출금요청의 응답이 도착했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
-              "은행 중계센터는 이체되었다고 응답했으나 이 요청은 이미 '이체 안 됨'으로 확인되었습니다.\n"
-              "은행에서 이체 여부를 다시 확인하세요.");
-    // A settled request stays as the user settled it.
-    EXPECT_EQ(LastState(), "notsent");
-    EXPECT_EQ(Transfers(), 0);
+    Until([] { return false; }, 300); // the second copy is in too
+    EXPECT_EQ(ui().Texts(), QStringList{
+        "응답을 받지 못했던 출금요청의 응답이 도착했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+        "은행 중계센터가 이체되었다고 응답했습니다. '이체 안 됨'으로 확인되었던 이 요청을 출금으로 기록하고 잔액을 고쳤습니다."});
+    EXPECT_EQ(LastState(), "done");
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+    // Listed as the movement it is.
+    Click(win->버튼배열[0]);
+    EXPECT_TRUE(OpenRows().isEmpty());
+    EXPECT_EQ(win->sp->GetText(9, 3), "10,350");
+    EXPECT_EQ(win->sp->GetText(10, 3), "89,650");
 }
+
+// What each kind of reply settles, read through the window: a definite refusal releases the
+// amount; an in-process code, a time-out code and an unlisted code leave the request open (held,
+// a new request refused, the code's text and where to check); a "0000" read on the same connection
+// afterwards settles it.
+struct CodeCase {
+    const char* name;
+    QString code;
+    QString state;
+    double available;
+    QString said;
+    QString listed;  // the state the list and a refused new request show; empty: nothing open
+    QString later;   // a reply that comes afterwards on the same connection
+    QString finalState;
+};
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
+const QString kOpenTail = "\n은행 중계센터가 이체 결과를 확정하지 않았습니다. 결과가 확인될 때까지 출금액은 잡아둡니다.\n"
+                          "가상계좌내역에서 출금 여부를 확인하세요.";
+
+class ReplyCodeTest : public SettlementTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(ReplyCodeTest, OnlyADefiniteRefusalReleasesTheAmount)
+{
+    const CodeCase& c = GetParam();
+    relay->Script({{FakeBankRelay::Mode::Answer, c.code}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return !win->Waiting() && LastState() != "sending"; }));
+    EXPECT_EQ(Shown(), QStringList{c.said});
+    EXPECT_EQ(LastState(), c.state);
+    EXPECT_EQ(Query(vacsDb, "select 응답코드 from vacs_출금요청").Text("응답코드"), c.code);
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, c.available));
+    ui().messages.clear();
+    if (c.listed.isEmpty()) {
+        // Released: the next request goes out.
+        Withdraw(ui(), *win, "20000");
+        ASSERT_TRUE(Until([this] { return !win->Waiting() && LastState() == "done"; }));
+        EXPECT_EQ(relay->Connections(), 2);
+        return;
+    }
+    Click(win->버튼배열[0]);
+    EXPECT_EQ(OpenRows(), QStringList{"[확인 필요: " + c.listed + "] 출금 10,000원 + 수수료 350원 (홍길동, 123456789) - "
+                                      "은행에서 이체 여부를 확인한 뒤 '출금확인'"});
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while a request is open"; return 0; };
+    Click(win->버튼배열[1]);
+    EXPECT_EQ(ui().messages.back().text, PendingText("10,000", c.listed));
+    Until([] { return false; }, 200);
+    EXPECT_EQ(relay->Connections(), 1);
+    if (c.later.isEmpty())
+        return;
+    ui().messages.clear();
+    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, c.later});
+    ASSERT_TRUE(Until([this, &c] { return LastState() == c.finalState; }));
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+    EXPECT_EQ(ui().Texts(), QStringList{"결과가 확정되지 않았던 출금요청의 응답이 도착했습니다.\n2026-12-16 09:00:00 출금 "
+                                        "10,000원 (홍길동, 123456789)\n이체가 처리되었습니다."});
+    Click(win->버튼배열[0]);
+    EXPECT_TRUE(OpenRows().isEmpty());
+    EXPECT_EQ(relay->Connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ReplyCodeTest,
+    ::testing::Values(
+        CodeCase{"refusal", "V401", "refused", 100000, "수취인 계좌가 없습니다.", ""},
+        CodeCase{"format_error", "F037", "refused", 100000, "입금계좌번호 오류", ""},
+        CodeCase{"in_process", "V430", "unknown", 89650, "개설기관 이체 처리중" + kOpenTail, "응답 V430"},
+        CodeCase{"time_out_code", "VTIM", "unknown", 89650, "제한시간이 초과되었습니다." + kOpenTail, "응답 VTIM"},
+        CodeCase{"centre_failure", "V121", "unknown", 89650, "중계센터 System 장애" + kOpenTail, "응답 V121"},
+        CodeCase{"unlisted", "Q123", "unknown", 89650,
+                 "알 수 없는 오류가 발생했습니다.\n개발사에 문의해주세요.\n\n에러코드: Q123" + kOpenTail, "응답 Q123"},
+        CodeCase{"in_process_then_carried_out", "V610", "unknown", 89650, "개설기관 처리중" + kOpenTail, "응답 V610",
+                 "0000", "done"}),
+    [](const ::testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 
 // Hand-computed: 100,000 in; every withdrawal holds its amount + 350 until it is settled.
 TEST_F(SettlementTest, HeldAmountsFollowOnlySettlements)
@@ -364,6 +449,91 @@ TEST_F(LostReplyTest, RequestWhoseCommitReplyIsLostIsSentOnce)
     EXPECT_EQ(relay->Connections(), 1);
     EXPECT_EQ(Serial(), "0000001");
     EXPECT_EQ(Transfers(), 1);
+}
+
+// The relay answers while the relay database cannot be written (every connection cut, new ones
+// refused): the user reads the relay's answer at once, the answer is kept (memory and the program
+// folder) and recorded once the database answers again: by the next action of the window, or by
+// the retry timer once the connections are open again.
+struct UnreachableCase {
+    const char* name;
+    bool byTimer;
+};
+void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreachableTest : public LostReplyTest, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableTest, ReplyIsKeptAndRecordedOnce)
+{
+    Config::SetOverride("relay/record_retry", "1");
+    const QString kept = home() + "/relay_replies.txt";
+    relay->Script({{FakeBankRelay::Mode::Withhold}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return win->WaitPanel() != nullptr; }));
+    proxy.Refuse(true);
+    proxy.CutAll();
+    ui().messages.clear();
+    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, "0000"});
+    ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+    const QStringList said = ui().Texts();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.filter("에러번호 : ").size(), said.size() - 1) << said.join(" | ").toStdString();
+    EXPECT_EQ(said.last(), "은행 중계센터가 이체를 처리했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+                           "데이터베이스에 연결하지 못해 이 응답을 아직 기록하지 못했습니다. 연결되는 대로 자동으로 기록하며, "
+                           "그때까지 출금액은 잡아둡니다.");
+    EXPECT_EQ(win->WaitPanel(), nullptr);
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("1\t0000\t"));
+    f.close();
+    EXPECT_EQ(LastState(), "sending");
+
+    Until([] { return false; }, 200); // back in the event loop, as after the message
+    ui().messages.clear();
+    proxy.Refuse(false);
+    if (GetParam().byTimer) {
+        // Another action opens the connections again; the timer records what was kept.
+        Runner run;
+        ASSERT_TRUE(run.Execute(gCentralDb, "select 1"));
+        ASSERT_TRUE(Until([this] { return LastState() == "done"; }, 5000));
+    } else {
+        Click(win->버튼배열[0]);
+        EXPECT_EQ(LastState(), "done") << ui().Texts().join(" | ").toStdString();
+    }
+    ASSERT_TRUE(Until([this] { return !ui().messages.empty(); }));
+    EXPECT_EQ(ui().Texts(), QStringList{"기록하지 못했던 은행 중계센터의 응답을 기록했습니다.\n2026-12-16 09:00:00 출금 "
+                                        "10,000원 (홍길동, 123456789)\n이체가 처리되었습니다."});
+    EXPECT_EQ(Query(vacsDb, "select 확인방법 from vacs_출금요청").Text("확인방법"), "응답");
+    EXPECT_FALSE(QFile::exists(kept));
+    // Once, whatever runs afterwards.
+    Click(win->버튼배열[0]);
+    Until([] { return false; }, 1500);
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+    EXPECT_TRUE(OpenRows().isEmpty());
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(relay->Connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, UnreachableTest,
+                         ::testing::Values(UnreachableCase{"next_action", false}, UnreachableCase{"retry_timer", true}),
+                         [](const ::testing::TestParamInfo<UnreachableCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A backend killed while the reply is awaited: the runner reopens and the reply is recorded at once.
+TEST_F(SettlementTest, ReplyAfterAKilledBackendIsRecordedAtOnce)
+{
+    relay->Script({{FakeBankRelay::Mode::Withhold}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return win->WaitPanel() != nullptr; }));
+    TestCluster::KillSessions(vacsDb);
+    ui().messages.clear();
+    relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, "0000"});
+    ASSERT_TRUE(Until([this] { return !win->Waiting() && LastState() == "done"; }));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies.txt"));
 }
 
 // A program that is killed while it waits: a second process of this executable (the child routine

@@ -1049,13 +1049,18 @@ void frm회원차량등록::SendPushToTickedMembers()
     for (int r = 1; r <= rows && r <= sp->MaxRows(); ++r) {
         if (Vb::Val(sp->GetText(1, r)) != 1)
             continue;
-        // a request the service did not answer keeps its tick, so the same button sends again
-        if (!modPush::SendPushMessage(sp->CellTag(2, r), 변수푸시메시지, QString())) {
-            Say("푸시메시지 발송 중 오류가 발생했습니다.\n아직 체크 되어있는 사용자에게 다시 보내십시오.");
+        // A request the service did not answer may still have reached it: the member is unticked,
+        // so that the button never sends the notice twice, and named; the walk stops there and the
+        // members not yet reached keep their ticks.
+        const bool answered = modPush::SendPushMessage(sp->CellTag(2, r), 변수푸시메시지, QString());
+        sp->SetText(1, r, "0");
+        if (!answered) {
             PaintMemberRows();
+            Say(QStringLiteral("푸시메시지 발송 중 오류가 발생했습니다.\n%1 %2 (%3)에게 전달되었는지 알 수 없어 체크를 "
+                               "해제했습니다.\n아직 체크 되어있는 사용자에게 다시 보내십시오.")
+                    .arg(sp->GetText(3, r).trimmed(), sp->GetText(4, r).trimmed(), sp->GetText(2, r).trimmed()));
             return;
         }
-        sp->SetText(1, r, "0");
         QApplication::processEvents();
     }
     PaintMemberRows();
