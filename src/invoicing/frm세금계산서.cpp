@@ -1,6 +1,7 @@
 #include "invoicing/frm세금계산서.h"
 
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -9,9 +10,9 @@
 #include "controls/rLabel.h"
 #include "invoicing/TaxInvoicePrint.h"
 #include "printing/modPrint.h"
+#include "shell/DbFetch.h"
 #include "shell/Busy.h"
 #include "shell/Db.h"
-#include "shell/ListReload.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -145,7 +146,6 @@ const std::array<QString, 15>& frm세금계산서::MarginKeys()
 frm세금계산서::frm세금계산서(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("세금계산서"));
-    SetListReload(*this, [this] { QueryInvoices(); });
     backPanel = new QWidget(this);
 
     static const char* captions[] = {"신규", "저장", "삭제", "닫기", "조회", "이전달", "다음달", "인쇄", "여백",
@@ -217,6 +217,7 @@ void frm세금계산서::buildLists()
 {
     sp = new Spread(backPanel);
     spb = new Spread(backPanel);
+    list_ = std::make_shared<ListLoad>(*this, *sp, spb, [this] { QueryInvoices(); });
     sp->SetMaxCols(13);
     static const char* heads[] = {"날짜",     "거래처명", "사업자명", "사업자번호", "대표자명", "사업장주소", "이메일주소",
                                   "담당자",   "구분",     "공급가",   "세액",       "합계",     ""};
@@ -235,6 +236,7 @@ void frm세금계산서::buildLists()
 
     sp2 = new Spread(SSPanel2);
     sp2b = new Spread(SSPanel2);
+    counterparts_ = std::make_shared<ListLoad>(*this, *sp2, sp2b);
     sp2->SetMaxCols(7);
     static const char* heads2[] = {"거래처명", "계산서발행일자", "매출액", "매입액", "수수료", "보관료", "정산잔액"};
     static const double widths2[] = {10.33, 12.5, 11, 11, 11, 11, 11};
@@ -1045,9 +1047,6 @@ void frm세금계산서::QueryInvoices()
 
 void frm세금계산서::loadInvoiceList()
 {
-    sp->SetReDraw(false);
-    sp->SetMaxRows(0);
-    qint64 sums[3] = {0, 0, 0};
     QString sql = QStringLiteral("select ID, eday, gubun, 거래처명, leftCompname, leftNumber, leftUsername, leftAddr, "
                                  "rightCompname, rightNumber, rightUsername, rightAddr, 담당이메일, 계산서담당, "
                                  "stotal, svat from 세금계산서 where ");
@@ -1061,34 +1060,39 @@ void frm세금계산서::loadInvoiceList()
     }
     sql += "eday >= ? and eday <= ? order by eday desc, ID";
     params << Vb::FormatDate(fndEday[0]->ShownDate(), "yymmdd") << Vb::FormatDate(fndEday[1]->ShownDate(), "yymmdd");
-    Runner run;
-    Recordset rs;
-    const bool ok = run.Open(rs, gCompanyDb, sql, params);
-    if (ok) {
-        const QString century = Vb::FormatDate(Today(), "yyyy").left(2);
-        sp->SetMaxRows(rs.RecordCount());
-        int row = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ++row;
-            const bool sales = rs.Text("gubun") == QStringLiteral("매출");
-            const QString p = sales ? QStringLiteral("right") : QStringLiteral("left");
-            const QString eday = rs.Text("eday");
-            const QVariant st = rs.Value("stotal"), sv = rs.Value("svat");
-            const QString cells[] = {century + eday.left(2) + "-" + eday.mid(2, 2) + "-" + eday.right(2),
-                                     rs.Text("거래처명"), rs.Text(p + "Compname"), rs.Text(p + "Number"),
-                                     rs.Text(p + "Username"), rs.Text(p + "Addr"), rs.Text("담당이메일"),
-                                     rs.Text("계산서담당"), rs.Text("gubun"), PlainNumber(Vb::Num(st)),
-                                     PlainNumber(Vb::Num(sv)),
-                                     PlainNumber(st.isNull() || sv.isNull() ? 0 : Vb::Num(st) + Vb::Num(sv)),
-                                     rs.Text("ID")};
-            for (int c = 1; c <= 13; ++c)
-                sp->SetText(c, row, cells[c - 1]);
-            const qint64 sign = sales ? 1 : -1;
-            const qint64 a = Cents(Vb::Num(st)), b = Cents(Vb::Num(sv));
-            sums[0] += sign * a;
-            sums[1] += sign * b;
-            sums[2] += sign * (st.isNull() || sv.isNull() ? 0 : a + b);
-        }
+    ColumnResult rows;
+    if (!list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
+        return;
+    auto field = [&rows](const char* name) { return rows.FieldIndex(QString::fromUtf8(name)); };
+    const int id = field("ID"), eday = field("eday"), gubun = field("gubun"), party = field("거래처명"),
+              mail = field("담당이메일"), person = field("계산서담당"), st = field("stotal"), sv = field("svat");
+    // the other side's columns: the receiver of a sale, the supplier of a purchase
+    const std::array<int, 4> right = {field("rightCompname"), field("rightNumber"), field("rightUsername"),
+                                      field("rightAddr")};
+    const std::array<int, 4> left = {field("leftCompname"), field("leftNumber"), field("leftUsername"),
+                                     field("leftAddr")};
+    const QString century = Vb::FormatDate(Today(), "yyyy").left(2);
+    qint64 sums[3] = {0, 0, 0};
+    sp->SetReDraw(false);
+    sp->SetMaxRows(rows.RowCount());
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const bool sales = rows.Text(r, gubun) == QStringLiteral("매출");
+        const std::array<int, 4>& side = sales ? right : left;
+        const QString day = rows.Text(r, eday);
+        const bool both = !rows.IsNull(r, st) && !rows.IsNull(r, sv);
+        const double supply = rows.Number(r, st), tax = rows.Number(r, sv);
+        const QString cells[] = {century + day.left(2) + "-" + day.mid(2, 2) + "-" + day.right(2),
+                                 rows.Text(r, party), rows.Text(r, side[0]), rows.Text(r, side[1]),
+                                 rows.Text(r, side[2]), rows.Text(r, side[3]), rows.Text(r, mail),
+                                 rows.Text(r, person), rows.Text(r, gubun), PlainNumber(supply), PlainNumber(tax),
+                                 PlainNumber(both ? supply + tax : 0), rows.Text(r, id)};
+        for (int c = 1; c <= 13; ++c)
+            sp->SetText(c, r + 1, cells[c - 1]);
+        const qint64 sign = sales ? 1 : -1;
+        const qint64 a = Cents(supply), b = Cents(tax);
+        sums[0] += sign * a;
+        sums[1] += sign * b;
+        sums[2] += sign * (both ? a + b : 0);
     }
     sp->SetReDraw(true);
     if (spb->MaxRows() < 1)
@@ -1143,42 +1147,41 @@ void frm세금계산서::QueryCounterpartTotals(const QString& name)
     QVariantList params;
     const QString sql = CounterpartTotalsSql(from, to, name, kind, params);
 
-    sp2->SetReDraw(false);
-    if (!one)
-        sp2->SetMaxRows(0);
-    qint64 totals[5] = {0, 0, 0, 0, 0};
-    Runner run;
+    // the whole list through its loader; one party's row alone keeps the others
     Recordset rs;
-    if (run.Open(rs, gCompanyDb, sql, params)) {
-        if (!one)
-            sp2->SetMaxRows(rs.RecordCount());
-        int row = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const double v[4] = {rs.Number("매출액"), rs.Number("매입액"), rs.Number("수수료"), rs.Number("보관료")};
-            const double balance = v[0] - v[1] + v[2] - v[3];
-            const QString party = rs.Text("거래처명");
-            int target = 0;
-            if (one) {
-                for (int r = 1; r <= sp2->MaxRows(); ++r)
-                    if (sp2->GetText(1, r).trimmed() == name) {
-                        target = r;
-                        break;
-                    }
-                if (!target)
+    const auto read = [&](DbConnection& db) { db.Query(sql, params, &rs); };
+    if (one ? !Runner().Run(gCompanyDb, read) : !counterparts_->Fetch(gCompanyDb, read))
+        return;
+    sp2->SetReDraw(false);
+    qint64 totals[5] = {0, 0, 0, 0, 0};
+    if (!one)
+        sp2->SetMaxRows(rs.RecordCount());
+    int row = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const double v[4] = {rs.Number("매출액"), rs.Number("매입액"), rs.Number("수수료"), rs.Number("보관료")};
+        const double balance = v[0] - v[1] + v[2] - v[3];
+        const QString party = rs.Text("거래처명");
+        int target = 0;
+        if (one) {
+            for (int r = 1; r <= sp2->MaxRows(); ++r)
+                if (sp2->GetText(1, r).trimmed() == name) {
+                    target = r;
                     break;
-            } else {
-                target = ++row;
-                sp2->SetText(1, target, party);
-            }
-            const QString eday = rs.Text("발행일자").trimmed();
-            sp2->SetText(2, target, eday.isEmpty() ? QString() : eday.left(2) + "-" + eday.mid(2, 2) + "-" + eday.right(2));
-            for (int i = 0; i < 4; ++i)
-                sp2->SetText(3 + i, target, PlainNumber(v[i]));
-            sp2->SetText(7, target, PlainNumber(balance));
-            for (int i = 0; i < 4; ++i)
-                totals[i] += Cents(v[i]);
-            totals[4] += Cents(balance);
+                }
+            if (!target)
+                break;
+        } else {
+            target = ++row;
+            sp2->SetText(1, target, party);
         }
+        const QString eday = rs.Text("발행일자").trimmed();
+        sp2->SetText(2, target, eday.isEmpty() ? QString() : eday.left(2) + "-" + eday.mid(2, 2) + "-" + eday.right(2));
+        for (int i = 0; i < 4; ++i)
+            sp2->SetText(3 + i, target, PlainNumber(v[i]));
+        sp2->SetText(7, target, PlainNumber(balance));
+        for (int i = 0; i < 4; ++i)
+            totals[i] += Cents(v[i]);
+        totals[4] += Cents(balance);
     }
     sp2->SetReDraw(true);
     if (one)

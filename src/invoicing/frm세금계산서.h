@@ -17,10 +17,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QRadioButton;
 class ListBox;
+class ListLoad;
 class Spread;
 class rButton;
 class rDatePicker;
@@ -124,6 +126,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::shared_ptr<ListLoad> list_;         // the invoices and their totals (controls/ListLoad.h)
+    std::shared_ptr<ListLoad> counterparts_; // the counterpart totals and theirs
     void buildSheet();
     void buildLists();
     void layoutMarginBoxes();

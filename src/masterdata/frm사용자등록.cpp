@@ -228,13 +228,16 @@ void frm사용자등록::SaveUser()
     BusyAction busy(*this);
     if (!busy.Entered())
         return;
-    if (!Func::CheckMenuRight(kFormId, QStringLiteral("저장"), false))
-        return;
+    // What the press saves, taken before the first statement (the rights check): what runs while a
+    // statement reopens a lost connection may load another user into the panel.
     const bool newUser = txtID->Enabled();
     const QString id = txtID->TextVal().trimmed();
     const QString name = txtName->TextVal().trimmed();
     const QString tel = txtTel->Text().trimmed();
     const QString memo = txtMemo->TextVal().trimmed();
+    const std::vector<MenuRights> rights = RightsToSave(newUser);
+    if (!Func::CheckMenuRight(kFormId, QStringLiteral("저장"), false))
+        return;
     Runner run;
 
     if (newUser) {
@@ -261,8 +264,7 @@ void frm사용자등록::SaveUser()
             return;
     }
 
-    // The user and its rights as one unit, with the rights as the sheet showed them when asked.
-    const std::vector<MenuRights> rights = RightsToSave(newUser);
+    // The user and its rights as one unit.
     const bool saved = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         if (newUser)
             db.Query("insert into 로그인 (아이디, 비밀번호, 사용자명, 연락처, 비고) values (?, '', ?, ?, ?)",
@@ -287,9 +289,9 @@ void frm사용자등록::DeleteUser()
     BusyAction busy(*this);
     if (!busy.Entered())
         return;
+    const QString id = txtID->TextVal().trimmed(); // before the first statement, as in SaveUser
     if (!Func::CheckMenuRight(kFormId, QStringLiteral("삭제"), false))
         return;
-    const QString id = txtID->TextVal().trimmed();
     if (id.isEmpty()) {
         Tell(QStringLiteral("삭제할 내용을 선택하세요."));
         txtID->SetFocus();
@@ -312,9 +314,9 @@ void frm사용자등록::ResetPassword()
     BusyAction busy(*this);
     if (!busy.Entered())
         return;
+    const QString id = txtID->TextVal().trimmed(); // before the first statement, as in SaveUser
     if (!Func::CheckMenuRight(kFormId, QStringLiteral("삭제"), false))
         return;
-    const QString id = txtID->TextVal().trimmed();
     if (id.isEmpty()) {
         Tell(QStringLiteral("아이디를 선택하지 않으셨습니다."));
         return;

@@ -12,14 +12,17 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "invoicing/frm세금계산서.h"
+#include "shell/Config.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace modMain;
@@ -332,6 +335,71 @@ TEST_F(TaxInvoiceWindowTest, ListTotalsAreSignedAndFollowTheKindFilter)
     EXPECT_EQ(win->sp->MaxRows(), 1);
     EXPECT_EQ(win->spb->GetText(10, 1), "-30");
     EXPECT_EQ(win->spb->GetText(12, 1), "-33");
+}
+
+// Every way the lists load, through the real buttons and boxes, with the server out of reach: one
+// message, and the invoice list, the counterpart list and both totals bars empty, never the previous
+// month's figures shown as the new period's. Before, the invoice totals bar showed zeros.
+TEST_F(TaxInvoiceWindowTest, EveryListLoadEmptiesTheListsAndTheirTotalsWhenItsQueryFails)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    for (const char* day : {"2026-11-10", "2026-12-10", "2027-01-10"})
+        dispatch(QString(day).remove('-') + "-0001", day, "가나상사", "", "", 300000, 0, 0, 0);
+    Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname, 거래처명) values "
+                     "('261110', '매출', 100, 10, '우리', '갑', '가나상사'), ('261210', '매출', 200, 20, '우리', '을', '가나상사'), "
+                     "('270110', '매입', 300, 30, '병', '우리', '가나상사')");
+    auto press = [&](int index) {
+        QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    auto totals = [](Spread& bar) {
+        QString all;
+        for (int c = 1; c <= bar.MaxCols(); ++c)
+            all += bar.GetText(c, 1);
+        return all;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"조회", [&] { press(4); }},
+        {"이전달", [&] { press(5); }},
+        {"다음달", [&] { press(6); }},
+        {"구분 매출", [&] { QTest::mouseClick(win->조회구분[1], Qt::LeftButton); }},
+    };
+    const QString port = Config::Value("central/port");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win->조회구분[0]->setChecked(true);
+        win->fndEday[0]->SetDate(QDate(2026, 12, 1));
+        win->fndEday[1]->SetDate(QDate(2026, 12, 31));
+        press(4);
+        ASSERT_EQ(win->sp->MaxRows(), 1);
+        ASSERT_EQ(win->sp2->MaxRows(), 1);
+        ASSERT_NE(totals(*win->spb), "");
+        ASSERT_NE(totals(*win->sp2b), "");
+        ui().messages.clear();
+
+        Config::SetOverride("central/port", "1"); // the reopen cannot reach the server
+        TestCluster::KillSessions(companyDb);
+        c.load();
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(win->sp->MaxRows(), 0);
+        EXPECT_EQ(win->sp2->MaxRows(), 0);
+        EXPECT_EQ(totals(*win->spb), "");
+        EXPECT_EQ(totals(*win->sp2b), "");
+        EXPECT_TRUE(win->sp->ReDraw());
+        EXPECT_TRUE(win->sp2->ReDraw());
+
+        Config::SetOverride("central/port", port);
+        QTest::qWait(100); // the next action
+        ui().messages.clear();
+        press(4);
+        EXPECT_EQ(ui().Texts(), QStringList{});
+        EXPECT_EQ(win->sp->MaxRows(), 1);
+        EXPECT_NE(totals(*win->spb), "");
+    }
 }
 
 TEST_F(TaxInvoiceWindowTest, LoadPlacesEachDigitRunByItsOwnLength)

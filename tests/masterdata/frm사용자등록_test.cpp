@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -287,4 +288,39 @@ TEST_F(UserRegisterTest, DeleteAndResetNeedTheDeleteRight)
     Press(2);
     Press(4);
     EXPECT_EQ(ui().Texts(), QStringList({"삭제할 내용을 선택하세요.", "아이디를 선택하지 않으셨습니다."}));
+}
+
+// The save writes what the window showed when 저장 was pressed: a click on another user that runs
+// while the save's first statement (the rights check) reopens its lost connection loads that user's
+// panel. Before, the save then took the other user's id and sheet: lee's new right was not saved and
+// admin's rows were written over with themselves, without a message.
+TEST_F(UserRegisterTest, RightsSavedAreThePressedUsersWhenAnotherUserIsClickedMidSave)
+{
+    Exec("insert into 메뉴권한설정 values ('lee', 'frm배차일보', 1, 1, 0, 1)");
+    Open();
+    const Rights admin = Stored("admin");
+    const QString adminRow = Query(companyDb, "select xmin::text as x from 로그인 where 아이디 = 'admin'").Text("x");
+    Select("lee");
+    ClickCell(*win->sp, 3, SheetRow("frm차량등록")); // one more right
+    ASSERT_EQ(Sheet()["frm차량등록"], "1111");
+    ui().answers = {MsgResult::Yes};
+    TestCluster::KillSessions(companyDb);
+    int clicked = 0;
+    size_t shownAtClick = 0;
+    QTimer::singleShot(0, win.get(), [&] {
+        ++clicked;
+        shownAtClick = ui().messages.size();
+        Select("admin");
+    });
+    win->버튼배열[1]->Inner().click();
+    const int clickedDuringSave = clicked;
+    QApplication::processEvents();
+    EXPECT_EQ(clickedDuringSave, 1);
+    EXPECT_EQ(shownAtClick, 0u); // before the question: during the rights check's reopen
+    EXPECT_EQ(ui().Texts(), QStringList{"현재 설정대로 아이디정보와 사용권한을 저장하시겠습니까?"});
+    const Rights expected = {{"frm배차일보", "1101"}, {"frm차량등록", "1111"}};
+    EXPECT_EQ(Stored("lee"), expected);
+    EXPECT_EQ(Stored("admin"), admin);
+    EXPECT_EQ(Query(companyDb, "select xmin::text as x from 로그인 where 아이디 = 'admin'").Text("x"), adminRow);
+    EXPECT_TRUE(win->txtID->Enabled()); // back to a new user, as after any save
 }
