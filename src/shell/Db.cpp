@@ -444,12 +444,11 @@ bool gReopening = false;
 
 // Ends the told action's mark once control is back where the action began (not in a message box's
 // loop or other event processing inside it): what runs from there on is another action.
-void forgetToldAt(quint64 action, int loopLevel, int depth)
+void forgetToldAt(quint64 action, int loopLevel, int depth, int delay = 0)
 {
-    const bool inside = QThread::currentThread()->loopLevel() > loopLevel || ActionDepth() > depth;
-    QTimer::singleShot(inside ? 50 : 0, QCoreApplication::instance(), [action, loopLevel, depth] {
+    QTimer::singleShot(delay, QCoreApplication::instance(), [action, loopLevel, depth] {
         if (QThread::currentThread()->loopLevel() > loopLevel || ActionDepth() > depth)
-            forgetToldAt(action, loopLevel, depth);
+            forgetToldAt(action, loopLevel, depth, 50);
         else if (gToldAction == action)
             gToldAction = 0;
     });
