@@ -32,5 +32,29 @@ private:
     bool entered_ = false;
 };
 
-// Lets pending events run without user input (timers, sockets, paints).
+// Lets pending events run without user input (timers, sockets, paints). A click or key that reaches
+// a window meanwhile, from the window system or sent by code as the user's, waits and is delivered
+// once no command or statement runs any more; a message box or dialog opened meanwhile still takes
+// its own clicks and keys.
 void ProcessEventsHoldingInput();
+
+// The action the running code belongs to. Every event that starts work of its own (a timer, a
+// queued call, a socket, a click or key of the user) begins a new one; code that lets events run in
+// the middle of an action takes it back afterwards (ActionScope), so that the action goes on as
+// itself. Without an application there is one action.
+quint64 CurrentAction();
+// What runs from here on is a new action (the reset of the globals).
+void BeginNewAction();
+// How many ActionScopes are open: more than where an action began means other work runs inside it.
+int ActionDepth();
+
+class ActionScope {
+public:
+    ActionScope();  // remembers the current action
+    ~ActionScope(); // and makes it current again
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+private:
+    quint64 saved_;
+};

@@ -1,5 +1,7 @@
 #include "shell/Db.h"
 
+#include "shell/Busy.h"
+#include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/ListReload.h"
 #include "shell/Seams.h"
@@ -39,6 +41,27 @@ bool DbError::LostState(const QString& sqlState)
     return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
 }
 
+QString ServerMessage(const QString& report, const QString& sqlState)
+{
+    QString text = report.trimmed();
+    if (!sqlState.isEmpty() && text.endsWith('(' + sqlState + ')')) // as the Qt driver appends it
+        text.chop(sqlState.size() + 2);
+    // "<severity>:  <message>", then lines such as "DETAIL:  …", "CONTEXT:  …", "LINE 1: …"
+    static const QRegularExpression severity(QStringLiteral("^\\w+:  "),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression field(QStringLiteral("^(\\w+( \\w+)?:  |LINE \\d+: )"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList lines = text.split('\n');
+    QStringList message;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0 && field.match(lines[i]).hasMatch())
+            break;
+        message << (i == 0 ? QString(lines[i]).remove(severity) : lines[i]);
+    }
+    const QString primary = message.join('\n').trimmed();
+    return primary.isEmpty() ? text : primary;
+}
+
 bool IsNullParam(const QVariant& v)
 {
     return !v.isValid() || (v.isNull() && v.metaType().id() != QMetaType::QString);
@@ -71,6 +94,22 @@ PGconn* pgHandle(QSqlDatabase& db)
 
 
 } // namespace
+
+QString DbConnection::DeadPathOptions()
+{
+    // A path that died without a reset (a cable, a router, a sleeping peer): keepalives find it on an
+    // idle or waiting connection, tcp_user_timeout when what was sent stays unacknowledged.
+    const int idle = qMax(1, Config::IntValue("db/keepalives_idle", 10));
+    const int interval = qMax(1, Config::IntValue("db/keepalives_interval", 5));
+    const int count = qMax(1, Config::IntValue("db/keepalives_count", 3));
+    const int userTimeout = qMax(1, Config::IntValue("db/tcp_user_timeout", 30));
+    return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3;"
+                          "tcp_user_timeout=%4")
+        .arg(idle)
+        .arg(interval)
+        .arg(count)
+        .arg(userTimeout * 1000);
+}
 
 DbConnection::DbConnection(Driver driver)
     : driver_(driver)
@@ -136,7 +175,9 @@ void DbConnection::prepare(const Target& t)
     db_.setDatabaseName(t.database);
     db_.setUserName(t.login);
     db_.setPassword(t.password);
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen").arg(qMax(1, t.timeoutSeconds)));
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2")
+                              .arg(qMax(1, t.timeoutSeconds))
+                              .arg(DeadPathOptions()));
 }
 
 void DbConnection::openPrepared()
@@ -205,11 +246,11 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
         PGconn* h = driver_ == Driver::Postgres ? pgHandle(db_) : nullptr;
         const bool lost = DbError::LostState(state) || e.type() == QSqlError::ConnectionError
                           || (driver_ == Driver::Postgres && (!h || PQstatus(h) != CONNECTION_OK));
-        QString text = e.databaseText().trimmed();
+        if (lost)
+            throw DbError::Lost();
+        QString text = ServerMessage(e.databaseText(), state);
         if (text.isEmpty())
             text = e.text().trimmed();
-        if (lost)
-            throw DbError::Lost(text);
         throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : state, text);
     }
     if (rowsAffected)
@@ -389,32 +430,36 @@ CommitState commitState(DbConnection& db, const QString& xid)
     return CommitState::Unknown;
 }
 
-// Set when a reopen failed, until control is back in the event loop: the rest of that action leaves
-// quietly, so that a server that stays down costs one message and one connect per action.
-bool gUnreachable = false;
+// The action that was told its server is out of reach: its further statements leave quietly, so
+// that a server that stays down costs one message and one connect per action. Other work, also
+// work that runs while that message is up, is an action of its own.
+quint64 gToldAction = 0;
 
-// While a list reloads after a write of unknown outcome: a server still out of reach empties the list
-// without another message (the action had its message).
-bool gQuietReload = false;
+// The action that reloads a list after a write of unknown outcome: a server still out of reach
+// empties the list without another message (the write's action had its message).
+quint64 gQuietAction = 0;
 
-// Clears the mark once the event loop the action ran from is back: the loop of a message box shown
-// meanwhile is still inside the action.
-void clearUnreachableAt(int loopLevel)
+// True while the reopen step runs, its event processing included.
+bool gReopening = false;
+
+// Ends the told action's mark once control is back where the action began (not in a message box's
+// loop or other event processing inside it): what runs from there on is another action.
+void forgetToldAt(quint64 action, int loopLevel, int depth, int delay = 0)
 {
-    QTimer::singleShot(QThread::currentThread()->loopLevel() > loopLevel ? 50 : 0, [loopLevel] {
-        if (QThread::currentThread()->loopLevel() > loopLevel)
-            clearUnreachableAt(loopLevel);
-        else
-            gUnreachable = false;
+    QTimer::singleShot(delay, QCoreApplication::instance(), [action, loopLevel, depth] {
+        if (QThread::currentThread()->loopLevel() > loopLevel || ActionDepth() > depth)
+            forgetToldAt(action, loopLevel, depth, 50);
+        else if (gToldAction == action)
+            gToldAction = 0;
     });
 }
 
-void markUnreachable()
+void markUnreachable(quint64 action, int depth)
 {
     if (!QCoreApplication::instance())
         return;
-    gUnreachable = true;
-    clearUnreachableAt(QThread::currentThread()->loopLevel());
+    gToldAction = action;
+    forgetToldAt(action, QThread::currentThread()->loopLevel(), depth);
 }
 
 // The reload of a window's list, a child object of the window.
@@ -442,6 +487,43 @@ ListReload* reloadAbove(QWidget* w)
 // The reload of the window that last held the focus: a pop-up just closed may have left none.
 QPointer<ListReload> gLastFocused;
 
+// The window an action came from: the one with the focus (or the active one) when it began.
+struct ActionWindow {
+    QPointer<QWidget> focus, active;
+    QPointer<ListReload> lastFocused;
+
+    static ActionWindow Now()
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return {};
+        return {QApplication::focusWidget(), QApplication::activeWindow(), gLastFocused};
+    }
+    ListReload* reload() const
+    {
+        if (ListReload* r = reloadAbove(focus))
+            return r;
+        if (ListReload* r = reloadAbove(active))
+            return r;
+        return lastFocused;
+    }
+};
+
+void tellOutcomeUnknown(const ActionWindow& window)
+{
+    seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+    if (!QCoreApplication::instance())
+        return;
+    ListReload* r = window.reload();
+    if (!r)
+        return;
+    // the reload is an action of its own, after the message
+    QTimer::singleShot(0, r, [r] {
+        const quint64 quiet = std::exchange(gQuietAction, CurrentAction());
+        r->reload();
+        gQuietAction = quiet;
+    });
+}
+
 } // namespace
 
 void SetListReload(QWidget& window, std::function<void()> reload)
@@ -460,25 +542,7 @@ void SetListReload(QWidget& window, std::function<void()> reload)
     r->reload = std::move(reload);
 }
 
-void TellOutcomeUnknown()
-{
-    seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
-    if (!QCoreApplication::instance())
-        return;
-    ListReload* r = reloadAbove(QApplication::focusWidget());
-    if (!r)
-        r = reloadAbove(QApplication::activeWindow());
-    if (!r)
-        r = gLastFocused;
-    if (!r)
-        return;
-    QTimer::singleShot(0, r, [r] {
-        gUnreachable = false; // the reload is an action of its own, after the message
-        gQuietReload = true;
-        r->reload();
-        gQuietReload = false;
-    });
-}
+void TellOutcomeUnknown() { tellOutcomeUnknown(ActionWindow::Now()); }
 
 // Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
 // write) runs between begin and commit; under the pattern its transaction id is read before the
@@ -486,6 +550,12 @@ void TellOutcomeUnknown()
 template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool unit)
 {
     outcomeUnknown_ = false;
+    // clicks and keys wait while the statement runs; the action and its window are those of now
+    const BusyAction::Statement holding;
+    const int depth = ActionDepth(); // where the action runs this statement
+    const ActionScope backAfterwards;
+    const quint64 action = CurrentAction();
+    const ActionWindow window = ActionWindow::Now();
     for (int round = 0;; ++round) {
         bool committing = false;
         QString xid;
@@ -535,13 +605,18 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
             if (trapped_ && e.kind() == DbError::Kind::Skip)
                 return true;
             if (trapped_ && lost && round < kMaxReopenRounds) {
-                if (gUnreachable && !committing)
+                if (gToldAction == action && !committing)
                     return false; // this action was told already
-                const Reopened reopened = reopenStep() ? reopenStep()(reopen_) : Reopened::Failed;
+                Reopened reopened = Reopened::Failed; // inside a reopen: out of reach, no second one
+                if (!gReopening && reopenStep()) {
+                    const struct Reopening {
+                        Reopening() { gReopening = true; }
+                        ~Reopening() { gReopening = false; }
+                    } reopening;
+                    reopened = reopenStep()(reopen_);
+                }
                 if (reopened == Reopened::Failed)
-                    markUnreachable();
-                if (reopened == Reopened::NotReady)
-                    return false;
+                    markUnreachable(action, depth);
                 if (committing) {
                     const CommitState state =
                         reopened == Reopened::Ready && conn ? commitState(*conn, xid) : CommitState::Unknown;
@@ -551,8 +626,10 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
                         continue;
                 } else if (reopened == Reopened::Ready) {
                     continue;
+                } else if (reopened == Reopened::NotReady) {
+                    return false;
                 } else {
-                    if (gQuietReload)
+                    if (gQuietAction == action)
                         return false;
                     // the pattern's rerun on a connection that stayed closed, said once
                     const DbError closed = DbError::Closed();
@@ -562,8 +639,9 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
                 }
             }
             if (committing && lost) {
+                // whatever the reopen answered, a write that may have been saved is always said
                 outcomeUnknown_ = true;
-                TellOutcomeUnknown();
+                tellOutcomeUnknown(window);
                 return false;
             }
             ShowDataError(e.code(), e.description());
@@ -577,24 +655,26 @@ bool Runner::writes(const DbConnectionPtr& conn, const QString& sql) const
     return trapped_ && conn && conn->driver() == DbConnection::Driver::Postgres && !ReadsOnly(sql);
 }
 
-bool Runner::Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
+bool Runner::Open(RecordsetPtr& rs, DbConnectionPtr& conn, QString sql, QVariantList params)
 {
-    // The openers replace the shared recordsets: take the one that holds after each reopen, and keep
-    // the rows of a write that was settled as committed after its reply was lost.
-    RecordsetPtr filled;
-    const bool ok = run(conn, [&] {
-        if (!rs)
-            rs = std::make_shared<Recordset>();
-        rs->Close();
-        conn->Query(sql, params, rs.get());
-        filled = rs;
-    }, writes(conn, sql));
-    if (ok && filled && rs != filled)
-        rs = filled;
-    return ok;
+    // The rows are read into a recordset of the runner's own and handed over at the end: the
+    // openers and other work may replace the shared recordsets meanwhile.
+    Recordset rows;
+    bool filled = false;
+    try {
+        filled = run(conn, [&] {
+            rows.Close();
+            conn->Query(sql, params, &rows);
+        }, writes(conn, sql));
+    } catch (const DbError&) {
+        rs = std::make_shared<Recordset>();
+        throw;
+    }
+    rs = std::make_shared<Recordset>(filled && rows.IsOpen() ? std::move(rows) : Recordset());
+    return filled;
 }
 
-bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params)
+bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, QString sql, QVariantList params)
 {
     return run(conn, [&] {
         rs.Close();
@@ -602,7 +682,7 @@ bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, cons
     }, writes(conn, sql));
 }
 
-bool Runner::Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params, int* rowsAffected)
+bool Runner::Execute(DbConnectionPtr& conn, QString sql, QVariantList params, int* rowsAffected)
 {
     return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); }, writes(conn, sql));
 }

@@ -46,6 +46,11 @@ private:
 
 class Recordset;
 
+// The server's own message out of its error report ("ERROR:  <message>" with DETAIL, CONTEXT and
+// other lines, and the SQLSTATE the Qt driver appends): what a refusal of the database's functions
+// (RAISE) says, without the server's English around it.
+QString ServerMessage(const QString& report, const QString& sqlState = {});
+
 // Bound values: an invalid QVariant (QVariant()) is NULL; a text, even a null QString, is text, so
 // an empty field never reaches a required column as NULL.
 bool IsNullParam(const QVariant& value);
@@ -63,7 +68,12 @@ public:
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
-    // PostgreSQL: host may be a socket folder; the attempt gives up after timeoutSeconds.
+    // The libpq options that make a statement on a dead network path fail within about half a
+    // minute (db/keepalives_idle, db/keepalives_interval, db/keepalives_count, db/tcp_user_timeout in
+    // seconds; 10, 5, 3 and 30 by default), as the QPSQL connect options list them.
+    static QString DeadPathOptions();
+    // PostgreSQL: host may be a socket folder; the attempt gives up after timeoutSeconds. Every
+    // connection carries DeadPathOptions.
     bool Open(const QString& host, int port, const QString& database, const QString& login,
               const QString& password, int timeoutSeconds);
     struct Target {
@@ -173,6 +183,14 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 //                window stays as it is for another try (start-up windows).
 //   Throw        every failure is thrown as DbError (tools, and steps that end the program).
 //
+// While a statement runs (its reopen included) the events that run are timers and sockets: clicks and
+// keys wait until it is over (shell/Busy.h). A reopen lets them run once, after every connection
+// was replaced; a statement that loses its connection inside it (started by such a timer) is not
+// reopened again: it fails as out of reach. What the runner remembers ("told already" after a
+// reopen failed, the quiet reload after a write of unknown outcome) belongs to the action it runs
+// for (CurrentAction); the list it reloads is that of the window that had the focus when the
+// statement began.
+//
 // No write runs twice. Under the pattern a write (a transaction, or a statement of Open or Execute
 // that is not a plain select) runs between begin and commit and reads its transaction id before
 // the commit. A connection lost before the commit left nothing behind and the write runs again; a
@@ -193,11 +211,14 @@ public:
 
     // Opens rows into the recordset. True: done, or skipped (the recordset is then closed);
     // false: the procedure must leave now (message shown, or the database was not ready).
-    bool Open(RecordsetPtr& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {});
-    bool Open(Recordset& rs, DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {});
+    // The statement and its values are the runner's own copies: what runs while a connection reopens
+    // (a timer setting gSqlText, a list loading into gRs1) cannot change what runs again. The rows
+    // reach `rs` when the statement is over, so the caller reads its own rows in gRs1 even when
+    // other work replaced gRs1 meanwhile.
+    bool Open(RecordsetPtr& rs, DbConnectionPtr& conn, QString sql, QVariantList params = {});
+    bool Open(Recordset& rs, DbConnectionPtr& conn, QString sql, QVariantList params = {});
     // Runs a statement without rows.
-    bool Execute(DbConnectionPtr& conn, const QString& sql, const QVariantList& params = {},
-                 int* rowsAffected = nullptr);
+    bool Execute(DbConnectionPtr& conn, QString sql, QVariantList params = {}, int* rowsAffected = nullptr);
     // Runs reads of another kind (a whole list fetched for a grid, session tables) on the connection
     // it is given, under the policy; after a reopen it runs again. Writes to tables go through
     // Execute, Open or Transaction.

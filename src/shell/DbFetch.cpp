@@ -412,11 +412,11 @@ struct Statement {
     [[noreturn]] void fail(const PGresult* r) const
     {
         const QByteArray state = r ? QByteArray(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QByteArray();
-        QString message = r ? QString::fromUtf8(PQresultErrorMessage(r)).trimmed() : QString();
-        if (message.isEmpty())
-            message = QString::fromUtf8(PQerrorMessage(h)).trimmed();
         if (DbError::LostState(QString::fromLatin1(state)) || PQstatus(h) != CONNECTION_OK)
-            throw DbError::Lost(message);
+            throw DbError::Lost();
+        QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed() : QString();
+        if (message.isEmpty())
+            message = ServerMessage(QString::fromUtf8(PQerrorMessage(h)));
         throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : QString::fromLatin1(state),
                       message);
     }

@@ -10,8 +10,13 @@ struct Reply {
     long status = 0;    // HTTP status
     QByteArray body;
     int errorCode = 0;  // libcurl's code when !ok
-    QString errorText;
+    QString errorText;  // FailureText(errorCode)
 };
+
+// What failed, in Korean, for a libcurl code (CURLcode) of a request that got no reply: the time-out,
+// a refused connection, a name not found, TLS, nothing returned, ... Every user of libcurl shows this,
+// never libcurl's own English text.
+QString FailureText(int curlCode);
 
 // followRedirects false keeps the request on the address given.
 Reply Get(const QString& url, int timeoutSeconds = 0, bool followRedirects = true);

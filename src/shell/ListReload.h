@@ -11,6 +11,7 @@ void SetListReload(QWidget& window, std::function<void()> reload);
 
 // Tells the user (OutcomeUnknownText) and reloads the list of the window of the focused control (or
 // of the active window, following a pop-up to its opener; else of the window that last held the
-// focus). The runner does this itself under the pattern; a caller that catches
+// focus). The runner does this itself under the pattern, for the window that had the focus when its
+// statement began, whatever has it after the reopen; a caller that catches
 // DbError::Kind::OutcomeUnknown calls it.
 void TellOutcomeUnknown();

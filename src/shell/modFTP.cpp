@@ -18,6 +18,69 @@ size_t collect(char* data, size_t size, size_t n, void* user)
 }
 } // namespace
 
+QString FailureText(int curlCode)
+{
+    switch (static_cast<CURLcode>(curlCode)) {
+    case CURLE_OK:
+        return {};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("서버 주소가 올바르지 않습니다.");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("프록시 서버의 주소를 찾을 수 없습니다.");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("서버 주소를 찾을 수 없습니다. 주소와 인터넷 연결을 확인하세요.");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("서버에 연결할 수 없습니다. 서버가 연결을 거부했거나 꺼져 있습니다.");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("서버가 제한 시간 안에 응답하지 않았습니다.");
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("서버가 아무 응답도 보내지 않고 연결을 끊었습니다.");
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("서버로 요청을 보내는 중에 연결이 끊어졌습니다.");
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("서버의 응답을 받는 중에 연결이 끊어졌습니다.");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+        return QStringLiteral("서버와 보안 연결(TLS)을 맺지 못했습니다.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QStringLiteral("서버의 보안 인증서를 확인할 수 없습니다.");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+        return QStringLiteral("서버의 응답 형식이 올바르지 않습니다.");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("서버가 요청을 다른 주소로 너무 여러 번 넘겼습니다.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("서버가 접속을 거부했습니다.");
+    case CURLE_WRITE_ERROR:
+        return QStringLiteral("받은 응답을 저장하지 못했습니다.");
+    case CURLE_READ_ERROR:
+        return QStringLiteral("보낼 내용을 읽지 못했습니다.");
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("메모리가 부족하여 통신하지 못했습니다.");
+    case CURLE_FAILED_INIT:
+        return QStringLiteral("인터넷 연결을 열 수 없습니다.");
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("통신이 중단되었습니다.");
+    default:
+        return QStringLiteral("서버와 통신하지 못했습니다. (오류 코드 %1)").arg(curlCode);
+    }
+}
+
 namespace {
 // One request: a GET, or a POST of the body as it stands under the one Content-Type header.
 Reply perform(const QString& url, int timeoutSeconds, bool followRedirects, const QByteArray* body,
@@ -29,7 +92,7 @@ Reply perform(const QString& url, int timeoutSeconds, bool followRedirects, cons
     CURL* c = curl_easy_init();
     if (!c) {
         r.errorCode = CURLE_FAILED_INIT;
-        r.errorText = QStringLiteral("인터넷 연결을 열 수 없습니다.");
+        r.errorText = FailureText(r.errorCode);
         return r;
     }
     const QByteArray u = url.toUtf8();
@@ -59,7 +122,7 @@ Reply perform(const QString& url, int timeoutSeconds, bool followRedirects, cons
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     } else {
         r.errorCode = code;
-        r.errorText = QString::fromUtf8(curl_easy_strerror(code));
+        r.errorText = FailureText(code);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);

@@ -1,5 +1,6 @@
 #include "shell/modMain.h"
 
+#include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/Password.h"
 #include "shell/modINI.h"
@@ -91,6 +92,7 @@ void ResetGlobals()
     gFtpTransferState = 0;
     gFtpStartTick = 0;
     gEnded = false;
+    BeginNewAction(); // nothing the runner remembered of earlier actions holds any more
 }
 
 void ResetAllGlobals()
@@ -118,7 +120,11 @@ QString SettingIniPath()
 QDateTime Now() { return seams().Now(); }
 QDate Today() { return seams().Now().date(); }
 quint32 TickCount() { return seams().TickCount(); }
-void DoEvents() { seams().DoEvents(); }
+void DoEvents()
+{
+    const ActionScope action; // what runs meanwhile is work of its own; this action goes on after it
+    seams().DoEvents();
+}
 void EndProgram(int code)
 {
     gEnded = true;
@@ -440,18 +446,21 @@ template <class F> bool withAttempts(short& counter, F&& attempt, int attempts =
 
 // The runner's reopen step: one attempt of each opener, so that a server that stays down costs an
 // action one connect time-out, not six; the first failure ends it with everything left as it was.
+// Pending events run once, when every connection has been replaced (not while the company
+// connection is still the dead one), and only timers and sockets: the runner holds clicks and keys.
 Runner::Reopened reopenAfterLostConnection(Runner::Reopen reopen)
 {
-    short counter = 0;
-    if (reopen == Runner::Reopen::All && !withAttempts(counter, [] { centralAttempt(); }, 1))
+    try {
+        if (reopen == Runner::Reopen::All)
+            centralAttempt();
+        if (gCompanyDbReady != -1 || !companyAttempt() || gCompanyDbReady != -1)
+            return Runner::Reopened::NotReady;
+    } catch (const DbError&) {
+        gDbConnected = 0;
         return Runner::Reopened::Failed;
-    if (gCompanyDbReady != -1)
-        return Runner::Reopened::NotReady;
-    bool complete = true;
-    counter = 0;
-    if (!withAttempts(counter, [&] { complete = companyAttempt(); }, 1))
-        return Runner::Reopened::Failed;
-    return complete && gCompanyDbReady == -1 ? Runner::Reopened::Ready : Runner::Reopened::NotReady;
+    }
+    DoEvents();
+    return Runner::Reopened::Ready;
 }
 
 } // namespace

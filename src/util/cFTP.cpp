@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Cp949.h"
+#include "shell/Http.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -176,7 +177,7 @@ void cFTP::setLastError(const QString& context, int code)
         return;
     }
     lastError_ = context + QStringLiteral(" error code: ") + QString::number(code) + QStringLiteral(" Message: ") +
-                 QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+                 Http::FailureText(code);
 }
 
 size_t cFTP::headerCallback(char* data, size_t size, size_t n, void* self)
@@ -270,7 +271,7 @@ QString badAddressText()
 {
     return QStringLiteral("InternetConnect error code: %1 Message: %2")
         .arg(int(CURLE_URL_MALFORMAT))
-        .arg(QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT)));
+        .arg(Http::FailureText(CURLE_URL_MALFORMAT));
 }
 } // namespace
 

@@ -64,7 +64,7 @@ bool sendAll(int fd, const QByteArray& data)
 // A stream socket of the family connected to the address, or -1.
 int connectedSocket(int family, const sockaddr* addr, socklen_t size)
 {
-    const int fd = ::socket(family, SOCK_STREAM, 0);
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd >= 0 && ::connect(fd, addr, size) == 0)
         return fd;
     if (fd >= 0)
@@ -119,14 +119,15 @@ bool fromClient(Pair& p, const char* data, ssize_t n)
 
 PgProxy::PgProxy()
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    // not inherited by processes the tests start (a server started again must not hold them open)
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
         || ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0
-        || ::pipe(wake_) != 0) {
+        || ::pipe2(wake_, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "the proxy cannot listen on the loopback";
         return;
     }
@@ -154,6 +155,12 @@ void PgProxy::CutAll()
     (void)::write(wake_[1], "c", 1);
     while (cutsDone_ < request)
         std::this_thread::yield();
+}
+
+void PgProxy::Stall(bool stall)
+{
+    stalled_ = stall;
+    (void)::write(wake_[1], "s", 1);
 }
 
 void PgProxy::run()
@@ -192,6 +199,8 @@ void PgProxy::run()
             const bool idle = message.size() > 5 && message[5] == 'I';
             if (idle && ((p.wrote && armed_.exchange(false)) || (p.committed && armedCommit_.exchange(false)))) {
                 ++dropped_;
+                if (onDropped_)
+                    onDropped_();
                 p.close(); // committed on the server; the program never hears of it
                 return false;
             }
@@ -206,10 +215,12 @@ void PgProxy::run()
     char buffer[65536];
     int cutsSeen = 0;
     while (!stop_) {
-        std::vector<pollfd> fds{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        const bool stalled = stalled_;
+        // stalled: only the wake-up pipe is watched (stop, cut, the stall's end)
+        std::vector<pollfd> fds{{stalled ? -1 : listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         for (auto& p : pairs) {
-            fds.push_back({p->client, POLLIN, 0});
-            fds.push_back({p->server, POLLIN, 0});
+            fds.push_back({stalled ? -1 : p->client, POLLIN, 0});
+            fds.push_back({stalled ? -1 : p->server, POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
@@ -254,10 +265,14 @@ void PgProxy::run()
             return false;
         });
         if (fds[0].revents & POLLIN) {
-            const int client = ::accept(listener_, nullptr, nullptr);
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
             ++accepted_;
+            if (narrow_) {
+                const int small = 4096;
+                ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            }
             const int server = refusing_ ? -1 : connectToCluster();
             if (server < 0) {
                 ::close(client);

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -41,6 +42,16 @@ public:
     void Refuse(bool refuse) { refusing_ = refuse; }
     // Connections accepted so far (refused ones included).
     int Connections() const { return accepted_; }
+    // A dead path: while stalled the proxy reads, forwards and accepts nothing and closes nothing;
+    // new connections wait in the listen queue.
+    void Stall(bool stall);
+    // Connections accepted from now on take little of the program's data ahead of the proxy's
+    // reading (a small receive buffer), so that, stalled, what the program sends is soon left
+    // unacknowledged, as on a dead path.
+    void NarrowWindows() { narrow_ = true; }
+    // Runs on the proxy's thread after a reply was swallowed, before the program's side is closed
+    // (a server restart between the commit and the program hearing of the lost connection).
+    void OnDroppedReply(std::function<void()> then) { onDropped_ = std::move(then); }
 
 private:
     struct Loop;
@@ -48,7 +59,8 @@ private:
     int port_ = 0;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> armed_{false}, armedCommit_{false}, refusing_{false}, stop_{false};
+    std::atomic<bool> armed_{false}, armedCommit_{false}, refusing_{false}, stop_{false}, stalled_{false}, narrow_{false};
+    std::function<void()> onDropped_;
     std::atomic<int> dropped_{0}, accepted_{0}, cutRequests_{0}, cutsDone_{0};
     std::thread thread_;
 };

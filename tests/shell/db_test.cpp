@@ -1,6 +1,7 @@
 #include "TestKit.h"
 
 #include "shell/Config.h"
+#include "shell/DbFetch.h"
 #include "shell/Func.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
@@ -224,6 +225,39 @@ void SaveUserWithRight(DbConnection& db, const QString& id, const std::function<
     if (between)
         between();
     db.Query("insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회) values (?, 'frm배차일보', 1)", {id}, nullptr);
+}
+
+// A refusal raised by the database's own functions shows their own message after its code, without
+// the server's report around it (severity, CONTEXT), whether read through the driver or libpq.
+TEST_F(DataLayerTest, RefusalsOfTheDatabaseFunctionsShowTheirOwnMessage)
+{
+    OpenAll();
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜) values ('20261218-9999', '2026-12-18')");
+    Query(companyDb, "create function 마감확인() returns int language plpgsql as $$ "
+                     "begin raise exception '%월은 마감되었습니다.', 11; end $$");
+    struct Case {
+        const char* sql;
+        QVariantList params;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"select usp_배차번호(?) as n", {"2026-12-18"},
+         "에러번호 : 22003\n에러내용 : 2026-12-18의 배차번호가 모두 사용되었습니다."},
+        {"select usp_배차번호(?) as n", {"2026-1-5"}, "에러번호 : 22007\n에러내용 : 배차일자가 올바르지 않습니다: 2026-1-5"},
+        {"select 마감확인() as n", {}, "에러번호 : P0001\n에러내용 : 11월은 마감되었습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ui().messages.clear();
+        EXPECT_FALSE(Runner().Open(gRs1, gCompanyDb, c.sql, c.params));
+        EXPECT_FALSE(Runner().Run(gCompanyDb, [&](DbConnection& db) { FetchColumns(db, c.sql, c.params); }));
+        EXPECT_EQ(ui().Texts(), QStringList({QString::fromUtf8(c.shown), QString::fromUtf8(c.shown)}));
+    }
+    // the report as the server writes it, with the code the driver appends
+    EXPECT_EQ(ServerMessage("ERROR:  11월은 마감되었습니다.\nCONTEXT:  PL/pgSQL function 마감확인() line 1 at RAISE\n(P0001)",
+                            "P0001"),
+              QStringLiteral("11월은 마감되었습니다."));
+    EXPECT_EQ(ServerMessage("오류:  두 줄\n메시지\nDETAIL:  자세히"), QStringLiteral("두 줄\n메시지"));
 }
 
 TEST_F(DataLayerTest, TransactionKilledMidwayIsRerunWholeAfterTheReopen)

@@ -18,11 +18,22 @@
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 
+#include "shell/Config.h"
+#include "shell/ListReload.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include <libpq-fe.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace modMain;
 
@@ -260,6 +271,224 @@ TEST_F(ReconnectTest, ServerStoppedAndStartedAgainForEachDatabase)
     EXPECT_TRUE(Runner().Execute(gCentralDb, "update 거래처 set 담당자명 = '재시작'"));
     EXPECT_EQ(ui().Texts(), QStringList{});
     EXPECT_EQ(Query(centralDb, "select 담당자명 from 거래처").Text("담당자명"), QStringLiteral("재시작"));
+}
+
+// What runs while a connection reopens (a list reload queued meanwhile: it builds its statement in
+// gSqlText and loads into gRs1) cannot change what the interrupted statement runs again: a read gets
+// its own rows in gRs1, a write is done once, with its own values.
+TEST_F(ReconnectTest, ARerunRunsItsOwnStatementWhateverRanWhileItReopened)
+{
+    Query(companyDb, "insert into 기록 (번호, 내용) values (1, '가'), (2, '나'), (3, '다')");
+    QObject pending;
+    int reloads = 0;
+    auto queueReload = [&] {
+        QTimer::singleShot(0, &pending, [&] {
+            gSqlText = "select 번호, 내용 from 기록 where 번호 <> ? order by 번호";
+            EXPECT_TRUE(Runner().Open(gRs1, gCompanyDb, gSqlText, {1}));
+            EXPECT_EQ(gRs1->RecordCount(), 2);
+            ++reloads;
+        });
+    };
+
+    proxy.CutAll();
+    queueReload();
+    gSqlText = "select 내용 from 기록 where 번호 = ?";
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, gSqlText, {2}));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(gRs1->RecordCount(), 1);
+    EXPECT_EQ(gRs1->Text("내용"), QStringLiteral("나"));
+
+    proxy.CutAll();
+    queueReload();
+    gSqlText = "insert into 기록 (번호, 내용) values (?, ?)";
+    EXPECT_TRUE(Runner().Execute(gCompanyDb, gSqlText, {4, QStringLiteral("라")}));
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 기록 where 번호 = 4 and 내용 = '라'").Value("n").toInt(), 1);
+    EXPECT_EQ(Rows(companyDb, "기록"), 4);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+}
+
+// A click and a key that reach a window while a statement reopens its connection wait until the
+// statement is over; the timers run meanwhile.
+TEST_F(ReconnectTest, ClicksAndKeysDuringAReopenWaitUntilTheStatementIsOver)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("저장"));
+    auto* field = new QLineEdit;
+    layout->addWidget(button);
+    layout->addWidget(field);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bool statementOver = false, timerRan = false;
+    QStringList clicks;
+    QObject::connect(button, &QPushButton::clicked, [&] { clicks << (statementOver ? "after" : "during"); });
+    QObject pending;
+    QTimer::singleShot(0, &pending, [&] {
+        timerRan = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A);
+    });
+
+    proxy.CutAll();
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a"));
+    statementOver = true;
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(clicks, QStringList{});
+    EXPECT_EQ(field->text(), "");
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, QStringList{"after"});
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_EQ(ui().Texts(), QStringList{});
+}
+
+// A statement started by a timer while another one reopens, whose connection is lost again, is not
+// reopened inside that reopen: it fails as out of reach with its own message; the first statement
+// then reopens again and is done once.
+TEST_F(ReconnectTest, AStatementThatLosesItsConnectionInsideAReopenDoesNotReopenAgain)
+{
+    QObject pending;
+    bool inner = true;
+    int innerConnections = -1;
+    QTimer::singleShot(0, &pending, [&] {
+        proxy.CutAll(); // the connections just opened are lost again
+        const int before = proxy.Connections();
+        inner = Runner().Execute(gCompanyDb, "insert into 기록 (내용) values ('안')");
+        innerConnections = proxy.Connections() - before;
+    });
+    proxy.CutAll();
+    EXPECT_TRUE(Runner().Execute(gCompanyDb, "insert into 기록 (내용) values ('밖')"));
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(innerConnections, 0);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 기록 where 내용 = '밖'").Value("n").toInt(), 1);
+    EXPECT_EQ(Rows(companyDb, "기록"), 1);
+}
+
+// The server out of reach: the action is told once and its next statement leaves quietly; a reply
+// of the bank relay handled while that message is up is an action of its own and is recorded once
+// the server answers again.
+TEST_F(ReconnectTest, WorkRunningWhileAnotherActionIsToldHasItsOwnMarks)
+{
+    SetMessageLoops(true);
+    struct Off {
+        ~Off() { SetMessageLoops(false); }
+    } off;
+    QObject pending;
+    bool recorded = false;
+    QTimer::singleShot(0, &pending, [&] {
+        proxy.Refuse(false); // the server is back while the message is up
+        recorded = Runner().Execute(gCompanyDb, "insert into 기록 (내용) values ('응답')");
+    });
+    proxy.CutAll();
+    proxy.Refuse(true);
+    EXPECT_FALSE(Runner().Open(gRs1, gCompanyDb, "select 1 as a"));
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 기록 where 내용 = '응답'").Value("n").toInt(), 1);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
+}
+
+// A lost commit reply is always said when the server cannot tell its outcome, also when the reopen
+// finds the company database not to be used any more.
+TEST_F(ReconnectTest, ALostCommitIsToldAlsoWhenTheReopenFindsTheCompanyNotReady)
+{
+    Query(centralDb, "update 거래처 set 회사아이디 = '다른회사'");
+    proxy.DropNextCommittedReply();
+    Runner run;
+    EXPECT_FALSE(run.Execute(gCompanyDb, "insert into 기록 (내용) values ('한번')"));
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_EQ(gCompanyDbReady, 0);
+    EXPECT_TRUE(run.OutcomeUnknown());
+    EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
+    EXPECT_EQ(Rows(companyDb, "기록"), 1);
+}
+
+// The old backend still commits when the program has reopened and asks: the write is not run again
+// and the user is told; the row the old backend commits is the only one.
+TEST_F(ReconnectTest, ACommitStillRunningOnTheOldBackendIsNeverRerunAndTheUserIsTold)
+{
+    Query(companyDb, "create function 느린확정() returns trigger language plpgsql as $$ "
+                     "begin perform pg_sleep(3); return null; end $$");
+    Query(companyDb, "create constraint trigger 느린확정 after insert on 기록 deferrable initially deferred "
+                     "for each row execute function 느린확정()");
+    std::thread cut([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800)); // inside the commit
+        proxy.CutAll();
+    });
+    Runner run;
+    EXPECT_FALSE(run.Execute(gCompanyDb, "insert into 기록 (내용) values ('한번')"));
+    cut.join();
+    EXPECT_TRUE(run.OutcomeUnknown());
+    EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(companyDb, "기록"), 1, 10000);
+    QTest::qWait(300);
+    EXPECT_EQ(Rows(companyDb, "기록"), 1);
+}
+
+// The reply to a commit lost and the server stopped and started again before the program reopens:
+// the server tells the write was committed, so it is done, once, without a word.
+TEST_F(ReconnectTest, ACommitWhoseReplyWasLostAcrossAServerRestartIsSettledAsDone)
+{
+    proxy.OnDroppedReply([] {
+        TestCluster::StopServer();
+        TestCluster::StartServer();
+    });
+    proxy.DropNextCommittedReply();
+    Runner run;
+    EXPECT_TRUE(run.Execute(gCompanyDb, "insert into 기록 (내용) values ('한번')"));
+    EXPECT_EQ(proxy.DroppedReplies(), 1);
+    EXPECT_FALSE(run.OutcomeUnknown());
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Rows(companyDb, "기록"), 1);
+    proxy.OnDroppedReply({});
+}
+
+// Every connection carries keepalives and a user time-out (the shipped values here); with small
+// ones a statement on a path that went dead without a reset fails within them, the reopen gives up
+// after its connect time-out with the pattern's message, and the next action after the path is
+// back works.
+TEST_F(ReconnectTest, AStatementOnADeadPathFailsWithinTheLimit)
+{
+    for (DbConnectionPtr* conn : {&gCentralDb, &gVacsDb, &gCompanyDb}) {
+        PQconninfoOption* options = PQconninfo((*conn)->NativeHandle());
+        ASSERT_TRUE(options);
+        QMap<QString, QString> set;
+        for (PQconninfoOption* o = options; o->keyword; ++o)
+            if (o->val)
+                set[o->keyword] = o->val;
+        PQconninfoFree(options);
+        EXPECT_EQ(set.value("keepalives"), "1");
+        EXPECT_EQ(set.value("keepalives_idle"), "10");
+        EXPECT_EQ(set.value("keepalives_interval"), "5");
+        EXPECT_EQ(set.value("keepalives_count"), "3");
+        EXPECT_EQ(set.value("tcp_user_timeout"), "30000");
+    }
+
+    for (const char* key : {"db/keepalives_idle", "db/keepalives_interval", "db/keepalives_count",
+                            "db/tcp_user_timeout", "db/connect_timeout"})
+        Config::SetOverride(key, "2");
+    proxy.NarrowWindows();
+    proxy.CutAll(); // the next statement reopens with them
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a")) << ui().Texts().join("|").toStdString();
+
+    proxy.Stall(true);
+    QElapsedTimer took;
+    took.start();
+    // what the program sends stays unacknowledged (a statement larger than the buffers on the way)
+    const QString large(12 * 1024 * 1024, QChar('x'));
+    EXPECT_FALSE(Runner().Open(gRs1, gCompanyDb, "select length('" + large + "') as n"));
+    EXPECT_LT(took.elapsed(), 20000);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709\n에러내용 : ")));
+
+    proxy.Stall(false);
+    NextAction();
+    ui().messages.clear();
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select length(?) as n", {QStringLiteral("다시")}));
+    EXPECT_EQ(gRs1->Number("n"), 2);
+    EXPECT_EQ(ui().Texts(), QStringList{});
 }
 
 // ---------------------------------------------------------------- windows

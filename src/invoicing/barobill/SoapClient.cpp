@@ -2,6 +2,7 @@
 
 #include "invoicing/barobill/SoapXml.h"
 #include "shell/Config.h"
+#include "shell/Http.h"
 #include "shell/Vb.h"
 
 #include <QUrl>
@@ -61,7 +62,7 @@ Transfer Perform(const QString& url, const QByteArray* body, const QString& soap
     Transfer t;
     CURL* c = curl_easy_init();
     if (!c) {
-        t.error = QStringLiteral("인터넷 연결을 열 수 없습니다.");
+        t.error = Http::FailureText(CURLE_FAILED_INIT);
         return t;
     }
     const QByteArray u = url.toUtf8();
@@ -93,7 +94,7 @@ Transfer Perform(const QString& url, const QByteArray* body, const QString& soap
         t.ok = true;
         curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &t.status);
     } else {
-        t.error = QString::fromUtf8(curl_easy_strerror(code));
+        t.error = Http::FailureText(code);
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);
