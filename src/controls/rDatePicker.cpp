@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
 namespace {
@@ -139,6 +140,41 @@ rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
             Change();
     });
     new TypedDate(*this);
+    fitWidth();
+}
+
+int rDatePicker::DateEditWidth(const QDateEdit& edit)
+{
+    const QFontMetrics fm(edit.font());
+    QChar widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest))
+            widest = QChar(d);
+    const QString date = QString(4, widest) + u'-' + QString(2, widest) + u'-' + QString(2, widest);
+    // the line edit keeps 2 pixels each side and one for the caret
+    const int text = fm.horizontalAdvance(date) + 2 * 2 + 1;
+    // the frame and the drop-down button around the text field, as the style lays them out
+    QStyleOptionComboBox option;
+    option.initFrom(&edit);
+    option.editable = true;
+    option.frame = true;
+    option.rect = QRect(0, 0, 400, std::max(edit.height(), fm.height() + 6));
+    const QRect field = edit.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &edit);
+    return text + option.rect.width() - field.width();
+}
+
+void rDatePicker::fitWidth()
+{
+    edit->setMinimumWidth(DateEditWidth(*edit));
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    setMinimumWidth(check->sizeHint().width() + row->spacing() + edit->minimumWidth());
+}
+
+void rDatePicker::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        fitWidth();
 }
 
 bool rDatePicker::HasDate() const { return check->isChecked(); }

@@ -8,6 +8,8 @@
 //   Value                 the Text as a statement parameter: null for no date
 //   Enabled               input on or off for the whole control
 // Event: Change, after the held date (or whether one is held) changed.
+// The box is never narrower than the widest date in its font needs ("2888-08-28" for a font whose 8
+// is its widest digit): a narrower geometry is taken as that minimum.
 #include "controls/Events.h"
 
 #include <QDate>
@@ -36,4 +38,14 @@ public:
 
     QCheckBox* check = nullptr;
     QDateEdit* edit = nullptr;
+
+    // The width a date edit with a drop-down calendar needs to show every "yyyy-MM-dd" date whole in
+    // its font.
+    static int DateEditWidth(const QDateEdit& edit);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void fitWidth();
 };

@@ -32,13 +32,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <limits>
@@ -93,6 +96,66 @@ QString WeightText(double w)
     if (w == std::trunc(w) && std::fabs(w) < 1e15)
         return QString::number(static_cast<long long>(w));
     return QString::number(w, 'f', 4).remove(QRegularExpression("0+$"));
+}
+
+// A stored width entry in twips; false when it is no number.
+bool StoredWidth(const QStringList& widths, int col, double& twips)
+{
+    bool number = false;
+    twips = col >= 1 && col <= widths.size() ? widths[col - 1].trimmed().toDouble(&number) : 0;
+    return number;
+}
+
+// While it lives the statement grid has the layout's stored widths, so that the preview, the
+// printout and the page pictures lay out the columns as stored whatever the screen shows; the
+// screen's widths come back afterwards. The grid is not redrawn meanwhile.
+class PrintedColumns {
+public:
+    PrintedColumns(Spread& grid, const QStringList& widths) : grid_(grid), redraw_(grid.ReDraw()), unit_(grid.UnitType())
+    {
+        grid.SetReDraw(false);
+        for (int c = 1; c <= grid.MaxCols(); ++c) {
+            double twips;
+            if (!StoredWidth(widths, c, twips))
+                continue;
+            grid.SetUnitType(0);
+            shown_.emplace_back(c, grid.ColWidth(c));
+            grid.SetUnitType(2);
+            grid.SetColWidth(c, twips);
+        }
+        grid.SetUnitType(unit_);
+    }
+    ~PrintedColumns()
+    {
+        grid_.SetUnitType(0);
+        for (const auto& [c, width] : shown_)
+            if (c <= grid_.MaxCols())
+                grid_.SetColWidth(c, width);
+        grid_.SetUnitType(unit_);
+        grid_.SetReDraw(redraw_);
+    }
+    PrintedColumns(const PrintedColumns&) = delete;
+    PrintedColumns& operator=(const PrintedColumns&) = delete;
+
+private:
+    Spread& grid_;
+    const bool redraw_;
+    const int unit_;
+    std::vector<std::pair<int, double>> shown_;
+};
+
+// The widest texts of a column by a rough measure (a letter beyond ASCII counts two) are the ones
+// measured in their fonts; this many at most.
+constexpr int kMeasured = 64;
+// A cell's text is drawn 2 pixels in from each side, and the grid line takes one more.
+constexpr int kCellPadding = 6;
+
+int RoughWidth(const QString& t)
+{
+    int w = int(t.size());
+    for (QChar ch : t)
+        w += ch.unicode() >= 0x80;
+    return w;
 }
 
 } // namespace
@@ -201,7 +264,7 @@ frm거래명세서::frm거래명세서(QWidget* parent) : QWidget(parent)
     sp->SetUserResizeCol(1);
     sp->Block(-1, -1, -1, -1).SetLock(true);
     sp->DblClick = [this](int c, int r) { sp_DblClick(c, r); };
-    sp->ColWidthChange = [this](int, int) { SaveColumnWidths(); };
+    sp->ColWidthChange = [this](int col, int) { SaveColumnWidths(col); };
     sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
 
     modSpdSearch::TypeAhead o;
@@ -431,7 +494,64 @@ void frm거래명세서::QueryStatement()
         return;
     sp->SetReDraw(false);
     fillFromFetch(rows, items);
+    fitColumns();
     sp->SetReDraw(true);
+}
+
+void frm거래명세서::fitColumns()
+{
+    const SpreadData& d = sp->Data();
+    const int rows = sp->MaxRows();
+    const int unit = sp->UnitType();
+    sp->SetUnitType(2);
+    for (int c = 1; c <= sp->MaxCols(); ++c) {
+        double base;
+        if (!StoredWidth(printedWidths_, c, base))
+            base = sp->ColWidth(c);
+        if (base <= 0 || sp->ColHidden(c))
+            continue;
+        int need = sp->horizontalHeader()->sectionSizeHint(c - 1);
+        // the texts without blanks, the widest first
+        const CellFormat colFormat = d.Format(c, -1);
+        std::vector<std::pair<int, int>> rough; // rough width, row (0: the totals bar)
+        int widest = 0;
+        auto consider = [&](int row, const QString& text) {
+            if (text.isEmpty() || HasSpace(text))
+                return;
+            const int w = RoughWidth(text);
+            if (w + 3 < widest)
+                return;
+            widest = std::max(widest, w);
+            rough.emplace_back(w, row);
+        };
+        for (int r = 1; r <= rows; ++r) {
+            const SpreadData::Row& row = d.RowAt(r);
+            consider(r, d.Display(c, r, row.style < 0 && row.styles.empty() ? colFormat : d.Format(c, r)));
+        }
+        if (c <= spb->MaxCols() && spb->MaxRows() >= 1)
+            consider(0, spb->Data().Display(c, 1));
+        std::sort(rough.begin(), rough.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QSet<QString> measured;
+        for (const auto& [w, r] : rough) {
+            if (w + 3 < widest || measured.size() >= kMeasured)
+                break;
+            const Spread& grid = r == 0 ? *spb : *sp;
+            const int row = r == 0 ? 1 : r;
+            const CellFormat f = grid.Data().Format(c, row);
+            const QString text = grid.Data().Display(c, row, f);
+            if (measured.contains(text + QChar(f.bold ? '1' : '0')))
+                continue;
+            measured.insert(text + QChar(f.bold ? '1' : '0'));
+            QFont font = f.font;
+            font.setBold(f.bold);
+            need = std::max(need, int(std::ceil(QFontMetricsF(font, grid.viewport()).horizontalAdvance(text))) + kCellPadding);
+        }
+        const double width = std::max(base, Vb::Twips(need));
+        if (std::abs(width - sp->ColWidth(c)) >= 1)
+            sp->SetColWidth(c, width);
+    }
+    sp->SetUnitType(unit);
+    modSpread::SetupTotalsBar(*sp, *spb);
 }
 
 void frm거래명세서::fillFromFetch(const ColumnResult& rows, const QStringList& items)
@@ -596,6 +716,7 @@ void frm거래명세서::sp_DblClick(int col, int row)
             sp->SetText(i + 1, row, 배차추가항목(short(Vb::Val(items[i]))));
     }
     modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
+    fitColumns();
 }
 
 // ---- layouts ----
@@ -637,13 +758,19 @@ void frm거래명세서::cboReport_Click()
     modINI::WriteIniValue(QStringLiteral("옵션"), QStringLiteral("명세서출력폼"), title, gSettingIniPath);
     sp->SetMaxRows(0);
     sp->SetMaxCols(0);
-    if (!title.isEmpty())
-        GridLayouts::Apply(*sp, kKind, title);
+    printedWidths_.clear();
+    GridLayouts::Layout layout;
+    bool found = false;
+    if (!title.isEmpty() && GridLayouts::Fetch(kKind, title, layout, found) && found) {
+        GridLayouts::BuildColumns(*sp, layout);
+        printedWidths_ = GridLayouts::Entries(layout.widths);
+    }
     modSpread::SetupTotalsBar(*sp, *spb);
     if (spb->MaxRows() < 1)
         spb->SetMaxRows(1);
     for (int c = 1; c <= spb->MaxCols(); ++c)
         spb->SetText(c, 1, QString());
+    fitColumns(); // the headers
 }
 
 void frm거래명세서::AddPrintForm()
@@ -688,9 +815,18 @@ void frm거래명세서::DeletePrintForm()
     }
 }
 
-void frm거래명세서::SaveColumnWidths()
+void frm거래명세서::SaveColumnWidths(int col)
 {
-    GridLayouts::SaveWidths(*sp, kKind, cboReport->currentText().trimmed());
+    if (col >= 1 && col <= sp->MaxCols()) {
+        const int unit = sp->UnitType();
+        sp->SetUnitType(2);
+        // a column the stored list lacks keeps the width it shows
+        for (int c = int(printedWidths_.size()) + 1; c <= sp->MaxCols(); ++c)
+            printedWidths_ << QString::number(qRound(sp->ColWidth(c)));
+        printedWidths_[col - 1] = QString::number(qRound(sp->ColWidth(col)));
+        sp->SetUnitType(unit);
+        GridLayouts::SaveWidthList(kKind, cboReport->currentText().trimmed(), GridLayouts::Join(printedWidths_));
+    }
     modSpread::SetupTotalsBar(*sp, *spb);
 }
 
@@ -705,6 +841,7 @@ void frm거래명세서::인쇄(const QString& sCheck)
         return;
     }
     StatementPrint::Fill(*this);
+    PrintedColumns printed(*sp, printedWidths_);
     if (sCheck == QStringLiteral("fax")) {
         modPrint::PrintTransactionStatement(modPrint::Printer(), 1, StatementPrint::View(), *sp, StatementPrint::Sales(),
                                             StatementPrint::Current().weightText, QStringLiteral("fax"), 0, false);
@@ -731,6 +868,7 @@ void frm거래명세서::RenderPagesToJpeg()
     pageFolder_ = QDir(ProgramFolder()).filePath("temp");
     QDir().mkpath(pageFolder_);
     deleteOwnPages();
+    PrintedColumns printed(*sp, printedWidths_);
     cJpeg jpeg;
     for (int n = 1; n <= pages; ++n) {
         // The main window's picture box: 11820 x 15780 twips.

@@ -74,7 +74,12 @@ public:
     void AddPrintForm();
     void EditPrintForm();
     void DeletePrintForm();
-    void SaveColumnWidths();
+    // After the user resized column col: the layout's stored width of that column becomes its new
+    // width; the other columns keep their stored (printed) widths.
+    void SaveColumnWidths(int col);
+    // The applied layout's column widths as stored, in twips: what the statement prints with. The
+    // grid on screen may show a column wider, to hold its values.
+    QStringList PrintedWidths() const { return printedWidths_; }
 
     // ---- state ----
     short noEvents = 0;
@@ -114,6 +119,9 @@ private:
     void takeClient(const QString& name);
     QSize clientSize() const;
     void deleteOwnPages() const;
+    // Widens the columns on screen that cannot hold their texts (figures, words); texts of several
+    // words may run out of their cells.
+    void fitColumns();
 
     std::array<QString, 31> items_;
     // The order list of the layout last read, kept until the grid is built again or a layout is
@@ -121,6 +129,7 @@ private:
     QString keptTitle_;
     QStringList keptItems_;
     bool layoutKept_ = false;
+    QStringList printedWidths_;
     QString attachments_, pageFolder_;
     bool shown_ = false;
 };

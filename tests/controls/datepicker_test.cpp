@@ -145,3 +145,37 @@ TEST_F(DatePickerTest, TypedDigitsMakeTheDateAndADateThatDoesNotExistIsRefused)
     EXPECT_EQ(picker->Text(), "2027-02-03");
     EXPECT_TRUE(ui().messages.empty());
 }
+
+TEST_F(DatePickerTest, TheWidestDateShowsWholeInAGeometryTooNarrowForIt)
+{
+    // the window's font set before or after the box was made, boxes as narrow as the windows place them
+    struct Case {
+        const char* family;
+        double points;
+        bool fontFirst;
+        int width;
+    };
+    const Case cases[] = {{"NanumGothic", 9, false, 97}, {"NanumGothic", 9, true, 60},
+                          {"NanumGothic", 12, false, 119}, {"DejaVu Sans", 9, true, 97}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.points << " " << c.width);
+        auto* box = c.fontFirst ? nullptr : new rDatePicker(form.get());
+        QFont f(QString::fromUtf8(c.family));
+        f.setPointSizeF(c.points);
+        form->setFont(f);
+        if (!box)
+            box = new rDatePicker(form.get());
+        box->SetDate(QDate(2026, 12, 28));
+        form->show();
+        box->show();
+        box->setGeometry(10, 10, c.width, 23);
+        QApplication::processEvents();
+        const QLineEdit* line = box->edit->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->displayText(), "2026-12-28");
+        // the line edit draws its text 2 pixels in from each side
+        EXPECT_LE(line->fontMetrics().horizontalAdvance("2026-12-28"), line->width() - 4)
+            << "box " << box->width() << " edit " << box->edit->width() << " line " << line->width();
+        delete box;
+    }
+}

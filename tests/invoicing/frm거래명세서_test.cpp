@@ -23,6 +23,7 @@
 #include "printing/FaxPages.h"
 #include "printing/pop출력범위설정.h"
 #include "shell/Func.h"
+#include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "util/frmProg.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -231,7 +233,7 @@ TEST_F(StatementWindowTest, LayoutsPerUserWidthsAndCsv)
     win->sp->SetUnitType(2);
     win->sp->SetColWidth(2, 2000);
     win->sp->SetUnitType(0);
-    win->SaveColumnWidths();
+    win->SaveColumnWidths(2);
     Recordset w = Query(companyDb, "select 길이배열 from 출력폼 where 사용자 = 'kim' and 제목 = '짧은양식'");
     EXPECT_EQ(w.Text("길이배열"), "1000,2000,");
 
@@ -351,6 +353,78 @@ TEST_F(StatementWindowTest, PrintedStatementReadsBack)
     ASSERT_EQ(pages.size(), 1);
     for (const char* t : {"2026-12-01", "2026-12-02", "100,000", "150,000", "가나상사(주)"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(t))) << t;
+}
+
+// The screen widens a column that cannot hold its values; the layout's stored widths stay what the
+// statement prints with, and a user's resize stores that one column's width only.
+TEST_F(StatementWindowTest, ScreenColumnsHoldTheirValuesAndThePrintedLayoutStaysAsStored)
+{
+    const QString widths = "700,600,900,";
+    Query(companyDb, "update 출력폼 set 순서배열 = '1,2,15,', 길이배열 = ? where 사용자 = 'kim'", {widths});
+    dispatch("20261228-0001", "2026-12-28", "가나상사", "", 1250000, 0, 0);
+    dispatch("20261228-0002", "2026-12-28", "가나상사", "", 3000000, 0, 0);
+    win->LoadPrintFormList("기본출력폼");
+    takeClient();
+    win->sp->viewport()->repaint();
+    win->spb->viewport()->repaint();
+    QApplication::processEvents();
+    auto stored = [&] {
+        return Query(companyDb, "select 길이배열 from 출력폼 where 사용자 = 'kim'").Text("길이배열");
+    };
+    EXPECT_EQ(stored(), widths);
+    EXPECT_EQ(win->PrintedWidths(), (QStringList{"700", "600", "900"}));
+
+    // every cell whole, at its font's own size
+    auto wholeAtItsSize = [](Spread& grid, int c, int r) {
+        const DrawnCell drawn = PaintCell(grid, c, r);
+        const QString shown = grid.model()->index(r - 1, c - 1).data().toString();
+        bool full = !drawn.runs.empty();
+        for (const DrawnText& t : drawn.runs)
+            full = full && t.font.pointSizeF() == grid.Format(c, r).font.pointSizeF();
+        return drawn.Fits() && full && drawn.Text() == shown;
+    };
+    ASSERT_EQ(win->sp->MaxRows(), 2);
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_TRUE(wholeAtItsSize(*win->sp, c, r)) << c << "," << r << " " << win->sp->GetText(c, r).toStdString();
+    EXPECT_EQ(win->spb->GetText(3, 1), "4,250,000");
+    EXPECT_TRUE(wholeAtItsSize(*win->spb, 3, 1));
+    EXPECT_EQ(win->spb->columnWidth(1), win->sp->columnWidth(1)); // the totals bar under its columns
+
+    // The printout: the rulings after columns 1 and 2 stand the second column's stored width apart
+    // (twips at the printer's 600 dots per inch).
+    {
+        PrintTrace trace;
+        win->인쇄("fax");
+        std::vector<double> rulings;
+        for (const DrawOp& op : trace.ops)
+            if (op.kind == DrawOp::Line && op.page == 1 && std::abs(op.p1.x() - op.p2.x()) < 0.5
+                && std::abs(op.p2.y() - op.p1.y()) > 3000)
+                rulings.push_back(op.p1.x());
+        std::sort(rulings.begin(), rulings.end());
+        rulings.erase(std::unique(rulings.begin(), rulings.end()), rulings.end());
+        bool apart = false;
+        for (size_t i = 1; i < rulings.size(); ++i)
+            apart = apart || std::abs(rulings[i] - rulings[i - 1] - 600 * 600.0 / 1440) < 1.5;
+        EXPECT_TRUE(apart) << testing::PrintToString(rulings);
+    }
+    EXPECT_EQ(stored(), widths);
+    EXPECT_TRUE(wholeAtItsSize(*win->sp, 1, 1)); // the screen's widths are back
+
+    // The user drags the second column's edge: only its stored width changes.
+    QHeaderView* header = win->sp->horizontalHeader();
+    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 45, y), header->viewport()->mapToGlobal(QPointF(edge + 45, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 45, y));
+    QApplication::processEvents();
+    const int second = qRound(Vb::Twips(header->sectionSize(1)));
+    EXPECT_GT(second, 600);
+    EXPECT_EQ(stored(), QStringLiteral("700,%1,900,").arg(second));
+    EXPECT_EQ(win->PrintedWidths(), (QStringList{"700", QString::number(second), "900"}));
 }
 
 class StatementMailTest : public WithMailServer<StatementWindowTest> {};
