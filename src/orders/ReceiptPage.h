@@ -3,6 +3,7 @@
 // path segment, fetched with the form content-type header and never from or into a cache.
 #include <QString>
 
+class QWidget;
 class WebView;
 
 namespace ReceiptPage {

@@ -1,5 +1,7 @@
 #include "shell/Formats.h"
 
+#include <QStringList>
+
 namespace Formats {
 
 namespace {
