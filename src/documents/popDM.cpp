@@ -57,9 +57,11 @@ void MeasurePrinter(QPageLayout::Orientation orientation, float& left, float& to
     PrintSurface& pr = modPrint::Printer();
     const QString name = modPrint::CurrentPrinterName();
     if (name == modPrint::kPdfPrinterName || QPrinterInfo::printerInfo(name).isNull()) {
+        // The PDF file target leaves a printer's margins on every side.
         const QSizeF page = pr.PageSize().size(QPageSize::Millimeter);
-        left = top = 0;
-        width = float(orientation == QPageLayout::Landscape ? page.height() : page.width());
+        const double margin = name == modPrint::kPdfPrinterName ? modPrint::kPdfMarginMm : 0;
+        left = top = float(margin);
+        width = float((orientation == QPageLayout::Landscape ? page.height() : page.width()) - 2 * margin);
         return;
     }
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);

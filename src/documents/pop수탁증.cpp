@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using Vbc::Px;
 
 namespace {
@@ -112,7 +114,9 @@ void DrawCaptions(PrintSurface& pr, double d)
     pr.SetFontBold(false);
     PrintAt(pr, 7.0 + d, 7.0, QStringLiteral("[별지 제29호서식]"));
     PrintAt(pr, 7.0 + d, 181.0, QStringLiteral("33331-40511일") + Blanks(65) + QStringLiteral("210㎜×297㎜"));
-    PrintAt(pr, 7.0 + d, 183.5, QStringLiteral("97.12.30 승인") + Blanks(60) + QStringLiteral("(신문용지 54g/㎡)"));
+    // The second footer line right under the first (2.5 mm is less than a line of 8 points).
+    PrintAt(pr, 7.0 + d, std::max(183.5, 181.0 + pr.TextHeight()),
+            QStringLiteral("97.12.30 승인") + Blanks(60) + QStringLiteral("(신문용지 54g/㎡)"));
 
     pr.SetFontName(QStringLiteral("바탕체"));
     pr.SetFontSize(14);

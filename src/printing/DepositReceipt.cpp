@@ -183,11 +183,12 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
             // The boxes end a gap before the ruling right of them (the 성명 and 종목 captions at 49.5, the
             // block's edge at 88); the representative ends before the seal's "인" at 82.
             const double gap = FormText::kCellGap;
-            b.cell(24, 88 - gap, 24.6, gRs2->Text(QStringLiteral("사업자번호")), 0, Prn::Fit::Shrink);
+            b.cell(24, 88 - gap, 24.6, gRs2->Text(QStringLiteral("사업자번호")), 0, Prn::Field::Amount);
             b.box(gRs2->Text(QStringLiteral("사용자상호")), 24, 30, 49.5 - gap - 24, 8, 0);
             b.box(gRs2->Text(QStringLiteral("주소1")) + " " + gRs2->Text(QStringLiteral("주소2")), 24, 38, 62, 8, 0);
             b.box(gRs2->Text(QStringLiteral("업태")), 24, 46, 49.5 - gap - 24, 8, 0);
-            b.cell(54.5, 82 - gap, 32.55, gRs2->Text(QStringLiteral("대표자명")), 0, Prn::Fit::Shrink);
+            target.PrintInCellOrBox(gRs2->Text(QStringLiteral("대표자명")), x0 + 54.5, x0 + 82 - gap, y0 + 32.55,
+                                    QRectF(x0 + 54.5, y0 + 30, 82 - gap - 54.5, 8), 0, Prn::Field::Name, gap);
             b.box(gRs2->Text(QStringLiteral("종목")), 54.5, 46, 88 - gap - 54.5, 8, 0);
         }
         if (gRs2)

@@ -43,8 +43,10 @@ inline bool LooksNumeric(const QString& s)
     static const QRegularExpression re(QStringLiteral("^[-+]?\\d[\\d,./:\\- ]*\\s*[^\\s\\d]{0,2}$"));
     return re.match(s.trimmed()).hasMatch();
 }
-// How a value fits its cell: numbers shrink, other texts shrink a little and are cut.
-inline Prn::Fit FitOf(const QString& s) { return LooksNumeric(s) ? Prn::Fit::Shrink : Prn::Fit::ShrinkThenCut; }
+// The kind of a value whose kind its place does not tell: a number, or free text.
+inline Prn::Field KindOf(const QString& s) { return LooksNumeric(s) ? Prn::Field::Amount : Prn::Field::FreeText; }
+// How such a value fits its cell (the rule of its kind).
+inline Prn::Fit FitOf(const QString& s) { return Prn::FitOf(KindOf(s)); }
 
 // The gap kept between a text and the ruling of its cell, in millimetres.
 constexpr double kCellGap = 0.3;
@@ -62,9 +64,9 @@ struct Origin {
         t.Print(s, true);
     }
     // One line inside the cell from left to right, its top at y (PrintSurface::PrintInCell).
-    QString cell(double left, double right, double y, const QString& s, short align, Prn::Fit fit)
+    QString cell(double left, double right, double y, const QString& s, short align, Prn::Field kind)
     {
-        return t.PrintInCell(s, x0 + left, x0 + right, y0 + y, align, fit);
+        return t.PrintInCell(s, x0 + left, x0 + right, y0 + y, align, kind);
     }
     void font(const QString& name, double size, bool bold = false)
     {

@@ -38,6 +38,7 @@ struct CellPainter {
     QPen gridPen;
     std::vector<std::unique_ptr<CellFont>> fonts;
     const CellFont* current = nullptr; // the font set on the painter, if any
+    std::function<void(const QPointF&, const QPointF&)> ruled;
 
     const CellFont& FontOf(const ReportFont& f)
     {
@@ -108,6 +109,12 @@ struct CellPainter {
             p.setPen(gridPen);
             p.setBrush(Qt::NoBrush);
             p.drawRect(r);
+            if (ruled) {
+                ruled(r.topLeft(), r.topRight());
+                ruled(r.topRight(), r.bottomRight());
+                ruled(r.bottomRight(), r.bottomLeft());
+                ruled(r.bottomLeft(), r.topLeft());
+            }
         }
         if (!cell || (cell->text.isEmpty() && !cell->checkBox))
             return;
@@ -220,7 +227,8 @@ bool PrintGrid::PrintSheet(PrintSurface& surface) const
         QPainter* p = surface.Painter();
         if (!p)
             break;
-        layout.Paint(*p, page, surface.Dpi() / 1440.0);
+        layout.Paint(*p, page, surface.Dpi() / 1440.0,
+                     [&](const QPointF& a, const QPointF& b) { surface.TraceRule(a, b); });
         any = true;
     }
     return surface.EndDoc();
@@ -283,7 +291,8 @@ std::pair<int, int> GridReportLayout::RowsOfPage(int page) const
     return pages_[static_cast<size_t>(page - 1)];
 }
 
-void GridReportLayout::Paint(QPainter& p, int page, double k) const
+void GridReportLayout::Paint(QPainter& p, int page, double k,
+                             const std::function<void(const QPointF&, const QPointF&)>& ruled) const
 {
     const ReportTable& t = grid_.Sheet;
     const int count = PageCount();
@@ -294,7 +303,7 @@ void GridReportLayout::Paint(QPainter& p, int page, double k) const
 
     QPen gridPen(t.GridColor());
     gridPen.setWidthF(std::max(1.0, 10 * k));
-    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr};
+    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr, ruled};
     const QColor headerFill(0xF0, 0xF0, 0xF0);
     const double rowHeader = t.RowHeaderWidthTwips() * scale_;
     // Left edges of the printed columns, and the width of a span of printed columns.

@@ -17,8 +17,10 @@
 #include "printing/PrintMarkup.h"
 #include "printing/ReportTable.h"
 
+#include <QPointF>
 #include <QSizeF>
 
+#include <functional>
 #include <vector>
 
 class PrintSurface;
@@ -56,8 +58,10 @@ public:
     std::pair<int, int> RowsOfPage(int page) const;
     double Scale() const { return scale_; }
     QSizeF PageTwips() const { return page_; }
-    // Draws one page (1-based); pxPerTwip maps twips onto the painter's device.
-    void Paint(QPainter& painter, int page, double pxPerTwip) const;
+    // Draws one page (1-based); pxPerTwip maps twips onto the painter's device. ruled, when given, is told
+    // every grid line drawn (device pixels).
+    void Paint(QPainter& painter, int page, double pxPerTwip,
+               const std::function<void(const QPointF&, const QPointF&)>& ruled = {}) const;
 
 private:
     const PrintGrid& grid_;

@@ -134,7 +134,11 @@ void DrawWrapped(QPainter& painter, const QRectF& rect, int hAlign, const QStrin
     for (const WrappedLine& l : lines) {
         if (&l != &lines.front() && l.bottom > rect.height() + 0.5)
             break;
-        DrawRun(painter, QPointF(rect.left() + l.left, rect.top() + l.baseline), l.text, font);
+        // The blanks a line breaks after are no text: no underline or strikethrough runs under them.
+        QString run = l.text;
+        while (!run.isEmpty() && run.back().isSpace())
+            run.chop(1);
+        DrawRun(painter, QPointF(rect.left() + l.left, rect.top() + l.baseline), run, font);
     }
     painter.restore();
 }

@@ -37,6 +37,10 @@ public:
         printer_.setPageOrientation(orientation);
     }
     QSizeF printableSize() const override { return printer_.pageRect(QPrinter::DevicePixel).size(); }
+    QPointF printableOrigin() const override
+    {
+        return printer_.pageRect(QPrinter::DevicePixel).topLeft() - printer_.paperRect(QPrinter::DevicePixel).topLeft();
+    }
     double dpi() const override { return printer_.resolution(); }
 
 private:
@@ -45,13 +49,14 @@ private:
 
 class PdfPageDevice : public PageDevice {
 public:
-    PdfPageDevice(const QString& path, double dpi)
+    PdfPageDevice(const QString& path, double dpi, double marginMm)
         : path_(path)
+        , margins_(marginMm, marginMm, marginMm, marginMm)
         , writer_(path)
     {
         writer_.setResolution(static_cast<int>(dpi));
         writer_.setCreator(QStringLiteral("Velquen"));
-        writer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        writer_.setPageMargins(margins_, QPageLayout::Millimeter);
     }
     QPaintDevice* paintDevice() override { return &writer_; }
     bool newPage() override { return writer_.newPage(); }
@@ -64,16 +69,21 @@ public:
     {
         writer_.setPageSize(size);
         writer_.setPageOrientation(orientation);
-        writer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        writer_.setPageMargins(margins_, QPageLayout::Millimeter);
     }
     QSizeF printableSize() const override
     {
         return writer_.pageLayout().paintRectPixels(writer_.resolution()).size();
     }
+    QPointF printableOrigin() const override
+    {
+        return writer_.pageLayout().paintRectPixels(writer_.resolution()).topLeft();
+    }
     double dpi() const override { return writer_.resolution(); }
 
 private:
     QString path_;
+    QMarginsF margins_;
     QPdfWriter writer_;
 };
 
@@ -253,7 +263,17 @@ DrawOp PrintSurface::traced(DrawOp::Kind kind) const
     op.strikethru = fontStrikethru_;
     op.penWidth = drawWidth_;
     op.penStyle = drawStyle_;
+    if (device_)
+        op.origin = device_->printableOrigin();
     return op;
+}
+
+void PrintSurface::TraceRule(const QPointF& a, const QPointF& b)
+{
+    DrawOp op = traced(DrawOp::Line);
+    op.p1 = a;
+    op.p2 = b;
+    trace(op);
 }
 
 double PrintSurface::TextWidth(const QString& text) const
@@ -328,7 +348,9 @@ void PrintSurface::Print(const QString& text, bool lineEnd)
     const QFont f = CurrentFont();
     QFontMetricsF fm(f, device().paintDevice());
     const double advance = PrintFonts::Advance(f, device().paintDevice(), text);
-    if (!text.isEmpty() && ensurePage()) {
+    // Blanks alone start the job but draw nothing: an underlined or struck blank is a stray stroke.
+    const bool blank = text.trimmed().isEmpty();
+    if (!text.isEmpty() && ensurePage() && !blank) {
         paintText(QPointF(xPx_, yPx_), text, f);
         DrawOp op = traced(DrawOp::Text);
         op.p1 = QPointF(xPx_, yPx_);
@@ -346,16 +368,70 @@ void PrintSurface::Print(const QString& text, bool lineEnd)
 
 double PrintSurface::FittingFontSize(const QString& text, double width)
 {
-    const double start = fontSize_;
+    const double start = fontSize_, floor = FloorSize();
     double size = start;
     if (text.isEmpty() || width <= 0)
         return size;
-    for (int i = 0; i < 60 && TextWidth(text) > width && size > 1.0; ++i) {
-        size = std::max(1.0, std::min(size * 0.98, size * width / TextWidth(text)));
+    for (int i = 0; i < 60 && TextWidth(text) > width && size > floor; ++i) {
+        size = std::max(floor, std::min(size * 0.98, size * width / TextWidth(text)));
         fontSize_ = size;
     }
     fontSize_ = start;
     return size;
+}
+
+double PrintSurface::FittingBoxFontSize(const QString& text, const QRect& box, unsigned flags)
+{
+    const double start = fontSize_, floor = FloorSize();
+    const unsigned measure = (flags & ~Prn::kDtCalcRect) | Prn::kDtCalcRect | Prn::kDtWordBreak;
+    double size = start;
+    for (int i = 0; i < 60 && size > floor && DrawText(text, box, measure).height() > box.height(); ++i) {
+        size = std::max(floor, size - 0.25);
+        fontSize_ = size;
+    }
+    fontSize_ = start;
+    return size;
+}
+
+void PrintSurface::PrintInCellOrBox(const QString& text, double left, double right, double y, const QRectF& box,
+                                    short align, Prn::Field kind, double gap)
+{
+    const double size = fontSize_;
+    fontSize_ = FittingFontSize(text, right - left);
+    const bool fits = TextWidth(text) <= right - left;
+    fontSize_ = size;
+    if (fits)
+        PrintInCell(text, left, right, y, align, kind);
+    else
+        PrintInBox(text, box, align, kind, gap);
+}
+
+void PrintSurface::PrintInBox(const QString& text, const QRectF& box, short align, Prn::Field kind, double gap)
+{
+    const double h = TextHeight();
+    bool oneLine = kind == Prn::Field::Amount || kind == Prn::Field::Date;
+    if (kind == Prn::Field::Name) {
+        // A name stays on one line as long as the floor allows.
+        const double size = fontSize_;
+        fontSize_ = FittingFontSize(text, box.width());
+        oneLine = TextWidth(text) <= box.width();
+        fontSize_ = size;
+    }
+    if (oneLine) {
+        PrintInCell(text, box.left(), box.right(), box.top() + (box.height() - h) / 2, align, kind);
+        return;
+    }
+    const double kx = PixelsPerUnitX(scaleMode_), ky = PixelsPerUnitY(scaleMode_);
+    const QRect px(static_cast<int>(std::lround(box.left() * kx)), static_cast<int>(std::lround((box.top() + gap) * ky)),
+                   static_cast<int>(std::lround(box.width() * kx)),
+                   static_cast<int>(std::lround((box.height() - 2 * gap) * ky)));
+    const unsigned flags = Prn::kDtWordBreak | (align == 1 ? Prn::kDtCenter : align == 2 ? Prn::kDtRight : 0u);
+    const double size = fontSize_;
+    fontSize_ = FittingBoxFontSize(text, px, flags);
+    const int textH = DrawText(text, px, flags | Prn::kDtCalcRect).height();
+    const int top = textH < px.height() ? px.top() + (px.height() - textH) / 2 : px.top();
+    DrawText(text, QRect(px.left(), top, px.width(), px.bottom() + 1 - top), flags);
+    fontSize_ = size;
 }
 
 QString PrintSurface::PrintInCell(const QString& text, double left, double right, double y, short align,
@@ -371,7 +447,8 @@ QString PrintSurface::PrintInCell(const QString& text, double left, double right
             fontSize_ = std::max(fontSize_, 0.7 * size);
         top = y + (h - TextHeight()) / 2;
     }
-    while (!shown.isEmpty() && TextWidth(shown) > width)
+    // A number is never cut: at the floor it is printed whole.
+    while (fit != Prn::Fit::Shrink && !shown.isEmpty() && TextWidth(shown) > width)
         shown.chop(1);
     const double w = TextWidth(shown);
     SetCurrentX(align == 1 ? left + (width - w) / 2 : align == 2 ? right - w : left);
@@ -547,13 +624,13 @@ PrinterSurface::PrinterSurface(const QString& printerName, const QString& output
 {
 }
 
-std::unique_ptr<PageDevice> PdfSurface::Device(const QString& path, double dpi)
+std::unique_ptr<PageDevice> PdfSurface::Device(const QString& path, double dpi, double marginMm)
 {
-    return std::make_unique<PdfPageDevice>(path, dpi);
+    return std::make_unique<PdfPageDevice>(path, dpi, marginMm);
 }
 
-PdfSurface::PdfSurface(const QString& path, double dpi)
-    : PrintSurface([path, dpi] { return Device(path, dpi); })
+PdfSurface::PdfSurface(const QString& path, double dpi, double marginMm)
+    : PrintSurface([path, dpi, marginMm] { return Device(path, dpi, marginMm); })
     , path_(path)
 {
 }

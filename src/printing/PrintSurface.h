@@ -23,9 +23,13 @@
 //     4 dash-dot-dot, 5 invisible, 6 solid.
 //   - Font names are the old names (PrintFonts maps them); sizes are points, fractions allowed. The
 //     font carries bold, italic, underline and strikethrough.
-//   - PrintInCell keeps a one-line text inside its cell: a text that is wider shrinks (amounts, dates,
-//     weights: a cut number is a wrong number) or is cut at the cell's edge. DrawText with word breaks
+//   - Every printed field fits its place by the rule of its kind (Prn::FitOf): amounts, numbers and
+//     dates shrink and are never cut (a cut number is a wrong number); names shrink, then are cut;
+//     addresses and free texts shrink a little, then are cut on one line or wrap in a box. No text
+//     shrinks below the surface's floor (MinFontSize, 6 points unless set). DrawText with word breaks
 //     leaves out the lines that fall below its box.
+//   - A text of blanks only draws nothing (no underline or strikethrough of nothing); it still
+//     starts the job and moves the position.
 //   - The job starts with the first thing drawn. NewPage takes effect when something is drawn on the
 //     new page, so a NewPage right before EndDoc leaves no blank page. EndDoc without anything drawn
 //     produces nothing.
@@ -40,6 +44,7 @@
 #include <QPen>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -64,9 +69,38 @@ constexpr unsigned kDtVCenter = 0x4;
 constexpr unsigned kDtWordBreak = 0x10;
 constexpr unsigned kDtCalcRect = 0x400;
 
-// How PrintInCell makes a text that is wider than its cell fit: shrink it as far as needed (numbers),
-// cut it at the cell's edge, or shrink it to no less than 70 % of its size and cut what still sticks out.
-enum class Fit { Shrink, Cut, ShrinkThenCut };
+// The smallest print size in points that stays readable on paper.
+constexpr double kMinPoints = 6.0;
+
+// How PrintInCell makes a text that is wider than its cell fit:
+//   Shrink         as far as needed down to the floor, never cut (at the floor it may stick out: a form
+//                  checks its amounts before it prints);
+//   Cut            cut at the cell's edge;
+//   ShrinkThenCut  shrink to no less than 70 % of its size (nor the floor), cut what still sticks out;
+//   ShrinkToFloorThenCut  shrink down to the floor, cut what still sticks out.
+enum class Fit { Shrink, Cut, ShrinkThenCut, ShrinkToFloorThenCut };
+
+// The kinds of printed fields. Amount covers every number (amounts, quantities, weights, registration
+// numbers); Name a person's or a business's name.
+enum class Field { Amount, Date, Name, Address, FreeText };
+
+// The one fit rule: how a field of each kind fits its place.
+//   kind       on one line               in a box (wrapped)
+//   Amount     shrink to the floor       -
+//   Date       shrink to the floor       -
+//   Name       shrink to the floor, cut  one line down to the floor, then wrapped, shrinking until the
+//                                        lines fit, to the floor; lines below are left out
+//   Address    shrink to 70 %, cut       shrink until the lines fit, to the floor; lines below are left out
+//   FreeText   shrink to 70 %, cut       the same
+constexpr Fit FitOf(Field kind)
+{
+    switch (kind) {
+    case Field::Amount:
+    case Field::Date: return Fit::Shrink;
+    case Field::Name: return Fit::ShrinkToFloorThenCut;
+    default: return Fit::ShrinkThenCut;
+    }
+}
 } // namespace Prn
 
 // The page-producing device behind a surface. Created when the surface first needs it, dropped
@@ -80,8 +114,9 @@ public:
     // After the painter has ended; false when the output failed.
     virtual bool finish() = 0;
     virtual void setLayout(const QPageSize& size, QPageLayout::Orientation orientation) = 0;
-    // The printable area in device pixels.
+    // The printable area in device pixels, and its top-left corner on the page.
     virtual QSizeF printableSize() const = 0;
+    virtual QPointF printableOrigin() const { return {}; }
     virtual double dpi() const = 0;
     // Begins painting the current (first) page.
     virtual bool begin(QPainter& painter) { return painter.begin(paintDevice()); }
@@ -92,6 +127,7 @@ struct DrawOp {
     enum Kind { Line, Circle, Text, BoxText, NewPage } kind = Line;
     int page = 1;
     QPointF p1, p2;    // line ends; circle centre and text top-left in p1
+    QPointF origin;    // the printable area's corner on the page: positions are from there
     double radius = 0; // circle
     QRectF rect;       // box text: its box; text: the advance and height of the printed text
     unsigned flags = 0;
@@ -163,9 +199,31 @@ public:
     // line's middle) and/or is cut at the cell's edge, as fit says. The font size stays as it was; the
     // current position goes right of the printed text. Returns what was printed.
     QString PrintInCell(const QString& text, double left, double right, double y, short align, Prn::Fit fit);
+    // The same by the rule of the field's kind.
+    QString PrintInCell(const QString& text, double left, double right, double y, short align, Prn::Field kind)
+    {
+        return PrintInCell(text, left, right, y, align, Prn::FitOf(kind));
+    }
+    // A text wrapped inside a box (current scale), vertically centred, a gap kept from its top and bottom
+    // (current scale): it shrinks until its lines fit, down to the floor; lines that still do not fit
+    // are left out. Amounts and dates print as PrintInCell, centred in the box's height; so does a name
+    // that fits on one line at the floor (else it wraps). The font size stays as it was.
+    void PrintInBox(const QString& text, const QRectF& box, short align, Prn::Field kind, double gap = 0);
+    // A text on one line in its cell at its place (PrintInCell) while it fits there at the floor; one
+    // that does not fits into the cell's box as PrintInBox does (a long name wraps rather than be cut).
+    void PrintInCellOrBox(const QString& text, double left, double right, double y, const QRectF& box, short align,
+                          Prn::Field kind, double gap = 0);
     // The font size at which the text is at most so wide (current scale): the current size when it
-    // fits, else smaller.
+    // fits, else smaller, never below the floor (nor the current size when that is smaller).
     double FittingFontSize(const QString& text, double width);
+    // The font size at which the text wrapped into the box (device pixels, Prn::kDt* alignment flags)
+    // is at most as high as the box: the current size when it fits, else smaller, not below the floor.
+    double FittingBoxFontSize(const QString& text, const QRect& box, unsigned flags);
+    // The smallest size that fitting shrinks a text to (points); a form drawn at a scale sets it scaled.
+    double MinFontSize() const { return minFontSize_; }
+    void SetMinFontSize(double points) { minFontSize_ = points; }
+    // The floor that applies to the current font size: the floor, or the size itself when smaller.
+    double FloorSize() const { return std::min(minFontSize_, fontSize_); }
     void Line(double x1, double y1, double x2, double y2);
     void Circle(double x, double y, double radius);
     // The old DrawText on the device: box in device pixels, flags Prn::kDt*. With kDtCalcRect nothing
@@ -198,6 +256,8 @@ public:
     void ReleaseDevice();
     // Every drawing operation from now on is also appended to the trace (nullptr: none).
     void SetTrace(std::vector<DrawOp>* trace) { trace_ = trace; }
+    // A line that an engine drew itself through Painter() (device pixels), for the trace.
+    void TraceRule(const QPointF& a, const QPointF& b);
 
 protected:
     // Drawing primitives in device pixels; RecordingSurface makes them draw nothing.
@@ -238,6 +298,7 @@ private:
     QColor foreColor_ = Qt::black;
     QString fontName_ = QStringLiteral("굴림");
     double fontSize_ = 9.0;
+    double minFontSize_ = Prn::kMinPoints;
     bool fontBold_ = false;
     bool fontItalic_ = false, fontUnderline_ = false, fontStrikethru_ = false;
     std::vector<DrawOp>* trace_ = nullptr;
@@ -252,12 +313,13 @@ public:
     static std::unique_ptr<PageDevice> Device(const QString& printerName, const QString& outputPdf = QString());
 };
 
-// A PDF file; the whole page is printable. 600 dots per inch unless told otherwise.
+// A PDF file. 600 dots per inch unless told otherwise; the printable area lies the margin (mm) inside
+// the page's edges, as on a printer (the whole page without a margin).
 class PdfSurface : public PrintSurface {
 public:
-    explicit PdfSurface(const QString& path, double dpi = 600);
+    explicit PdfSurface(const QString& path, double dpi = 600, double marginMm = 0);
     QString Path() const { return path_; }
-    static std::unique_ptr<PageDevice> Device(const QString& path, double dpi = 600);
+    static std::unique_ptr<PageDevice> Device(const QString& path, double dpi = 600, double marginMm = 0);
 
 private:
     QString path_;

@@ -7,6 +7,7 @@
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -114,38 +115,42 @@ const std::vector<Caption>& NinePointCaptions()
 
 void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth)
 {
-    for (int copy = 1; copy <= 2; ++copy) {
-        Copy c{target, kX0, kCopyY0[copy - 1]};
-        target.SetDrawStyle(0);
-        target.SetDrawWidth(2 * lineWidth);
-        for (const Segment& s : ThickSegments())
-            c.line(s.x1, s.y1, s.x2, s.y2);
-        target.SetDrawWidth(lineWidth);
-        for (const Segment& s : ThinSegments())
-            c.line(s.x1, s.y1, s.x2, s.y2);
+    for (int copy = 1; copy <= 2; ++copy)
+        DrawTaxInvoiceCopy(target, copy, kCopyY0[copy - 1], fontScale, lineWidth);
+}
 
-        c.font("명조체", 20 * fontScale, true);
-        c.text(15, 4, QStringLiteral("세금계산서"));
-        c.font("돋움체", 10 * fontScale);
-        c.text(54, 6, copy == 1 ? QStringLiteral("(공급받는자보관용)") : QStringLiteral("(공급자 보관용)"));
-        c.font("돋움체", 8 * fontScale);
-        for (const auto& [cx, tx] : {std::pair{72.5, 71.0}, std::pair{149.5, 148.0}}) {
-            target.Circle(c.x0 + cx, c.y0 + 26.1, 1.7 * fontScale);
-            c.text(tx, 25, QStringLiteral("인"));
-        }
-        c.font("돋움체", 5 * fontScale);
-        c.text(46, 28, QStringLiteral("(대표자)"));
-        c.text(125, 28, QStringLiteral("(대표자)"));
-        c.text(20.5, 53, QStringLiteral("공란수"));
-        c.font("돋움체", 9 * fontScale);
-        for (const Caption& cap : NinePointCaptions())
-            c.text(cap.x, cap.y, QString::fromUtf8(cap.text));
+void DrawTaxInvoiceCopy(PrintSurface& target, int copy, double top, float fontScale, short lineWidth)
+{
+    Copy c{target, kX0, top};
+    target.SetDrawStyle(0);
+    target.SetDrawWidth(2 * lineWidth);
+    for (const Segment& s : ThickSegments())
+        c.line(s.x1, s.y1, s.x2, s.y2);
+    target.SetDrawWidth(lineWidth);
+    for (const Segment& s : ThinSegments())
+        c.line(s.x1, s.y1, s.x2, s.y2);
 
-        if (copy == 1) {
-            target.SetDrawStyle(1);
-            target.SetDrawWidth(1);
-            c.line(-10, 130, 160, 130);
-        }
+    c.font("명조체", 20 * fontScale, true);
+    c.text(15, 4, QStringLiteral("세금계산서"));
+    c.font("돋움체", 10 * fontScale);
+    c.text(54, 6, copy == 1 ? QStringLiteral("(공급받는자보관용)") : QStringLiteral("(공급자 보관용)"));
+    c.font("돋움체", 8 * fontScale);
+    for (const auto& [cx, tx] : {std::pair{72.5, 71.0}, std::pair{149.5, 148.0}}) {
+        target.Circle(c.x0 + cx, c.y0 + 26.1, 1.7 * fontScale);
+        c.text(tx, 25, QStringLiteral("인"));
+    }
+    c.font("돋움체", 5 * fontScale);
+    c.text(46, 28, QStringLiteral("(대표자)"));
+    c.text(125, 28, QStringLiteral("(대표자)"));
+    c.text(20.5, 53, QStringLiteral("공란수"));
+    c.font("돋움체", 9 * fontScale);
+    for (const Caption& cap : NinePointCaptions())
+        c.text(cap.x, cap.y, QString::fromUtf8(cap.text));
+
+    if (copy == 1) {
+        target.SetDrawStyle(1);
+        target.SetDrawWidth(1);
+        c.line(-10, 130, 160, 130);
     }
 }
 
@@ -178,12 +183,34 @@ using FormText::kCellGap;
 // Right ends of the party cells (offsets from the copy's origin); the representatives end before the seal.
 constexpr double kSupplierNameEnd = 45, kBuyerNameEnd = 124, kSupplierAddressEnd = 76, kBuyerAddressEnd = 153;
 constexpr double kSupplierSealStart = 70.8, kBuyerSealStart = 147.8;
+// The rules left of the registration numbers and of the representatives.
+constexpr double kSupplierNumberRule = 20, kBuyerNumberRule = 96, kSupplierNameRule = 54, kBuyerNameRule = 133;
+// The row of the trade names and the representatives.
+constexpr double kNameRowTop = 23, kNameRowHeight = 8;
 } // namespace
+
+double TaxInvoiceShifted(const PrintSurface& t, double start, double shift, double cellLeft, double cellRight,
+                         const QString& text)
+{
+    // A text wider than its cell moves no further right than where it stands.
+    const double hi = std::max({cellLeft, cellRight - t.TextWidth(text), std::min(start, cellRight)});
+    return std::clamp(start + shift, cellLeft, hi);
+}
+
+double TaxInvoiceShiftedEnd(const PrintSurface& t, double end, double shift, double cellLeft, double cellRight,
+                            const QString& text)
+{
+    const double lo = std::min(cellRight, cellLeft + t.TextWidth(text));
+    return std::clamp(end + shift, lo, cellRight);
+}
 
 void TaxInvoiceNumbers(Copy& c, const QString& supplier, const QString& buyer, double supplierShift, double buyerShift)
 {
-    c.cell(22 + supplierShift, 76 - kCellGap, 16.5, SupplierNumberText(supplier), 0, Prn::Fit::Shrink);
-    c.cell(98 + buyerShift, 153 - kCellGap, 16.5, BuyerNumberText(buyer), 0, Prn::Fit::Shrink);
+    const QString s = SupplierNumberText(supplier), b = BuyerNumberText(buyer);
+    c.cell(TaxInvoiceShifted(c.t, 22, supplierShift, kSupplierNumberRule + kCellGap, 76 - kCellGap, s), 76 - kCellGap,
+           16.5, s, 0, Prn::Field::Amount);
+    c.cell(TaxInvoiceShifted(c.t, 98, buyerShift, kBuyerNumberRule + kCellGap, 153 - kCellGap, b), 153 - kCellGap, 16.5,
+           b, 0, Prn::Field::Amount);
 }
 
 void TaxInvoiceParties(Copy& c, const std::array<QString, 6>& supplier, const std::array<QString, 6>& buyer,
@@ -192,27 +219,34 @@ void TaxInvoiceParties(Copy& c, const std::array<QString, 6>& supplier, const st
     // Trade names: one line up to 7 characters, else 7 over the next 16.
     auto name = [&](double x, double end, const QString& n) {
         if (n.size() <= 7) {
-            c.cell(x, end - kCellGap, 25.5, n, 0, Prn::Fit::ShrinkThenCut);
+            c.cell(x, end - kCellGap, 25.5, n, 0, Prn::Field::Name);
         } else {
-            c.cell(x, end - kCellGap, 23.5, n.left(7).trimmed(), 0, Prn::Fit::ShrinkThenCut);
-            c.cell(x, end - kCellGap, 27.5, Mid(n, 8, 16).trimmed(), 0, Prn::Fit::ShrinkThenCut);
+            c.cell(x, end - kCellGap, 23.5, n.left(7).trimmed(), 0, Prn::Field::Name);
+            c.cell(x, end - kCellGap, 27.5, Mid(n, 8, 16).trimmed(), 0, Prn::Field::Name);
         }
     };
     // Addresses: one line up to 19 characters after trimming, else 18 over the next 40.
     auto address = [&](double x, double end, const QString& a) {
         if (a.trimmed().size() <= 19) {
-            c.cell(x, end - kCellGap, 33.5, a.trimmed(), 0, Prn::Fit::ShrinkThenCut);
+            c.cell(x, end - kCellGap, 33.5, a.trimmed(), 0, Prn::Field::Address);
         } else {
-            c.cell(x, end - kCellGap, 31.5, a.left(18).trimmed(), 0, Prn::Fit::ShrinkThenCut);
-            c.cell(x, end - kCellGap, 35.5, Mid(a, 19, 40).trimmed(), 0, Prn::Fit::ShrinkThenCut);
+            c.cell(x, end - kCellGap, 31.5, a.left(18).trimmed(), 0, Prn::Field::Address);
+            c.cell(x, end - kCellGap, 35.5, Mid(a, 19, 40).trimmed(), 0, Prn::Field::Address);
         }
     };
     c.t.SetFontSize(10);
     c.t.SetFontBold(false);
     name(22, kSupplierNameEnd, supplier[1]);
-    c.cell(55 + supplierNameShift, kSupplierSealStart, 25.5, supplier[2], 0, Prn::Fit::Shrink);
+    // A representative's name ends before the seal; the user's offset moves it inside its cell.
+    auto representative = [&](double x, double shift, double rule, double seal, const QString& n) {
+        const double start = TaxInvoiceShifted(c.t, x, shift, rule + kCellGap, seal, n);
+        c.t.PrintInCellOrBox(n, c.x0 + start, c.x0 + seal, c.y0 + 25.5,
+                             QRectF(c.x0 + start, c.y0 + kNameRowTop, seal - start, kNameRowHeight), 0,
+                             Prn::Field::Name, kCellGap);
+    };
+    representative(55, supplierNameShift, kSupplierNameRule, kSupplierSealStart, supplier[2]);
     name(98, kBuyerNameEnd, buyer[1]);
-    c.cell(134 + buyerNameShift, kBuyerSealStart, 25.5, buyer[2], 0, Prn::Fit::Shrink);
+    representative(134, buyerNameShift, kBuyerNameRule, kBuyerSealStart, buyer[2]);
     address(22, kSupplierAddressEnd, supplier[3]);
     address(98, kBuyerAddressEnd, buyer[3]);
 }
@@ -247,7 +281,7 @@ void TaxInvoiceClaimWord(Copy& c, const QString& word)
     const double start = 119 + t.TextWidth(QStringLiteral("이 금액을")) + kCellGap / 2;
     const double end = 119 + t.TextWidth(QStringLiteral("이 금액을      ")) - kCellGap / 2;
     t.SetFontBold(true);
-    c.cell(start, end, 104, word.trimmed(), 1, Prn::Fit::Shrink);
+    c.cell(start, end, 104, word.trimmed(), 1, Prn::Field::Name);
     t.SetFontName(name);
     t.SetFontSize(size);
     t.SetFontBold(bold);
@@ -258,15 +292,19 @@ void TaxInvoiceLineAmounts(Copy& c, double y, const QString& supply, const QStri
 {
     // Fields of 14 and 11 characters from x 92 and 118: right-aligned to where the fields end, inside the columns.
     const double digit = c.t.TextWidth(QStringLiteral("0"));
-    c.cell(90 + kCellGap, std::min(92 + 14 * digit + supplyShift, 120 - kCellGap), y, supply, 2, Prn::Fit::Shrink);
-    c.cell(120 + kCellGap, std::min(118 + 11 * digit + taxShift, 140 - kCellGap), y, tax, 2, Prn::Fit::Shrink);
+    const double supplyEnd = TaxInvoiceShiftedEnd(c.t, 92 + 14 * digit, supplyShift, 90 + kCellGap, 120 - kCellGap, supply);
+    const double taxEnd = TaxInvoiceShiftedEnd(c.t, 118 + 11 * digit, taxShift, 120 + kCellGap, 140 - kCellGap, tax);
+    c.cell(90 + kCellGap, supplyEnd, y, supply, 2, Prn::Field::Amount);
+    c.cell(120 + kCellGap, taxEnd, y, tax, 2, Prn::Field::Amount);
 }
 
 void TaxInvoiceGrandTotal(Copy& c, const QString& total, double shift)
 {
     // A field of 14 characters from x -1.5, right-aligned, inside the 합계금액 cell.
-    const double end = -1.5 + 14 * c.t.TextWidth(QStringLiteral("0")) + shift;
-    c.cell(kCellGap, std::min(end, 26 - kCellGap), 106, PrintFonts::WonSign() + total, 2, Prn::Fit::Shrink);
+    const QString text = PrintFonts::WonSign() + total;
+    const double end = TaxInvoiceShiftedEnd(c.t, -1.5 + 14 * c.t.TextWidth(QStringLiteral("0")), shift, kCellGap,
+                                            26 - kCellGap, text);
+    c.cell(kCellGap, end, 106, text, 2, Prn::Field::Amount);
 }
 
 namespace {
@@ -426,7 +464,7 @@ void FillTaxInvoice(int32_t id, double)
             const QString m = d.left(2) + "-" + d.right(2);
             c.text(0.5, y, m.left(2));
             c.text(5.8, y, m.right(2));
-            c.cell(11.5, 45 - FormText::kCellGap, y, inv.item[i], 0, Prn::Fit::ShrinkThenCut);
+            c.cell(11.5, 45 - FormText::kCellGap, y, inv.item[i], 0, Prn::Field::FreeText);
             TaxInvoiceLineAmounts(c, y, a.ls[i], a.lv[i]);
         }
         TaxInvoiceGrandTotal(c, a.grand);

@@ -30,8 +30,51 @@ namespace {
 
 constexpr double kCm = Prn::kTwipsPerCm;
 constexpr int kFirstBudget = 27, kNextBudget = 35;
-// The table's right border and the gap kept between a cell's text and its ruling, in centimetres.
-constexpr double kTableRight = 19.5, kCellGap = 0.1;
+// The table's first column edge and right border, and the gap kept between a cell's text and its
+// ruling, in centimetres.
+constexpr double kTableLeft = 0.8, kTableRight = 19.5, kCellGap = 0.1;
+// Sizes of the item rows and of the sums (points, before the font scale).
+constexpr double kSumPoints = 10.6;
+// Where the sums may start: right of the "소      계" cell.
+constexpr double kSumsLeft = 3.8 + kCellGap;
+
+// The user's column layout on the table: the columns keep their order and their proportions; when
+// they are wider together than the table they are narrowed alike, so that each lies on the table.
+class TableColumns {
+public:
+    explicit TableColumns(const ReportTable& grid)
+    {
+        double total = 0;
+        edges_.push_back(0);
+        for (int c = 1; c <= grid.MaxCols(); ++c)
+            edges_.push_back(total += std::max(0.0, grid.ColWidthTwips(c)));
+        const double table = (kTableRight - kTableLeft) * kCm;
+        const double scale = total > table ? table / total : 1.0;
+        for (double& e : edges_)
+            e = kTableLeft * kCm + e * scale;
+    }
+    // The right ruling of column c (twips).
+    double Right(int c) const { return edges_[static_cast<size_t>(c)]; }
+    // Where the texts of column c may go (twips): inside its ruling, a gap from each line.
+    bool Extent(int c, double& left, double& right) const
+    {
+        left = edges_[static_cast<size_t>(c - 1)] + kCellGap * kCm;
+        right = edges_[static_cast<size_t>(c)] - kCellGap * kCm;
+        return right > left;
+    }
+
+private:
+    std::vector<double> edges_;
+};
+
+// A cell of the statement is a number (amount, weight, date) when the grid aligns it right or it reads
+// as one; any other cell is free text.
+Prn::Field CellKind(const QString& s, short hAlign)
+{
+    return hAlign == 1 ? Prn::Field::Amount : FormText::KindOf(s);
+}
+
+double CellNumber(const QString& s) { return Vb::Val(QString(s).remove(',')); }
 
 // Business number, business name, representative, address, business type, business item.
 using Party = std::array<QString, 6>;
@@ -60,16 +103,19 @@ bool LoadParty(const QString& sql, const QString& key, const QStringList& column
 
 class StatementDrawing {
 public:
-    StatementDrawing(PrintSurface& t, const StatementWindow& form, const ReportTable& grid, double fontScale,
-                     bool printer)
+    StatementDrawing(PrintSurface& t, const StatementWindow& form, const ReportTable& grid, double fontScale)
         : t_(t)
         , form_(form)
         , grid_(grid)
+        , columns_(grid)
         , fs_(fontScale)
-        , printer_(printer)
+        , floor_(t.MinFontSize())
         , sums_(57, 0.0)
     {
+        // The readable floor holds on paper: on a picture drawn at a scale it is scaled alike.
+        t_.SetMinFontSize(Prn::kMinPoints * fs_);
     }
+    ~StatementDrawing() { t_.SetMinFontSize(floor_); }
 
     void font(double size, bool bold = false)
     {
@@ -92,38 +138,34 @@ public:
     // Centred in left + width; a text wider than that shrinks.
     void centred(double left, double width, double y, const QString& s)
     {
-        t_.PrintInCell(s, left * kCm, (left + width) * kCm, y * kCm, 1, Prn::Fit::Shrink);
+        t_.PrintInCell(s, left * kCm, (left + width) * kCm, y * kCm, 1, Prn::Field::Name);
     }
-    void centredBoth(double left, double width, double top, double height, const QString& s)
+    void centredBoth(double left, double width, double top, double height, const QString& s,
+                     Prn::Field kind = Prn::Field::Name)
     {
-        t_.PrintInCell(s, left * kCm, (left + width) * kCm, centreY(top, height, s), 1, Prn::Fit::Shrink);
+        t_.PrintInCell(s, left * kCm, (left + width) * kCm, centreY(top, height, s), 1, kind);
     }
 
-    // Where the texts of column c may go (twips): inside its ruling and the table, a gap from each
-    // line. False when the column lies beyond the table's right border.
-    bool cellExtent(int c, double& left, double& right) const
+    // Two captions one over the other, centred in a row of the party boxes (0.8 cm), line on line.
+    void stacked(double left, double width, double top, const QString& upper, const QString& lower)
     {
-        right = 0.8 * kCm;
-        for (int k = 1; k <= c; ++k)
-            right += grid_.ColWidthTwips(k);
-        left = right - grid_.ColWidthTwips(c) + kCellGap * kCm;
-        right = std::min(right, kTableRight * kCm) - kCellGap * kCm;
-        return right > left;
+        const double h = t_.TextHeight() / kCm, y = top + (0.8 - 2 * h) / 2;
+        centred(left, width, y, upper);
+        centred(left, width, y + h, lower);
     }
+
     // A cell text aligned in its column as the grid aligns it (0 left, 1 right, 2 centre).
     QString cellText(int c, const QString& s, short hAlign, double y, double leftLimit = 0)
     {
         double left, right;
-        if (!cellExtent(c, left, right))
+        if (!columns_.Extent(c, left, right))
             return {};
         left = std::max(left, leftLimit);
         const short align = hAlign == 1 ? 2 : hAlign == 2 ? 1 : 0;
-        const Prn::Fit fit = hAlign == 1 || FormText::LooksNumeric(s) ? Prn::Fit::Shrink : Prn::Fit::Cut;
-        return t_.PrintInCell(s.trimmed(), left, right, y, align, fit);
+        return t_.PrintInCell(s.trimmed(), left, right, y, align, CellKind(s, hAlign));
     }
 
     void clearSums() { std::fill(sums_.begin(), sums_.end(), 0.0); }
-    static double CellNumber(const QString& s) { return Vb::Val(QString(s).remove(',')); }
     void addRowSums(int r)
     {
         for (int c = 1; c <= grid_.MaxCols() - 1 && c < static_cast<int>(sums_.size()); ++c)
@@ -185,49 +227,52 @@ public:
             const struct {
                 const char* text;
                 double size, y;
-            } captions[] = {{"등 록", 9, 3.6},  {"번 호", 9, 3.9},  {"상 호", 9, 4.4},
-                            {"(법인명)", 6, 4.8}, {"사업장", 8, 5.2}, {"주  소", 8, 5.5}};
+            } captions[] = {{"상 호", 9, 4.4}, {"(법인명)", 6, 4.8}, {"사업장", 8, 5.2}, {"주  소", 8, 5.5}};
+            font(9);
+            stacked(captionLeft, 1.0, 3.5, QStringLiteral("등 록"), QStringLiteral("번 호"));
             for (const auto& c : captions) {
                 font(c.size);
                 centred(captionLeft, 1.0, c.y, QString::fromUtf8(c.text));
             }
             font(9);
             centredBoth(captionLeft, 1.0, 5.9, 0.8, QStringLiteral("업 태"));
-            centred(letterLeft, 0.6, 4.4, QStringLiteral("성"));
-            centred(letterLeft, 0.6, 4.7, QStringLiteral("명"));
-            centred(letterLeft, 0.6, 6.0, QStringLiteral("종"));
-            centred(letterLeft, 0.6, 6.3, QStringLiteral("목"));
+            stacked(letterLeft, 0.6, 4.3, QStringLiteral("성"), QStringLiteral("명"));
+            stacked(letterLeft, 0.6, 5.9, QStringLiteral("종"), QStringLiteral("목"));
         }
 
         // Party data.
         font(14);
-        centredBoth(2.4, 6.65, 3.5, 0.8, supplier[0]);
-        centredBoth(10.75, 8.75, 3.5, 0.8, receiver[0]);
+        centredBoth(2.4, 6.65, 3.5, 0.8, supplier[0], Prn::Field::Amount);
+        centredBoth(10.75, 8.75, 3.5, 0.8, receiver[0], Prn::Field::Amount);
         font(10.6);
         const double rowTop[] = {0, 3.5, 4.3, 5.1, 5.9};
-        // Each field with its box's width and the ruling that ends its cell.
+        // Each field with its kind, its box's width and the ruling that ends its cell.
         struct Field {
             int index;
+            Prn::Field kind;
             double sx, sw, sEnd, rx, rw, rEnd;
             int row;
         };
-        const Field fields[] = {{1, 2.4, 3.2, 5.7, 10.75, 5.0, 15.8, 2},  {2, 6.5, 0, 9.05, 16.6, 0, kTableRight, 2},
-                                {3, 2.4, 6.2, 9.05, 10.75, 8.0, kTableRight, 3}, {4, 2.4, 3.2, 5.7, 10.75, 3.2, 15.8, 4},
-                                {5, 6.3, 2.6, 9.05, 16.4, 2.6, kTableRight, 4}};
+        const Field fields[] = {{1, Prn::Field::Name, 2.4, 3.2, 5.7, 10.75, 5.0, 15.8, 2},
+                                {2, Prn::Field::Name, 6.5, 0, 9.05, 16.6, 0, kTableRight, 2},
+                                {3, Prn::Field::Address, 2.4, 6.2, 9.05, 10.75, 8.0, kTableRight, 3},
+                                {4, Prn::Field::FreeText, 2.4, 3.2, 5.7, 10.75, 3.2, 15.8, 4},
+                                {5, Prn::Field::FreeText, 6.3, 2.6, 9.05, 16.4, 2.6, kTableRight, 4}};
         for (const Field& f : fields)
             for (int side = 0; side < 2; ++side) {
                 const QString value = (side == 0 ? supplier : receiver)[static_cast<size_t>(f.index)].trimmed();
                 const double x = side == 0 ? f.sx : f.rx, end = side == 0 ? f.sEnd : f.rEnd;
-                // A box (0.2 cm in from x) ends before the ruling.
+                if ((side == 0 ? f.sw : f.rw) == 0) {
+                    const double y = centreY(rowTop[f.row], 0.8, value);
+                    t_.PrintInCellOrBox(value, x * kCm, (end - kCellGap) * kCm, y,
+                                        QRectF(x * kCm, rowTop[f.row] * kCm, (end - kCellGap - x) * kCm, 0.8 * kCm), 0,
+                                        f.kind, 0.05 * kCm);
+                    continue;
+                }
+                // A box 0.2 cm in from x, ending before the ruling; its lines between the row's rules.
                 const double w = std::min(side == 0 ? f.sw : f.rw, end - x - 0.2 - kCellGap);
-                const double y = centreY(rowTop[f.row], 0.8, value) / kCm;
-                if ((side == 0 ? f.sw : f.rw) == 0)
-                    t_.PrintInCell(value, x * kCm, (end - kCellGap) * kCm, y * kCm, 0, Prn::Fit::Shrink);
-                else if (printer_)
-                    PrintTextInBox(value, static_cast<float>(x), static_cast<float>(y - 0.17), static_cast<float>(w),
-                                   0.8f, 0);
-                else
-                    t_.PrintInCell(value, (x + 0.2) * kCm, (x + 0.2 + w) * kCm, y * kCm, 0, Prn::Fit::Cut);
+                t_.PrintInBox(value, QRectF((x + 0.2) * kCm, rowTop[f.row] * kCm, w * kCm, 0.8 * kCm), 0, f.kind,
+                              0.05 * kCm);
             }
 
         // Amounts block.
@@ -240,7 +285,7 @@ public:
         const QString won = "(" + PrintFonts::WonSign() + "     ";
         // The lines shrink to the table; the words end before the figures at 12.2.
         auto line = [&](double x, double y, const QString& text, double right = kTableRight - kCellGap) {
-            t_.PrintInCell(text, x * kCm, right * kCm, y * kCm, 0, Prn::Fit::Shrink);
+            t_.PrintInCell(text, x * kCm, right * kCm, y * kCm, 0, Prn::Field::Amount);
         };
         const double wordsEnd = 12.2 - kCellGap;
         if (form_.vatIncluded) {
@@ -267,57 +312,90 @@ public:
         drawCaptionRow(12, 3.5, 0.9408);
     }
 
-    // Captions shrink to their column.
+    // Captions are the columns' names: they shrink to their column, down to the floor, then are cut.
     void drawCaptionRow(double size, double top, double height)
     {
         font(size);
         for (int c = 1; c <= grid_.MaxCols(); ++c) {
             const QString caption = grid_.Text(c, 0).trimmed();
             double left, right;
-            if (cellExtent(c, left, right))
-                t_.PrintInCell(caption, left, right, centreY(top, height, caption), 1, Prn::Fit::Shrink);
+            if (columns_.Extent(c, left, right))
+                t_.PrintInCell(caption, left, right, centreY(top, height, caption), 1, Prn::Field::Name);
         }
     }
 
     // Step 4: the cells of a drawn row at the text cursor, adding right-aligned numbers to the sums.
-    // Columns past the table's right border are not printed, nor their ruling.
     void drawCells(int r, int page, double cursor)
     {
         const double top = page == 1 ? 8.5 : 3.5;
-        double right = 0.8 * kCm;
         for (int c = 1; c <= grid_.MaxCols(); ++c) {
-            right += grid_.ColWidthTwips(c);
             const QString s = grid_.Text(c, r);
             const short align = grid_.CellHAlign(c, r);
             if (align == 1 && c < static_cast<int>(sums_.size()))
                 sums_[static_cast<size_t>(c)] += CellNumber(s);
             cellText(c, s, align, cursor * kCm);
-            if (c < grid_.MaxCols() && right < kTableRight * kCm)
-                t_.Line(right, top * kCm, right, 25.7 * kCm);
+            if (c < grid_.MaxCols())
+                t_.Line(columns_.Right(c), top * kCm, columns_.Right(c), 25.7 * kCm);
         }
     }
 
     // Right-aligned in their column, right of the "소      계" cell.
     void drawSums()
     {
-        font(10.6);
+        font(kSumPoints);
         const int last = grid_.MaxRows();
         for (int c = 1; c <= grid_.MaxCols() - 1; ++c) {
             const double sum = c < static_cast<int>(sums_.size()) ? sums_[static_cast<size_t>(c)] : 0.0;
             if (sum == 0 || grid_.CellHAlign(c, last) != 1)
                 continue;
-            cellText(c, Func::FormatDecimal(FormText::NumberText(sum), 0), 1, 25.9 * kCm, (3.8 + kCellGap) * kCm);
+            cellText(c, SumText(sum), 1, 25.9 * kCm, kSumsLeft * kCm);
         }
     }
+
+    static QString SumText(double sum) { return Func::FormatDecimal(FormText::NumberText(sum), 0); }
 
 private:
     PrintSurface& t_;
     const StatementWindow& form_;
     const ReportTable& grid_;
+    TableColumns columns_;
     double fs_;
-    bool printer_;
+    double floor_;
     std::vector<double> sums_;
 };
+
+// The columns whose numbers (cells and sums) would not be whole on the table at the readable floor.
+QStringList UnfitColumns(const ReportTable& grid)
+{
+    RecordingSurface m;
+    m.SetScaleMode(Prn::kTwips);
+    m.SetFontName(QStringLiteral("바탕체"));
+    m.SetFontBold(false);
+    m.SetFontSize(Prn::kMinPoints);
+    const TableColumns columns(grid);
+    QStringList names;
+    for (int c = 1; c <= grid.MaxCols(); ++c) {
+        double left, right, sum = 0;
+        const bool room = columns.Extent(c, left, right);
+        bool fits = true;
+        for (int r = 1; r <= grid.MaxRows() && fits; ++r) {
+            const QString s = grid.Text(c, r).trimmed();
+            const short align = grid.CellHAlign(c, r);
+            if (align == 1)
+                sum += CellNumber(s);
+            if (!s.isEmpty() && CellKind(s, align) != Prn::Field::FreeText)
+                fits = room && m.TextWidth(s) <= right - left;
+        }
+        // The sums stand right of the "소      계" cell.
+        if (fits && sum != 0 && c < grid.MaxCols() && grid.CellHAlign(c, grid.MaxRows()) == 1)
+            fits = room && m.TextWidth(StatementDrawing::SumText(sum)) <= right - std::max(left, kSumsLeft * kCm);
+        if (!fits) {
+            const QString caption = grid.Text(c, 0).trimmed();
+            names << (caption.isEmpty() ? QStringLiteral("%1번째 열").arg(c) : caption);
+        }
+    }
+    return names;
+}
 
 // Holds the statement window's updates while the statement is drawn.
 struct UpdateLock {
@@ -353,6 +431,10 @@ bool DrawStatement(PrintSurface& target, float requestedPage, const StatementWin
         return false;
     }
     const bool onPrinter = &target == &Printer();
+    // A layout whose numbers the table cannot show whole prints nothing; the printer tells the user
+    // (the statement window has asked before it shows the preview or renders pages).
+    if (!(onPrinter ? StatementFits(grid) : UnfitColumns(grid).isEmpty()))
+        return false;
     const bool interactive = !onPrinter && !renderMode;
     double fontScale = 1;
     if (onPrinter) {
@@ -386,7 +468,7 @@ bool DrawStatement(PrintSurface& target, float requestedPage, const StatementWin
     target.SetFontName(QStringLiteral("바탕체"));
     target.SetFontBold(false);
 
-    StatementDrawing d(target, form, grid, fontScale, onPrinter);
+    StatementDrawing d(target, form, grid, fontScale);
     d.clearSums();
     auto inRange = [](int p) {
         return gPrintAllPages == 1 || (gPrintAllPages == 0 && gPrintFromPage <= p && p <= gPrintToPage);
@@ -444,6 +526,27 @@ bool DrawStatement(PrintSurface& target, float requestedPage, const StatementWin
 }
 
 } // namespace
+
+bool StatementFits(const ReportTable& grid)
+{
+    const QStringList names = UnfitColumns(grid);
+    if (names.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("출력폼의 열이 거래명세표의 표에 다 들어가지 않아 인쇄할 수 없습니다.\n"
+                          "값을 다 인쇄할 수 없는 열: %1\n출력폼에서 열을 줄이거나 열 너비를 조정해 주세요.")
+               .arg(names.join(QStringLiteral(", "))),
+           MsgIcon::Question);
+    return false;
+}
+
+bool StatementFits(Spread& grid)
+{
+    const int unit = grid.UnitType();
+    grid.SetUnitType(0);
+    const bool fits = StatementFits(StatementTableOf(grid));
+    grid.SetUnitType(unit);
+    return fits;
+}
 
 void PrintTransactionStatement(PrintSurface& target, float requestedPage, const StatementWindow& form,
                                const ReportTable& grid, int32_t supplyTotal, const QString& weightText,

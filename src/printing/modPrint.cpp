@@ -70,7 +70,7 @@ private:
             folder = QDir::tempPath();
         static int n = 0;
         tempPath_ = QStringLiteral("%1/print-%2-%3.pdf").arg(folder).arg(QCoreApplication::applicationPid()).arg(++n);
-        return PdfSurface::Device(tempPath_);
+        return PdfSurface::Device(tempPath_, 600, kPdfMarginMm);
     }
 
     bool jobEnded(bool ok) override
@@ -427,9 +427,14 @@ void DrawTextInBoxOn(PrintSurface& target, const QString& text, float left, floa
     int lineH = target.DrawText(QStringLiteral("1"), box, kMeasure).height();
     int textH = target.DrawText(text, box, kMeasure).height();
     if (box.height() < 2 * lineH && lineH < textH) {
-        target.SetFontSize(fs - 2);
+        target.SetFontSize(std::max(fs - 2.0, target.FloorSize()));
         box = boxOf();
         lineH = target.DrawText(QStringLiteral("1"), box, kMeasure).height();
+        textH = target.DrawText(text, box, kMeasure).height();
+    }
+    // Lines that the box cannot hold shrink further, down to the floor, rather than be left out.
+    if (textH > box.height() && box.height() > 0) {
+        target.SetFontSize(target.FittingBoxFontSize(text, box, kMeasure));
         textH = target.DrawText(text, box, kMeasure).height();
     }
     const int start = box.height() > textH ? box.top() + Px((box.height() - textH) / 2.0) : box.top();

@@ -7,6 +7,7 @@
 // (the PDF file target when the system has none), then the printer picked last in the print dialog
 // (pop출력범위설정). Picking one never changes the system's default printer. The PDF file target
 // ("PDF 파일") is always offered; it asks for a file name when a job ends (SetPdfOutputPath fixes one).
+// Its printable area lies 5 mm inside the page's edges, as a printer's does.
 //
 // Grid report, as every list window prints:
 //   if (!Func::CheckMenuRight(menuId, "출력", silent)) return;
@@ -66,6 +67,8 @@ namespace modPrint {
 
 // ---- the program's current printer ----
 extern const QString kPdfPrinterName; // "PDF 파일"
+// The margin (mm) that the PDF file target leaves inside the page's edges, as a printer leaves.
+constexpr double kPdfMarginMm = 5;
 // The system's printers in its own order, and its default printer; tests replace them.
 extern std::function<QStringList()> ListSystemPrinters;
 extern std::function<QString()> SystemDefaultPrinter;
@@ -156,11 +159,20 @@ void PrintTransactionStatement(PrintSurface& target, float requestedPage, const 
                                Spread& grid, int32_t supplyTotal, const QString& weightText,
                                const QString& quietMode, short noSubtotal, bool renderMode,
                                StatementPreviewBoxes* preview = nullptr);
+// Whether the grid prints on the statement's table with every number whole: the user's columns keep
+// their order and are narrowed alike to the table's width when they are wider; amounts, weights, dates
+// and their sums shrink to fit their column down to the readable floor (Prn::kMinPoints). When one does
+// not fit, the user is told which columns, and nothing is printed.
+bool StatementFits(const ReportTable& grid);
+bool StatementFits(Spread& grid);
 // Pages of a statement of n rows: 27 on page 1, 35 on each further page.
 int StatementPageCount(int rows);
 
 // ---- paper tax invoice (A4 portrait, millimetres; two copies at (30, 20) and (30, 160)) ----
 void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth);
+// One copy of the form with its top at `top` mm (copy 1: the receiver's, with the cut line below it;
+// copy 2: the supplier's).
+void DrawTaxInvoiceCopy(PrintSurface& target, int copy, double top, float fontScale, short lineWidth);
 // Writes the stored invoice into both copies on the printer and ends the document. An amount too long
 // for its field is refused with a message and nothing is written (the document is not ended).
 void FillTaxInvoice(int32_t id, double unused = 0);
@@ -175,6 +187,13 @@ QString BuyerNumberText(const QString& number);
 // shifts are the user's print offsets of a field (mm); they move a text, never its cell's end.
 void TaxInvoiceNumbers(FormText::Origin& c, const QString& supplier, const QString& buyer, double supplierShift = 0,
                        double buyerShift = 0);
+// Where a text moved by the user's offset starts (left-aligned) or ends (right-aligned): the offset moves
+// it inside its cell, from the cell's left edge to where the text, at the current size, ends at the
+// cell's right edge (mm).
+double TaxInvoiceShifted(const PrintSurface& t, double start, double shift, double cellLeft, double cellRight,
+                         const QString& text);
+double TaxInvoiceShiftedEnd(const PrintSurface& t, double end, double shift, double cellLeft, double cellRight,
+                            const QString& text);
 // Trade names, representatives and addresses at 10 points by the form's two-line rules.
 void TaxInvoiceParties(FormText::Origin& c, const std::array<QString, 6>& supplier,
                        const std::array<QString, 6>& buyer, double supplierNameShift = 0, double buyerNameShift = 0);

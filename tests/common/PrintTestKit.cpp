@@ -1,7 +1,11 @@
 #include "PrintTestKit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineF>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -53,21 +57,26 @@ std::vector<PdfWord> PdfWords(const QString& path)
 {
     std::vector<PdfWord> words;
     const QString html = Run("pdftotext", {"-bbox", path, "-"});
-    const QRegularExpression pageRe("<page ");
+    const QRegularExpression pageRe("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"");
     const QRegularExpression wordRe(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
     int page = 0;
+    const double k = 25.4 / 72.0;
+    double pageWidth = 210, pageHeight = 297;
     for (const QString& line : html.split('\n')) {
-        if (line.contains(pageRe))
+        const auto pm = pageRe.match(line);
+        if (pm.hasMatch()) {
             ++page;
+            pageWidth = pm.captured(1).toDouble() * k;
+            pageHeight = pm.captured(2).toDouble() * k;
+        }
         const auto m = wordRe.match(line);
         if (!m.hasMatch())
             continue;
-        const double k = 25.4 / 72.0;
         QString text = m.captured(5);
         text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
         words.push_back({page, text, m.captured(1).toDouble() * k, m.captured(2).toDouble() * k,
-                         m.captured(3).toDouble() * k, m.captured(4).toDouble() * k});
+                         m.captured(3).toDouble() * k, m.captured(4).toDouble() * k, pageWidth, pageHeight});
     }
     return words;
 }
@@ -93,17 +102,17 @@ QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<Dr
 {
     const double mm = 25.4 / dpi;
     QStringList faults;
-    std::vector<std::pair<int, QRectF>> drawn; // the texts drawn, a little inside their boxes
+    // Boxes are taken a rounding's width inside what is reported, so that boxes that only touch do not meet.
+    constexpr double kTouch = 0.05, kLineSlack = 0.3;
+    std::vector<std::pair<int, QRectF>> drawn; // the texts drawn
     for (const DrawOp& op : trace)
         if (op.kind == DrawOp::Text) {
-            const QRectF t(op.rect.topLeft() * mm, op.rect.bottomRight() * mm);
-            drawn.push_back({op.page, t.adjusted(0.15, 0.2 * t.height(), -0.15, -0.2 * t.height())});
+            const QRectF t((op.origin + op.rect.topLeft()) * mm, (op.origin + op.rect.bottomRight()) * mm);
+            drawn.push_back({op.page, t.adjusted(kTouch, kTouch, -kTouch, -kTouch)});
         }
     std::vector<QRectF> inner;
-    for (const PdfWord& w : words) {
-        const double h = w.bottom - w.y;
-        inner.push_back(QRectF(QPointF(w.x + 0.15, w.y + 0.2 * h), QPointF(w.right - 0.15, w.bottom - 0.2 * h)));
-    }
+    for (const PdfWord& w : words)
+        inner.push_back(QRectF(QPointF(w.x + kTouch, w.y + kTouch), QPointF(w.right - kTouch, w.bottom - kTouch)));
     auto where = [](const PdfWord& w) {
         return QString("page %1: '%2' (%3, %4)-(%5, %6)")
             .arg(w.page)
@@ -132,7 +141,7 @@ QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<Dr
         };
         for (const DrawOp& op : trace)
             if (op.kind == DrawOp::Line && op.page == w.page) {
-                const QLineF l(op.p1 * mm, op.p2 * mm);
+                const QLineF l((op.origin + op.p1) * mm, (op.origin + op.p2) * mm);
                 if (crossed(l)) {
                     faults << where(w) + QString(" crosses the line (%1, %2)-(%3, %4)")
                                              .arg(l.x1(), 0, 'f', 1)
@@ -142,14 +151,129 @@ QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<Dr
                     break;
                 }
             }
+        // Lines of one wrapped text stand a line's height apart, which a face's reported box may pass by
+        // a little: only an overlap deeper than that counts.
         for (size_t j = i + 1; j < words.size(); ++j)
-            if (words[j].page == w.page && inner[i].intersects(inner[j]))
+            if (words[j].page == w.page && (inner[i] & inner[j]).height() > kLineSlack)
                 faults << where(w) + " overlaps " + where(words[j]);
+        if (w.x < kPageEdgeMm || w.y < kPageEdgeMm || w.right > w.pageWidth - kPageEdgeMm ||
+            w.bottom > w.pageHeight - kPageEdgeMm)
+            faults << where(w) + " lies at the page's edge";
         if (!areasMm.empty() &&
             std::none_of(areasMm.begin(), areasMm.end(), [&](const QRectF& a) { return a.contains(inner[i]); }))
             faults << where(w) + " lies outside the form";
     }
     return faults;
+}
+
+QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace,
+                     double dpi)
+{
+    constexpr int kRender = 150;
+    const double px = kRender / 25.4; // rendered pixels per millimetre
+    const QString prefix = pdf + "-ink";
+    QProcess::execute("pdftoppm", {"-gray", "-r", QString::number(kRender), pdf, prefix});
+    const QFileInfo info(prefix);
+    QStringList files = QDir(info.absolutePath()).entryList({info.fileName() + "-*.pgm"}, QDir::Files, QDir::Name);
+    QStringList faults;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = info.absolutePath() + "/" + files[i];
+        QImage page(file);
+        QFile::remove(file);
+        if (page.isNull())
+            continue;
+        page = page.convertToFormat(QImage::Format_Grayscale8);
+        const int number = i + 1;
+        // What may carry ink: the words (glyphs reach a little past their boxes, an italic's slant
+        // too), the ruled lines and circles and the texts the surface drew, each with a little room.
+        // The blank of a text of blanks is no ink's place.
+        QPainter p(&page);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const double edge = kPageEdgeMm * px;
+        const QRectF inside(edge, edge, page.width() - 2 * edge, page.height() - 2 * edge);
+        p.setClipRect(inside);
+        auto cover = [&](const QRectF& r) { p.fillRect(r, Qt::white); };
+        std::vector<const PdfWord*> onPage;
+        for (const PdfWord& w : words)
+            if (w.page == number) {
+                onPage.push_back(&w);
+                cover(QRectF(QPointF(w.x - 0.6, w.y - 0.3) * px, QPointF(w.right + 0.6, w.bottom + 0.3) * px));
+            }
+        // The blanks between the words of one line: an underline or a strikethrough runs across them.
+        for (const PdfWord* a : onPage)
+            for (const PdfWord* b : onPage) {
+                const double height = a->bottom - a->y;
+                if (b->x > a->right && b->x - a->right < height && std::abs(b->y - a->y) < 0.3 &&
+                    std::abs(b->bottom - a->bottom) < 0.3)
+                    cover(QRectF(QPointF(a->right, a->y - 0.3) * px, QPointF(b->x, a->bottom + 0.3) * px));
+            }
+        const double k = px * 25.4 / dpi; // trace pixels to rendered pixels
+        for (const DrawOp& op : trace) {
+            if (op.page != number)
+                continue;
+            if (op.kind == DrawOp::Line) {
+                QPen pen(Qt::white, op.penWidth * k + 0.6 * px);
+                pen.setCapStyle(Qt::SquareCap);
+                p.setPen(pen);
+                p.drawLine((op.origin + op.p1) * k, (op.origin + op.p2) * k);
+            } else if (op.kind == DrawOp::Circle) {
+                p.setPen(QPen(Qt::white, op.penWidth * k + 0.6 * px));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse((op.origin + op.p1) * k, op.radius * k, op.radius * k);
+            } else if (op.kind == DrawOp::Text && !op.text.trimmed().isEmpty()) {
+                const QRectF r((op.origin + op.rect.topLeft()) * k, (op.origin + op.rect.bottomRight()) * k);
+                cover(r.adjusted(-0.3 * px, -0.3 * px, 0.3 * px, 0.3 * px));
+            }
+        }
+        p.end();
+        // Ink left over, in cells of a millimetre; neighbouring cells make one stroke.
+        const int cw = std::max(1, int(px));
+        const int cols = page.width() / cw + 1, rows = page.height() / cw + 1;
+        std::vector<int> dark(size_t(cols * rows), 0);
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* line = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                if (line[x] < 128)
+                    ++dark[size_t((y / cw) * cols + x / cw)];
+        }
+        std::vector<bool> seen(dark.size(), false);
+        for (int c = 0; c < int(dark.size()); ++c) {
+            if (dark[size_t(c)] < 2 || seen[size_t(c)])
+                continue;
+            QRect cells(c % cols, c / cols, 1, 1);
+            std::vector<int> todo = {c};
+            seen[size_t(c)] = true;
+            while (!todo.empty()) {
+                const int at = todo.back();
+                todo.pop_back();
+                cells |= QRect(at % cols, at / cols, 1, 1);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = at % cols + dx, y = at / cols + dy;
+                        const int n = y * cols + x;
+                        if (x >= 0 && y >= 0 && x < cols && y < rows && !seen[size_t(n)] && dark[size_t(n)] >= 2) {
+                            seen[size_t(n)] = true;
+                            todo.push_back(n);
+                        }
+                    }
+            }
+            const double mmPerCell = double(cw) / px;
+            faults << QString("page %1: a stroke at (%2, %3)-(%4, %5) mm outside every word and ruled line")
+                          .arg(number)
+                          .arg(cells.left() * mmPerCell, 0, 'f', 1)
+                          .arg(cells.top() * mmPerCell, 0, 'f', 1)
+                          .arg((cells.right() + 1) * mmPerCell, 0, 'f', 1)
+                          .arg((cells.bottom() + 1) * mmPerCell, 0, 'f', 1);
+        }
+    }
+    return faults;
+}
+
+QStringList PrintFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi,
+                        const std::vector<QRectF>& areasMm)
+{
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    return LayoutFaults(words, trace, dpi, areasMm) + StrayInk(pdf, words, trace, dpi);
 }
 
 std::vector<MmOp> InMm(const RecordingSurface& s)

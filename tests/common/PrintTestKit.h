@@ -17,21 +17,34 @@ int PdfPageCount(const QString& path);
 // True when the page ends in the footer "page / count" (the extracted text may drop narrow blanks).
 bool Footer(const QString& pageText, int page, int count);
 
-// One word of a PDF page with its box in millimetres from the page's top-left corner.
+// One word of a PDF page with its box in millimetres from the page's top-left corner, and the size of
+// its page.
 struct PdfWord {
     int page;
     QString text;
     double x, y, right, bottom;
+    double pageWidth = 210, pageHeight = 297;
 };
 std::vector<PdfWord> PdfWords(const QString& path);
 
+// No ink comes nearer a page's edge than this (mm): a printer cannot print there.
+constexpr double kPageEdgeMm = 4;
+
 // What a page layout does wrong: the words read back from a PDF against the ruled lines that the
-// surface traced while printing it (device pixels at dpi, positions from the page's corner). A fault
-// is a word crossed by a ruled line, two words that overlap, or, when areas (mm) are given, a word
-// outside all of them. Each fault reads "page N: 'word' ...". Word boxes are taken a little inside
-// what the PDF reports (glyph boxes reach above and below the ink).
+// surface traced while printing it (device pixels at dpi from the printable area's corner, which each
+// operation carries). A fault is a word crossed by a ruled line, two words that overlap, a word nearer
+// the page's edge than kPageEdgeMm, or, when areas (mm) are given, a word outside all of them. Each
+// fault reads "page N: 'word' ...". The whole box the PDF reports for a word counts.
 QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace, double dpi = 600,
                          const std::vector<QRectF>& areasMm = {});
+// Ink of the printed PDF that is no word and no traced line or circle: stray strokes (an underline or a
+// strikethrough drawn beside a text), and any ink nearer the page's edge than kPageEdgeMm. The pages
+// are rendered with pdftoppm; each fault reads "page N: a stroke at (x, y) mm ...".
+QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace,
+                     double dpi = 600);
+// Both of the above on a printed PDF.
+QStringList PrintFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600,
+                        const std::vector<QRectF>& areasMm = {});
 
 // Traces what the program's printer draws while it lives; Faults reads the PDF it printed.
 class PrintTrace {
@@ -42,7 +55,7 @@ public:
     PrintTrace& operator=(const PrintTrace&) = delete;
     QStringList Faults(const QString& pdf, const std::vector<QRectF>& areasMm = {}) const
     {
-        return LayoutFaults(PdfWords(pdf), ops, 600, areasMm);
+        return PrintFaults(pdf, ops, 600, areasMm);
     }
     std::vector<DrawOp> ops;
 };

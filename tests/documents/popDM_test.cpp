@@ -286,10 +286,10 @@ TEST_F(LabelWindowTest, PaperAndCountsResizeTheLabelArea)
     EXPECT_NEAR(ed.WindowWidth(), ed.CanvasWidth() + 375, 0.01);
     EXPECT_NEAR(ed.WindowHeight(), ed.CanvasHeight() + 2565, 0.01);
     EXPECT_EQ(ed.SSPanel2->width(), std::lround(ed.CanvasWidth() / 15));
-    // the PDF target prints the whole page
-    EXPECT_EQ(dm->프린터좌측여백, 0);
-    EXPECT_EQ(dm->프린터상단여백, 0);
-    EXPECT_NEAR(dm->인쇄영역너비, 210, 0.01);
+    // the PDF target leaves a printer's margins
+    EXPECT_EQ(dm->프린터좌측여백, modPrint::kPdfMarginMm);
+    EXPECT_EQ(dm->프린터상단여백, modPrint::kPdfMarginMm);
+    EXPECT_NEAR(dm->인쇄영역너비, 210 - 2 * modPrint::kPdfMarginMm, 0.01);
 
     // three across: the window stays 5970 twips wide
     QTest::mouseClick(dm->updown[0][0], Qt::LeftButton);
@@ -388,13 +388,17 @@ TEST_F(LabelPrintTest, LabelsStandWhereTheSheetPutsThem)
         int pages;
         std::vector<Place> places;
     };
+    // The printable width of the PDF target: A4 less its margins; a column stands width / across + 3 mm
+    // right of the one before.
+    const double width = 210 - 2 * modPrint::kPdfMarginMm, second = 5 + width / 2 + 3;
+    const double third = 5 + width / 3 + 3, fourth = 5 + 2 * (width / 3 + 3);
     const std::vector<Case> cases = {
         {"default sheet", 15, "2", "1", "1", 2,
-         {{1, 1, 5, 16}, {2, 1, 113, 16}, {3, 1, 5, 54}, {13, 1, 5, 244}, {14, 1, 113, 244}, {15, 2, 5, 16}}},
-        {"start 4", 15, "2", "4", "1", 2, {{1, 1, 113, 54}, {2, 1, 5, 92}, {11, 1, 113, 244}, {12, 2, 5, 16}}},
-        {"start 17", 3, "2", "17", "1", 1, {{1, 1, 5, 54}, {2, 1, 113, 54}, {3, 1, 5, 92}}},
+         {{1, 1, 5, 16}, {2, 1, second, 16}, {3, 1, 5, 54}, {13, 1, 5, 244}, {14, 1, second, 244}, {15, 2, 5, 16}}},
+        {"start 4", 15, "2", "4", "1", 2, {{1, 1, second, 54}, {2, 1, 5, 92}, {11, 1, second, 244}, {12, 2, 5, 16}}},
+        {"start 17", 3, "2", "17", "1", 1, {{1, 1, 5, 54}, {2, 1, second, 54}, {3, 1, 5, 92}}},
         {"repeat 2", 3, "2", "1", "2", 2, {{1, 1, 5, 16}, {3, 1, 5, 54}, {1, 2, 5, 16}, {3, 2, 5, 54}}},
-        {"three across", 4, "3", "1", "1", 1, {{1, 1, 5, 16}, {2, 1, 78, 16}, {3, 1, 151, 16}, {4, 1, 5, 54}}},
+        {"three across", 4, "3", "1", "1", 1, {{1, 1, 5, 16}, {2, 1, third, 16}, {3, 1, fourth, 16}, {4, 1, 5, 54}}},
         {"one across", 2, "1", "1", "1", 1, {{1, 1, 5, 16}, {2, 1, 5, 54}}},
     };
     for (const Case& c : cases) {
@@ -623,19 +627,22 @@ int StrokeRows(const QString& pdf, const PdfWord& w)
 }
 } // namespace
 
-// The fields' italic, underline and strikethrough come out on paper; long texts keep to their fields.
+// The fields' italic, underline and strikethrough come out on paper; long texts keep to their fields;
+// with every style on every field no stroke lies outside a field's text (nor at the page's edge).
 TEST_F(LabelPrintTest, FontStylesArePrintedAndLongTextsKeepToTheirFields)
 {
     DmLabelRecord longOne = Client(1);
     longOne.company = "우리식품 농업회사법인 주식회사 화성 제2공장 냉장동";
     longOne.address = "서울특별시 마포구 월드컵북로 396 누리꿈스퀘어 비즈니스타워 18층 1801호 데모운수 물류사업본부";
     const QVector<DmLabelRecord> records = {Client(2), longOne};
-    auto printWith = [&](bool styled) {
+    enum Styles { Plain, AddressAndCompany, Every };
+    auto printWith = [&](Styles styles) {
+        const bool styled = styles != Plain;
         std::vector<modINI::IniEntry> file;
         for (int f = 0; f < 5; ++f) {
             const DmLabel::FieldLayout l = DmLabel::InitialLayout(f);
             const QString s = kSections[f];
-            const bool address = f == 0, company = f == 1;
+            const bool every = styles == Every, address = f == 0 || every, company = f == 1 || every;
             file.insert(file.end(), {{s, "Top", QString::number(l.top)},
                                      {s, "Left", QString::number(l.left)},
                                      {s, "Width", QString::number(l.width)},
@@ -657,11 +664,17 @@ TEST_F(LabelPrintTest, FontStylesArePrintedAndLongTextsKeepToTheirFields)
         EXPECT_TRUE(modPrint::Printer().FontUnderline() == false && modPrint::Printer().FontItalic() == false);
         return std::pair{trace.ops, trace.Faults(pdfPath())};
     };
-    const auto [plainOps, plainFaults] = printWith(false);
+    const auto [everyOps, everyFaults] = printWith(Every);
+    EXPECT_TRUE(everyFaults.isEmpty()) << everyFaults.join("\n").toStdString();
+    int everyStyle = 0;
+    for (const DrawOp& op : everyOps)
+        everyStyle += op.kind == DrawOp::BoxText && op.italic && op.underline && op.strikethru;
+    EXPECT_EQ(everyStyle, 2 * 5); // two labels of five fields
+    const auto [plainOps, plainFaults] = printWith(Plain);
     const QString plainPdf = home() + "/plain.pdf";
     ASSERT_TRUE(QFile::copy(pdfPath(), plainPdf));
     const std::vector<PdfWord> plain = PdfWords(plainPdf);
-    const auto [styledOps, styledFaults] = printWith(true);
+    const auto [styledOps, styledFaults] = printWith(AddressAndCompany);
     const std::vector<PdfWord> styled = PdfWords(pdfPath());
     KeepSample(pdfPath(), "labels-layout.pdf");
     EXPECT_TRUE(plainFaults.isEmpty()) << plainFaults.join("\n").toStdString();

@@ -144,7 +144,7 @@ TEST_F(CertificateTest, LongValuesStayInsideTheirBoxes)
     PressPrint();
     ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
     KeepSample(pdfPath(), "certificate-layout.pdf");
-    const QStringList faults = trace.Faults(pdfPath(), {QRectF(7, 0, 131.2, 195), QRectF(150, 0, 131.2, 195)});
+    const QStringList faults = trace.Faults(pdfPath(), {QRectF(12, 5, 131.2, 195), QRectF(155, 5, 131.2, 195)}) /* the PDF file target's 5 mm margin */;
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     const auto words = PdfWords(pdfPath());
     for (const char* whole : {"1,234,567,890", "123,456,789", "24,500.5kg", "2026-11-04", "08:30", "20.5㎥"})

@@ -687,12 +687,16 @@ TEST_F(LedgerSheetTest, TablesPrintedToPdfReadBack)
     EXPECT_TRUE(has(1, "매출처01"));
     EXPECT_TRUE(has(2, "매출처07"));
     EXPECT_TRUE(has(3, "매입처02"));
-    // 매출처03's supply 3000 in its digit cells on the 갑 sheet's third row (lower line 21.6+0.8 cm).
+    // 매출처03's supply 3000 in its digit cells on the 갑 sheet's third row (lower line 21.6+0.8 cm), from
+    // the printable area's corner (the PDF file target's margin inside the page's).
     auto digitAt = [&](int page, double xCm, double yTopCm, double yBottomCm) {
         QString found;
-        for (const PdfWord& w : words)
-            if (w.page == page && std::abs(w.x / 10 - xCm) < 0.15 && w.y / 10 >= yTopCm && w.y / 10 < yBottomCm)
+        const double m = modPrint::kPdfMarginMm;
+        for (const PdfWord& w : words) {
+            const double x = (w.x - m) / 10, y = (w.y - m) / 10;
+            if (w.page == page && std::abs(x - xCm) < 0.15 && y >= yTopCm && y < yBottomCm)
                 found += w.text;
+        }
         return found;
     };
     EXPECT_EQ(digitAt(1, 10.3, 22.4, 23.2), "3");

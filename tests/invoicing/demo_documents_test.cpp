@@ -61,7 +61,7 @@ TEST_F(DemoDocumentsTest, EveryClientsStatementPrintsInsideItsBoxes)
         PrintTrace trace;
         win.인쇄("fax");
         ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
-        const QStringList faults = trace.Faults(pdf(), {QRectF(7, 0, 188, 265)});
+        const QStringList faults = trace.Faults(pdf(), {QRectF(12, 5, 188, 265)}) /* the PDF file target's 5 mm margin */;
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         const QString text = Compact(PdfPages(pdf()).join(""));
         EXPECT_TRUE(text.contains("매출금액"));
@@ -93,7 +93,7 @@ TEST_F(DemoDocumentsTest, EveryStoredTaxInvoicePrintsInsideItsBoxes)
         PrintTrace trace;
         win.PrintInvoice();
         ASSERT_TRUE(QFile::exists(pdf())) << ui().Texts().join("|").toStdString();
-        const QStringList faults = trace.Faults(pdf(), {QRectF(30, 20, 153, 118.5), QRectF(30, 160, 153, 118.5)});
+        const QStringList faults = trace.Faults(pdf(), {QRectF(35, 25, 153, 118.5), QRectF(35, 165, 153, 118.5)}) /* 5 mm margin */;
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         int words = 0;
         for (const PdfWord& w : PdfWords(pdf()))

@@ -53,8 +53,12 @@ TEST_F(BoxTextTest, PaddingMovesTheBoxByTheAlignment)
     }
 }
 
+// The blank line of the printer procedures moves the position one line down and draws nothing: in an
+// underlined or struck font a drawn blank would leave a dash at the page's left edge.
 TEST_F(BoxTextTest, UnknownAlignmentDrawsNothingButTheBlankLine)
 {
+    rec->SetFontUnderline(true);
+    rec->SetFontStrikethru(true);
     rec->SetScaleMode(Prn::kTwips);
     rec->SetCurrentY(1000);
     const double line = rec->TextHeight();
@@ -65,7 +69,10 @@ TEST_F(BoxTextTest, UnknownAlignmentDrawsNothingButTheBlankLine)
     RecordingSurface pic(600);
     modPrint::DrawTextInBoxOn(pic, "x", 1, 1, 30, 10, 3);
     EXPECT_TRUE(Ops(DrawOp::BoxText).empty());
-    EXPECT_EQ(Ops(DrawOp::Text).size(), 2u); // the two blanks
+    EXPECT_TRUE(Ops(DrawOp::Text).empty()); // the two blanks draw nothing
+    EXPECT_EQ(rec->Jobs(), 0);
+    rec->EndDoc();
+    EXPECT_EQ(rec->Jobs(), 1); // but they started the job
     EXPECT_TRUE(pic.ops.empty());
     EXPECT_EQ(pic.ScaleMode(), Prn::kMillimetres);
 }
@@ -113,22 +120,45 @@ TEST_F(BoxTextTest, VerticalPlacementOfShortAndTallTexts)
     EXPECT_NEAR(Ops(DrawOp::BoxText)[0].rect.top(), top, 1);
 }
 
+// A text of two lines: two points smaller in a box under two lines high (and smaller still when its two
+// lines do not fit there either), its size kept in a box that holds it. A text of more lines than the
+// box holds shrinks until they fit, down to the floor, rather than lose its last lines.
 TEST_F(BoxTextTest, DrawTextInBoxOnShrinksAWrappingTextInALowBox)
 {
-    const QString text = "운송업 및 화물자동차 운송주선업 관련 부대사업 일체";
     RecordingSurface pic(600);
     pic.SetScaleMode(Prn::kMillimetres);
     pic.SetFontSize(10);
     const int lineH = pic.DrawText("1", QRect(0, 0, 100, 10), Prn::kDtCalcRect | Prn::kDtWordBreak).height();
     const double lineMm = lineH * 25.4 / 600;
-    for (const auto& c : {std::tuple{1.5, 10.0, 8.0}, std::tuple{2.0, 10.0, 10.0}, std::tuple{2.5, 9.75, 9.75}}) {
-        const auto [lines, start, drawn] = c;
+    auto height = [&](const QString& text, double size) {
+        const double was = pic.FontSize();
+        pic.SetFontSize(size);
+        const int h = pic.DrawText(text, QRect(0, 0, int(30 / 25.4 * 600), 10), Prn::kDtCalcRect | Prn::kDtWordBreak).height();
+        pic.SetFontSize(was);
+        return h * 25.4 / 600;
+    };
+    const QString two = "운송업 및 화물 운송주선";
+    const QString many = "운송업 및 화물자동차 운송주선업 관련 부대사업 일체";
+    ASSERT_NEAR(height(two, 10), 2 * lineMm, 0.01);
+    ASSERT_GT(height(many, 10), 3 * lineMm);
+    const struct {
+        QString text;
+        double lines, start, smallest, largest;
+    } cases[] = {
+        {two, 1.5, 10, Prn::kMinPoints, 8}, {two, 2.0, 10, 10, 10}, {two, 2.5, 9.75, 9.75, 9.75},
+        {many, 2.0, 10, Prn::kMinPoints, 9.75}, {many, 2.5, 9.75, Prn::kMinPoints, 9.5},
+    };
+    for (const auto& c : cases) {
         pic.ops.clear();
-        pic.SetFontSize(start);
-        modPrint::DrawTextInBoxOn(pic, text, 10, 10, 30, float(lines * lineMm), 0);
+        pic.SetFontSize(c.start);
+        const double box = c.lines * lineMm;
+        modPrint::DrawTextInBoxOn(pic, c.text, 10, 10, 30, float(box), 0);
         ASSERT_EQ(pic.ops.size(), 1u);
-        EXPECT_DOUBLE_EQ(pic.ops[0].fontSize, drawn) << lines;
-        EXPECT_DOUBLE_EQ(pic.FontSize(), std::round(start)) << lines; // whole number afterwards
+        const double drawn = pic.ops[0].fontSize;
+        EXPECT_GE(drawn, c.smallest) << c.lines;
+        EXPECT_LE(drawn, c.largest) << c.lines;
+        EXPECT_LE(height(c.text, drawn), box + 0.01) << c.lines; // every line inside the box
+        EXPECT_DOUBLE_EQ(pic.FontSize(), std::round(c.start)) << c.lines; // whole number afterwards
     }
 }
 

@@ -1,14 +1,23 @@
-// Every printed text inside its box: each drawn form printed to PDF with values at their fields'
-// limits, read back word by word against the ruling the surface traced while printing it.
+// Every printed text inside its box: each drawn form printed on the program's PDF file target with
+// values at their fields' limits, read back word by word against the ruling the surface traced while
+// printing it, off the page's edges, and with no ink beside its words and rules.
 #include "PrintTestKit.h"
 
 #include "controls/Spread.h"
+#include "invoicing/TaxInvoicePrint.h"
 #include "shell/Func.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 QString Compact(QString s) { return s.remove(QRegularExpression("\\s")); }
+// An area of the printable area (mm) where it lies on the PDF file target's page.
+QRectF OnPage(double x, double y, double w, double h)
+{
+    return QRectF(x + modPrint::kPdfMarginMm, y + modPrint::kPdfMarginMm, w, h);
+}
 } // namespace
 
 class FormLayoutTest : public PrintDbTest {
@@ -16,7 +25,6 @@ protected:
     void SetUp() override
     {
         PrintDbTest::SetUp();
-        modPrint::InstallPrinter(std::make_unique<PdfSurface>(pdfPath()));
         modPrint::Printer().SetTrace(&trace);
     }
     void TearDown() override
@@ -25,8 +33,32 @@ protected:
         PrintDbTest::TearDown();
     }
     // The faults of what was printed; the texts of the PDF for checks of their own.
-    QStringList Faults(const std::vector<QRectF>& areas = {}) { return LayoutFaults(PdfWords(pdfPath()), trace, 600, areas); }
+    QStringList Faults(const std::vector<QRectF>& areas = {}) { return PrintFaults(pdfPath(), trace, 600, areas); }
     QString Text() { return PdfPages(pdfPath()).join("\f"); }
+    // The words of the printed PDF inside an area (mm on the page), line by line from the top, joined.
+    QString WordsIn(const QRectF& area) const
+    {
+        std::vector<PdfWord> in;
+        for (const PdfWord& w : PdfWords(pdfPath()))
+            if (area.contains(QPointF((w.x + w.right) / 2, (w.y + w.bottom) / 2)))
+                in.push_back(w);
+        std::sort(in.begin(), in.end(), [](const PdfWord& a, const PdfWord& b) {
+            return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
+        });
+        QString joined;
+        for (const PdfWord& w : in)
+            joined += w.text;
+        return joined;
+    }
+    // The smallest size at which one of the texts was printed; 0 when none was.
+    double SmallestSize(const QStringList& texts) const
+    {
+        double smallest = 0;
+        for (const DrawOp& op : trace)
+            if ((op.kind == DrawOp::Text || op.kind == DrawOp::BoxText) && texts.contains(op.text))
+                smallest = smallest == 0 ? op.fontSize : std::min(smallest, op.fontSize);
+        return smallest;
+    }
     void Profile(const QString& name, const QString& rep, const QString& address, const QString& type,
                  const QString& item)
     {
@@ -38,8 +70,8 @@ protected:
     std::vector<DrawOp> trace;
 };
 
-// The statement: a user's layout wider than the paper, long places and items, amounts, tonnages and
-// weights in narrow columns, the parties at their longest.
+// The statement: a user's layout wider than the paper (its columns narrowed alike to the table), long
+// places and items, amounts, tonnages and weights in narrow columns, the parties at their longest.
 TEST_F(FormLayoutTest, StatementTextsStayInTheirCellsAndTheTable)
 {
     Query(companyDb, "insert into 거래처정보 (거래처명, 사업자번호, 사업자명, 대표자명, 사업장주소1, 사업장주소2, 업태, 종목) "
@@ -59,7 +91,7 @@ TEST_F(FormLayoutTest, StatementTextsStayInTheirCellsAndTheTable)
     } columns[] = {
         {1, 1200, 2, "2026-12-16"}, {5, 1700, 0, "경기도 화성시 향남읍 제약공단2길"}, {6, 1700, 0, "서울특별시 강서구"},
         {8, 900, 0, "0.8톤"},       {9, 900, 0, "냉동탑 윙바디"},                  {12, 1300, 0, "냉장식품 파렛트 24개"},
-        {10, 700, 0, "12,500.5kg"}, {13, 1300, 0, "하차 전 연락 필수"},             {15, 1200, 1, "12,345,678"},
+        {10, 1000, 0, "12,500.5kg"}, {13, 1300, 0, "하차 전 연락 필수"},             {15, 1200, 1, "12,345,678"},
         {17, 1100, 1, "1,500,000"}, {20, 1000, 1, "250,000"},
     };
     ReportTable g;
@@ -78,15 +110,60 @@ TEST_F(FormLayoutTest, StatementTextsStayInTheirCellsAndTheTable)
     KeepSample(pdfPath(), "statement-layout.pdf");
 
     // The table's area and the title above it.
-    const QStringList faults = Faults({QRectF(7, 0, 188, 265)});
+    const QStringList faults = Faults({OnPage(7, 0, 188, 265)});
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     const QString text = Compact(Text());
     for (const char* whole : {"0.8톤", "5톤", "11.5톤", "12,500.5kg", "2026-12-16", "12,345,678", "370,370,340",
                               "윤혜진외두명", "박준호외세명"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole;
-    // The columns beyond the paper's table are left out, their sums too.
-    for (const char* beyond : {"착불금", "보관료", "1,500,000", "250,000"})
-        EXPECT_FALSE(text.contains(QString::fromUtf8(beyond))) << beyond;
+    // The columns that lay beyond the table's edge are on it, with their amounts and the sum of the one
+    // that is not the last (30 rows: 45,000,000), every amount whole and readable.
+    for (const char* column : {"선,착불액", "보관료", "1,500,000", "250,000", "45,000,000", "370,370,340"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(column))) << column;
+    const double smallest = SmallestSize({"12,345,678", "1,500,000", "250,000", "45,000,000", "370,370,340",
+                                          "12,500.5kg", "2026-12-16", "윤혜진외두명", "박준호외세명"});
+    EXPECT_GE(smallest, Prn::kMinPoints);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+}
+
+// A layout of more amount columns than the table can show whole: nothing is printed, and the user is
+// told which columns do not fit; columns whose amounts fit are not named.
+TEST_F(FormLayoutTest, StatementLayoutWhoseAmountsCannotBeWholeIsRefused)
+{
+    modPrint::StatementWindow form;
+    form.compname = "우리식품";
+    form.username = "데모운수";
+    ReportTable g;
+    // Nine text columns, then seven amount columns; sixteen columns of equal width on the table leave
+    // 123,456,789 too little room at the readable floor.
+    const int items[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 15, 16, 17, 18, 20, 23, 24};
+    const int columns = 16, firstAmount = 10;
+    g.SetMaxCols(columns);
+    g.SetMaxRows(3);
+    for (int c = 1; c <= columns; ++c) {
+        g.SetText(c, 0, Func::DispatchColumnName(items[c - 1]));
+        g.SetColWidthTwips(c, 2000);
+        g.SetColHAlign(c, c >= firstAmount ? 1 : 0);
+        for (int r = 1; r <= 3; ++r)
+            g.SetText(c, r, c == 1 ? "12-16" : c >= firstAmount ? "123,456,789" : "냉장식품");
+    }
+    modPrint::PrintTransactionStatement(modPrint::Printer(), 1, form, g, 370370367, "0", "fax", 0, false);
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const QString message = ui().messages[0].text;
+    EXPECT_TRUE(message.startsWith("출력폼의 열이 거래명세표의 표에 다 들어가지 않아 인쇄할 수 없습니다.")) << message.toStdString();
+    const QString named = message.section('\n', 1, 1);
+    for (int c = 1; c <= columns; ++c)
+        EXPECT_EQ(named.contains(Func::DispatchColumnName(items[c - 1])), c >= firstAmount) << c;
+    // The same layout with its amounts narrowed to what fits prints.
+    for (int c = firstAmount; c <= columns; ++c)
+        for (int r = 1; r <= 3; ++r)
+            g.SetText(c, r, "1,234");
+    ui().messages.clear();
+    modPrint::PrintTransactionStatement(modPrint::Printer(), 1, form, g, 370370367, "0", "fax", 0, false);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(Compact(Text()).contains("3,702")); // the sums of the seven amount columns
+    EXPECT_GE(SmallestSize({"1,234", "3,702"}), Prn::kMinPoints);
 }
 
 TEST_F(FormLayoutTest, TaxInvoiceTextsStayInTheirCells)
@@ -109,17 +186,62 @@ TEST_F(FormLayoutTest, TaxInvoiceTextsStayInTheirCells)
     pr.EndDoc();
     KeepSample(pdfPath(), "tax-invoice-layout.pdf");
     ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
-    const QStringList faults = Faults({QRectF(30, 20, 153, 118.5), QRectF(30, 160, 153, 118.5)});
+    const QStringList faults = Faults({OnPage(30, 20, 153, 118.5), OnPage(30, 160, 153, 118.5)});
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     const QString text = Compact(Text());
     for (const char* whole : {"999,999,000", "-50,000", "₩1,001,108,999", "윤혜진외두명"})
         EXPECT_EQ(text.count(QString::fromUtf8(whole)), 2) << whole;
 }
 
+// The print command of the tax invoice window: long values, quantities and unit prices, and the user's
+// fifteen print offsets moving every field group and both copies. Each text stays inside its cell,
+// whole, and no value shrinks below the readable floor.
+TEST_F(FormLayoutTest, TaxInvoiceWindowPrintWithOffsetsKeepsTextsInTheirCells)
+{
+    Query(companyDb,
+          "insert into 세금계산서 (ID, eday, spart, leftNumber, leftCompname, leftUsername, leftAddr, leftUptae, "
+          "leftJongmok, rightNumber, rightCompname, rightUsername, rightAddr, rightUptae, rightJongmok, "
+          "day1, item1, cnt1, price1, money1, vat1, day2, item2, cnt2, price2, money2, vat2, "
+          "day3, item3, cnt3, price3, money3, vat3, day4, item4, cnt4, price4, money4, vat4, 비고) values "
+          "(1, '261216', '청구', '123-45-67890', '데모운수 주식회사', '박준호외두명공동대표이사', "
+          "'서울특별시 강서구 공항대로 247, 4층 데모빌딩', '운수업 및 창고업 서비스', '화물운송주선 물류대행 보관', "
+          "'1438158260', '우리식품 농업회사법인 주식회사', '윤혜진외두명공동대표이사', "
+          "'경기도 화성시 향남읍 제약공단2길 41 우리식품 제2공장 냉장동', '제조 도매 소매', '가공식품 냉장식품 냉동식품', "
+          "'1216', '화성→서울 냉장 운송료', 12345678, 81, 999999918, 99999992, "
+          "'1217', '화성→수원 냉장 운송료 및 하차 대기료', 25, 4800, 120000, 12000, "
+          "'1218', '평택항 컨테이너 셔틀', -1, 50000, -50000, -5000, "
+          "'1219', '보관료', 3, 10000, 30000, 3000, '12월분 운송료 (화성 제2공장 출고분, 냉장 차량 포함) 월말 일괄 청구')");
+    // Registration numbers, representatives, date, totals, item, quantity, price, line amounts, the grand
+    // total; then the tops of the two copies.
+    const std::array<double, 15> offsets = {4, -4, 6, -6, 3, 2, -2, 3, 8, -8, 6, -6, 5, 1.5, -1.5};
+    ASSERT_TRUE(modPrint::TaxInvoiceFits(1)) << ui().Texts().join("|").toStdString();
+    ASSERT_TRUE(TaxInvoicePrint::Print(1, offsets));
+    KeepSample(pdfPath(), "tax-invoice-window-layout.pdf");
+    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    const QStringList faults = Faults({OnPage(30, 20, 153, 118.5), OnPage(30, 160, 153, 118.5)});
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    const QString text = Compact(Text());
+    const QStringList whole = {"12,345,678", "4,800", "25", "999,999,918", "99,999,992", "-50,000", "-1",
+                               "₩1,100,109,910"};
+    for (const QString& w : whole)
+        EXPECT_GE(text.count(w), 2) << w.toStdString();
+    EXPECT_EQ(text.count("청구"), 4); // the remarks' word and the claim word of each copy
+    // The representatives, too long for one line at the floor, wrap inside their cells, whole: the copies
+    // moved down 1.5 mm and up 1.5 mm, their cells from the rule after 성명 to the seal.
+    for (const double top : {20 + 1.5, 160 - 1.5}) {
+        EXPECT_EQ(WordsIn(OnPage(84, top + 23, 16.8, 8)), "박준호외두명공동대표이사") << top;
+        EXPECT_EQ(WordsIn(OnPage(163, top + 23, 14.8, 8)), "윤혜진외두명공동대표이사") << top;
+    }
+    EXPECT_GE(SmallestSize(whole + QStringList{"박준호외두명공동대표이사", "윤혜진외두명공동대표이사"}), Prn::kMinPoints);
+}
+
 TEST_F(FormLayoutTest, DepositReceiptTextsStayInTheirCells)
 {
-    Profile("데모운수 주식회사 물류사업본부", "박준호외세명", "서울특별시 강서구 공항대로 247, 4층 데모빌딩 데모운수",
-            "운수업 및 창고업 서비스", "화물운송주선 물류대행 보관 하역");
+    // A business type and item that need three lines in their boxes.
+    const QString type = "운수업 및 창고업 서비스 화물 운송 주선 물류 대행";
+    const QString item = "화물운송주선 물류대행 보관 하역 포장 배송 창고 임대";
+    Profile("데모운수 주식회사 물류사업본부", "박준호외세명공동대표이사", "서울특별시 강서구 공항대로 247, 4층 데모빌딩 데모운수",
+            type, item);
     PrintSurface& pr = modPrint::Printer();
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
@@ -132,6 +254,14 @@ TEST_F(FormLayoutTest, DepositReceiptTextsStayInTheirCells)
     ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
     const QStringList faults = Faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    // Every line of the type and the item is printed, in each of the four copies; the representative whole.
+    for (const QPointF block : {QPointF(5, 15), QPointF(102, 15), QPointF(5, 138), QPointF(102, 138)}) {
+        const double x = block.x(), y = block.y();
+        EXPECT_EQ(WordsIn(OnPage(x + 23, y + 46, 26.5, 8)), Compact(type)) << x << "," << y;
+        EXPECT_EQ(WordsIn(OnPage(x + 53.5, y + 46, 34.5, 8)), Compact(item)) << x << "," << y;
+        EXPECT_EQ(WordsIn(OnPage(x + 53.5, y + 30, 28.5, 8)), "박준호외세명공동대표이사") << x << "," << y;
+    }
+    EXPECT_GE(SmallestSize({type, item, "박준호외세명공동대표이사"}), Prn::kMinPoints);
 }
 
 // A grid report: long texts are cut at their cell, long amounts and dates shrink; no two words meet.

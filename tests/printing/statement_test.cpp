@@ -295,11 +295,12 @@ TEST_F(StatementTest, FormGeometryAnchors)
     EXPECT_NEAR(rec.Twips(row2[0].p1.y()), (9.43 + 0.605) * kCm, 0.5);
     const double right = 0.8 * kCm + 1500 + 1800 + 3600 + 1800 - 0.1 * kCm;
     EXPECT_NEAR(rec.Twips(row1[0].p1.x()) + PrintMarkup::TextWidthTwips({"바탕체", 9, false}, "1,000"), right, 3);
-    // Party fields in boxes on the printer: 0.2 cm in from x, at the row's centre less 0.17 cm.
+    // Party fields in boxes: 0.2 cm in from x; a name that fits stays on one line, centred in its row.
     const auto name = Texts(rec, "^\\(주\\)한빛물류$");
     ASSERT_EQ(name.size(), 1u);
-    EXPECT_EQ(name[0].kind, DrawOp::BoxText);
-    EXPECT_NEAR(rec.Twips(name[0].rect.left()) / kCm, 10.95, 0.01);
+    EXPECT_EQ(name[0].kind, DrawOp::Text);
+    EXPECT_NEAR(rec.Twips(name[0].p1.x()) / kCm, 10.95, 0.01);
+    EXPECT_NEAR(rec.Twips(name[0].p1.y() + name[0].rect.height() / 2) / kCm, 4.3 + 0.4, 0.01);
 }
 
 TEST_F(StatementTest, TheStatementWindowsGridIsReadCellByCell)
