@@ -9,6 +9,7 @@
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "printing/modPrint.h"
@@ -86,9 +87,11 @@ ReportFrame::ReportFrame(const QString& key, bool twoRows, int buttons, QWidget*
     rLabel7->Move(120, 120, 1005, 420);
     배차월->setGeometry(Px(1170), Px(150), Px(1455), Px(375));
     rLabel2->Move(2730, 120, 1005, 420);
-    fndEday[0]->setGeometry(Px(3750), Px(120), Px(1500), Px(420));
-    tilde->setGeometry(Px(5295), Px(225), Px(135), Px(180));
-    fndEday[1]->setGeometry(Px(5475), Px(120), Px(1500), Px(420));
+    // The period boxes hold a whole date in their font; the tilde and the second box follow the first.
+    const int box = std::max(Px(1500), rDatePicker::DateEditWidth(*fndEday[0]));
+    fndEday[0]->setGeometry(Px(3750), Px(120), box, Px(420));
+    tilde->setGeometry(Px(3750) + box + Px(45), Px(225), Px(135), Px(180));
+    fndEday[1]->setGeometry(tilde->geometry().right() + 1 + Px(45), Px(120), box, Px(420));
     rLabel1->Move(120, 570, 1005, 420);
     업체명->Move(1140, 570, 2895, 420);
     rLabel1->setVisible(twoRows);

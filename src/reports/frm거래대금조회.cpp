@@ -6,6 +6,7 @@
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "printing/modPrint.h"
@@ -18,6 +19,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <algorithm>
 
 using namespace modMain;
 using Vb::Px;
@@ -35,6 +38,12 @@ frm거래대금조회::frm거래대금조회(QWidget* parent) : ReportFrame(QStr
     업체명->Move(7950, 120, 2265, 420);
     rLabel1->setVisible(true);
     업체명->setVisible(true);
+    // A box narrower than a date in its font widens, and what stands right of it moves along.
+    const int grow = std::max(0, rDatePicker::DateEditWidth(*fndEday[0]) - fndEday[0]->width());
+    fndEday[0]->resize(fndEday[0]->width() + grow, fndEday[0]->height());
+    fndEday[1]->setGeometry(fndEday[1]->x() + grow, fndEday[1]->y(), fndEday[1]->width() + grow, fndEday[1]->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{rLabel1, 업체명})
+        w->move(w->x() + 2 * grow, w->y());
     const char* const options[] = {"전체", "입금", "출금"};
     for (int i = 0; i < 3; ++i) {
         조회구분[i] = new QRadioButton(QString::fromUtf8(options[i]), SSPanel2);

@@ -218,11 +218,5 @@ TEST_F(ScreenFitTest, EveryMenuWindowShowsItsFiguresWholeAfterItsQuery)
         Settle();
     }
     EXPECT_GT(cells, 500); // the demo data filled the lists
-    // The report frame's period boxes are plain date edits placed narrower than a date needs; they
-    // are to take rDatePicker::DateEditWidth as their width. Any other cut, or these fixed, fails.
-    const QString known = QStringLiteral("거래대금조회 date box ");
-    const qsizetype knownCuts = std::count_if(cut.begin(), cut.end(), [&](const QString& c) { return c.startsWith(known); });
-    EXPECT_EQ(knownCuts, 2);
-    cut.erase(std::remove_if(cut.begin(), cut.end(), [&](const QString& c) { return c.startsWith(known); }), cut.end());
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells cut:\n" << cut.join('\n').toStdString();
 }
