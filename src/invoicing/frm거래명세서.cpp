@@ -840,10 +840,10 @@ void frm거래명세서::인쇄(const QString& sCheck)
         MsgBox(QStringLiteral("인쇄할 자료가 없습니다."), MsgIcon::Question);
         return;
     }
+    PrintedColumns printed(*sp, printedWidths_); // the fit is that of the printed widths
     if (!modPrint::StatementFits(*sp))
         return;
     StatementPrint::Fill(*this);
-    PrintedColumns printed(*sp, printedWidths_);
     if (sCheck == QStringLiteral("fax")) {
         modPrint::PrintTransactionStatement(modPrint::Printer(), 1, StatementPrint::View(), *sp, StatementPrint::Sales(),
                                             StatementPrint::Current().weightText, QStringLiteral("fax"), 0, false);
@@ -905,8 +905,11 @@ void frm거래명세서::MailStatement()
         MsgBox(QStringLiteral("자료가 없습니다."), MsgIcon::Question);
         return;
     }
-    if (!modPrint::StatementFits(*sp))
-        return;
+    {
+        PrintedColumns printed(*sp, printedWidths_); // the fit is that of the printed widths
+        if (!modPrint::StatementFits(*sp))
+            return;
+    }
     const QString client = compname->Text().trimmed();
     if (client.isEmpty()) {
         MsgBox(QStringLiteral("거래처가 입력되지 않았습니다.\n이메일을 전송하시려면 거래처를 입력하셔야 합니다."),

@@ -750,8 +750,9 @@ TEST_F(DispatchReportTest, KilledBackendMidSaveLeavesTheWholeDispatchOnce)
     EXPECT_EQ(Count("select count(*) as n from 단가표"), 1);
 }
 
-// A second 저장 that comes while the first save reopens its lost connection is refused: before, it
-// saved the new dispatch a second time (two rows, -0001 and -0002).
+// A second 저장 that comes while the first save reopens its lost connection waits until the save is
+// over and then finds the form cleared for the next dispatch: before, it saved the new dispatch a
+// second time (two rows, -0001 and -0002).
 TEST_F(DispatchReportTest, SecondSaveWhileTheFirstReconnectsSavesOnce)
 {
     LockWaiterKiller killer(companyDb, "단가표");
@@ -768,7 +769,8 @@ TEST_F(DispatchReportTest, SecondSaveWhileTheFirstReconnectsSavesOnce)
     const int pressedDuringSave = pressed;
     EXPECT_TRUE(killer.Killed());
     EXPECT_EQ(pressedDuringSave, 1);
-    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    QApplication::processEvents(); // the held press
+    EXPECT_EQ(ui().Texts(), QStringList({"매출처가 입력되지 않았습니다."}));
     EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
     EXPECT_EQ(win->sp->MaxRows(), 1);
 }

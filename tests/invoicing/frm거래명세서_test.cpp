@@ -359,7 +359,7 @@ TEST_F(StatementWindowTest, PrintedStatementReadsBack)
 // statement prints with, and a user's resize stores that one column's width only.
 TEST_F(StatementWindowTest, ScreenColumnsHoldTheirValuesAndThePrintedLayoutStaysAsStored)
 {
-    const QString widths = "700,600,900,";
+    const QString widths = "900,600,900,"; // the date prints whole in 900, not on screen
     Query(companyDb, "update 출력폼 set 순서배열 = '1,2,15,', 길이배열 = ? where 사용자 = 'kim'", {widths});
     dispatch("20261228-0001", "2026-12-28", "가나상사", "", 1250000, 0, 0);
     dispatch("20261228-0002", "2026-12-28", "가나상사", "", 3000000, 0, 0);
@@ -372,7 +372,7 @@ TEST_F(StatementWindowTest, ScreenColumnsHoldTheirValuesAndThePrintedLayoutStays
         return Query(companyDb, "select 길이배열 from 출력폼 where 사용자 = 'kim'").Text("길이배열");
     };
     EXPECT_EQ(stored(), widths);
-    EXPECT_EQ(win->PrintedWidths(), (QStringList{"700", "600", "900"}));
+    EXPECT_EQ(win->PrintedWidths(), (QStringList{"900", "600", "900"}));
 
     // every cell whole, at its font's own size
     auto wholeAtItsSize = [](Spread& grid, int c, int r) {
@@ -406,7 +406,7 @@ TEST_F(StatementWindowTest, ScreenColumnsHoldTheirValuesAndThePrintedLayoutStays
         bool apart = false;
         for (size_t i = 1; i < rulings.size(); ++i)
             apart = apart || std::abs(rulings[i] - rulings[i - 1] - 600 * 600.0 / 1440) < 1.5;
-        EXPECT_TRUE(apart) << testing::PrintToString(rulings);
+        EXPECT_TRUE(apart) << testing::PrintToString(rulings) << " " << ui().Texts().join("|").toStdString();
     }
     EXPECT_EQ(stored(), widths);
     EXPECT_TRUE(wholeAtItsSize(*win->sp, 1, 1)); // the screen's widths are back
@@ -423,8 +423,8 @@ TEST_F(StatementWindowTest, ScreenColumnsHoldTheirValuesAndThePrintedLayoutStays
     QApplication::processEvents();
     const int second = qRound(Vb::Twips(header->sectionSize(1)));
     EXPECT_GT(second, 600);
-    EXPECT_EQ(stored(), QStringLiteral("700,%1,900,").arg(second));
-    EXPECT_EQ(win->PrintedWidths(), (QStringList{"700", QString::number(second), "900"}));
+    EXPECT_EQ(stored(), QStringLiteral("900,%1,900,").arg(second));
+    EXPECT_EQ(win->PrintedWidths(), (QStringList{"900", QString::number(second), "900"}));
 }
 
 class StatementMailTest : public WithMailServer<StatementWindowTest> {};

@@ -290,10 +290,11 @@ TEST_F(UserRegisterTest, DeleteAndResetNeedTheDeleteRight)
     EXPECT_EQ(ui().Texts(), QStringList({"삭제할 내용을 선택하세요.", "아이디를 선택하지 않으셨습니다."}));
 }
 
-// The save writes what the window showed when 저장 was pressed: a click on another user that runs
-// while the save's first statement (the rights check) reopens its lost connection loads that user's
-// panel. Before, the save then took the other user's id and sheet: lee's new right was not saved and
-// admin's rows were written over with themselves, without a message.
+// The save writes what the window showed when 저장 was pressed: a click on another user while the
+// save's first statement (the rights check) reopens its lost connection waits until the save is over
+// and then shows that user. Before, the click loaded admin's panel in the middle of the save, which
+// then took admin's id and sheet: lee's new right was not saved and admin's rows were written over
+// with themselves, without a message.
 TEST_F(UserRegisterTest, RightsSavedAreThePressedUsersWhenAnotherUserIsClickedMidSave)
 {
     Exec("insert into 메뉴권한설정 values ('lee', 'frm배차일보', 1, 1, 0, 1)");
@@ -322,5 +323,6 @@ TEST_F(UserRegisterTest, RightsSavedAreThePressedUsersWhenAnotherUserIsClickedMi
     EXPECT_EQ(Stored("lee"), expected);
     EXPECT_EQ(Stored("admin"), admin);
     EXPECT_EQ(Query(companyDb, "select xmin::text as x from 로그인 where 아이디 = 'admin'").Text("x"), adminRow);
-    EXPECT_TRUE(win->txtID->Enabled()); // back to a new user, as after any save
+    QApplication::processEvents(); // the held click, after the save
+    EXPECT_EQ(win->txtID->Text(), "admin");
 }
