@@ -348,9 +348,9 @@ TEST_F(AccountTest, SignUpWhoseReplyIsLostFinishesWithoutASecondMember)
             return dlg.result();
         };
         pop전자세금계산서관리 setup;
-        setup.버튼배열_Click(0);
+        QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
         if (reopen)
-            setup.버튼배열_Click(0);
+            QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
         EXPECT_EQ(opened, reopen ? 2 : 1);
         EXPECT_EQ(ui().Texts().back(), "성공적으로 등록되었습니다.");
         EXPECT_EQ(fake->Calls("RegistCorp").size(), registered + 1);
@@ -370,7 +370,7 @@ TEST_F(AccountTest, SignUpWithoutTheCompanyRowSaysItWasNotStored)
     ReadyToSignUp();
     Query(centralDb, "update 거래처 set 회사아이디 = 'elsewhere' where 회사아이디 = ?", {companyId});
     pop전자세금계산서관리 setup;
-    setup.버튼배열_Click(0);
+    QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
     EXPECT_TRUE(ui().Texts().back().startsWith("바로빌 가입은 완료되었지만 가입 정보를 저장하지 못했습니다."))
         << ui().Texts().back().toStdString();
     EXPECT_EQ(modMain::gTaxInvoiceCorpNo, "3128166700");

@@ -169,7 +169,7 @@ TEST_F(EtaxTest, StateActionsSettleALostReplyByTheInvoiceState)
         const size_t sent = Calls(c.op).size();
         ui().messages.clear();
         ui().answers = {MsgResult::Yes};
-        w.cmdArr_Click(c.button);
+        QTest::mouseClick(&w.cmdArr[c.button]->Inner(), Qt::LeftButton);
         const QStringList t = ui().Texts();
         ASSERT_EQ(t.size(), 2) << t.join("|").toStdString();
         EXPECT_FALSE(t[1].contains("에러번호")) << t[1].toStdString();
@@ -186,7 +186,7 @@ TEST_F(EtaxTest, StateActionsSettleALostReplyByTheInvoiceState)
         EXPECT_EQ(book->Has(key), !gone);
 
         // the next look: the same state, nothing sent again
-        w.cmdArr_Click(4);
+        QTest::mouseClick(&w.cmdArr[4]->Inner(), Qt::LeftButton);
         EXPECT_EQ(w.sp->GetText(13, RowOf(w, id)), c.shown);
         EXPECT_EQ(w.sp->GetText(58, RowOf(w, id)), gone ? QString() : key);
         EXPECT_EQ(Calls(c.op).size(), sent + 1);
