@@ -17,7 +17,6 @@
 int main(int argc, char** argv)
 {
     frmWebBrowser::PrepareWebEngine(); // before the application object: the engine reads it once
-    // No Qt::AA_ShareOpenGLContexts here: the first web view asks for the shared context (WebView.cpp).
     // The central servers start their sessions while the application object is made.
     modMain::StartOpeningCentralDatabases();
     VelquenApplication app(argc, argv);

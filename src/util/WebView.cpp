@@ -27,18 +27,15 @@ ModuleState& state()
     return s;
 }
 
-// The engine draws through a context shared with Qt's. Qt makes it at start when asked
-// (Qt::AA_ShareOpenGLContexts), which loads the OpenGL driver into every start: made here instead,
-// before the engine, as Qt would have made it.
-void ShareOpenGLContexts()
+// The engine draws without OpenGL (the module picks Qt Quick's software renderer), yet it reads the
+// format of Qt's shared context when it starts and warns when there is none. It gets a context that is
+// never made, which loads no driver.
+void NameSharedContext()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (QOpenGLContext::globalShareContext())
         return;
     static QOpenGLContext* shared = nullptr;
     shared = new QOpenGLContext;
-    shared->setFormat(QSurfaceFormat::defaultFormat());
-    shared->create();
     qt_gl_set_global_share_context(shared);
     qAddPostRoutine([] {
         qt_gl_set_global_share_context(nullptr);
@@ -52,7 +49,7 @@ WebEngine::Module* module()
     ModuleState& s = state();
     if (!s.tried) {
         s.tried = true;
-        ShareOpenGLContexts();
+        NameSharedContext();
         s.module = WebView::LoadModule(WebView::ModuleFiles(), &s.error);
     }
     if (!s.module && !s.told) {

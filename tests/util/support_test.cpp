@@ -9,7 +9,9 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include "WebViewSpy.h"
 
 #include <unistd.h>
@@ -72,9 +74,11 @@ TEST_F(SupportWindow, FillsTheWorkspace)
     check();
 }
 
-// Under X as root: the web engine starts (no sandbox for root) and shows the page.
+// Under X as root: the web engine starts (no sandbox for root) and shows the page. The window it
+// opens in was already on the screen, as the main window is: it keeps its X window (a web view drawn
+// as an OpenGL texture made Qt recreate it, black until the driver was up) and shows the page.
 // Runs only under Xvfb (see CMakeLists.txt), in a process of its own.
-TEST(SupportWindowUnderX, LoadsThePage)
+TEST(SupportWindowUnderX, LoadsThePageInTheShownWindow)
 {
     if (qgetenv("QT_QPA_PLATFORM") != "xcb")
         GTEST_SKIP() << "runs under Xvfb only";
@@ -84,19 +88,34 @@ TEST(SupportWindowUnderX, LoadsThePage)
     Config::SetOverride("web/central", server.baseUrl());
     QWidget host;
     host.resize(800, 600);
+    host.setStyleSheet("background: #fff");
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const WId before = host.winId();
+    const QWindow* window = host.windowHandle();
     auto* w = new frmWebBrowser(&host);
     LoadSpy loaded(w->WB);
-    host.show();
+    w->show();
+    // What the X server shows of the window (not what Qt would paint into a grab).
+    const auto onScreen = [&host] { return QGuiApplication::primaryScreen()->grabWindow(host.winId()).toImage(); };
+    // From the view's first moment the window is never black.
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(50);
+        EXPECT_NE(onScreen().pixelColor(400, 400), QColor(Qt::black)) << "black after " << (i + 1) * 50 << " ms";
+    }
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(60000)) << "the page did not load";
     EXPECT_TRUE(w->WB->LastLoadOk());
     ASSERT_FALSE(server.requests().empty());
     EXPECT_EQ(server.requests().front().path(), QByteArray("/support_ruv/default.html"));
     EXPECT_EQ(w->geometry(), QRect(0, 0, 800, 600));
-    // The page is drawn: its blue fills the window below the button.
+    EXPECT_EQ(host.winId(), before) << "the window was made anew";
+    EXPECT_EQ(host.windowHandle(), window);
+    EXPECT_EQ(host.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    // The page is drawn on the screen: its blue fills the window below the button.
     QImage face;
     for (int i = 0; i < 100; ++i) {
         QTest::qWait(100);
-        face = host.grab().toImage();
+        face = onScreen();
         if (face.pixelColor(400, 400) == QColor(0x33, 0x66, 0xcc))
             break;
     }
