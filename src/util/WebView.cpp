@@ -29,7 +29,7 @@ ModuleState& state()
 
 // The engine draws without OpenGL (the module picks Qt Quick's software renderer), yet it reads the
 // format of Qt's shared context when it starts and warns when there is none. It gets a context that is
-// never made, which loads no driver.
+// never made.
 void NameSharedContext()
 {
     if (QOpenGLContext::globalShareContext())

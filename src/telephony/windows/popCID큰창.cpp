@@ -73,6 +73,14 @@ rLabel* label(QWidget* parent, const QString& caption, int l, int t, int w, int 
     return x;
 }
 
+// The "~" between two period boxes: plain text filling the gap from left to right (twips).
+void tilde(QWidget* parent, int left, int right)
+{
+    rLabel* x = label(parent, QStringLiteral("~"), left, 180, right - left);
+    x->SetBackStyle(0);
+    x->SetBorderStyle(0);
+}
+
 void grid(Spread* g, const QStringList& heads, const std::vector<double>& widths)
 {
     g->SetMaxCols(heads.size());
@@ -791,7 +799,7 @@ void popCID큰창::buildHistories()
             d->setGeometry(Vbc::Px(1140 + k * 2100), Vbc::Px(120), Vbc::Px(1800), Vbc::Px(420));
             fndEday[size_t(firstPicker + k)] = d;
         }
-        label(p, QStringLiteral("~"), 2970, 180, 150);
+        tilde(p, 1140 + 1800, 1140 + 2100);
         button(p, refreshButton, "    새로고침", 5400, 120, 1500, 420);
         button(p, saveButton, "저장", 7020, 120, 1200, 420);
         g = new Spread(p);
@@ -919,14 +927,14 @@ void popCID큰창::buildStats()
     통계구분->setObjectName("통계구분");
     통계구분->Move(120, 120, 1300, 420);
     통계구분->Click = [this] { 통계구분_Click(); };
-    label(문자실적판넬, QStringLiteral("조회기간"), 1560, 180, 1000);
+    label(문자실적판넬, QStringLiteral("조회기간"), 1500, 180, 960);
     for (int k = 0; k < 2; ++k) {
         auto* d = new rDatePicker(문자실적판넬);
         d->setObjectName(QStringLiteral("fndEday%1").arg(4 + k));
         d->setGeometry(Vbc::Px(2520 + k * 2000), Vbc::Px(120), Vbc::Px(1800), Vbc::Px(420));
         fndEday[size_t(4 + k)] = d;
     }
-    label(문자실적판넬, QStringLiteral("~"), 4350, 180, 150);
+    tilde(문자실적판넬, 2520 + 1800, 2520 + 2000);
     button(문자실적판넬, 18, "    새로고침", 6600, 120, 1400, 420);
     button(문자실적판넬, 17, "  엑셀로", 8100, 120, 1300, 420);
     실적리스트 = new Spread(문자실적판넬);

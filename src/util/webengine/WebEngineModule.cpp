@@ -129,9 +129,9 @@ public:
 
 extern "C" Q_DECL_EXPORT WebEngine::Module* velquen_webengine_module()
 {
-    // The views draw through Qt Quick's software renderer: a view drawn as an OpenGL texture would make
-    // Qt recreate the main window as an OpenGL window (black until the driver is up) and would load the
-    // driver into the program. Pages are composed by the engine's own software compositor.
+    // The views draw through Qt Quick's software renderer: a view drawn as an OpenGL texture makes Qt
+    // recreate the main window as an OpenGL window, black until its first OpenGL frame. Pages are
+    // composed by the engine's own software compositor.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     static Module module;
     return &module;

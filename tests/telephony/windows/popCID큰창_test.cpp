@@ -18,12 +18,14 @@
 #include <QDir>
 #include <QKeySequence>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace modMain;
@@ -165,6 +167,53 @@ TEST_F(CidWindowTest, TabsShowOnePanelAndTheHistoriesLoad)
     Query(companyDb, "delete from cid번호리스트");
     QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
     EXPECT_EQ(w.통화내역->MaxRows(), 2);
+}
+
+// The period rows of the histories and the statistics, as their tabs show them: the date boxes at the
+// width their dates need, each caption and the "~" between the boxes drawn whole, nothing standing
+// over anything else.
+TEST_F(CidWindowTest, PeriodRowsShowEachControlWhole)
+{
+    popCID큰창& w = Window();
+    const std::function<void()> open[] = {
+        [&] { QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton); },
+        [&] { QTest::mouseClick(w.메뉴선택[2], Qt::LeftButton); },
+        [&] { Press(w, 12); },
+    };
+    QWidget* panels[] = {w.통화내역판넬, w.문자내역판넬, w.문자실적판넬};
+    for (int i = 0; i < 3; ++i) {
+        open[i]();
+        QWidget* panel = panels[i];
+        SCOPED_TRACE(panel->objectName().toStdString());
+        ASSERT_TRUE(panel->isVisible());
+        // the controls of the top row, left to right
+        QList<QWidget*> row;
+        for (QWidget* c : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible() && c->y() < Vbc::Px(600) && (dynamic_cast<rLabel*>(c) || dynamic_cast<rDatePicker*>(c) ||
+                                                            dynamic_cast<rButton*>(c) || dynamic_cast<rComboBox*>(c)))
+                row << c;
+        std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        int pickers = 0, tildes = 0;
+        for (int k = 0; k < row.size(); ++k) {
+            if (auto* d = dynamic_cast<rDatePicker*>(row[k])) {
+                ++pickers;
+                EXPECT_GE(d->width(), d->minimumWidth()) << "a date box narrower than its date";
+            }
+            if (auto* l = dynamic_cast<rLabel*>(row[k])) {
+                tildes += l->Caption() == "~";
+                // a framed caption keeps 2 pixels clear of its rounded frame on each side
+                const int frame = l->BorderStyle() || l->BackStyle() ? 2 * 2 : 0;
+                EXPECT_GE(l->width(), l->Label().fontMetrics().horizontalAdvance(l->Caption()) + frame)
+                    << l->Caption().toStdString() << " is cut";
+            }
+            if (k > 0)
+                EXPECT_LE(row[k - 1]->geometry().right(), row[k]->x())
+                    << row[k - 1]->objectName().toStdString() << " stands over " << row[k]->objectName().toStdString();
+        }
+        EXPECT_EQ(pickers, 2);
+        EXPECT_EQ(tildes, 1);
+        EXPECT_LE(row.back()->geometry().right(), panel->width());
+    }
 }
 
 TEST_F(CidWindowTest, AddressBookAddEditAndSave)
