@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    PinKoreanSystemLocale(); // before anything reads the locale
     frmWebBrowser::PrepareWebEngine(); // before the application object: the engine reads it once
     // The central servers start their sessions while the application object is made.
     modMain::StartOpeningCentralDatabases();

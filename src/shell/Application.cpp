@@ -2,43 +2,34 @@
 
 #include "shell/Db.h"
 
-#include <clocale>
+#include <QLocale>
+
 #include <iterator>
+#include <optional>
 
-namespace {
-
-// The categories Qt's system locale reads (LC_ALL and LANG would change the characters as well).
-const char* const kLocaleCategories[] = {"LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MESSAGES"};
-
-} // namespace
-
-KoreanSystemLocale::KoreanSystemLocale()
+void PinKoreanSystemLocale()
 {
-    static_assert(std::size(kLocaleCategories) == std::size(decltype(saved_){}));
-    for (size_t i = 0; i < std::size(kLocaleCategories); ++i) {
-        if (qEnvironmentVariableIsSet(kLocaleCategories[i]))
-            saved_[i] = qgetenv(kLocaleCategories[i]);
-        qputenv(kLocaleCategories[i], "ko_KR.UTF-8");
-    }
-}
-
-void KoreanSystemLocale::RestoreEnvironment()
-{
-    for (size_t i = 0; i < std::size(kLocaleCategories); ++i) {
-        if (saved_[i])
-            qputenv(kLocaleCategories[i], *saved_[i]);
+    // The categories Qt's system locale reads; LC_ALL, which would stand over them, is out meanwhile.
+    const char* const categories[] = {"LC_TIME", "LC_NUMERIC", "LC_MONETARY", "LC_MESSAGES", "LC_ALL"};
+    std::optional<QByteArray> saved[std::size(categories)];
+    for (size_t i = 0; i < std::size(categories); ++i) {
+        if (qEnvironmentVariableIsSet(categories[i]))
+            saved[i] = qgetenv(categories[i]);
+        if (i + 1 < std::size(categories))
+            qputenv(categories[i], "ko_KR.UTF-8");
         else
-            qunsetenv(kLocaleCategories[i]);
+            qunsetenv(categories[i]);
     }
-    // Where the Korean C locale is not installed, the application left the C library in "C".
-    std::setlocale(LC_ALL, "");
+    (void)QLocale::system();
+    for (size_t i = 0; i < std::size(categories); ++i) {
+        if (saved[i])
+            qputenv(categories[i], *saved[i]);
+        else
+            qunsetenv(categories[i]);
+    }
 }
 
-VelquenApplication::VelquenApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
-{
-    RestoreEnvironment();
-}
+VelquenApplication::VelquenApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool VelquenApplication::notify(QObject* receiver, QEvent* event)
 {

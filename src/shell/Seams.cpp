@@ -98,7 +98,7 @@ int RealSeams::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 namespace {
 
 // Qt's own file dialog, in the program's language (a desktop's dialog would follow the system's),
-// its date column as wide as a date of the system's locale.
+// its date column as wide as a date of the system's locale and every column inside the list.
 QString chooseFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, bool save)
 {
     QFileDialog dialog(parent, caption, dir, filter);
@@ -110,6 +110,11 @@ QString chooseFile(QWidget* parent, const QString& caption, const QString& dir, 
                                                            QLocale::ShortFormat);
         constexpr int kDateColumn = 3;
         list->header()->resizeSection(kDateColumn, list->fontMetrics().horizontalAdvance(longest) + 24);
+        // the dialog as wide as its columns need, once shown and laid out (before it is drawn)
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        if (const int over = list->header()->length() - list->viewport()->width(); over > 0)
+            dialog.resize(dialog.width() + over, dialog.height());
     }
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }

@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    PinKoreanSystemLocale(); // as the program starts
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     VelquenApplication app(argc, argv);

@@ -70,7 +70,7 @@ TEST(QtTranslations, TheFileDialogSpeaksKoreanWhateverTheSystemLanguage)
     ASSERT_TRUE(QDir(dir.path()).mkdir("보관"));
     QStringList shown;
     QString folderType, folderDate;
-    int dateWidth = 0, dateTextWidth = 0;
+    int dateWidth = 0, dateTextWidth = 0, columnsEnd = 0, viewWidth = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -84,6 +84,8 @@ TEST(QtTranslations, TheFileDialogSpeaksKoreanWhateverTheSystemLanguage)
                 folderDate = list->model()->index(r, 3, root).data().toString();
                 dateWidth = list->header()->sectionSize(3);
                 dateTextWidth = list->fontMetrics().horizontalAdvance(folderDate);
+                columnsEnd = list->header()->length();
+                viewWidth = list->viewport()->width();
             }
         if (folderDate.isEmpty())
             return;
@@ -105,6 +107,7 @@ TEST(QtTranslations, TheFileDialogSpeaksKoreanWhateverTheSystemLanguage)
     EXPECT_TRUE(folderDate.startsWith(today) && (folderDate.contains("오전") || folderDate.contains("오후")))
         << folderDate.toStdString();
     EXPECT_GE(dateWidth, dateTextWidth + 8);
+    EXPECT_LE(columnsEnd, viewWidth) << "the dialog opens with its columns running out of the list";
     EXPECT_TRUE(shown.contains(QStringLiteral("파일 이름(&N):"))) << shown.join('|').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("저장(&S)"))) << shown.join('|').toStdString();
     for (const QString& text : shown) // nothing in English
