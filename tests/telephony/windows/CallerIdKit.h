@@ -8,6 +8,7 @@
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 #include "telephony/TelephonyControl.h"
+#include "controls/rButton.h"
 #include "telephony/windows/popCID큰창.h"
 
 #include <QApplication>
@@ -50,6 +51,23 @@ protected:
         return out;
     }
     static bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
+    // The caller-ID window, shown.
+    static popCID큰창& Window()
+    {
+        popCID큰창& w = popCID큰창::instance();
+        if (!w.isVisible()) {
+            popCID큰창::Show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        }
+        return w;
+    }
+    // Clicks a button of the window's button array as the user does: it must be on the screen.
+    static void Press(popCID큰창& w, int index)
+    {
+        rButton* b = w.버튼[size_t(index)];
+        ASSERT_TRUE(b && b->isVisible()) << "button " << index << " is not on the screen";
+        QTest::mouseClick(&b->Inner(), Qt::LeftButton);
+    }
 
     std::unique_ptr<FakeLineService> service;
 };

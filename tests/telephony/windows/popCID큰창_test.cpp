@@ -57,15 +57,6 @@ protected:
                 text = "확인", seq = "S-3";
         line.RecordReceivedSms(date, time, receiving, sender, text, seq);
     }
-    popCID큰창& Window()
-    {
-        popCID큰창& w = popCID큰창::instance();
-        if (!w.isVisible()) {
-            popCID큰창::Show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        }
-        return w;
-    }
     // Types into a grid cell as the user does: the cell's editor, then Enter.
     static void EditCell(Spread& g, int col, int row, const QString& text)
     {
@@ -80,13 +71,6 @@ protected:
         editor->insert(text);
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
-    }
-    // Clicks a button of the window's button array as the user does: it must be on the screen.
-    static void Press(popCID큰창& w, int index)
-    {
-        rButton* b = w.버튼[size_t(index)];
-        ASSERT_TRUE(b && b->isVisible()) << "button " << index << " is not on the screen";
-        QTest::mouseClick(&b->Inner(), Qt::LeftButton);
     }
     QString Memo(const QString& table, const QString& key)
     {

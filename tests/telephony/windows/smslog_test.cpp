@@ -39,21 +39,6 @@ protected:
                          "('01011112222', '주선사', '한빛물류', '이과장', ''), "
                          "('0313334444', '차량', '경기12가3456', '김기사', '')");
     }
-    popCID큰창& Window()
-    {
-        popCID큰창& w = popCID큰창::instance();
-        if (!w.isVisible()) {
-            popCID큰창::Show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        }
-        return w;
-    }
-    static void Press(popCID큰창& w, int index)
-    {
-        rButton* b = w.버튼[size_t(index)];
-        ASSERT_TRUE(b && b->isVisible()) << "button " << index << " is not on the screen";
-        QTest::mouseClick(&b->Inner(), Qt::LeftButton);
-    }
     // Types text into a field key by key, as the keyboard does (Hangul included).
     static void Type(QWidget* field, const QString& text)
     {
