@@ -72,8 +72,11 @@ end;
 $$;
 
 -- Applies the staging row to an existing dispatch and removes the staging row. The dispatch keeps
--- its settled state, author, booked receipt and payment, tax columns and order link (unless the
--- staging row brings one). One row, column 건수: 1 when the dispatch was changed, else 0.
+-- its settled state (완결여부), creator (작성자), the links of its booked receipt and payment
+-- (입금일련번호, 출금일련번호), tax columns and order link (unless the staging row brings one).
+-- Everything else comes from the staging row, the receipt and payment dates and amounts (입금일,
+-- 출금일, 입금액, 출금액) and 입력자 included: a caller that must keep them copies them into the
+-- staging row first. One row, column 건수: 1 when the dispatch was changed, else 0.
 create function usp_배차일보수정(p_임시번호 text, p_일련번호 text) returns table (건수 integer)
 language plpgsql volatile as $$
 declare

@@ -671,11 +671,13 @@ QStringList MonthList(const QDate& first, const QDate& last)
     QStringList out;
     if (!first.isValid())
         return out; // no month to start from (an invalid date compares below every date)
-    QDate d = first;
+    // Whole months: the end's month counts whatever its day, so step from the first of each month.
+    QDate d(first.year(), first.month(), 1);
+    const QDate end = last.isValid() ? QDate(last.year(), last.month(), 1) : last;
     do {
         out << d.toString("yyyy-MM");
         d = d.addMonths(1);
-    } while (d.isValid() && d <= last); // past the last representable date addMonths gives an invalid one
+    } while (d.isValid() && d <= end); // past the last representable date addMonths gives an invalid one
     return out;
 }
 

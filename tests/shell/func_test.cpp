@@ -117,7 +117,10 @@ TEST_F(SmallProcedures, MonthsRandomKeysAndMessages)
 {
     using modMain::MonthList;
     EXPECT_EQ(MonthList(QDate(2011, 1, 31), QDate(2011, 3, 30)), QStringList({"2011-01", "2011-02", "2011-03"}));
-    EXPECT_EQ(MonthList(QDate(2011, 1, 15), QDate(2011, 3, 10)), QStringList({"2011-01", "2011-02"}));
+    // The end's month counts even when its day is earlier than the start's.
+    EXPECT_EQ(MonthList(QDate(2011, 1, 15), QDate(2011, 3, 10)), QStringList({"2011-01", "2011-02", "2011-03"}));
+    EXPECT_EQ(MonthList(QDate(2024, 1, 31), QDate(2024, 3, 1)), QStringList({"2024-01", "2024-02", "2024-03"}));
+    EXPECT_EQ(MonthList(QDate(2024, 12, 20), QDate(2025, 1, 2)), QStringList({"2024-12", "2025-01"}));
     EXPECT_EQ(MonthList(QDate(2011, 5, 1), QDate(2011, 3, 1)), QStringList({"2011-05"}));
     QComboBox box;
     modMain::FillMonthList(box, QDate(2025, 12, 16), QDate(2027, 12, 16));
