@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
 
@@ -60,6 +61,64 @@ QString ServerMessage(const QString& report, const QString& sqlState)
     }
     const QString primary = message.join('\n').trimmed();
     return primary.isEmpty() ? text : primary;
+}
+
+QString ServerRefusalText(const QString& state)
+{
+    const QString cls = state.left(2);
+    QString text;
+    if (state == "23505")
+        text = QStringLiteral("같은 값이 이미 저장되어 있어 저장하지 못했습니다(중복).");
+    else if (state == "23503")
+        text = QStringLiteral("다른 자료와 연결된 자료라 처리하지 못했습니다(참조하는 자료가 있거나 참조할 자료가 없음).");
+    else if (state == "23502")
+        text = QStringLiteral("꼭 있어야 할 값이 비어 있어 저장하지 못했습니다.");
+    else if (cls == "23")
+        text = QStringLiteral("값이 저장 조건에 맞지 않아 저장하지 못했습니다.");
+    else if (state == "40P01")
+        text = QStringLiteral("다른 사용자의 작업과 서로 기다리게 되어(교착 상태) 처리하지 못했습니다. 다시 해 주세요.");
+    else if (state == "40001")
+        text = QStringLiteral("다른 사용자가 같은 자료를 동시에 바꾸고 있어 처리하지 못했습니다. 다시 해 주세요.");
+    else if (cls == "40")
+        text = QStringLiteral("서버가 작업을 취소하여 처리하지 못했습니다. 다시 해 주세요.");
+    else if (state == "55P03")
+        text = QStringLiteral("다른 사용자가 쓰고 있는 자료라 기다리다 시간이 지나 처리하지 못했습니다. 잠시 후 다시 해 주세요.");
+    else if (state == "57014")
+        text = QStringLiteral("처리 시간이 너무 길어 서버가 작업을 멈췄습니다. 잠시 후 다시 해 주세요.");
+    else if (state == "22003")
+        text = QStringLiteral("값이 허용 범위를 넘어 처리하지 못했습니다.");
+    else if (state == "22001")
+        text = QStringLiteral("글자가 허용된 길이보다 길어 저장하지 못했습니다.");
+    else if (state == "22012")
+        text = QStringLiteral("0으로 나누는 계산이 있어 처리하지 못했습니다.");
+    else if (state == "22007" || state == "22008")
+        text = QStringLiteral("날짜나 시간 값이 올바르지 않아 처리하지 못했습니다.");
+    else if (cls == "22")
+        text = QStringLiteral("값의 형식이 올바르지 않아 처리하지 못했습니다.");
+    else if (state == "53300")
+        text = QStringLiteral("서버에 연결된 사용자가 너무 많아 처리하지 못했습니다. 잠시 후 다시 해 주세요.");
+    else if (cls == "53")
+        text = QStringLiteral("서버의 자원(메모리, 디스크)이 모자라 처리하지 못했습니다. 관리자에게 알려 주세요.");
+    else if (cls == "54")
+        text = QStringLiteral("서버가 처리할 수 있는 한도를 넘어 처리하지 못했습니다.");
+    else if (state == "42501")
+        text = QStringLiteral("데이터베이스 권한이 없어 처리하지 못했습니다.");
+    else if (state == "25006")
+        text = QStringLiteral("서버가 읽기 전용이라 저장하지 못했습니다.");
+    else
+        text = QStringLiteral("데이터베이스 서버가 요청을 처리하지 못했습니다.");
+    return state.isEmpty() ? text : text + QStringLiteral(" (오류 코드 %1)").arg(state);
+}
+
+bool RaisedByOwnFunction(const QString& sourceFunction, const QString& report)
+{
+    if (!sourceFunction.isEmpty())
+        return sourceFunction == QLatin1String("exec_stmt_raise");
+    // the first PL/pgSQL context line is the innermost
+    for (const QString& line : report.split('\n'))
+        if (line.contains(QLatin1String("PL/pgSQL")))
+            return line.trimmed().endsWith(QLatin1String(" at RAISE"));
+    return false;
 }
 
 bool IsNullParam(const QVariant& v)
@@ -251,6 +310,16 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
         QString text = ServerMessage(e.databaseText(), state);
         if (text.isEmpty())
             text = e.text().trimmed();
+        if (driver_ == Driver::Postgres) {
+            // the failed result, when the driver still holds it, names the server's source function
+            QString source;
+            const QVariant r = q.result() ? q.result()->handle() : QVariant();
+            if (r.isValid() && (qstrcmp(r.typeName(), "PGresult*") == 0 || qstrcmp(r.typeName(), "pg_result*") == 0))
+                if (const PGresult* pr = *static_cast<PGresult* const*>(r.constData()))
+                    source = QString::fromLatin1(PQresultErrorField(pr, PG_DIAG_SOURCE_FUNCTION));
+            if (!RaisedByOwnFunction(source, e.databaseText()))
+                text = ServerRefusalText(state);
+        }
         throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : state, text);
     }
     if (rowsAffected)
@@ -544,6 +613,9 @@ void SetListReload(QWidget& window, std::function<void()> reload)
 
 void TellOutcomeUnknown() { tellOutcomeUnknown(ActionWindow::Now()); }
 
+QuietReopen::QuietReopen() : saved_(std::exchange(gQuietAction, CurrentAction())) {}
+QuietReopen::~QuietReopen() { gQuietAction = saved_; }
+
 // Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
 // write) runs between begin and commit; under the pattern its transaction id is read before the
 // commit, so that a lost commit reply can be settled after the reopen (see Db.h).
@@ -617,6 +689,8 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
                 }
                 if (reopened == Reopened::Failed)
                     markUnreachable(action, depth);
+                else if (reopened == Reopened::Ready)
+                    ConnectionsReopened(); // lists that failed to load queue their reload
                 if (committing) {
                     const CommitState state =
                         reopened == Reopened::Ready && conn ? commitState(*conn, xid) : CommitState::Unknown;

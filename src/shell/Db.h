@@ -51,6 +51,16 @@ class Recordset;
 // (RAISE) says, without the server's English around it.
 QString ServerMessage(const QString& report, const QString& sqlState = {});
 
+// A refusal the database server raises itself (a duplicate, a referenced row, a deadlock, a time-out,
+// a value out of range, a server out of resources …) told in Korean by its SQLSTATE, the code kept at
+// the end for support. The server's own words are in its language, not the program's.
+QString ServerRefusalText(const QString& sqlState);
+
+// Whether a failed statement was refused by a RAISE of our own functions, whose text is the
+// program's: by the server's source function when known ("exec_stmt_raise"), else by the innermost
+// context line of the report ("… at RAISE").
+bool RaisedByOwnFunction(const QString& sourceFunction, const QString& report);
+
 // Bound values: an invalid QVariant (QVariant()) is NULL; a text, even a null QString, is text, so
 // an empty field never reaches a required column as NULL.
 bool IsNullParam(const QVariant& value);
@@ -265,6 +275,20 @@ private:
     bool trapped_;
     bool outcomeUnknown_ = false;
     QString lastCode_;
+};
+
+// Background work that nobody waits for (a retry timer): while it lives, the pattern reopens a lost
+// connection as for any statement, but a reopen that fails leaves without a message; the work
+// tries again later.
+class QuietReopen {
+public:
+    QuietReopen();
+    ~QuietReopen();
+    QuietReopen(const QuietReopen&) = delete;
+    QuietReopen& operator=(const QuietReopen&) = delete;
+
+private:
+    quint64 saved_;
 };
 
 // "저장되었는지 알 수 없습니다 …": a write whose reply was lost and whose outcome the server could not tell.

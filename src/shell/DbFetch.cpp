@@ -415,8 +415,10 @@ struct Statement {
         if (DbError::LostState(QString::fromLatin1(state)) || PQstatus(h) != CONNECTION_OK)
             throw DbError::Lost();
         QString message = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).trimmed() : QString();
-        if (message.isEmpty())
-            message = ServerMessage(QString::fromUtf8(PQerrorMessage(h)));
+        const QString source = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SOURCE_FUNCTION)) : QString();
+        const QString context = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT)) : QString();
+        if (message.isEmpty() || !RaisedByOwnFunction(source, context)) // the server's words are not the program's
+            message = ServerRefusalText(QString::fromLatin1(state));
         throw DbError(DbError::Kind::Other, state.isEmpty() ? QStringLiteral("-2147217900") : QString::fromLatin1(state),
                       message);
     }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <libpq-fe.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -258,6 +260,159 @@ TEST_F(DataLayerTest, RefusalsOfTheDatabaseFunctionsShowTheirOwnMessage)
                             "P0001"),
               QStringLiteral("11월은 마감되었습니다."));
     EXPECT_EQ(ServerMessage("오류:  두 줄\n메시지\nDETAIL:  자세히"), QStringLiteral("두 줄\n메시지"));
+}
+
+// A second session of the test, on libpq in its own thread: holds what it is told and waits.
+class OtherSession {
+public:
+    explicit OtherSession(const QString& database)
+        : conninfo_(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                        .arg(TestCluster::Host())
+                        .arg(TestCluster::Port())
+                        .arg(TestCluster::User(), database)
+                        .toUtf8())
+    {
+    }
+    ~OtherSession()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // Runs the statements in order in one transaction, the last one once `go` says so; returns
+    // when all but the last have run.
+    void Start(std::vector<QByteArray> statements, std::function<bool(PGconn*)> go)
+    {
+        thread_ = std::thread([this, statements, go] {
+            PGconn* c = PQconnectdb(conninfo_.constData());
+            PQclear(PQexec(c, "begin"));
+            for (size_t i = 0; i + 1 < statements.size(); ++i) {
+                PGresult* r = PQexec(c, statements[i].constData());
+                if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+                    failed_ = true;
+                PQclear(r);
+            }
+            ready_ = true;
+            for (int i = 0; i < 2000 && !go(c); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            PQclear(PQexec(c, statements.back().constData()));
+            PQclear(PQexec(c, "rollback"));
+            PQfinish(c);
+        });
+        while (!ready_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(failed_);
+    }
+    // True once another session of the database waits on a lock.
+    static bool OtherWaitsOnALock(PGconn* c)
+    {
+        PGresult* r = PQexec(c, "select 1 from pg_stat_activity where datname = current_database() "
+                                "and wait_event_type = 'Lock' and pid <> pg_backend_pid()");
+        const bool waits = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+        PQclear(r);
+        return waits;
+    }
+
+private:
+    QByteArray conninfo_;
+    std::thread thread_;
+    std::atomic<bool> ready_{false}, failed_{false};
+};
+
+// A refusal the server raises itself is told in Korean by its kind, its code kept, whether read
+// through the driver or libpq; nothing of the server's English reaches the user.
+TEST_F(DataLayerTest, RefusalsOfTheServerItselfAreToldInKoreanByTheirKind)
+{
+    OpenAll();
+    Query(companyDb, "create table 잠금시험 (번호 int primary key, 이름 varchar(4), 수 int)");
+    Query(companyDb, "create table 참조시험 (번호 int references 잠금시험)");
+    Query(companyDb, "insert into 잠금시험 values (1, 'a', 0), (2, 'b', 0)");
+    Query(companyDb, "insert into 참조시험 values (1)");
+    auto shown = [](const char* code, const char* text) {
+        return QStringLiteral("에러번호 : %1\n에러내용 : %2 (오류 코드 %1)").arg(QLatin1String(code), QString::fromUtf8(text));
+    };
+    struct Case {
+        const char* sql;
+        bool read; // also through libpq
+        const char* code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"insert into 잠금시험 (번호) values (1)", false, "23505", "같은 값이 이미 저장되어 있어 저장하지 못했습니다(중복)."},
+        {"delete from 잠금시험 where 번호 = 1", false, "23503",
+         "다른 자료와 연결된 자료라 처리하지 못했습니다(참조하는 자료가 있거나 참조할 자료가 없음)."},
+        {"insert into 잠금시험 (번호, 이름) values (3, '가나다라마')", false, "22001",
+         "글자가 허용된 길이보다 길어 저장하지 못했습니다."},
+        {"select 2147483647 + 번호 as n from 잠금시험", true, "22003", "값이 허용 범위를 넘어 처리하지 못했습니다."},
+        {"select 1 / (번호 - 1) as n from 잠금시험", true, "22012", "0으로 나누는 계산이 있어 처리하지 못했습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ui().messages.clear();
+        EXPECT_FALSE(Runner().Execute(gCompanyDb, c.sql));
+        QStringList expected{shown(c.code, c.text)};
+        if (c.read) {
+            EXPECT_FALSE(Runner().Run(gCompanyDb, [&](DbConnection& db) { FetchColumns(db, c.sql, {}); }));
+            expected << shown(c.code, c.text);
+        }
+        EXPECT_EQ(ui().Texts(), expected);
+    }
+
+    // Time-outs: a statement and a lock wait, through both readers.
+    struct Wait {
+        const char* setting;
+        const char* sql;
+        const char* code;
+        const char* text;
+    };
+    std::atomic<bool> done{false};
+    OtherSession holder(companyDb);
+    holder.Start({"select * from 잠금시험 where 번호 = 2 for update", "select 1"}, [&](PGconn*) { return done.load(); });
+    const Wait waits[] = {
+        {"set local statement_timeout = 200", "select pg_sleep(5) as n", "57014",
+         "처리 시간이 너무 길어 서버가 작업을 멈췄습니다. 잠시 후 다시 해 주세요."},
+        {"set local lock_timeout = 200", "select * from 잠금시험 where 번호 = 2 for update", "55P03",
+         "다른 사용자가 쓰고 있는 자료라 기다리다 시간이 지나 처리하지 못했습니다. 잠시 후 다시 해 주세요."},
+    };
+    for (const Wait& w : waits) {
+        SCOPED_TRACE(w.sql);
+        ui().messages.clear();
+        for (bool fetch : {false, true})
+            EXPECT_FALSE(Runner().Transaction(gCompanyDb, [&](DbConnection& db) {
+                db.Query(w.setting, {}, nullptr);
+                if (fetch)
+                    FetchColumns(db, w.sql, {});
+                else
+                    db.Query(w.sql, {}, nullptr);
+            }));
+        EXPECT_EQ(ui().Texts(), QStringList({shown(w.code, w.text), shown(w.code, w.text)}));
+    }
+    done = true;
+}
+
+// Two saves that each hold the row the other wants: the server ends the runner's with a deadlock,
+// told in Korean; nothing of it is written.
+TEST_F(DataLayerTest, DeadlockRaisedByTheServerIsToldInKorean)
+{
+    OpenAll();
+    Query(companyDb, "create table 잠금시험 (번호 int primary key, 수 int)");
+    Query(companyDb, "insert into 잠금시험 values (1, 0), (2, 0)");
+    OtherSession other(companyDb);
+    // the other session holds row 2, and asks for row 1 once the runner waits for row 2; it never
+    // looks for the deadlock itself, so the runner's save is the one the server ends
+    other.Start({"set local deadlock_timeout = '60s'", "update 잠금시험 set 수 = 2 where 번호 = 2",
+                 "update 잠금시험 set 수 = 2 where 번호 = 1"},
+                &OtherSession::OtherWaitsOnALock);
+    int runs = 0;
+    EXPECT_FALSE(Runner().Transaction(gCompanyDb, [&](DbConnection& db) {
+        ++runs;
+        db.Query("update 잠금시험 set 수 = 1 where 번호 = 1", {}, nullptr);
+        db.Query("update 잠금시험 set 수 = 1 where 번호 = 2", {}, nullptr);
+    }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ui().Texts(), QStringList({QStringLiteral(
+                                "에러번호 : 40P01\n에러내용 : 다른 사용자의 작업과 서로 기다리게 되어(교착 상태) "
+                                "처리하지 못했습니다. 다시 해 주세요. (오류 코드 40P01)")}));
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 잠금시험 where 수 = 1").Number("n"), 0);
 }
 
 TEST_F(DataLayerTest, TransactionKilledMidwayIsRerunWholeAfterTheReopen)
