@@ -44,7 +44,7 @@ bool DeleteCallerIdNumber(Spread& sp1, const QString& clientName);
 // The caller-ID address book rows shared by the client and vehicle windows.
 namespace CallerIdBook {
 
-// The number as stored (Telephony::StoredNumber): blanks around and every "-" and ")" removed.
+// The number as stored (Telephony::StoredNumber): its digits only.
 QString StoredNumber(const QString& typed);
 // True when a row with that 수신번호 and 업체명 exists (the duplicate rule).
 bool Exists(const QString& number, const QString& name);

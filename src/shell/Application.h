@@ -6,7 +6,7 @@
 
 // Qt reads the system's locale (dates and sizes in its file dialog) from the environment once, on its
 // first use, whichever thread that is. Called first in main, before any thread starts, this has it read
-// Korean for those categories whatever LANG says, then puts the environment back as it was.
+// Korean for those categories whatever LANG or LANGUAGE says, then puts the environment back as it was.
 void PinKoreanSystemLocale();
 
 class VelquenApplication : public QApplication {

@@ -1,16 +1,30 @@
 #include "shellui/CallerId.h"
 
 #include "shell/Config.h"
+#include "shell/Db.h"
 #include "shell/Password.h"
 #include "shell/modMain.h"
 #include "telephony/TelephonyControl.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QEvent>
-#include <QMouseEvent>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 using namespace modMain;
 
@@ -21,11 +35,177 @@ const bool kResetLinks = AtReset([] {
     CallerIdLine::OpenCallerIdWindow = nullptr;
     CallerIdLine::OpenLineManager = nullptr;
 });
+
+using KeptSms = CallerIdLine::KeptSms;
+
+const QString kKeptFileName = QStringLiteral("received_sms.txt");
+
+// The folders a kept message may live in: the program folder, then the user's data folder (the
+// program folder of an installation for all users cannot be written).
+QStringList keptFolders()
+{
+    return {ProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/velquen"};
+}
+
+QJsonObject toJson(const KeptSms& m)
+{
+    return {{"company", m.company}, {"seq", m.seq}, {"time", m.time}, {"line", m.line}, {"party", m.party},
+            {"text", m.text}};
+}
+
+std::optional<KeptSms> fromLine(const QByteArray& line)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(line);
+    if (!doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    KeptSms m{o["company"].toString(), o["seq"].toString(), o["time"].toString(), o["line"].toString(),
+              o["party"].toString(), o["text"].toString()};
+    if (m.time.isEmpty() || m.line.isEmpty())
+        return std::nullopt;
+    return m;
+}
+
+// Changes one kept file under its lock: `change` gets its lines (a line it cannot read stays as it
+// is) and returns false to leave the file alone. Other programs of the user write the same file.
+bool changeKeptFile(const QString& folder, const std::function<bool(QList<QByteArray>&)>& change)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString path = QDir(folder).filePath(kKeptFileName);
+    QLockFile lock(path + ".lock");
+    if (!lock.tryLock(3000))
+        return false;
+    QList<QByteArray> lines;
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : in.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                lines << l;
+        in.close();
+    } else if (in.exists()) {
+        return false;
+    }
+    if (!change(lines))
+        return true;
+    if (lines.isEmpty())
+        return !QFile::exists(path) || QFile::remove(path);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const QByteArray& l : lines)
+        out.write(l + '\n');
+    return out.commit();
+}
+
+std::vector<KeptSms> readKept(const QString& company)
+{
+    std::vector<KeptSms> out;
+    for (const QString& folder : keptFolders()) {
+        QFile f(QDir(folder).filePath(kKeptFileName));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (auto m = fromLine(l); m && m->company.compare(company, Qt::CaseInsensitive) == 0
+                                      && std::find(out.begin(), out.end(), *m) == out.end())
+                out.push_back(*m);
+    }
+    return out;
+}
+
+// True when the message is in a file that outlives the program.
+bool writeKept(const KeptSms& m)
+{
+    const QByteArray line = QJsonDocument(toJson(m)).toJson(QJsonDocument::Compact);
+    for (const QString& folder : keptFolders()) {
+        const bool written = changeKeptFile(folder, [&](QList<QByteArray>& lines) {
+            for (const QByteArray& l : lines)
+                if (fromLine(l) == m)
+                    return false; // there already
+            lines << line;
+            return true;
+        });
+        if (written)
+            return true;
+    }
+    return false;
+}
+
+void forgetKept(const KeptSms& m)
+{
+    for (const QString& folder : keptFolders())
+        if (QFile::exists(QDir(folder).filePath(kKeptFileName)))
+            changeKeptFile(folder, [&](QList<QByteArray>& lines) {
+                return lines.removeIf([&](const QByteArray& l) { return fromLine(l) == m; }) > 0;
+            });
+}
+
+// Received rows of earlier writers put right by the numbers the company's line accounts name (the
+// company database alone cannot tell which number is the line). Quiet: a database without the
+// repair yet, or out of reach, is left for the next start.
+void repairReceivedOrder()
+{
+    try {
+        Runner run(Runner::Policy::Throw);
+        Recordset rs;
+        run.Open(rs, gCentralDb, "select distinct 전화번호 from 올레CID정보 where 과금아이디 = ?", {gCompanyId});
+        QStringList lines;
+        for (; !rs.Eof(); rs.MoveNext())
+            if (const QString n = Telephony::StoredNumber(rs.Text("전화번호")); !n.isEmpty())
+                lines << n;
+        if (lines.isEmpty())
+            return;
+        Recordset changed;
+        run.Open(changed, gCompanyDb, "select cid_received_sms_repair(?)", {lines.join(',')});
+    } catch (const DbError&) {
+    }
+}
+
+QDateTime stamp(const QString& text) { return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm")); }
+
+// Stores one received message, once. The line reports a message again under its identity, and
+// two machines of the company record the same message: a row of the same identity, the same two
+// numbers and a time within a few minutes is that message (its row takes the newer report). An
+// identity alone proves nothing (a line may number its messages anew), so no other row is touched.
+void storeReceived(DbConnection& db, const KeptSms& m)
+{
+    db.Query("select pg_advisory_xact_lock(hashtext(?))", {QStringLiteral("sms수발신내역 수신 ") + m.seq}, nullptr);
+    Recordset rs;
+    db.Query("select DBID, 수신시각, 발신번호, 수신번호, 문자내용 from sms수발신내역 "
+             "where 일련번호 = ? and 구분 = '수신' order by DBID",
+             {m.seq}, &rs);
+    const QDateTime at = stamp(m.time);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString a = Telephony::StoredNumber(rs.Text("발신번호")), b = Telephony::StoredNumber(rs.Text("수신번호"));
+        const bool numbers = (a == m.line && b == m.party) || (a == m.party && b == m.line);
+        const QDateTime then = stamp(rs.Text("수신시각"));
+        if (!numbers || !then.isValid() || !at.isValid())
+            continue;
+        const bool exact = rs.Text("수신시각") == m.time && rs.Text("발신번호") == m.line
+                           && rs.Text("수신번호") == m.party && rs.Text("문자내용") == m.text;
+        if (exact)
+            return; // stored already (a store whose reply was lost, or another machine's)
+        if (m.seq.isEmpty() || std::abs(then.secsTo(at)) > 5 * 60)
+            continue;
+        db.Query("update sms수발신내역 set 수신시각 = ?, 발신번호 = ?, 수신번호 = ?, 문자내용 = ?, 메모 = '' "
+                 "where DBID = ?",
+                 {m.time, m.line, m.party, m.text, rs.Value("DBID")}, nullptr);
+        return;
+    }
+    db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values (?, ?, ?, ?, ?, ?)",
+             {m.seq, m.time, QStringLiteral("수신"), m.line, m.party, m.text}, nullptr);
+}
+
 } // namespace
 
 CallerIdLine::CallerIdLine(QMainWindow& main, std::function<QLabel*()> pane)
-    : QObject(&main), pane_(std::move(pane))
+    : QObject(&main), main_(main), pane_(std::move(pane))
 {
+    retry_ = new QTimer(this);
+    retry_->setInterval(kKeptRetrySeconds * 1000);
+    connect(retry_, &QTimer::timeout, this, [this] { StoreKeptSms(); });
+
     menu_ = new QMenu(QStringLiteral("mnuCID확장"), &main);
     menu_->setObjectName(QStringLiteral("mnuCID확장"));
     struct Item {
@@ -62,6 +242,13 @@ CallerIdLine::~CallerIdLine()
 
 void CallerIdLine::Load()
 {
+    // messages kept by an earlier run that could not store them
+    for (const KeptSms& m : readKept(gCompanyId))
+        if (std::find(kept_.begin(), kept_.end(), m) == kept_.end())
+            kept_.push_back(m);
+    showKept();
+    if (!kept_.empty())
+        QTimer::singleShot(0, this, [this] { StoreKeptSms(); });
     lastCall_ = lastSms_ = Now();
     short silent = -1;
     StartCallerId(silent);
@@ -116,6 +303,7 @@ void CallerIdLine::StartCallerId(short& silent)
         gMyLineNumber = gRs1->Text("전화번호").trimmed();
     }
     gRs1->Close();
+    repairReceivedOrder();
 
     if (gTelApiKey.isEmpty() || accountId.isEmpty() || password.isEmpty()) {
         if (silent == 0)
@@ -222,17 +410,72 @@ void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& rece
     if (date.isEmpty() || time.isEmpty() || receiving.isEmpty())
         return;
     // 수신번호 is the other party, the number that sent the message; 발신번호 the line it came in on
-    const QString ownLine = Telephony::StoredNumber(receiving), party = Telephony::StoredNumber(sender);
+    const KeptSms m{gCompanyId, seq, date + " " + time, Telephony::StoredNumber(receiving),
+                    Telephony::StoredNumber(sender), text};
     Runner trap;
-    trap.Transaction(gCompanyDb, [&](DbConnection& db) {
-        // one row per message: a message seen again replaces its row (a message without a sequence
-        // number cannot be told apart and is only added)
-        if (!seq.isEmpty())
-            db.Query("delete from sms수발신내역 where 일련번호 = ?", {seq}, nullptr);
-        db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) "
-                 "values (?, ?, ?, ?, ?, ?)",
-                 {seq, date + " " + time, QStringLiteral("수신"), ownLine, party, text}, nullptr);
-    });
+    if (trap.Transaction(gCompanyDb, [&](DbConnection& db) { storeReceived(db, m); }))
+        return;
+    keep(m);
+}
+
+void CallerIdLine::keep(const KeptSms& message)
+{
+    if (std::find(kept_.begin(), kept_.end(), message) == kept_.end())
+        kept_.push_back(message);
+    writeKept(message); // when no folder can be written it stays in memory
+    showKept();
+}
+
+void CallerIdLine::showKept()
+{
+    if (kept_.empty()) {
+        retry_->stop();
+        if (keptPane_)
+            keptPane_->hide();
+        return;
+    }
+    if (!keptPane_) {
+        keptPane_ = new QLabel(&main_);
+        keptPane_->setObjectName(QStringLiteral("lbl문자저장대기"));
+        keptPane_->setStyleSheet("color: rgb(200, 0, 0);");
+        main_.statusBar()->addPermanentWidget(keptPane_);
+    }
+    keptPane_->setText(QStringLiteral("받은 문자 %1건 저장 대기 중 (데이터베이스가 연결되면 저장합니다)").arg(kept_.size()));
+    keptPane_->show();
+    if (!retry_->isActive())
+        retry_->start();
+}
+
+void CallerIdLine::StoreKeptSms()
+{
+    for (const KeptSms& m : readKept(gCompanyId)) // also what another program of the user kept
+        if (std::find(kept_.begin(), kept_.end(), m) == kept_.end())
+            kept_.push_back(m);
+    if (kept_.empty() || gCompanyDbCatalog.isEmpty()) {
+        showKept();
+        return;
+    }
+    // a connection of its own: the program's connections reopen with the next action, and a
+    // database still out of reach costs no message
+    QString host;
+    int port = 0;
+    SplitServer(gCompanyDbServer, host, port);
+    DbConnectionPtr own = std::make_shared<DbConnection>();
+    if (own->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, 3)) {
+        Runner run(Runner::Policy::Throw);
+        while (!kept_.empty()) {
+            const KeptSms m = kept_.front();
+            try {
+                run.Transaction(own, [&](DbConnection& db) { storeReceived(db, m); });
+            } catch (const DbError&) {
+                break; // tried again later; a store whose reply was lost finds its row then
+            }
+            forgetKept(m);
+            kept_.erase(kept_.begin());
+        }
+        own->Close();
+    }
+    showKept();
 }
 
 void CallerIdLine::mnu전화걸기_Click()

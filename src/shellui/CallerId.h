@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QTimer;
 
 class CallerIdLine : public QObject {
 public:
@@ -38,7 +40,7 @@ public:
     // Incoming calls are handed here; it takes no action.
     void CID목록추가(QString& sDate, QString& sTime, QString& sCID, QString& sSender, QString& sClSeqno);
 
-    // The pop-up menu for one number: the caller-ID window sets 팝업전화번호 ("-" and ")" removed)
+    // The pop-up menu for one number: the caller-ID window sets 팝업전화번호 (digits only)
     // and pops it up.
     QString 팝업전화번호;
     QMenu* mnuCID확장() const { return menu_; }
@@ -57,12 +59,33 @@ public:
 
     QString PaneText() const;
 
+    // A received message that could not be stored (the company database out of reach) is kept, in
+    // memory and in a file of the program folder (the user's data folder when that cannot be
+    // written), and stored as soon as the database answers; the status bar says how many wait.
+    struct KeptSms {
+        QString company, seq, time, line, party, text;
+        bool operator==(const KeptSms&) const = default;
+    };
+    const std::vector<KeptSms>& KeptMessages() const { return kept_; }
+    // Stores what is kept for this company on a connection of its own; quiet when it cannot.
+    void StoreKeptSms();
+    // The status bar's note of the kept messages (hidden while none waits).
+    QLabel* KeptPane() const { return keptPane_; }
+    // Seconds between two attempts while messages wait.
+    static constexpr int kKeptRetrySeconds = 10;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setPane(const QString& text);
+    void keep(const KeptSms& message);
+    void showKept();
+    QMainWindow& main_;
     std::function<QLabel*()> pane_;
+    std::vector<KeptSms> kept_;
+    QTimer* retry_ = nullptr;
+    QLabel* keptPane_ = nullptr;
     QMenu* menu_ = nullptr;
     QDateTime lastCall_, lastSms_;
 };

@@ -62,7 +62,11 @@ std::unique_ptr<Control> MakeAbsent() { return std::make_unique<Absent>(); }
 
 QString StoredNumber(const QString& number)
 {
-    return QString(number).remove(QLatin1Char('-')).remove(QLatin1Char(')')).trimmed();
+    QString digits;
+    for (const QChar c : number)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
 }
 
 std::optional<QString> LoginText(int code)

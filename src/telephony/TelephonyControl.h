@@ -36,8 +36,7 @@ constexpr int kNotAvailable = 1700;
 // connection broke before it came): the line may have sent the message. Never a code of the line.
 constexpr int kNoAnswer = -1;
 
-// A telephone number as the caller-ID tables keep it: the blanks at both ends and every "-" and ")"
-// removed; any other character stays.
+// A telephone number as the caller-ID tables keep it: its digits only.
 QString StoredNumber(const QString& number);
 
 class Control {

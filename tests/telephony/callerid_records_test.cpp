@@ -1,0 +1,218 @@
+// The caller-ID records as stored: what the received-message writer leaves of earlier rows, the
+// numbers' stored form, and the repair of stored rows run on small constructed companies.
+#include "LineDbTest.h"
+
+#include "shell/Schema.h"
+#include "shellui/CallerId.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+using namespace modMain;
+
+namespace {
+const QString kLine1 = QStringLiteral("0212345678"), kLine2 = QStringLiteral("0319998888");
+} // namespace
+
+class CallerIdRecordsTest : public LineDbTest {
+protected:
+    // The program starts: the main window loads (the caller-ID line starts silently) and builds its
+    // status bar; true once the line is on.
+    bool Start()
+    {
+        frmMain::reset();
+        frmMain& m = frmMain::instance();
+        if (!m.메뉴설정신형())
+            return false;
+        return QTest::qWaitFor([&] { return m.CidPane()->text() == "CID 작동중"; }, 5000);
+    }
+    // Every row of the SMS log in the order written: identity, time, kind, the two numbers, text, memo.
+    QStringList SmsTable()
+    {
+        QStringList out;
+        for (Recordset r = Query(companyDb, "select * from sms수발신내역 order by DBID"); !r.Eof(); r.MoveNext())
+            out << QStringList{r.Text("일련번호"), r.Text("수신시각"), r.Text("구분"), r.Text("발신번호"),
+                               r.Text("수신번호"), r.Text("문자내용"), r.Text("메모")}
+                       .join('|');
+        return out;
+    }
+    QStringList BookNumbers()
+    {
+        QStringList out;
+        for (Recordset r = Query(companyDb, "select 수신번호 from cid사용자리스트 order by 업체명"); !r.Eof(); r.MoveNext())
+            out << r.Text("수신번호");
+        return out;
+    }
+    int SmsCount() { return Query(companyDb, "select 1 from sms수발신내역").RecordCount(); }
+};
+
+// A message whose identity the log holds already takes no other message's row: a sent row, a
+// received message of another day or another number all stay; only the same message reported
+// again (same identity, same numbers, minutes apart) replaces its row.
+TEST_F(CallerIdRecordsTest, AReusedIdentityNeverTakesAnotherMessagesRow)
+{
+    Query(companyDb,
+          "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과, 메모) values "
+          "('M1', '2026-12-10 10:00', '발신', '0212345678', '01099998888', '배차 완료', '발신', '보낸 메모'), "
+          "('M2', '2026-12-01 08:00', '수신', '0212345678', '01011112222', '지난 문자', null, '지난 메모'), "
+          "('M3', '2026-12-16 08:57', '수신', '0212345678', '01011112222', '처음 보고', null, '지울 메모')");
+    const QStringList before = SmsTable();
+    AddAccount(gMachineGuid, kLine1);
+    ASSERT_TRUE(Start());
+
+    struct Push {
+        QString sender, text, seq;
+    };
+    const Push pushes[] = {
+        {"01055556666", "새 문자", "M1"},              // a sent row's identity, another message
+        {"010-1111-2222", "다른 날 같은 번호", "M2"},  // the same party weeks later
+        {"01077778888", "같은 때 다른 번호", "M3"},    // the same time, another party
+        {"01011112222", "다시 보고", "M3"},            // the same message reported again
+    };
+    for (const Push& p : pushes)
+        service->PushSms(p.sender, kLine1, p.text, p.seq);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 6 && SmsTable()[2].contains("다시 보고"); }, 5000))
+        << SmsTable().join('\n').toStdString();
+
+    EXPECT_EQ(SmsTable(), (QStringList{
+                              before[0],
+                              before[1],
+                              "M3|2026-12-16 09:00|수신|0212345678|01011112222|다시 보고|",
+                              "M1|2026-12-16 09:00|수신|0212345678|01055556666|새 문자|",
+                              "M2|2026-12-16 09:00|수신|0212345678|01011112222|다른 날 같은 번호|",
+                              "M3|2026-12-16 09:00|수신|0212345678|01077778888|같은 때 다른 번호|",
+                          }));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+}
+
+// Every number the line hands over is stored as its digits, whatever it carries around them.
+TEST_F(CallerIdRecordsTest, NumbersAreStoredAsDigits)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"010-3333-4444", "01033334444"},
+        {"(02) 1234.5678", "0212345678"},
+        {" 031 333 4444 ", "0313334444"},
+        {"02)123-4567", "021234567"},
+        {"+82 10-2222-3333", "821022223333"},
+    };
+    AddAccount(gMachineGuid, kLine1);
+    ASSERT_TRUE(Start());
+    int n = 0;
+    for (const auto& [sent, stored] : cases) {
+        const QString seq = QStringLiteral("N%1").arg(++n);
+        service->PushSms(sent, "02-1234-5678", "번호 " + sent, seq);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = ?", {seq}).RecordCount() == 1; }, 5000));
+        Recordset row = Query(companyDb, "select 발신번호, 수신번호 from sms수발신내역 where 일련번호 = ?", {seq});
+        EXPECT_EQ(row.Text("발신번호"), kLine1) << sent.toStdString();
+        EXPECT_EQ(row.Text("수신번호"), stored) << sent.toStdString();
+    }
+}
+
+// The stored rows' repair on one small company of each kind: the migrations as they are applied,
+// then the caller-ID start that hands the repair the line numbers of the company's accounts; all of
+// it twice. Only rows the line numbers (or the company's own sent row of that very message) decide
+// are turned; rows already in the new order, and rows nothing decides, stay as they are.
+TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
+{
+    struct Row {
+        QString seq, time, kind, from, to, text;
+    };
+    struct Company {
+        const char* kind;
+        QStringList lines; // the line numbers of the company's machines
+        std::vector<Row> rows;
+        QStringList expected; // seq|발신번호|수신번호 of every row afterwards
+    };
+    const QString day = "2026-12-15 ";
+    const Company companies[] = {
+        {"no sent rows",
+         {kLine1},
+         {{"A1", day + "09:00", "수신", "01011112222", kLine1, "옛 순서"},
+          {"A2", day + "09:10", "수신", kLine1, "01033334444", "새 순서"}},
+         {"A1|0212345678|01011112222", "A2|0212345678|01033334444"}},
+        {"a second line that never sent",
+         {kLine1, kLine2},
+         {{"B1", day + "09:00", "발신", kLine1, "01011112222", "1호선에서 보냄"},
+          {"B2", day + "09:05", "수신", "01055556666", kLine2, "2호선 옛 순서"},
+          {"B3", day + "09:06", "수신", kLine2, "01055556666", "2호선 새 순서"}},
+         {"B1|0212345678|01011112222", "B2|0319998888|01055556666", "B3|0319998888|01055556666"}},
+        {"a callback number logged as sender",
+         {kLine1},
+         {{"C1", day + "09:00", "발신", "15881234", "01011112222", "회신번호로 보냄"},
+          {"C2", day + "09:05", "수신", "01011112222", kLine1, "옛 순서"},
+          {"C3", day + "09:06", "수신", kLine1, "15881234", "회신번호가 보낸 문자"}},
+         {"C1|15881234|01011112222", "C2|0212345678|01011112222", "C3|0212345678|15881234"}},
+        {"rows already in the new order, one line texting the other",
+         {kLine1, kLine2},
+         {{"D1", day + "10:00", "발신", kLine1, kLine2, "2호선 확인"},
+          {"D2", day + "10:00", "수신", kLine2, kLine1, "2호선 확인"},   // new order: stays
+          {"D3", day + "10:01", "발신", kLine1, kLine2, "두번째"},
+          {"D4", day + "10:01", "수신", kLine1, kLine2, "두번째"},       // turned the wrong way before
+          {"D5", day + "10:02", "수신", kLine1, kLine2, "보낸 기록 없음"}, // two lines, nothing decides
+          {"D6", day + "10:03", "수신", "01011112222", "01033334444", "회선 아님"}, // no line: stays
+          {"D7", day + "10:04", "발신", kLine2, kLine1, "주고받음"},
+          {"D8", day + "10:04", "발신", kLine1, kLine2, "주고받음"},
+          {"D9", day + "10:05", "수신", kLine1, kLine2, "주고받음"}},   // sent both ways: stays
+         {"D1|0212345678|0319998888", "D2|0319998888|0212345678", "D3|0212345678|0319998888",
+          "D4|0319998888|0212345678", "D5|0212345678|0319998888", "D6|01011112222|01033334444",
+          "D7|0319998888|0212345678", "D8|0212345678|0319998888", "D9|0212345678|0319998888"}},
+    };
+    // the address book as the contact panel stored it, and what it becomes
+    const std::pair<QString, QString> book[] = {
+        {"02) 123-4567", "021234567"},          {"010.1234.5678", "01012345678"},
+        {" 031 333 4444", "0313334444"},        {"(032)555-6666", "0325556666"},
+        {"+82 10 1234 5678", "+82 10 1234 5678"}, // cannot tell: left
+        {"010-1234-5678(집)", "010-1234-5678(집)"}, {"01099998888", "01099998888"},
+    };
+    QStringList files;
+    for (const QString& f : QDir(Schema::DbFolder() + "/company").entryList({"29[6-9]_*.sql"}, QDir::Files, QDir::Name))
+        files << Schema::DbFolder() + "/company/" + f;
+    ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+
+    for (const Company& c : companies) {
+        SCOPED_TRACE(c.kind);
+        frmMain::reset();
+        Query(companyDb, "delete from sms수발신내역");
+        Query(companyDb, "delete from cid사용자리스트");
+        Query(centralDb, "delete from 올레CID정보");
+        for (const Row& r : c.rows)
+            Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values (?, ?, ?, ?, ?, ?)",
+                  {r.seq, r.time, r.kind, r.from, r.to, r.text});
+        int i = 0;
+        for (const auto& [typed, stored] : book)
+            Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명) values (?, '주선사', ?)",
+                  {typed, QStringLiteral("업체%1").arg(++i)});
+        // this machine's account, and another machine's for the second line
+        AddAccount(gMachineGuid, c.lines[0]);
+        for (int l = 1; l < c.lines.size(); ++l)
+            AddAccount(QStringLiteral("0A1B2C3D-1111-2222-3333-00000000000%1").arg(l), c.lines[l]);
+
+        QStringList first;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            auto db = TestCluster::Connect(companyDb);
+            for (const QString& path : files) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                db->Query(QString::fromUtf8(f.readAll()), {}, nullptr);
+            }
+            ASSERT_TRUE(Start());
+            QStringList rows;
+            for (Recordset r = Query(companyDb, "select 일련번호, 발신번호, 수신번호 from sms수발신내역 order by 일련번호");
+                 !r.Eof(); r.MoveNext())
+                rows << r.Text("일련번호") + "|" + r.Text("발신번호") + "|" + r.Text("수신번호");
+            EXPECT_EQ(rows, c.expected);
+            QStringList numbers;
+            for (const auto& entry : book)
+                numbers << entry.second;
+            EXPECT_EQ(BookNumbers(), numbers);
+            if (round == 0)
+                first = SmsTable();
+            else
+                EXPECT_EQ(SmsTable(), first); // a second run changes nothing
+        }
+    }
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+}
