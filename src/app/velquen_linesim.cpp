@@ -2,11 +2,14 @@
 // messages of the demo company's clients, and rings with a client's call now and then.
 //   velquen-linesim <port> [seconds between calls]
 // Port 0 takes a free one. Once listening it writes the port on a line of its own to stdout.
+// Every call and message gets an identity no earlier run gave: the run's start time and a random
+// part, then a counter.
 #include "telephony/LineServer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,6 +35,13 @@ const Caller kCallers[] = {
     {"0519712240", "부산 냉동 물량 인수증 보내드렸습니다."},
 };
 
+// This run's part of every identity: milliseconds since 1970 and 20 random bits, in base 36.
+QString runPart()
+{
+    return QString::number(QDateTime::currentMSecsSinceEpoch(), 36).toUpper() + "-"
+           + QString::number(QRandomGenerator::system()->bounded(1u << 20), 36).toUpper();
+}
+
 QString stamp(qint64 secondsAgo)
 {
     return QDateTime::currentDateTime().addSecs(-secondsAgo).toString("yyyy-MM-dd HH:mm:ss");
@@ -39,24 +49,23 @@ QString stamp(qint64 secondsAgo)
 
 class Line {
 public:
-    Line()
+    Line() : run_(runPart())
     {
         // type: 2 발신, 3 수신, 4 부재중
         const struct {
             int caller, type;
             qint64 ago;
         } calls[] = {{7, 2, 7300}, {6, 3, 5200}, {1, 2, 3900}, {4, 4, 2400}, {2, 3, 1500}, {0, 3, 600}}; // oldest first
-        int n = 0;
         for (const auto& c : calls) {
             const QString client = QString::fromLatin1(kCallers[c.caller].number);
             const bool out = c.type == 2;
-            calls_.prepend(QJsonArray{out ? kOwnLine : client, out ? client : kOwnLine, "0",
-                                      QString("D%1").arg(++n), stamp(c.ago), c.type});
+            calls_.prepend(QJsonArray{out ? kOwnLine : client, out ? client : kOwnLine, "0", nextCall(),
+                                      stamp(c.ago), c.type});
         }
         // kind: 2 발신, 3 수신
         addSms(3, 3300);
         sms_.prepend(QJsonArray{2, stamp(3000), QStringLiteral("11톤 윙바디 15시 상차 배차 완료. 기사 010-9034-1152"),
-                                QString("M%1").arg(++lastSms_), kOwnLine, QString::fromLatin1(kCallers[3].number)});
+                                nextSms(), kOwnLine, QString::fromLatin1(kCallers[3].number)});
         addSms(0, 900);
     }
 
@@ -91,7 +100,7 @@ public:
             if (recipients_.isEmpty())
                 a.code = 4001; // 수신번호 없음
             for (const QString& r : recipients_)
-                sms_.prepend(QJsonArray{2, stamp(0), args.at(2).toString().trimmed(), QString("M%1").arg(++lastSms_),
+                sms_.prepend(QJsonArray{2, stamp(0), args.at(2).toString().trimmed(), nextSms(),
                                         args.at(0).toString(), r});
             break;
         case 77:
@@ -122,12 +131,13 @@ public:
     }
 
 private:
-    QString nextCall() { return QString("D%1").arg(calls_.size() + 1); }
+    QString nextCall() { return QString("D%1-%2").arg(run_).arg(++lastCall_); }
+    QString nextSms() { return QString("M%1-%2").arg(run_).arg(++lastSms_); }
 
     // A message received from a caller (kind 3).
     QJsonArray addSms(size_t caller, qint64 ago)
     {
-        const QJsonArray m{3, stamp(ago), QString::fromUtf8(kCallers[caller].text), QString("M%1").arg(++lastSms_),
+        const QJsonArray m{3, stamp(ago), QString::fromUtf8(kCallers[caller].text), nextSms(),
                            QString::fromLatin1(kCallers[caller].number), kOwnLine};
         sms_.prepend(m);
         return m;
@@ -152,7 +162,8 @@ private:
 
     QList<QJsonArray> calls_, sms_; // newest first
     QStringList recipients_;
-    int lastSms_ = 0;
+    const QString run_;
+    int lastSms_ = 0, lastCall_ = 0;
     size_t ring_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "telephony/TelephonyControl.h"
 
+#include "LineSimulator.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,19 +17,14 @@ class LineSimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sim.start(QStringLiteral(VELQUEN_LINESIM), {"0", "1"});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 5000)) << sim.readAllStandardError().data();
-        bool ok = false;
-        const int port = sim.readLine().trimmed().toInt(&ok);
-        ASSERT_TRUE(ok && port > 0);
-        line = Telephony::MakeLineService("127.0.0.1", port, 3000);
+        sim = std::make_unique<LineSimulator>(QStringLiteral(VELQUEN_LINESIM), 1);
+        ASSERT_GT(sim->port(), 0) << sim->errors().data();
+        line = Telephony::MakeLineService("127.0.0.1", sim->port(), 3000);
     }
     void TearDown() override
     {
         line.reset();
-        sim.kill();
-        sim.waitForFinished(5000);
+        sim.reset();
     }
     // Digits of every telephone and mobile number of the demo company's clients.
     static QStringList ClientNumbers()
@@ -41,7 +38,7 @@ protected:
         return out;
     }
 
-    QProcess sim;
+    std::unique_ptr<LineSimulator> sim;
     std::unique_ptr<Telephony::Control> line;
 };
 
@@ -122,6 +119,34 @@ TEST_F(LineSimulatorTest, RingsWithADemoClientsCallThatJoinsTheCallLog)
     const auto rung = std::find_if(calls.begin(), calls.end(), [&](const auto& c) { return c.recordNo == seq; });
     ASSERT_NE(rung, calls.end());
     EXPECT_EQ(rung->caller, caller);
+}
+
+// The line gives every call and message an identity that no earlier run of it gave: the sent rows and
+// registered calls of one day of the demo are never taken for another's.
+TEST(LineSimulatorRuns, EveryIdentityIsNewAlsoAfterARestart)
+{
+    QSet<QString> seen;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run + 1);
+        LineSimulator sim(QStringLiteral(VELQUEN_LINESIM), 3600);
+        ASSERT_GT(sim.port(), 0) << sim.errors().data();
+        std::unique_ptr<Telephony::Control> line = Telephony::MakeLineService("127.0.0.1", sim.port(), 3000);
+        const QString own = line->Lines().value(0).number;
+        ASSERT_EQ(line->AddSmsRecipient("01011112222"), 200);
+        ASSERT_EQ(line->SendSms(own, own, "배차 완료"), 200);
+        ASSERT_EQ(line->Call(own, "01011112222"), 200);
+        QStringList ids;
+        for (const Telephony::SmsRecord& m : line->SmsLog(1, 0, 0))
+            ids << m.identity;
+        for (const Telephony::CallRecord& c : line->CallLog(1, 0, 0))
+            ids << c.recordNo;
+        EXPECT_GE(ids.size(), 10);
+        for (const QString& id : ids) {
+            EXPECT_FALSE(id.isEmpty());
+            EXPECT_FALSE(seen.contains(id)) << id.toStdString();
+            seen.insert(id);
+        }
+    }
 }
 
 } // namespace

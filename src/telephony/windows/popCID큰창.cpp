@@ -22,6 +22,7 @@
 #include "shellui/CallerId.h"
 #include "shellui/frmMain.h"
 #include "telephony/TelephonyControl.h"
+#include "telephony/windows/UnsettledSms.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include <QTextStream>
 #include <QWindow>
 
+#include <algorithm>
 #include <set>
 
 using namespace modMain;
@@ -154,62 +156,51 @@ bool FetchHistory(Spread& grid, const rDatePicker& from, const rDatePicker& to, 
 // The line's log records of a send copied into sms수발신내역.
 struct SendLog {
     bool stored = false;
-    int fresh = 0;       // records of messages the line sent (or failed to send) that were not copied before
+    int found = 0;       // records of the send that the line sent (or failed to send), copied now or before
     QStringList failed;  // their recipients whose record says 실패
 };
 
-// Copies the line's records of a sent text (this month's or the last month's, not copied before),
-// dated with the program's moment of the send.
-SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const QString& trimmed, const QDateTime& sent)
+// Copies the line's records of this send (UnsettledSms::IsRecordOf), dated with the program's moment
+// of the send. A record copied before is one with the same identity, recipient and text stored for a
+// send begun no earlier than this one's slack: a line that reuses an identity on another day still
+// has its send listed.
+SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::Send& send)
 {
-    const QString stamp = sent.toString("yyyy-MM-dd HH:mm");
+    const QString stamp = send.began.toString("yyyy-MM-dd HH:mm");
+    const QString since = send.began.addSecs(-UnsettledSms::kClockSlackSecs).toString("yyyy-MM-dd HH:mm");
+    QList<Telephony::SmsRecord> mine;
     SendLog out;
+    for (const Telephony::SmsRecord& rec : log) {
+        if (!UnsettledSms::IsRecordOf(rec, send))
+            continue;
+        mine << rec;
+        if (rec.kind == 5)
+            out.failed << rec.recipient;
+    }
+    out.found = int(mine.size());
+    if (mine.isEmpty()) {
+        out.stored = true;
+        return out;
+    }
     Runner run;
     out.stored = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        out.fresh = 0;
-        out.failed.clear();
-        for (const Telephony::SmsRecord& rec : log) {
-            const QDateTime at = QDateTime::fromString(rec.time.left(19), "yyyy-MM-dd HH:mm:ss").isValid()
-                                     ? QDateTime::fromString(rec.time.left(19), "yyyy-MM-dd HH:mm:ss")
-                                     : QDateTime::fromString(rec.time.left(16), "yyyy-MM-dd HH:mm");
-            if (!at.isValid())
-                continue;
-            const int months = (sent.date().year() * 12 + sent.date().month()) - (at.date().year() * 12 + at.date().month());
-            if (months > 1 || rec.text != trimmed)
-                continue;
-            // a record logged by an earlier send stays as it is
+        for (const Telephony::SmsRecord& rec : mine) {
+            const QString recipient = Telephony::StoredNumber(rec.recipient);
             Recordset known;
-            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신'", {rec.identity}, &known);
+            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신' and 수신번호 = ? "
+                     "and 문자내용 = ? and 수신시각 >= ?",
+                     {rec.identity, recipient, send.text, since}, &known);
             if (!known.Eof())
                 continue;
-            if (rec.kind != 3)
-                ++out.fresh;
-            if (rec.kind == 5)
-                out.failed << rec.recipient;
             db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
                      "values (?, ?, ?, ?, ?, ?, ?)",
-                     {rec.identity, stamp, QStringLiteral("발신"), Telephony::StoredNumber(rec.sender),
-                      Telephony::StoredNumber(rec.recipient), trimmed, kindText(rec.kind)},
+                     {rec.identity, stamp, QStringLiteral("발신"), Telephony::StoredNumber(rec.sender), recipient,
+                      send.text, kindText(rec.kind)},
                      nullptr);
         }
     });
     return out;
 }
-
-// A send the line did not answer in time: the line may have sent it. It stays open, and nothing is
-// sent again, until the line's late answer, its log or the user settles it. It outlives the window,
-// as the line's recipient list does.
-struct OpenSend {
-    bool open = false;
-    QString text; // trimmed
-    QDateTime at; // the program's moment of the send
-};
-OpenSend& openSend()
-{
-    static OpenSend s;
-    return s;
-}
-const bool kResetOpenSend = AtReset([] { openSend() = {}; });
 
 struct Settled {
     enum How { Answer, Log, Refused, NotInLog, Unknown } how = Unknown;
@@ -224,27 +215,38 @@ bool DefiniteRefusal(int code)
 }
 
 // Settles the open send from the line's late answer and its log (whose request also reads an answer
-// still on its way); the records found are copied as after a send.
-Settled SettleOpenSend(Telephony::Control& control)
+// still on its way); the records of the send are copied as after a send. Unknown: the log was empty
+// or could not be read; NotInLog: it was read and holds no record of the send.
+Settled SettleOpenSend(Telephony::Control& control, const UnsettledSms::Send& open)
 {
-    OpenSend& open = openSend();
     Settled s;
     const QList<Telephony::SmsRecord> log = control.SmsLog(1, 0, 20);
     const std::optional<int> late = control.LateSendAnswer();
     if (late && DefiniteRefusal(*late)) {
-        open = {};
+        UnsettledSms::Forget();
         s.how = Settled::Refused;
         s.code = *late;
         return s;
     }
-    s.copied = CopySendLog(log, open.text, open.at);
-    if (late == 200 || s.copied.fresh > 0) {
-        open = {};
+    s.copied = CopySendLog(log, open);
+    if (late == 200 || s.copied.found > 0) {
+        UnsettledSms::Forget();
         s.how = late == 200 ? Settled::Answer : Settled::Log;
     } else {
         s.how = log.isEmpty() ? Settled::Unknown : Settled::NotInLog;
     }
     return s;
+}
+
+// The open send as the user knows it: when, to whom, what.
+QString DescribeSend(const UnsettledSms::Send& send)
+{
+    QString to;
+    if (!send.recipients.isEmpty())
+        to = ", " + Formats::Phone(send.recipients[0]);
+    if (send.recipients.size() > 1)
+        to += QStringLiteral(" 외 %1명").arg(send.recipients.size() - 1);
+    return QStringLiteral("(%1%2, \"%3\")").arg(send.began.toString("yyyy-MM-dd HH:mm"), to, send.text);
 }
 
 QString HowSettled(Settled::How how)
@@ -1141,33 +1143,44 @@ void popCID큰창::ImportRecipientsCsv()
     }
     if (gCidOn != -1)
         return;
-    int taken = 0, skipped = 0;
-    static const QRegularExpression phone(QStringLiteral("^0\\d{1,2}-?\\d{3,4}-?\\d{4}$"));
-    for (QString line : text.split('\n')) {
-        line = line.trimmed();
+    // Every line goes to the line on its own, whatever an earlier line was answered; the line decides
+    // which numbers it takes. A line's number is its first field (a name may follow a comma), without
+    // quotes and the separators of a written number.
+    struct Skipped {
+        int line;
+        QString text, why;
+    };
+    QList<Skipped> skipped;
+    int taken = 0;
+    const QStringList lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
         if (line.isEmpty())
             continue;
-        // the number is the first field of the line; a name may follow it
-        const QString number = line.section(',', 0, 0).trimmed().remove(')');
-        if (!phone.match(number).hasMatch()) {
-            ++skipped;
+        const QString field = line.section(',', 0, 0).remove('"').trimmed();
+        QString number = field;
+        number.remove(QRegularExpression(QStringLiteral("[-() .]")));
+        if (number.isEmpty() || !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= '0' && c <= '9'; })) {
+            skipped.push_back({i + 1, line, QStringLiteral("전화번호가 아닙니다")});
             continue;
         }
-        const int code = Telephony::Instance().AddSmsRecipient(QString(number).remove('-'));
-        if (code == 200) {
+        const int code = Telephony::Instance().AddSmsRecipient(number);
+        if (code == 200)
             ++taken;
-        } else {
-            ++skipped;
-            MsgBox(number + "\n" + smsAddResultText(code), MsgIcon::Question);
-            if (code == 4004 || code == 2000)
-                break;
-        }
+        else
+            skipped.push_back({i + 1, field, smsAddResultText(code)});
     }
     RefreshSendList();
-    MsgBox(QStringLiteral("%1개의 번호를 추가했습니다.").arg(taken)
-               + (skipped ? QStringLiteral("\n전화번호가 아니거나 추가하지 못한 %1줄은 건너뛰었습니다.").arg(skipped)
-                          : QString()),
-           MsgIcon::Information);
+    QString report = QStringLiteral("%1개의 번호를 추가했습니다.").arg(taken);
+    if (!skipped.isEmpty()) {
+        constexpr int kListed = 20;
+        report += QStringLiteral("\n추가하지 못한 %1줄:").arg(skipped.size());
+        for (int k = 0; k < skipped.size() && k < kListed; ++k)
+            report += QStringLiteral("\n%1번째 줄 %2: %3").arg(skipped[k].line).arg(skipped[k].text, skipped[k].why);
+        if (skipped.size() > kListed)
+            report += QStringLiteral("\n… 외 %1줄").arg(skipped.size() - kListed);
+    }
+    MsgBox(report, skipped.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation);
 }
 
 void popCID큰창::RefreshSendList()
@@ -1223,9 +1236,9 @@ void popCID큰창::SendSms()
         MsgBox(text, copied.failed.isEmpty() ? MsgIcon::Question : MsgIcon::Exclamation);
     };
     Telephony::Control& control = Telephony::Instance();
-    OpenSend& open = openSend();
-    if (open.open) { // settled first: the line may have sent it already
-        const Settled earlier = SettleOpenSend(control);
+    if (const std::optional<UnsettledSms::Send> open = UnsettledSms::Open()) {
+        // settled first: the line may have sent it already
+        const Settled earlier = SettleOpenSend(control, *open);
         switch (earlier.how) {
         case Settled::Answer:
         case Settled::Log:
@@ -1233,26 +1246,32 @@ void popCID큰창::SendSms()
                    HowSettled(earlier.how));
             return;
         case Settled::Unknown:
-            MsgBox(QStringLiteral("앞서 보낸 문자메시지의 전송 결과를 아직 알 수 없어 보내지 않았습니다.\n"
-                                  "회선이 응답하지 않습니다. 잠시 후 다시 전송하기를 누르십시오."),
-                   MsgIcon::Exclamation);
-            return;
-        case Settled::NotInLog:
-            if (MsgBox(QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록에도 없습니다.\n"
-                                      "보내지 않은 것으로 보고 지금 보내시겠습니까?"),
+        case Settled::NotInLog: {
+            const QString what = earlier.how == Settled::NotInLog
+                                     ? QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록에도 없습니다.")
+                                     : QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록이 "
+                                                      "비어 있거나 읽을 수 없어 확인하지 못했습니다.\n회선이 이미 보냈을 수 있습니다.");
+            if (MsgBox(what + "\n" + DescribeSend(*open) + QStringLiteral("\n보내지 않은 것으로 보고 지금 보내시겠습니까?"),
                        MsgIcon::Question, MsgButtons::YesNo)
                 != MsgResult::Yes)
                 return;
-            open = {};
+            UnsettledSms::Forget();
             break;
+        }
         case Settled::Refused: // certainly not sent: this one goes
             break;
         }
     }
+    // what identifies this send in the line's log: the line's recipient list as the send goes
+    UnsettledSms::Send send{trimmed, {}, sent};
+    for (const QString& n : control.SmsRecipients())
+        send.recipients << Telephony::StoredNumber(n);
+    for (int r = 1; send.recipients.isEmpty() && r <= 발송리스트->MaxRows(); ++r)
+        send.recipients << Telephony::StoredNumber(발송리스트->GetText(2, r));
     const int code = control.SendSms(line, callback, message);
     if (code == Telephony::kNoAnswer) {
-        open = {true, trimmed, sent};
-        const Settled now = SettleOpenSend(control);
+        const bool kept = UnsettledSms::Keep(send);
+        const Settled now = SettleOpenSend(control, send);
         switch (now.how) {
         case Settled::Answer:
         case Settled::Log:
@@ -1266,7 +1285,10 @@ void popCID큰창::SendSms()
             MsgBox(QStringLiteral("문자메시지 전송 결과를 알 수 없습니다. 회선이 제때 응답하지 않았고, "
                                   "회선의 문자 기록에서도 아직 확인되지 않습니다.\n"
                                   "회선이 이미 보냈을 수 있어 받는 번호를 그대로 두었습니다. 전송하기를 다시 누르면 "
-                                  "다시 보내기 전에 회선의 문자 기록부터 확인합니다."),
+                                  "다시 보내기 전에 회선의 문자 기록부터 확인합니다.")
+                       + (kept ? QString()
+                               : QStringLiteral("\n이 전송을 파일에 남기지 못해, 프로그램을 다시 시작하면 이 확인은 "
+                                                "하지 않습니다.")),
                    MsgIcon::Exclamation);
             break;
         }
@@ -1276,7 +1298,7 @@ void popCID큰창::SendSms()
         MsgBox(smsSendResultText(code), MsgIcon::Question);
         return;
     }
-    report(CopySendLog(control.SmsLog(1, 0, 20), trimmed, sent), QStringLiteral("문자메시지를 전송했습니다."), QString());
+    report(CopySendLog(control.SmsLog(1, 0, 20), send), QStringLiteral("문자메시지를 전송했습니다."), QString());
 }
 
 void popCID큰창::LoadSmsTemplates(bool lastPage)

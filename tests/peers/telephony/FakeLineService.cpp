@@ -31,6 +31,8 @@ FakeLineService::FakeLineService()
             std::lock_guard lock(mutex_);
             if (auto c = codes_.find(op); c != codes_.end())
                 a.code = c->second;
+            if (auto c = argCodes_.find({op, args.at(0).toString()}); c != argCodes_.end())
+                a.code = c->second;
             if (auto r = rows_.find(op); r != rows_.end())
                 a.rows = r->second;
             if (op == 1 && a.code == 200)
@@ -72,6 +74,12 @@ void FakeLineService::SetCode(int op, int code)
 {
     std::lock_guard lock(mutex_);
     codes_[op] = code;
+}
+
+void FakeLineService::SetCodeFor(int op, const QString& arg, int code)
+{
+    std::lock_guard lock(mutex_);
+    argCodes_[{op, arg}] = code;
 }
 
 void FakeLineService::SetRows(int op, const QJsonArray& rows)

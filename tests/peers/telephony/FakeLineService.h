@@ -31,6 +31,8 @@ public:
 
     // The code an operation answers (200 when not set) and its rows (6, 13, 77, 85).
     void SetCode(int op, int code);
+    // The code an operation answers when its first argument is `arg` (a number the line refuses).
+    void SetCodeFor(int op, const QString& arg, int code);
     void SetRows(int op, const QJsonArray& rows);
     // After a login answered 200, push this login-state code (200 unless changed; none when unset).
     void SetStateAfterLogin(std::optional<int> code);
@@ -55,6 +57,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<int, int> codes_;
+    std::map<std::pair<int, QString>, int> argCodes_;
     std::map<int, QJsonArray> rows_;
     std::optional<int> stateAfterLogin_ = 200;
     std::map<int, int> delays_;

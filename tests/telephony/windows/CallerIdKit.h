@@ -26,6 +26,9 @@ protected:
         modMain::gTelApiKey = "KEY-1";
         modMain::gTelApiFlag = "1";
         Config::SetOverride("db/secret_key", "test-secret-key");
+        // the user's data folder, where the program keeps what its own folder cannot take
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (home() + "/userdata").toUtf8());
         service = std::make_unique<FakeLineService>();
         Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 3000));
     }
@@ -39,6 +42,10 @@ protected:
         frmMain::reset();
         Telephony::Install(nullptr);
         service.reset();
+        if (savedDataHome_.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", savedDataHome_);
         DbTest::TearDown();
     }
     template <class T>
@@ -70,4 +77,7 @@ protected:
     }
 
     std::unique_ptr<FakeLineService> service;
+
+private:
+    QByteArray savedDataHome_;
 };

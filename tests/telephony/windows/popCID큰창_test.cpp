@@ -392,9 +392,11 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     ui().messages.clear();
     Press(w, 10);
     EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
-    ASSERT_FALSE(service->Requests().empty());
-    EXPECT_EQ(service->Requests()[0].op, 16);
-    EXPECT_EQ(service->Requests()[0].args, (QJsonArray{"0212345678", "0212345678", text + "  "}));
+    std::vector<QJsonArray> sends;
+    for (const FakeLineService::Request& r : service->Requests())
+        if (r.op == 16)
+            sends.push_back(r.args);
+    EXPECT_EQ(sends, (std::vector<QJsonArray>{{"0212345678", "0212345678", text + "  "}}));
     Recordset copied = Query(companyDb, "select 일련번호, 수신시각, 구분, 수신번호, 문자내용, 결과 from sms수발신내역 "
                                         "where 일련번호 like 'T-%' order by 일련번호");
     QStringList rows;
@@ -459,25 +461,62 @@ TEST_F(CidWindowTest, TemplatesPageByNine)
     EXPECT_EQ(Query(companyDb, "select 1 from 문자서식함").RecordCount(), 9);
 }
 
-TEST_F(CidWindowTest, CsvImportTakesPhoneNumbersOnlyAndRefusesOtherFiles)
+// Every line goes to the line on its own, whatever the line answered before; numbers written with
+// separators, 0505 and 15xx numbers included, are the line's to take or refuse, and the lines not
+// taken are listed with the reason.
+TEST_F(CidWindowTest, CsvImportPassesEachLineAndListsTheLinesSkipped)
 {
     popCID큰창& w = Window();
     QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
-    const QString csv = home() + "/numbers.csv";
-    QFile f(csv);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("010-1111-2222,한빛물류\r\n  0313334444  \r\n대표번호 없음\r\n12345\r\n02)555-1234\r\n");
-    f.close();
-    ui().fileNames = {csv};
-    service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}, QJsonArray{"0313334444"}, QJsonArray{"025551234"}});
-    Press(w, 5);
-    QStringList added;
-    for (const FakeLineService::Request& r : service->Requests())
-        if (r.op == 12)
-            added << r.args.at(0).toString();
-    EXPECT_EQ(added, (QStringList{"01011112222", "0313334444", "025551234"}));
-    EXPECT_EQ(ui().Texts(), QStringList{"3개의 번호를 추가했습니다.\n전화번호가 아니거나 추가하지 못한 2줄은 건너뛰었습니다."});
-    EXPECT_EQ(w.발송리스트->MaxRows(), 3);
+    service->SetCodeFor(12, "12345", 3001);
+    service->SetCodeFor(12, "01099998888", 4004);
+    service->SetCodeFor(12, "01077778888", 4004);
+    service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}, QJsonArray{"0313334444"}});
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList passed; // to the line, in order
+        QString message;
+    };
+    QByteArray many;
+    for (int i = 1; i <= 23; ++i)
+        many += "담당자 " + QByteArray::number(i) + "\n";
+    const std::vector<Case> cases = {
+        {"numbers of every form, refusals on the way",
+         "010-1111-2222,한빛물류\r\n  0313334444  \r\n대표번호 없음\r\n12345\r\n02)555-1234\r\n0505-123-4567\r\n"
+         "1588-1234\r\n01099998888,김기사\r\n\"010-7777-8888\",\"박기사\"\r\n(031) 222 3333\r\n\r\n",
+         {"01011112222", "0313334444", "12345", "025551234", "05051234567", "15881234", "01099998888",
+          "01077778888", "0312223333"},
+         QStringLiteral("6개의 번호를 추가했습니다.\n추가하지 못한 4줄:\n3번째 줄 대표번호 없음: 전화번호가 아닙니다\n"
+                        "4번째 줄 12345: 수신번호 오류(자리수)\n8번째 줄 01099998888: 수신번호 개수 오류(최대 32)\n"
+                        "9번째 줄 010-7777-8888: 수신번호 개수 오류(최대 32)")},
+        {"more lines skipped than the message lists", many, {},
+         QStringLiteral("0개의 번호를 추가했습니다.\n추가하지 못한 23줄:") + [] {
+             QString l;
+             for (int i = 1; i <= 20; ++i)
+                 l += QStringLiteral("\n%1번째 줄 담당자 %1: 전화번호가 아닙니다").arg(i);
+             return l;
+         }() + QStringLiteral("\n… 외 3줄")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString csv = home() + "/numbers.csv";
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        service->ClearRequests();
+        ui().messages.clear();
+        ui().fileNames = {csv};
+        Press(w, 5);
+        QStringList added;
+        for (const FakeLineService::Request& r : service->Requests())
+            if (r.op == 12)
+                added << r.args.at(0).toString();
+        EXPECT_EQ(added, c.passed);
+        EXPECT_EQ(ui().Texts(), QStringList{c.message});
+        EXPECT_EQ(w.발송리스트->MaxRows(), 2); // the line's list shown again
+    }
 
     const QString binary = home() + "/picture.csv";
     QFile b(binary);

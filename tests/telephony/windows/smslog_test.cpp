@@ -3,6 +3,7 @@
 // late, and numbers registered from the order windows' call lists.
 #include "CallerIdKit.h"
 #include "GridKit.h"
+#include "LineSimulator.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -13,9 +14,11 @@
 #include "shell/Func.h"
 #include "shell/Password.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 
 using namespace modMain;
 
@@ -26,8 +29,20 @@ const QString kUnknown = QStringLiteral(
     "기록부터 확인합니다.");
 const QString kByLateAnswer = QStringLiteral("(회선의 응답이 늦게 와서, 늦게 온 응답으로 확인했습니다.)");
 const QString kEarlierSent = QStringLiteral("앞서 보낸 문자메시지가 전송된 것을 확인했습니다. 다시 보내지 않았습니다.");
-const QString kNotInLog = QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록에도 없습니다.\n"
-                                         "보내지 않은 것으로 보고 지금 보내시겠습니까?");
+const QString kByLog = QStringLiteral("(회선의 응답을 받지 못해, 회선의 문자 기록으로 확인했습니다.)");
+// The question before a send while an earlier one is open: its log holds nothing of it, or the log
+// was empty; the earlier send named by its time, recipients and text.
+QString AskNotInLog(const QString& earlier)
+{
+    return QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록에도 없습니다.\n") + earlier
+           + QStringLiteral("\n보내지 않은 것으로 보고 지금 보내시겠습니까?");
+}
+QString AskLogEmpty(const QString& earlier)
+{
+    return QStringLiteral("앞서 보낸 문자메시지의 전송 응답을 받지 못했고, 회선의 문자 기록이 비어 있거나 읽을 수 "
+                          "없어 확인하지 못했습니다.\n회선이 이미 보냈을 수 있습니다.\n")
+           + earlier + QStringLiteral("\n보내지 않은 것으로 보고 지금 보내시겠습니까?");
+}
 } // namespace
 
 class SmsLogTest : public CallerIdWindowTest {
@@ -83,6 +98,32 @@ protected:
             out << r.Text("발신번호") + ">" + r.Text("수신번호");
         return out;
     }
+    // The sent rows of a text: recipient, time and identity.
+    QStringList SentRows(const QString& text)
+    {
+        QStringList out;
+        for (Recordset r = Query(companyDb, "select 수신번호, 수신시각, 일련번호 from sms수발신내역 where 구분 = '발신' "
+                                            "and 문자내용 = ? order by 수신시각, 수신번호",
+                                 {text});
+             !r.Eof(); r.MoveNext())
+            out << r.Text("수신번호") + "|" + r.Text("수신시각") + "|" + r.Text("일련번호");
+        return out;
+    }
+    // The program ends and starts again: its windows and globals gone, the databases opened as the
+    // start-up does, a new connection to the line at `port`, logged in on the office line.
+    void Restart(int port)
+    {
+        popCID큰창::reset();
+        Telephony::Install(nullptr);
+        modMain::ResetAllGlobals();
+        gSettingIniPath = SettingIni();
+        gCompanyId = companyId;
+        gAuthNo = authNo;
+        OpenAll();
+        Telephony::Install(Telephony::MakeLineService("127.0.0.1", port, 1000));
+        gCidOn = -1;
+        gMyLineNumber = "0212345678";
+    }
 };
 
 // A message that comes in on the line is listed under the number that sent it, with the company of
@@ -116,13 +157,9 @@ TEST_F(SmsLogTest, ReceivedMessageIsListedUnderItsSender)
 // under its recipient with the recipient's company and the success mark.
 TEST_F(SmsLogTest, SentMessageShowsInTheHistoryThroughTheDemoLine)
 {
-    QProcess sim;
-    sim.start(QStringLiteral(VELQUEN_LINESIM), {"0", "3600"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 5000)) << sim.readAllStandardError().data();
-    const int port = sim.readLine().trimmed().toInt();
-    ASSERT_GT(port, 0);
-    Telephony::Install(Telephony::MakeLineService("127.0.0.1", port, 3000));
+    LineSimulator sim(QStringLiteral(VELQUEN_LINESIM), 3600);
+    ASSERT_GT(sim.port(), 0) << sim.errors().data();
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", sim.port(), 3000));
     gCidOn = -1;
     gMyLineNumber = Telephony::Instance().Lines().value(0).number;
     ASSERT_EQ(gMyLineNumber.size(), 10);
@@ -138,8 +175,6 @@ TEST_F(SmsLogTest, SentMessageShowsInTheHistoryThroughTheDemoLine)
     EXPECT_EQ(SmsHistory(w), (QList<QStringList>{{"한빛물류", "010-1111-2222", "2026-12-16 09:00", "○", "", ""}}));
 
     Telephony::Install(nullptr);
-    sim.kill();
-    sim.waitForFinished(5000);
 }
 
 // The line answers a send late, or not at all. The window never says "not sent" while the line may
@@ -180,8 +215,12 @@ TEST_F(SmsLogTest, ASendTheLineAnswersLateIsSettledBeforeItIsSentAgain)
          both},
         {"never answered, nothing in the log: the user decides",
          -1, 200, 0,
-         {{{}, {kUnknown}, 1, true}, {MsgResult::No, {kNotInLog}, 1, true},
-          {MsgResult::Yes, {kNotInLog, "문자메시지를 전송했습니다."}, 2, false}},
+         {{{}, {kUnknown}, 1, true},
+          {MsgResult::No, {AskNotInLog(QStringLiteral("(2026-12-16 09:00, 010-1111-2222 외 1명, \"상차 확인 3번\")"))}, 1, true},
+          {MsgResult::Yes,
+           {AskNotInLog(QStringLiteral("(2026-12-16 09:00, 010-1111-2222 외 1명, \"상차 확인 3번\")")),
+            "문자메시지를 전송했습니다."},
+           2, false}},
          both},
         {"refused late: sent again at the next press",
          2500, 4004, 1200,
@@ -259,4 +298,188 @@ TEST_F(SmsLogTest, NumbersRegisteredFromTheOrderWindowsAreNamedInTheCallHistory)
     EXPECT_EQ(GridRows(*w.통화내역, 1, 3),
               (QList<QStringList>{{"우리식품", "031-777-6655", "2026-12-16 08:30"},
                                   {"새거래처", "010-9999-8888", "2026-12-16 08:01"}}));
+}
+
+// A send the line never answers is settled only by the line's records of that very send: its text,
+// to its recipients, logged no earlier than it began (the line's clock may run a little behind).
+// Any other record leaves it open, and so does an empty log; the next press then asks the user, and
+// a send goes again only on the user's word.
+TEST_F(SmsLogTest, AnUnansweredSendIsSettledOnlyByTheLinesRecordsOfThatSend)
+{
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
+    gCidOn = -1;
+    gMyLineNumber = "0212345678";
+    service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}, QJsonArray{"0313334444"}});
+    popCID큰창& w = Window();
+    const QString text = QStringLiteral("입금 확인 부탁드립니다.");
+    const QString line = gMyLineNumber;
+    const QString earlier = QStringLiteral("(2026-12-16 09:00, 010-1111-2222 외 1명, \"입금 확인 부탁드립니다.\")");
+    const QJsonArray older{2, "2026-12-02 10:00:00", text, "OLD-1", line, "01099998888"};
+
+    struct Case {
+        const char* name;
+        QJsonArray log;          // the line's log while the send is open
+        QString storedBefore;    // a sent row of the same text and identity from an earlier day
+        QStringList rows;        // the text's sent rows afterwards
+        QString ask;             // the question at the next press; empty: settled by the log
+    };
+    const std::vector<Case> cases = {
+        {"an older record of the same text to another number", {older}, {}, {}, AskNotInLog(earlier)},
+        {"the same text to these numbers, logged before the send began",
+         {QJsonArray{2, "2026-12-16 08:55:00", text, "OLD-2", line, "01011112222"}}, {}, {}, AskNotInLog(earlier)},
+        {"the same text to another number and another text to these numbers, both after the send began",
+         {QJsonArray{2, "2026-12-16 09:00:30", text, "X-1", line, "01099998888"},
+          QJsonArray{2, "2026-12-16 09:00:30", "다른 문자", "X-2", line, "01011112222"},
+          QJsonArray{3, "2026-12-16 09:00:40", text, "X-3", "01011112222", line}},
+         {}, {}, AskNotInLog(earlier)},
+        {"this send's records, the line's clock a minute behind",
+         {QJsonArray{7, "2026-12-16 08:59:06", text, "L-2", line, "031-333-4444"},
+          QJsonArray{2, "2026-12-16 08:59:05", text, "L-1", line, "01011112222"}, older},
+         {}, {"01011112222|2026-12-16 09:00|L-1", "0313334444|2026-12-16 09:00|L-2"}, {}},
+        {"this send's record under an identity the line gave on an earlier day",
+         {QJsonArray{2, "2026-12-16 09:00:20", text, "R-1", line, "01011112222"}},
+         "R-1", {"01011112222|2026-12-10 11:00|R-1", "01011112222|2026-12-16 09:00|R-1"}, {}},
+        {"an empty log", {}, {}, {}, AskLogEmpty(earlier)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query(companyDb, "delete from sms수발신내역 where 문자내용 = ?", {text});
+        if (!c.storedBefore.isEmpty())
+            Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
+                             "values (?, '2026-12-10 11:00', '발신', ?, '01011112222', ?, '발신')",
+                  {c.storedBefore, line, text});
+        service->SetDelay(16, -1);
+        service->SetRows(85, c.log);
+        Compose(w, {"01011112222", "0313334444"}, text);
+        service->ClearRequests();
+        ui().messages.clear();
+        Press(w, 10);
+        EXPECT_EQ(Sends(), 1);
+        if (c.ask.isEmpty()) {
+            EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다.\n" + kByLog});
+            EXPECT_EQ(w.발송리스트->MaxRows(), 0);
+            EXPECT_EQ(SentRows(text), c.rows);
+            // settled: the next press sends at once
+            service->SetDelay(16, 0);
+            ui().messages.clear();
+            Press(w, 10);
+            EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+            EXPECT_EQ(Sends(), 2);
+            continue;
+        }
+        EXPECT_EQ(ui().Texts(), QStringList{kUnknown});
+        EXPECT_EQ(w.발송리스트->MaxRows(), 2);
+        // the user keeps it open: nothing goes; then the user says it was not sent: the send goes
+        ui().messages.clear();
+        ui().answers = {MsgResult::No};
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), QStringList{c.ask});
+        EXPECT_EQ(Sends(), 1);
+        service->SetDelay(16, 0);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), (QStringList{c.ask, "문자메시지를 전송했습니다."}));
+        EXPECT_EQ(Sends(), 2);
+        EXPECT_EQ(SentRows(text), c.rows);
+        EXPECT_EQ(w.발송리스트->MaxRows(), 0);
+    }
+}
+
+// A send left open outlives a restart of the program: the next press after the restart settles it
+// from the line's log, or asks the user, naming it. It is kept in the program folder, or in the
+// user's data folder when the program folder cannot take it.
+TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
+{
+    const QString text = QStringLiteral("내일 상차 취소되었습니다.");
+    const QString line = QStringLiteral("0212345678");
+    const QString inProgram = home() + "/sms_unsettled.json", inData = home() + "/userdata/velquen/sms_unsettled.json";
+    struct Case {
+        const char* name;
+        bool programFolderWritable;
+        QJsonArray logAfterRestart;
+        QStringList texts; // at the first press after the restart
+        int sends;         // in all
+    };
+    const std::vector<Case> cases = {
+        {"the line sent it after all", true,
+         {QJsonArray{2, "2026-12-16 09:00:40", text, "L-7", line, "01011112222"}},
+         {kEarlierSent + "\n" + kByLog}, 1},
+        {"the program folder cannot be written, the log holds nothing of it", false,
+         {QJsonArray{2, "2026-12-01 09:00:40", text, "L-1", line, "01011112222"}},
+         {AskNotInLog(QStringLiteral("(2026-12-16 09:00, 010-1111-2222, \"내일 상차 취소되었습니다.\")"))}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(inProgram);
+        QFile::remove(inData);
+        QDir(inProgram).removeRecursively();
+        if (!c.programFolderWritable)
+            ASSERT_TRUE(QDir().mkpath(inProgram)); // a folder where the file would go: no file can be written there
+        Query(companyDb, "delete from sms수발신내역 where 문자내용 = ?", {text});
+        Restart(service->port());
+        service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}});
+        service->SetRows(85, {});
+        service->SetDelay(16, -1);
+        popCID큰창* w = &Window();
+        Compose(*w, {"01011112222"}, text);
+        service->ClearRequests();
+        ui().messages.clear();
+        Press(*w, 10);
+        EXPECT_EQ(ui().Texts(), QStringList{kUnknown});
+        EXPECT_EQ(QFileInfo(inProgram).isFile(), c.programFolderWritable);
+        EXPECT_EQ(QFileInfo(inData).isFile(), !c.programFolderWritable);
+
+        Restart(service->port());
+        service->SetRows(85, c.logAfterRestart);
+        service->SetDelay(16, 0);
+        w = &Window();
+        Compose(*w, {}, QStringLiteral("다른 안내"));
+        ui().messages.clear();
+        ui().answers = {MsgResult::No};
+        Press(*w, 10);
+        EXPECT_EQ(ui().Texts(), c.texts);
+        EXPECT_EQ(Sends(), c.sends);
+        EXPECT_EQ(Logged(text), c.programFolderWritable ? QStringList{line + ">01011112222"} : QStringList{});
+        // settled or not, what the program knows of it survives the next restart as well
+        Restart(service->port());
+        service->SetRows(85, {});
+        w = &Window();
+        Compose(*w, {}, QStringLiteral("다른 안내"));
+        ui().messages.clear();
+        ui().answers = {MsgResult::No};
+        Press(*w, 10);
+        if (c.programFolderWritable) {
+            EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+            EXPECT_EQ(Sends(), c.sends + 1);
+        } else {
+            EXPECT_EQ(ui().Texts(), QStringList{AskLogEmpty(
+                                        QStringLiteral("(2026-12-16 09:00, 010-1111-2222, \"내일 상차 취소되었습니다.\")"))});
+            EXPECT_EQ(Sends(), c.sends);
+        }
+    }
+}
+
+// Two runs of the demo, each with a fresh line simulator, one message sent in each: both are listed.
+TEST_F(SmsLogTest, MessagesSentInTwoRunsOfTheDemoAreBothListed)
+{
+    const QString text = QStringLiteral("오늘 배차 확정입니다.");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run + 1);
+        LineSimulator sim(QStringLiteral(VELQUEN_LINESIM), 3600);
+        ASSERT_GT(sim.port(), 0) << sim.errors().data();
+        Restart(sim.port());
+        gMyLineNumber = Telephony::Instance().Lines().value(0).number;
+        popCID큰창& w = Window();
+        Compose(w, {"01011112222"}, text);
+        ui().messages.clear();
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+        Telephony::Install(nullptr);
+        ui().now = ui().now.addSecs(3 * 3600);
+    }
+    Restart(service->port());
+    popCID큰창& w = Window();
+    EXPECT_EQ(SmsHistory(w), (QList<QStringList>{{"한빛물류", "010-1111-2222", "2026-12-16 12:00", "○", "", ""},
+                                                 {"한빛물류", "010-1111-2222", "2026-12-16 09:00", "○", "", ""}}));
 }

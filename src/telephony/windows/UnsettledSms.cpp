@@ -1,0 +1,155 @@
+#include "telephony/windows/UnsettledSms.h"
+
+#include "shell/modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace UnsettledSms {
+
+namespace {
+
+const QString kFileName = QStringLiteral("sms_unsettled.json");
+
+struct State {
+    bool loaded = false;
+    QString company; // whose open send was loaded
+    std::optional<Send> open;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+// A reset is a restart: what was open is read again from the kept file.
+const bool kReset = modMain::AtReset([] { state() = {}; });
+
+QDateTime recordTime(const QString& text)
+{
+    QDateTime t = QDateTime::fromString(text.left(19), "yyyy-MM-dd HH:mm:ss");
+    if (!t.isValid())
+        t = QDateTime::fromString(text.left(16), "yyyy-MM-dd HH:mm");
+    return t;
+}
+
+QJsonObject readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool writeFile(const QString& path, const QJsonObject& all)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
+    return f.commit();
+}
+
+std::optional<Send> fromJson(const QJsonValue& v)
+{
+    const QJsonObject o = v.toObject();
+    Send s;
+    s.text = o.value("text").toString();
+    for (const QJsonValue& r : o.value("recipients").toArray())
+        s.recipients << r.toString();
+    s.began = QDateTime::fromString(o.value("began").toString(), Qt::ISODate);
+    if (s.text.isEmpty() || !s.began.isValid())
+        return std::nullopt;
+    return s;
+}
+
+QJsonObject toJson(const Send& s)
+{
+    return {{"text", s.text}, {"recipients", QJsonArray::fromStringList(s.recipients)},
+            {"began", s.began.toString(Qt::ISODate)}};
+}
+
+// The company's entry removed from a file that holds it; false when the file could not be rewritten.
+bool removeFrom(const QString& path, const QString& company)
+{
+    QJsonObject all = readFile(path);
+    if (!all.contains(company))
+        return true;
+    all.remove(company);
+    if (all.isEmpty())
+        return QFile::remove(path);
+    return writeFile(path, all);
+}
+
+State& loaded()
+{
+    State& s = state();
+    if (s.loaded && s.company == modMain::gCompanyId)
+        return s;
+    s = {};
+    s.loaded = true;
+    s.company = modMain::gCompanyId;
+    for (const QString& path : Files()) { // the later send wins where both folders hold one
+        const std::optional<Send> kept = fromJson(readFile(path).value(s.company));
+        if (kept && (!s.open || kept->began > s.open->began))
+            s.open = kept;
+    }
+    return s;
+}
+
+} // namespace
+
+bool IsRecordOf(const Telephony::SmsRecord& record, const Send& send)
+{
+    if (record.kind == 3 || record.text != send.text)
+        return false;
+    if (!send.recipients.contains(Telephony::StoredNumber(record.recipient)))
+        return false;
+    const QDateTime at = recordTime(record.time);
+    return at.isValid() && at >= send.began.addSecs(-kClockSlackSecs);
+}
+
+std::optional<Send> Open() { return loaded().open; }
+
+bool Keep(const Send& send)
+{
+    State& s = loaded();
+    s.open = send;
+    const QStringList files = Files();
+    for (int i = 0; i < files.size(); ++i) {
+        QJsonObject all = readFile(files[i]);
+        all.insert(s.company, toJson(send));
+        if (writeFile(files[i], all)) {
+            for (int j = i + 1; j < files.size(); ++j) // an older entry elsewhere is stale now
+                removeFrom(files[j], s.company);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Forget()
+{
+    State& s = loaded();
+    s.open.reset();
+    for (const QString& path : Files())
+        removeFrom(path, s.company);
+}
+
+QStringList Files()
+{
+    QStringList files{QDir::cleanPath(modMain::ProgramFolder() + "/" + kFileName)};
+    const QString data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                         + "/velquen/" + kFileName);
+    if (!files.contains(data)) // a program installed in the user's data folder has one
+        files << data;
+    return files;
+}
+
+} // namespace UnsettledSms
