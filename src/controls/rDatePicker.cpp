@@ -2,6 +2,8 @@
 
 #include "shell/modMain.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -16,9 +18,10 @@ namespace {
 
 const QString kFormat = QStringLiteral("yyyy-MM-dd");
 
-// Typing into the edit: digits make the date "yyyymmdd" (separators may be typed between) and the
-// eighth digit takes it. A date that does not exist, or fewer digits when the edit loses the focus,
-// is refused with a message and the held date stays. Esc drops what was typed.
+// Typing into the edit, or over the date selected in its drop-down calendar: digits make the date
+// "yyyymmdd" (separators may be typed between) and the eighth digit takes it. A date that does not
+// exist, or fewer digits when the edit loses the focus, is refused with a message and the held date
+// stays. Esc drops what was typed.
 class TypedDate : public QObject {
 public:
     TypedDate(rDatePicker& picker) : QObject(&picker), picker_(picker)
@@ -31,8 +34,12 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == picker_.edit && event->type() == QEvent::ChildPolished)
+            watchCalendar();
+        if (watched == calendarView_)
+            return calendarEvent(event);
         if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
             if (!typed_.isEmpty() && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
@@ -72,6 +79,50 @@ protected:
     }
 
 private:
+    // The calendar drops down on first use: its view then reads digits here too, ahead of the
+    // calendar's own typing, which takes a date that does not exist as some other date.
+    void watchCalendar()
+    {
+        if (calendarView_)
+            return;
+        if (auto* calendar = picker_.edit->findChild<QCalendarWidget*>())
+            if ((calendarView_ = calendar->findChild<QAbstractItemView*>()))
+                calendarView_->installEventFilter(this);
+    }
+    bool calendarEvent(QEvent* event)
+    {
+        if (event->type() == QEvent::Hide) {
+            typed_.clear(); // a day clicked, or the calendar closed: what was typed goes
+            show();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString text = k->text();
+        const bool digit = text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128;
+        if (!digit && typed_.isEmpty())
+            return false;
+        if (digit)
+            typed_ += text;
+        else if (k->key() == Qt::Key_Backspace)
+            typed_.chop(1);
+        else if (k->key() == Qt::Key_Escape)
+            typed_.clear();
+        else if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Minus
+                 && k->key() != Qt::Key_Slash && k->key() != Qt::Key_Period)
+            return true; // the calendar does not move under typed digits
+        if (typed_.size() == 8 || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const QString digits = typed_;
+            calendarView_->window()->hide(); // the drop-down closes; the edit has the focus again
+            typed_ = digits;
+            take();
+        } else {
+            show();
+        }
+        return true;
+    }
+
     // The digits typed so far over the edit, in the date's shape ("2026-1").
     void show()
     {
@@ -109,6 +160,7 @@ private:
     }
 
     rDatePicker& picker_;
+    QAbstractItemView* calendarView_ = nullptr; // the drop-down calendar's days, once made
     QString typed_;         // the digits typed so far
     QLabel* view_ = nullptr; // shows them over the edit
 };

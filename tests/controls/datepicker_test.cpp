@@ -3,6 +3,7 @@
 
 #include "controls/rDatePicker.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 
@@ -93,42 +94,57 @@ TEST_F(DatePickerTest, DisabledControlTakesNoClick)
 } // namespace
 
 // Digits typed into the edit make the date whatever was clicked first; a date that does not exist,
-// or too few digits when the focus leaves, is refused with a message and the held date stays.
+// or too few digits when the focus leaves, is refused with a message and the held date stays, typed
+// into the edit or over the date selected in its drop-down calendar.
 TEST_F(DatePickerTest, TypedDigitsMakeTheDateAndADateThatDoesNotExistIsRefused)
 {
     auto* next = new QLineEdit(form.get());
     next->move(0, 60);
     picker->setGeometry(0, 0, 160, 24);
     Show();
+    // how the user came to the date: tabbed in (the year selected), clicked into the edit (the caret
+    // in the day part), or dropped the calendar down and typed over the date selected there
+    enum How { Tab, Click, Calendar };
     struct Case {
         const char* typed;
-        bool click; // the user clicked into the edit (the caret lands in the day part) rather than tabbed
+        How how;
         const char* held;
         bool refused;
     };
     const Case cases[] = {
-        {"20261220", false, "2026-12-20", false}, {"20261220", true, "2026-12-20", false},
-        {"2026-12-21", true, "2026-12-21", false}, {"20240229", true, "2024-02-29", false},
-        {"20250229", true, "2026-12-16", true},    {"20261301", false, "2026-12-16", true},
-        {"20260230", true, "2026-12-16", true},    {"2026", true, "2026-12-16", true},
+        {"20261220", Tab, "2026-12-20", false},      {"20261220", Click, "2026-12-20", false},
+        {"2026-12-21", Click, "2026-12-21", false},  {"20240229", Click, "2024-02-29", false},
+        {"20250229", Click, "2026-12-16", true},     {"20261301", Tab, "2026-12-16", true},
+        {"20260230", Click, "2026-12-16", true},     {"2026", Click, "2026-12-16", true},
+        {"20260231", Tab, "2026-12-16", true},       {"20260231", Click, "2026-12-16", true},
+        {"20260231", Calendar, "2026-12-16", true},  {"20261220", Calendar, "2026-12-20", false},
+        {"2026-12-21", Calendar, "2026-12-21", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " " << int(c.how));
         picker->SetDate(QDate(2026, 12, 16));
         changes = 0;
         ui().messages.clear();
         Focus(next);
-        if (c.click) {
-            auto* line = picker->edit->findChild<QLineEdit*>();
+        auto* line = picker->edit->findChild<QLineEdit*>();
+        if (c.how == Click) {
             QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 3, line->height() / 2));
         } else {
             Focus(picker->edit);
         }
-        ASSERT_TRUE(picker->edit->hasFocus()) << c.typed;
-        Type(picker->edit, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(picker->edit->hasFocus());
+        if (c.how == Calendar) {
+            // the drop-down button at the edit's right end
+            QTest::mouseClick(picker->edit, Qt::LeftButton, {}, QPoint(picker->edit->width() - 6, picker->edit->height() / 2));
+            QApplication::processEvents(); // the calendar is up and active before a key is pressed
+            ASSERT_TRUE(QApplication::activePopupWidget());
+        }
+        Type(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_FALSE(QApplication::activePopupWidget());
         Focus(next); // the focus leaves
-        EXPECT_EQ(picker->Text(), QString::fromLatin1(c.held)) << c.typed;
-        EXPECT_EQ(changes, c.refused ? 0 : 1) << c.typed;
-        EXPECT_EQ(ui().Texts(), c.refused ? QStringList{"존재하지 않는 날짜입니다."} : QStringList{}) << c.typed;
+        EXPECT_EQ(picker->Text(), QString::fromLatin1(c.held));
+        EXPECT_EQ(changes, c.refused ? 0 : 1);
+        EXPECT_EQ(ui().Texts(), c.refused ? QStringList{"존재하지 않는 날짜입니다."} : QStringList{});
     }
     // Esc drops what was typed; Backspace takes back the last digit
     ui().messages.clear();
