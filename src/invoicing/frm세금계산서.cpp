@@ -549,10 +549,13 @@ void frm세금계산서::Form_Resize()
     sp2->Move(120, 480, panelW - 240, panelH - 1050);
     sp2b->Move(120, panelH - 465, panelW - 240, 345);
 
+    // The list stays under the sheet and takes the height the window gains; its filter sits
+    // above it. A height the window cannot give leaves the list as it was.
+    const double listTop = 6720;
     for (int i = 0; i < 3; ++i)
-        조회구분[size_t(i)]->move(Px(120 + 900 * i), Px(H - 7260 - 60));
-    const double listTop = H - 7260 + 240;
-    sp->Move(120, listTop, W - 225, std::max(600.0, H - 510 - listTop - 30));
+        조회구분[size_t(i)]->move(Px(120 + 900 * i), Px(listTop - 330));
+    if (H - 7260 > 0)
+        sp->Move(120, listTop, W - 225, H - 7260);
     spb->Move(120, H - 510, W - 225, 345);
 
     // Spare width to the name columns.

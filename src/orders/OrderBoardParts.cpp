@@ -25,6 +25,15 @@ void OrderBoardOption::keyPressEvent(QKeyEvent* e)
         if (k == 0)
             return;
     }
+    if (Arrow && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: Arrow(-1); return;
+        case Qt::Key_Right:
+        case Qt::Key_Down: Arrow(1); return;
+        default: break;
+        }
+    }
     QRadioButton::keyPressEvent(e);
 }
 
@@ -42,6 +51,15 @@ void OrderBoardOption::focusOutEvent(QFocusEvent* e)
         FocusChanged(false);
 }
 
+OrderBoardGroup::~OrderBoardGroup()
+{
+    for (OrderBoardOption* o : b) {
+        o->FocusChanged = nullptr;
+        o->Arrow = nullptr;
+        QObject::disconnect(o, &QAbstractButton::toggled, o, nullptr);
+    }
+}
+
 QString OrderBoardGroup::Caption() const
 {
     const int s = Selected();
@@ -50,8 +68,29 @@ QString OrderBoardGroup::Caption() const
 
 void OrderBoardGroup::Focus()
 {
+    Stop()->setFocus(Qt::TabFocusReason);
+}
+
+OrderBoardOption* OrderBoardGroup::Stop() const
+{
     const int s = Selected();
-    b[size_t(s < 0 ? 0 : s)]->setFocus(Qt::TabFocusReason);
+    return b[size_t(s < 0 ? 0 : s)];
+}
+
+void OrderBoardGroup::fixStops()
+{
+    const OrderBoardOption* stop = Stop();
+    for (OrderBoardOption* o : b)
+        o->setFocusPolicy(o == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void OrderBoardGroup::step(int from, int by)
+{
+    const int n = int(b.size());
+    const int to = ((from + by) % n + n) % n;
+    // The option takes the focus first, then it is chosen (its click rule may move the focus on).
+    b[size_t(to)]->setFocus(Qt::OtherFocusReason);
+    Select(to);
 }
 
 void OrderBoardGroup::Build(QWidget* parent, const QStringList& captions, double left, double top, double width,
@@ -59,8 +98,14 @@ void OrderBoardGroup::Build(QWidget* parent, const QStringList& captions, double
 {
     BuildRow(parent, captions, left, top, width, height);
     box->setAutoFillBackground(true);
-    for (OrderBoardOption* o : b)
+    for (size_t i = 0; i < b.size(); ++i) {
+        OrderBoardOption* o = b[i];
         o->FocusChanged = [this](bool in) { Highlight(in); };
+        o->Arrow = [this, i](int by) { step(int(i), by); };
+        // whoever turns an option on or off, by click or by code, the Tab stop follows
+        QObject::connect(o, &QAbstractButton::toggled, o, [this] { fixStops(); });
+    }
+    fixStops();
     Highlight(false);
 }
 

@@ -13,12 +13,14 @@
 #include <functional>
 #include <vector>
 
-// An option button of a group: Enter and the focus reach the group.
+// An option button of a group: Enter, the arrow keys and the focus reach the group.
 class OrderBoardOption : public QRadioButton {
 public:
     explicit OrderBoardOption(const QString& caption, QWidget* parent);
     std::function<void(short& keyCode)> KeyDown;
     std::function<void(bool in)> FocusChanged;
+    // An arrow key: -1 for Left and Up, +1 for Right and Down.
+    std::function<void(int step)> Arrow;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -28,15 +30,28 @@ protected:
 
 // An option group laid out in a row: at most one option on. A click, or a selection by code of an
 // option that was not on, runs Click with its index.
+// For the keyboard the group is one stop: Tab and Shift+Tab enter it on its chosen option (none
+// chosen: the first), the arrow keys move to the neighbouring option and choose it (round the row).
 struct OrderBoardGroup : OptionRow<OrderBoardOption> {
+    OrderBoardGroup() = default;
+    OrderBoardGroup(const OrderBoardGroup&) = delete;
+    OrderBoardGroup& operator=(const OrderBoardGroup&) = delete;
+    // The options outlive the group inside their window: they stop calling it.
+    ~OrderBoardGroup();
     QString Caption() const; // the chosen option's caption; empty when none
     // The chosen option takes the focus (none chosen: the first).
     void Focus();
+    // The option that is the group's Tab stop.
+    OrderBoardOption* Stop() const;
     // Builds the group's options (left to right) in a box at the place given in twips.
     void Build(QWidget* parent, const QStringList& captions, double left, double top, double width,
                double height = 300);
-    // The focus colour of the box and its options (Algorithms of the option highlight).
+    // The focus colour of the box and its options.
     void Highlight(bool on);
+
+private:
+    void fixStops();
+    void step(int from, int by);
 };
 
 namespace OrderBoard {

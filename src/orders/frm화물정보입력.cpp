@@ -12,6 +12,7 @@
 #include "masterdata/FormParts.h"
 #include "masterdata/popCID추가.h"
 #include "orders/OrderForms.h"
+#include "orders/OrderServiceRequest.h"
 #include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
@@ -31,8 +32,10 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTimer>
 #include <optional>
 
 using namespace modMain;
@@ -156,13 +159,17 @@ frm화물정보입력::frm화물정보입력(QWidget* parent) : QWidget(parent)
     built_ = true;
     상차희망일->edit->installEventFilter(this);
     하차희망일->edit->installEventFilter(this);
-    // Enter in a date box acts as Tab.
+    // A date box is one stop: Enter acts as Tab, and Tab and Shift+Tab leave it (its fields are
+    // stepped with the arrows).
     const auto enterInDate = [this](QWidget* w, int key) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return false;
         for (rDatePicker* p : {상차희망일, 하차희망일})
             if (w == p->edit || p->edit->isAncestorOf(w)) {
-                focusNextChild();
+                if (key == Qt::Key_Backtab)
+                    focusPreviousChild();
+                else
+                    focusNextChild();
                 return true;
             }
         return false;
@@ -209,6 +216,7 @@ void frm화물정보입력::buildControls()
         버튼[i] = b;
     }
 
+    tabOrder();
     buildBand();
     buildTabs();
 
@@ -287,19 +295,25 @@ void frm화물정보입력::buildPanel()
     cap("연락처", 5720, y(8));
     연락처 = box(6440, y(8), 2000);
 
-    // The Tab order of the panel.
+}
+
+// The Tab order of the panel: each option group is one stop (its chosen option, see OrderBoardGroup).
+void frm화물정보입력::tabOrder()
+{
     QList<QWidget*> order{&상차지->Edit(), &하차지->Edit(), &후불->Edit(), &수수료->Edit()};
-    for (auto* g : {&톤수배열, &차종배열, &상하차배열})
-        for (OrderBoardOption* o : g->b)
+    auto group = [&order](OrderBoardGroup& g) {
+        for (OrderBoardOption* o : g.b)
             order.push_back(o);
-    order << &화물정보1->Edit() << &메모->Edit() << &거래처명->Edit() << &입력자->Edit() << &연락처->Edit() << 상차시각
-          << 상차분 << 하차시각 << 하차분;
-    for (OrderBoardOption* o : 당착구분.b)
-        order.push_back(o);
+    };
+    group(톤수배열);
+    group(차종배열);
+    group(상하차배열);
+    order << &화물정보1->Edit() << &메모->Edit() << &버튼[1]->Inner() << &버튼[0]->Inner() << &거래처명->Edit()
+          << &입력자->Edit() << &연락처->Edit() << 상차시각 << 상차분 << 하차시각 << 하차분;
+    group(당착구분);
     order << 상차희망일->edit << 하차희망일->edit;
-    for (auto* g : {&적재구분, &결제구분})
-        for (OrderBoardOption* o : g->b)
-            order.push_back(o);
+    group(적재구분);
+    group(결제구분);
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -359,6 +373,11 @@ void frm화물정보입력::buildTabs()
     cmdArr[1] = c1;
     지도 = new WebView(t);
     지도->setContextMenuPolicy(Qt::NoContextMenu);
+    지도안내 = new QLabel(지도);
+    지도안내->setAlignment(Qt::AlignCenter);
+    지도안내->setWordWrap(true);
+    지도안내->setAutoFillBackground(true);
+    지도안내->hide();
 
     captions["CID 수신목록"] = Caption(t, "CID 수신목록", 90, 60, 2000);
     통화수 = FormParts::NewTextBox(t, 0, 60, 640, {});
@@ -521,6 +540,7 @@ void frm화물정보입력::Form_Resize()
     지도검색->Move(840, 60, std::max(300.0, TW - 3180), 345);
     cmdArr[1]->Move(std::max(1200.0, TW - 1635), 40, 1500, 400);
     지도->setGeometry(Px(90), Px(510), Px(std::max(0.0, TW - 480 + 300)), Px(std::max(0.0, TH - 600 - 330)));
+    지도안내->setGeometry(지도->rect());
     aSp->setGeometry(Px(tabLeft + 90), Px(tabTop + 330 + 510), 지도->width(), 지도->height());
     captions["CID 수신목록"]->setGeometry(Px(90), Px(60), Px(std::max(300.0, TW - 2415)), Px(345));
     통화수->Move(std::max(300.0, TW - 2265), 60, 640, 345);
@@ -558,9 +578,15 @@ void frm화물정보입력::Form_Resize()
 
 bool frm화물정보입력::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == 상차희망일->edit || watched == 하차희망일->edit))
-        // The edit position moves from the first date field to the third.
-        static_cast<QDateEdit*>(watched)->setSelectedSection(QDateTimeEdit::DaySection);
+    if (event->type() == QEvent::FocusIn && (watched == 상차희망일->edit || watched == 하차희망일->edit)) {
+        // The edit position moves from the first date field to the third, once the box has
+        // placed it itself.
+        auto* edit = static_cast<QDateEdit*>(watched);
+        QTimer::singleShot(0, edit, [edit] {
+            if (edit->hasFocus())
+                edit->setSelectedSection(QDateTimeEdit::DaySection);
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -627,26 +653,12 @@ void frm화물정보입력::wireRules()
         };
     for (auto* g : {&차종배열, &톤수배열, &적재구분})
         for (OrderBoardOption* o : g->b)
-            o->KeyDown = [this](short& k) {
-                if (k == 13) {
-                    k = 0;
-                    focusNextChild();
-                }
-            };
+            o->KeyDown = [](short& k) { EnterKeyToTab(k); };
     for (auto* g : {&적재구분, &결제구분, &당착구분})
         for (OrderBoardOption* o : g->b)
             o->FocusChanged = nullptr; // these groups keep their colours
 
-    수수료->Change = [this] {
-        if (loading_)
-            return;
-        if (Vb::ValAmount(수수료->TextVal()) != 0) {
-            결제구분.Select(1);
-        } else {
-            결제구분.b[1]->setChecked(false);
-            결제구분.Select(0);
-        }
-    };
+    수수료->Change = [this] { paymentFromFee(); };
     메모->GotFocus = [this] {
         메모->SetForeColor(QColor(0, 0, 0));
         if (메모->Text().trimmed() == QString::fromUtf8(kMemoHint))
@@ -744,6 +756,17 @@ void frm화물정보입력::wireRules()
     sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayoutName); };
     sp->MouseUp = [this](short&, short&, float&, float&) { SaveColumnLayout(); };
     sp1->Click = [this](int, int row) { RegisterCaller(row); };
+}
+
+// The payment kind follows the fee: 선/착 with a fee, 인수 without one.
+void frm화물정보입력::paymentFromFee()
+{
+    if (Vb::ValAmount(수수료->TextVal()) != 0) {
+        결제구분.Select(1);
+    } else {
+        결제구분.b[1]->setChecked(false);
+        결제구분.Select(0);
+    }
 }
 
 void frm화물정보입력::arrivalClicked(int index)
@@ -1176,6 +1199,7 @@ void frm화물정보입력::LoadBoardOrder(int row)
             결제구분.b[1]->setChecked(false);
         화물정보1->SetText(rs.Text("화물정보1"));
         후불->SetText(OrderBoard::AmountText(rs.Text("후불")));
+        // a change of the fee sets the payment kind, as every change of it does
         수수료->SetText(OrderBoard::AmountText(rs.Text("수수료")));
         메모->SetText(rs.Text("메모"));
         메모->SetForeColor(QColor(0, 0, 0));
@@ -1483,9 +1507,16 @@ void frm화물정보입력::ShowMapPage(QString x, QString y)
         x = "288888";
         y = "527090";
     }
-    const QString base = Config::Value(QStringLiteral("web/brand")).trimmed();
-    if (base.isEmpty())
+    const QString base = OrderWeb::BaseUrl(QStringLiteral("web/brand"));
+    // Without an address the tab says so rather than stay blank.
+    지도안내->setText(base.isEmpty() ? NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"),
+                                                       QStringLiteral("[web] brand"))
+                                     : QString());
+    지도안내->setVisible(base.isEmpty());
+    if (base.isEmpty()) {
+        지도안내->raise();
         return;
+    }
     지도->load({QUrl(base + "/map/googlemap.asp"), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
                OrderBoard::MapBody(x, y)});
 }

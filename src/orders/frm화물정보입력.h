@@ -120,6 +120,7 @@ public:
     QTabBar* SSTab1 = nullptr;
     QFrame* tabArea = nullptr;
     WebView* 지도 = nullptr;
+    QLabel* 지도안내 = nullptr;       // over the map when no map page address is set
     Spread* sp = nullptr;
     Spread* sp_org = nullptr;
     Spread* sp1 = nullptr;
@@ -145,6 +146,7 @@ private:
     void closeRegionLists();
     void buildControls();
     void buildPanel();
+    void tabOrder();
     void buildBand();
     void buildTabs();
     void buildFloating();
@@ -154,6 +156,7 @@ private:
     void Form_Load();
     QSize clientSize() const;
     void arrivalClicked(int index);
+    void paymentFromFee();
     QString memoValue() const;
     // Reads the panel into the values both the post and the update write.
     struct PanelValues;

@@ -398,10 +398,8 @@ void pop화주오더등록::불러오기(short&)
         }
     } catch (const MissingElement& e) {
         e.Show();
-        return;
     }
-    // The option follows the loaded dates; the dates stay as the order has them.
-    SetArrivalDayOption();
+    // The arrival-day option is what the changes of 하차희망일 during the fill left.
 }
 
 void pop화주오더등록::SetArrivalDayOption()

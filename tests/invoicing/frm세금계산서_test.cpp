@@ -15,9 +15,12 @@
 #include "shell/Config.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
+#include "shellui/frmMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -549,4 +552,57 @@ TEST_F(TaxInvoiceWindowTest, LaterActivationKeepsAnUnsavedInvoice)
     EXPECT_EQ(cell(21, 4), "상대");
     EXPECT_EQ(cell(19, 11), "1,000");
     EXPECT_EQ(win->sp->MaxRows(), 1); // the list is brought up to date
+}
+
+// The window opened from the main window at a laptop's and a desktop's size: the list with its
+// filter and totals bar lies whole under the sheet and inside the window, and the list alone takes
+// what the window gains in height.
+TEST_F(TaxInvoiceWindowTest, ListStaysUnderTheSheetAndFollowsTheWindowHeight)
+{
+    win.reset();
+    frmMain::RegisterTaskWindow("frm세금계산서", [] { return new frm세금계산서; });
+    frmMain& m = frmMain::instance();
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    struct Screen {
+        int width, height;
+    };
+    // 1366 x 676: the main window maximized on a 1366 x 768 laptop under a title bar and a panel
+    const Screen screens[] = {{1366, 676}, {1366, 768}, {1600, 1000}};
+    int listHeight[3] = {}, windowHeight[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Screen s = screens[i];
+        const std::string where = std::to_string(s.width) + "x" + std::to_string(s.height);
+        m.setGeometry(0, 0, s.width, s.height);
+        QApplication::processEvents();
+        auto* w = dynamic_cast<frm세금계산서*>(m.ShowTaskWindow("frm세금계산서"));
+        ASSERT_TRUE(w) << where;
+        QApplication::processEvents();
+        ASSERT_EQ(w->size(), m.workspace()->activeSubWindow()->contentsRect().size()) << where;
+        const QRect sheet = w->tsp->geometry();
+        const QRect totals = w->SSPanel2->geometry();
+        struct Part {
+            const char* name;
+            QWidget* widget;
+        };
+        const Part parts[] = {{"전체", w->조회구분[0]}, {"매출", w->조회구분[1]}, {"매입", w->조회구분[2]},
+                              {"sp", w->sp},            {"spb", w->spb}};
+        for (const Part& p : parts) {
+            const QRect r = p.widget->geometry();
+            EXPECT_TRUE(p.widget->isVisible()) << where << " " << p.name;
+            EXPECT_GT(r.top(), sheet.bottom()) << where << " " << p.name;
+            EXPECT_GT(r.top(), totals.bottom()) << where << " " << p.name;
+            EXPECT_LE(r.bottom(), w->height()) << where << " " << p.name;
+            EXPECT_LE(r.right(), w->width()) << where << " " << p.name;
+        }
+        EXPECT_LE(w->조회구분[0]->geometry().bottom(), w->sp->geometry().top()) << where;
+        EXPECT_LE(w->sp->geometry().bottom(), w->spb->geometry().top()) << where;
+        // the heading and at least three rows of the list can be seen
+        EXPECT_GE(w->sp->viewport()->height(), 3 * w->sp->rowHeight(0)) << where;
+        listHeight[i] = w->sp->height();
+        windowHeight[i] = w->height();
+    }
+    for (int i = 1; i < 3; ++i)
+        EXPECT_NEAR(listHeight[i] - listHeight[0], windowHeight[i] - windowHeight[0], 1) << i;
+    frmMain::reset();
 }

@@ -19,6 +19,7 @@
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 #include "telephony/TelephonyControl.h"
+#include "util/WebView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -616,6 +617,163 @@ TEST_F(OrderBoardTest, FeeDecidesThePaymentKind)
     win->하차지->SetText("사하구");
     win->하차지->SetText("");
     EXPECT_EQ(win->하차권역->TextVal(), "");
+}
+
+// A board order's fee sets the payment kind while it loads, as every change of the fee does; a
+// fee that does not change (none before, none loaded) leaves the kind the row gives.
+TEST_F(OrderBoardTest, LoadedFeeSetsThePaymentKind)
+{
+    Add({.key = "2026121600001", .commission = "5000"});
+    Open();
+    struct Case {
+        const char *commission, *onReceipt, *prepaid;
+        bool afterNew; // F4 first: the fee box starts empty
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"3000", "1", "0", true, "선/착"},  {"0", "1", "0", true, "인수"}, {"0", "0", "1", true, "선/착"},
+        {"3000", "0", "0", true, "선/착"},  {"0", "1", "1", true, "선/착"},
+        {"0", "0", "1", false, "인수"}, // the fee 5,000 shown before is emptied: a change
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.commission) + "/" + c.onReceipt + "/" + c.prepaid;
+        if (c.afterNew) {
+            Key(QApplication::focusWidget(), Qt::Key_F4);
+        } else {
+            Query(centralDb, "update 화물오더 set 수수료 = 5000");
+            ClickRow(1);
+            ASSERT_EQ(win->수수료->TextVal(), "5000") << where;
+        }
+        Query(centralDb, "update 화물오더 set 수수료 = cast(? as numeric), 인수 = cast(? as integer), 선착 = cast(? as integer)",
+              {c.commission, c.onReceipt, c.prepaid});
+        ClickRow(1);
+        ASSERT_EQ(win->일련번호->TextVal(), "2026121600001") << where;
+        EXPECT_EQ(win->결제구분.Caption(), QString::fromUtf8(c.shown)) << where;
+    }
+}
+
+// Tab and Shift+Tab walk the panel's stops in their order, each option group one stop entered on
+// its chosen option; Enter in the tonnage, vehicle-type and load options acts as Tab, in the method
+// options it goes to the memo; the arrow keys move inside a group and choose.
+TEST_F(OrderBoardTest, KeyboardWalksThePanelStopByStop)
+{
+    Open();
+    auto focused = [] { return QApplication::focusWidget(); };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(focused(), key, mod);
+        QApplication::processEvents();
+    };
+    // a fresh panel: no tonnage chosen, the group is entered on its first option
+    win->수수료->SetFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), win->톤수배열.b[0]);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), win->톤수배열.b[1]);
+    EXPECT_EQ(win->톤수배열.Caption(), "1.5t");
+
+    // options chosen with the mouse
+    for (OrderBoardOption* o : {win->톤수배열.b[4], win->차종배열.b[1], win->상하차배열.b[2], win->적재구분.b[1]})
+        QTest::mouseClick(o, Qt::LeftButton);
+    ASSERT_EQ(win->결제구분.Selected(), 0);
+    ASSERT_EQ(win->당착구분.Selected(), 1);
+    const std::vector<std::pair<const char*, QWidget*>> stops = {
+        {"상차지", &win->상차지->Edit()},  {"하차지", &win->하차지->Edit()},   {"후불", &win->후불->Edit()},
+        {"수수료", &win->수수료->Edit()},  {"톤수배열", win->톤수배열.b[4]}, {"차종배열", win->차종배열.b[1]},
+        {"상하차배열", win->상하차배열.b[2]}, {"화물정보1", &win->화물정보1->Edit()}, {"메모", &win->메모->Edit()},
+        {"저장", &win->버튼[1]->Inner()}, {"신규", &win->버튼[0]->Inner()}, {"거래처명", &win->거래처명->Edit()},
+        {"입력자", &win->입력자->Edit()},  {"연락처", &win->연락처->Edit()},  {"상차시각", win->상차시각},
+        {"상차분", win->상차분},          {"하차시각", win->하차시각},        {"하차분", win->하차분},
+        {"당착구분", win->당착구분.b[1]}, {"상차희망일", win->상차희망일->edit}, {"하차희망일", win->하차희망일->edit},
+        {"적재구분", win->적재구분.b[1]}, {"결제구분", win->결제구분.b[0]},
+    };
+    win->상차지->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(focused(), stops[0].second);
+    for (size_t i = 1; i < stops.size(); ++i) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(focused(), stops[i].second) << "Tab from " << stops[i - 1].first << " to " << stops[i].first;
+        if (focused() != stops[i].second)
+            stops[i].second->setFocus(Qt::TabFocusReason); // go on from the stop the test expected
+        if (auto* date = qobject_cast<QDateEdit*>(focused())) // a date box is entered on its day
+            EXPECT_EQ(date->currentSection(), QDateTimeEdit::DaySection) << stops[i].first;
+    }
+    for (size_t i = stops.size() - 1; i > 0; --i) {
+        stops[i].second->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), stops[i - 1].second) << "Shift+Tab from " << stops[i].first;
+    }
+
+    // Enter, from whichever option of the group holds the focus
+    struct Enter {
+        QWidget* from;
+        QWidget* to;
+        const char* what;
+    };
+    const Enter enters[] = {
+        {win->톤수배열.b[4], win->차종배열.b[1], "톤수배열"},      {win->톤수배열.b[9], win->차종배열.b[1], "톤수배열, other"},
+        {win->차종배열.b[1], win->상하차배열.b[2], "차종배열"},   {win->상하차배열.b[2], &win->메모->Edit(), "상하차배열"},
+        {win->적재구분.b[1], win->결제구분.b[0], "적재구분"},
+    };
+    for (const Enter& e : enters) {
+        e.from->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        press(Qt::Key_Return);
+        EXPECT_EQ(focused(), e.to) << e.what;
+    }
+    EXPECT_EQ(win->톤수배열.Selected(), 4); // Enter chooses nothing
+
+    // the arrows move inside the group, round its ends, and choose
+    struct Arrow {
+        OrderBoardGroup* group;
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Arrow arrows[] = {{&win->톤수배열, 4, Qt::Key_Right, 5},   {&win->톤수배열, 5, Qt::Key_Up, 4},
+                            {&win->톤수배열, 0, Qt::Key_Left, 10},   {&win->톤수배열, 10, Qt::Key_Down, 0},
+                            {&win->상하차배열, 2, Qt::Key_Right, 3}, {&win->적재구분, 1, Qt::Key_Left, 0},
+                            {&win->톤수배열, 6, Qt::Key_Right, 7}};
+    for (const Arrow& a : arrows) {
+        QTest::mouseClick(a.group->b[size_t(a.from)], Qt::LeftButton);
+        press(a.key);
+        EXPECT_EQ(focused(), a.group->b[size_t(a.to)]) << a.from << "->" << a.to;
+        EXPECT_EQ(a.group->Selected(), a.to) << a.from << "->" << a.to;
+    }
+    EXPECT_TRUE(win->화물정보1->TextVal().contains("크레인")) << win->화물정보1->TextVal().toStdString();
+    // the stop follows the choice: Tab from 수수료 lands on the tonnage just chosen
+    win->수수료->SetFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), win->톤수배열.b[7]);
+    // the window closes while an option holds the focus
+    win.reset();
+    QApplication::processEvents();
+}
+
+// Without a map page address the map tab says so; with one it shows the page.
+TEST_F(OrderBoardTest, MapTabSaysItsAddressIsNotSet)
+{
+    Config::SetOverride("web/brand", "");
+    Open();
+    EXPECT_EQ(win->SSTab1->currentIndex(), 0);
+    ASSERT_TRUE(win->지도안내->isVisible());
+    EXPECT_EQ(win->지도안내->text(),
+              "지도 페이지의 주소가 설정되어 있지 않아 지도 화면을 열 수 없습니다.\n관리자에게 문의하세요. (velquen.conf의 [web] brand)");
+    EXPECT_EQ(win->지도안내->geometry(), win->지도->rect());
+    EXPECT_TRUE(geo.Requests(FakeGeocode::kMapPath).empty());
+    QTest::mouseClick(win->SSTab1, Qt::LeftButton, {}, win->SSTab1->tabRect(1).center());
+    EXPECT_FALSE(win->지도안내->isVisible());
+    QTest::mouseClick(win->SSTab1, Qt::LeftButton, {}, win->SSTab1->tabRect(0).center());
+    EXPECT_TRUE(win->지도안내->isVisible());
+
+    // an address set later: the next place shown moves the map and the notice goes
+    geo.Configure();
+    geo.SetReply(FakeGeocode::PlacesXml({"서울 역", "309947", "552092", "서울특별시 중구 봉래동2가"}));
+    win->지도검색->SetText("서울 역");
+    Key(&win->지도검색->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(win->지도안내->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!geo.Requests(FakeGeocode::kMapPath).empty(), 15000);
+    EXPECT_EQ(geo.Requests(FakeGeocode::kMapPath).back().body, "x=309947&y=552092&zoom=14");
 }
 
 TEST_F(OrderBoardTest, InputListsAndTimeSelection)

@@ -127,6 +127,31 @@ TEST_F(DetailPopupTest, ReplyFillsEveryControl)
     EXPECT_EQ(Snapshot(), before);
 }
 
+// The arrival-day option is what the fill's changes of the unloading date leave (the pop-up opens
+// with loading today, 16 December, and unloading the next day): a change of the loading date alone
+// sets nothing, an unloading date the fill leaves as it was keeps "낼착".
+TEST_F(DetailPopupTest, ArrivalDayIsWhatTheUnloadingDateChangesLeave)
+{
+    struct Case {
+        const char *start, *end, *option;
+    };
+    const Case cases[] = {
+        {"2014-04-15 15:30", "", "낼착"},                 // no end time: the unloading date stays
+        {"2026-12-20 09:00", "2026-12-17 10:00", "낼착"}, // the end on the preset day: no change
+        {"2026-12-20 09:00", "2026-12-20 18:00", "당착"},
+        {"2026-12-20 09:00", "2026-12-21", "낼착"},
+        {"", "2026-12-18 10:00", "월착"},
+        {"2026-12-20 09:00", "2026-12-27 10:00", "월착"},
+    };
+    for (const Case& c : cases) {
+        fake.SetListRows("ORDER_LIST_SINGLE", {Order("P1", "2", {{"startTime", c.start}, {"endTime", c.end}})});
+        QString option = "<not shown>";
+        Show("P1", [&](pop화주오더등록& p) { option = Selected(p.당착구분); });
+        EXPECT_EQ(option, QString::fromUtf8(c.option)) << c.start << " / " << c.end;
+    }
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+}
+
 // Failures: a reply that is no XML shows one message and the defaults; a DETAIL without memo gives
 // the error box after the fields before it; an unknown order opens with the defaults.
 TEST_F(DetailPopupTest, FailuresShowTheDefaults)
