@@ -388,34 +388,45 @@ TEST_F(SmsLogTest, AnUnansweredSendIsSettledOnlyByTheLinesRecordsOfThatSend)
 
 // A send left open outlives a restart of the program: the next press after the restart settles it
 // from the line's log, or asks the user, naming it. It is kept in the program folder, or in the
-// user's data folder when the program folder cannot take it.
+// user's data folder when the program folder cannot take it; where neither can, the user is told
+// that a restart forgets it.
 TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
 {
     const QString text = QStringLiteral("내일 상차 취소되었습니다.");
     const QString line = QStringLiteral("0212345678");
     const QString inProgram = home() + "/sms_unsettled.json", inData = home() + "/userdata/velquen/sms_unsettled.json";
+    const QString earlier = QStringLiteral("(2026-12-16 09:00, 010-1111-2222, \"내일 상차 취소되었습니다.\")");
+    const QString sent = QStringLiteral("문자메시지를 전송했습니다.");
     struct Case {
         const char* name;
-        bool programFolderWritable;
+        QStringList blocked;      // kept files that cannot be written (a folder stands in their place)
+        QString firstText;        // when the send is not answered
         QJsonArray logAfterRestart;
-        QStringList texts; // at the first press after the restart
-        int sends;         // in all
+        QString afterRestart;     // at the first press after the restart (the user answers No)
+        int sends;                // by then, in all
+        QStringList logged;
+        QString afterSecondRestart; // the log empty now
+        int sendsInTheEnd;
     };
+    const QJsonArray thisSend{QJsonArray{2, "2026-12-16 09:00:40", text, "L-7", line, "01011112222"}};
+    const QJsonArray olderOnly{QJsonArray{2, "2026-12-01 09:00:40", text, "L-1", line, "01011112222"}};
     const std::vector<Case> cases = {
-        {"the line sent it after all", true,
-         {QJsonArray{2, "2026-12-16 09:00:40", text, "L-7", line, "01011112222"}},
-         {kEarlierSent + "\n" + kByLog}, 1},
-        {"the program folder cannot be written, the log holds nothing of it", false,
-         {QJsonArray{2, "2026-12-01 09:00:40", text, "L-1", line, "01011112222"}},
-         {AskNotInLog(QStringLiteral("(2026-12-16 09:00, 010-1111-2222, \"내일 상차 취소되었습니다.\")"))}, 1},
+        {"kept in the program folder, the line sent it after all", {}, kUnknown, thisSend,
+         kEarlierSent + "\n" + kByLog, 1, {line + ">01011112222"}, sent, 2},
+        {"kept in the user's data folder, the log holds nothing of it", {inProgram}, kUnknown, olderOnly,
+         AskNotInLog(earlier), 1, {}, AskLogEmpty(earlier), 1},
+        {"kept nowhere", {inProgram, inData},
+         kUnknown + QStringLiteral("\n이 전송을 파일에 남기지 못해, 프로그램을 다시 시작하면 이 확인은 하지 않습니다."),
+         olderOnly, sent, 2, {}, sent, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(inProgram);
-        QFile::remove(inData);
-        QDir(inProgram).removeRecursively();
-        if (!c.programFolderWritable)
-            ASSERT_TRUE(QDir().mkpath(inProgram)); // a folder where the file would go: no file can be written there
+        for (const QString& f : {inProgram, inData}) {
+            QFile::remove(f);
+            QDir(f).removeRecursively();
+        }
+        for (const QString& f : c.blocked)
+            ASSERT_TRUE(QDir().mkpath(f));
         Query(companyDb, "delete from sms수발신내역 where 문자내용 = ?", {text});
         Restart(service->port());
         service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}});
@@ -426,9 +437,9 @@ TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
         service->ClearRequests();
         ui().messages.clear();
         Press(*w, 10);
-        EXPECT_EQ(ui().Texts(), QStringList{kUnknown});
-        EXPECT_EQ(QFileInfo(inProgram).isFile(), c.programFolderWritable);
-        EXPECT_EQ(QFileInfo(inData).isFile(), !c.programFolderWritable);
+        EXPECT_EQ(ui().Texts(), QStringList{c.firstText});
+        EXPECT_EQ(QFileInfo(inProgram).isFile(), !c.blocked.contains(inProgram));
+        EXPECT_EQ(QFileInfo(inData).isFile(), c.blocked.size() == 1);
 
         Restart(service->port());
         service->SetRows(85, c.logAfterRestart);
@@ -438,10 +449,11 @@ TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
         ui().messages.clear();
         ui().answers = {MsgResult::No};
         Press(*w, 10);
-        EXPECT_EQ(ui().Texts(), c.texts);
+        EXPECT_EQ(ui().Texts(), QStringList{c.afterRestart});
         EXPECT_EQ(Sends(), c.sends);
-        EXPECT_EQ(Logged(text), c.programFolderWritable ? QStringList{line + ">01011112222"} : QStringList{});
-        // settled or not, what the program knows of it survives the next restart as well
+        EXPECT_EQ(Logged(text), c.logged);
+
+        // what the program knows of it holds at the next restart as well
         Restart(service->port());
         service->SetRows(85, {});
         w = &Window();
@@ -449,14 +461,8 @@ TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
         ui().messages.clear();
         ui().answers = {MsgResult::No};
         Press(*w, 10);
-        if (c.programFolderWritable) {
-            EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
-            EXPECT_EQ(Sends(), c.sends + 1);
-        } else {
-            EXPECT_EQ(ui().Texts(), QStringList{AskLogEmpty(
-                                        QStringLiteral("(2026-12-16 09:00, 010-1111-2222, \"내일 상차 취소되었습니다.\")"))});
-            EXPECT_EQ(Sends(), c.sends);
-        }
+        EXPECT_EQ(ui().Texts(), QStringList{c.afterSecondRestart});
+        EXPECT_EQ(Sends(), c.sendsInTheEnd);
     }
 }
 
