@@ -3,9 +3,11 @@
 #include "orders/OrderServiceRequest.h"
 #include "shell/Cp949.h"
 #include "shell/Vb.h"
+#include "shell/modMain.h"
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <pugixml.hpp>
 
@@ -241,6 +243,28 @@ int HalfHourPosition(const QString& time)
 QByteArray MapBody(const QString& x, const QString& y)
 {
     return Cp949::Encode(QStringLiteral("x=") + x + QStringLiteral("&y=") + y + QStringLiteral("&zoom=14"));
+}
+
+QLabel* NewMapNotice(QWidget& map)
+{
+    auto* notice = new QLabel(&map);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setAutoFillBackground(true);
+    notice->hide();
+    return notice;
+}
+
+QString MapSiteOrNotice(QLabel& notice)
+{
+    const QString base = OrderWeb::BaseUrl(QStringLiteral("web/brand"));
+    notice.setText(base.isEmpty() ? modMain::NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"),
+                                                              QStringLiteral("[web] brand"))
+                                  : QString());
+    notice.setVisible(base.isEmpty());
+    if (base.isEmpty())
+        notice.raise();
+    return base;
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class QLabel;
 #include <vector>
 
 // An option button of a group: Enter, the arrow keys and the focus reach the group.
@@ -88,6 +90,12 @@ int HalfHourPosition(const QString& time);
 
 // The map page's POST body.
 QByteArray MapBody(const QString& x, const QString& y);
+
+// The notice laid over a map browser (hidden until a map page is asked for without its address).
+QLabel* NewMapNotice(QWidget& map);
+// The brand site's address for a map page; when it is not set, the notice says so over the map and
+// the address is empty.
+QString MapSiteOrNotice(QLabel& notice);
 
 // The text nodes of a geocoding reply in document order joined by ";"; false when it is no XML.
 bool GeocodeValues(const QByteArray& reply, QString& joined);

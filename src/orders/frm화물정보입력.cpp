@@ -12,7 +12,6 @@
 #include "masterdata/FormParts.h"
 #include "masterdata/popCID추가.h"
 #include "orders/OrderForms.h"
-#include "orders/OrderServiceRequest.h"
 #include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
@@ -373,11 +372,7 @@ void frm화물정보입력::buildTabs()
     cmdArr[1] = c1;
     지도 = new WebView(t);
     지도->setContextMenuPolicy(Qt::NoContextMenu);
-    지도안내 = new QLabel(지도);
-    지도안내->setAlignment(Qt::AlignCenter);
-    지도안내->setWordWrap(true);
-    지도안내->setAutoFillBackground(true);
-    지도안내->hide();
+    지도안내 = OrderBoard::NewMapNotice(*지도);
 
     captions["CID 수신목록"] = Caption(t, "CID 수신목록", 90, 60, 2000);
     통화수 = FormParts::NewTextBox(t, 0, 60, 640, {});
@@ -1507,16 +1502,10 @@ void frm화물정보입력::ShowMapPage(QString x, QString y)
         x = "288888";
         y = "527090";
     }
-    const QString base = OrderWeb::BaseUrl(QStringLiteral("web/brand"));
     // Without an address the tab says so rather than stay blank.
-    지도안내->setText(base.isEmpty() ? NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"),
-                                                       QStringLiteral("[web] brand"))
-                                     : QString());
-    지도안내->setVisible(base.isEmpty());
-    if (base.isEmpty()) {
-        지도안내->raise();
+    const QString base = OrderBoard::MapSiteOrNotice(*지도안내);
+    if (base.isEmpty())
         return;
-    }
     지도->load({QUrl(base + "/map/googlemap.asp"), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
                OrderBoard::MapBody(x, y)});
 }
