@@ -580,8 +580,8 @@ void frm거래처등록::ClearFields()
     메모->clear();
     거래처구분[0]->setChecked(true);
     chk부가세사용->setChecked(true);
-    계약시작->SetDate(QDate());
-    계약종료->SetDate(QDate());
+    계약시작->SetNoDate(Today()); // no date, showing today rather than the last client's
+    계약종료->SetNoDate(Today());
     chk모바일->setChecked(false);
 }
 

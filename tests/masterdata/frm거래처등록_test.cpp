@@ -7,6 +7,7 @@
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
+#include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -104,6 +106,49 @@ TEST_F(ClientRegisterTest, RowClickLoadsClient)
     w->버튼[0]->Click(); // 신규
     EXPECT_TRUE(w->txtSel->text().isEmpty());
     EXPECT_TRUE(w->거래처명->TextVal().isEmpty());
+}
+
+// A client without contract dates, a new client and a fresh window: the pickers hold no date and
+// show today, never the last client's dates.
+TEST_F(ClientRegisterTest, ContractPickersWithoutADateShowToday)
+{
+    const QString dated = One("select 거래처명 from 거래처정보 order by 거래처명 limit 1");
+    const QString undated = One("select 거래처명 from 거래처정보 order by 거래처명 offset 1 limit 1");
+    Query(companyDb, "update 거래처정보 set 계약시작 = '2025-03-01', 계약종료 = '2025-09-30' where 거래처명 = ?", {dated});
+    Query(companyDb, "update 거래처정보 set 계약시작 = null, 계약종료 = '' where 거래처명 = ?", {undated});
+    auto noDateToday = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (rDatePicker* p : {w->계약시작, w->계약종료}) {
+            EXPECT_FALSE(p->HasDate());
+            EXPECT_EQ(p->ShownDate(), modMain::Today());
+            EXPECT_FALSE(p->edit->isEnabled());
+        }
+    };
+    noDateToday("a fresh window");
+    struct Step {
+        const char* what;
+        QString pick; // empty: the 신규 button
+        const char *start, *end;
+    };
+    const Step steps[] = {
+        {"a client with dates", dated, "2025-03-01", "2025-09-30"},
+        {"then one without", undated, nullptr, nullptr},
+        {"a client with dates again", dated, "2025-03-01", "2025-09-30"},
+        {"then a new client", QString(), nullptr, nullptr},
+    };
+    for (const Step& s : steps) {
+        if (s.pick.isEmpty())
+            QTest::mouseClick(&w->버튼[0]->Inner(), Qt::LeftButton); // 신규
+        else
+            Pick(s.pick);
+        if (s.start) {
+            SCOPED_TRACE(s.what);
+            EXPECT_EQ(w->계약시작->Text(), QString::fromLatin1(s.start));
+            EXPECT_EQ(w->계약종료->Text(), QString::fromLatin1(s.end));
+        } else {
+            noDateToday(s.what);
+        }
+    }
 }
 
 TEST_F(ClientRegisterTest, NewClientKeepsLeadingZerosAndRefusesBadInput)
