@@ -148,6 +148,13 @@ bool BankRelayExchange::record()
     r.amount = rs.Text(QStringLiteral("금액")).toLongLong();
     r.sender = rs.Text(QStringLiteral("보내는분"));
     request_ = named.id;
+    token_ = gWithdrawToken;
+    serial_ = r.serial;
+    day_ = r.date;
+    time_ = r.time;
+    amount_ = rs.Text(QStringLiteral("금액"));
+    from_ = gVirtualAccount;
+    account_ = r.account;
     described_ = Withdrawal::Describe(named);
     mobile_ = rs.Text(QStringLiteral("휴대전화"));
     message_ = r.Build(Config::Value(QStringLiteral("relay/institution")));
@@ -276,23 +283,32 @@ void BankRelayExchange::finishReply(const QByteArray& reply)
     state_ = State::Idle;
     replyTimer_->stop();
     closeWait();
-    const Withdrawal::KeptReply answer{request_, VacsReply::Code(reply), described_};
+    const Withdrawal::KeptReply answer{request_, token_, serial_, day_, time_, amount_, from_, account_,
+                                       VacsReply::Code(reply), described_};
     const bool carried = answer.code == QLatin1String("0000");
     // What is left of this reply on the wire is not another reply.
     skip_ = std::max<qsizetype>(0, ReplyLength(reply) - reply.size());
     received_.clear();
-    Withdrawal::KeepReply(answer);
+    // Kept before it is recorded: a program that ends meanwhile records it at its next start.
+    const bool stored = Withdrawal::KeepReply(answer);
     Withdrawal::ReplyRecorded recorded;
-    if (!Withdrawal::RecordReply(answer, false, recorded)) {
+    const Withdrawal::Recording result = Withdrawal::RecordReply(answer, false, recorded);
+    if (result == Withdrawal::Recording::Failed) {
         keepListening(!carried);
         ScheduleKeptRetry();
-        Say(Withdrawal::UnrecordedText(answer));
+        Say(Withdrawal::UnrecordedText(answer, stored));
         // The transfer was made: its notice goes out now; the movement is written once recorded.
         if (carried && Succeeded)
             Succeeded(mobile_);
         return;
     }
-    Withdrawal::ForgetReply(request_);
+    if (result == Withdrawal::Recording::NoMatch) {
+        // The relay database no longer holds the request this reply was sent for.
+        keepListening(false);
+        Say(Withdrawal::UnmatchedText(answer, Withdrawal::SetAside(answer)));
+        return;
+    }
+    Withdrawal::ForgetReply(answer);
     keepListening(recorded.state == QLatin1String("unknown"));
     const QString said =
         Withdrawal::ReplyOutcome(answer, recorded, late ? Withdrawal::LateHead(described_, answeredOpen_) : QString());
@@ -322,16 +338,31 @@ qsizetype BankRelayExchange::ReplyLength(const QByteArray& reply)
     return digits && record > 0 ? std::max<qsizetype>(VacsReply::kCodeEnd, 4 + record) : VacsReply::kCodeEnd;
 }
 
-void BankRelayExchange::ScheduleKeptRetry()
+namespace {
+
+QPointer<QTimer>& retryTimer()
 {
     static QPointer<QTimer> timer;
+    return timer;
+}
+
+const bool retryStopped = AtReset([] {
+    if (retryTimer())
+        retryTimer()->stop();
+});
+
+} // namespace
+
+void BankRelayExchange::ScheduleKeptRetry()
+{
+    QPointer<QTimer>& timer = retryTimer();
     if (!QCoreApplication::instance())
         return;
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
         QObject::connect(timer, &QTimer::timeout, [] {
             if (Withdrawal::KeptReplies().empty()) {
-                timer->stop();
+                retryTimer()->stop();
                 return;
             }
             if (!Withdrawal::RecordKeptReplies(true))

@@ -10,8 +10,8 @@
 // so with the code's text, and the connection is read on. No reply within relay/timeout, or the
 // connection closing first, leaves the request "unknown" and says so; the connection stays open
 // after the time-out, and a reply read late settles the request the same way. A reply the relay
-// database cannot take is kept (Withdrawal::KeepReply) and recorded later; the user reads the
-// relay's answer at once. A connection that cannot be made leaves it "notsent". Nothing is ever sent
+// database cannot take is kept (Withdrawal::KeepReply, with what identifies the request) and
+// recorded later on that request only; the user reads the relay's answer at once. A connection that cannot be made leaves it "notsent". Nothing is ever sent
 // again. Destroyed while waiting, the request is left "unknown" (or "notsent" before the connection
 // was made). While the account has an open request the relay database refuses a new one (PENDING).
 #include <QByteArray>
@@ -52,7 +52,8 @@ public:
     // After the retry timer recorded kept replies (the window reloads what it shows).
     std::function<void()> Recorded;
 
-    // Starts the timer that records kept replies (relay/record_retry seconds, default 20).
+    // Starts the timer that records kept replies (relay/record_retry seconds, default 20). Its
+    // statements reopen a lost connection as any statement does; a reopen that fails says nothing.
     static void ScheduleKeptRetry();
     // Bytes of the reply that begins the data: its length field and the record, at least up to the code.
     static qsizetype ReplyLength(const QByteArray& reply);
@@ -77,6 +78,9 @@ private:
     State state_ = State::Idle;
     QString kind_;
     qint64 request_ = 0;
+    // What identifies the request to a reply kept for later: token, serial, day, time, amount, the
+    // virtual account and the target account, as the relay database holds them.
+    QString token_, serial_, day_, time_, amount_, from_, account_;
     QString described_;
     QString mobile_;
     QByteArray message_;

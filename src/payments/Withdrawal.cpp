@@ -3,10 +3,17 @@
 #include "payments/VacsTransferRecord.h"
 #include "shell/modMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextStream>
+
+#include <functional>
+#include <optional>
 
 namespace modMain {
 
@@ -127,54 +134,168 @@ bool RefuseWhileOpen(const QString& account)
 // ---------------------------------------------------------------------------------------------
 // Relay replies kept until the relay database takes them
 
+bool KeptReply::Identified() const
+{
+    return !token.isEmpty() && !serial.isEmpty() && !day.isEmpty() && !time.isEmpty() && !amount.isEmpty()
+        && !from.isEmpty() && !account.isEmpty() && !code.isEmpty();
+}
+
 namespace {
 
-std::vector<KeptReply>& kept()
+const QString kKeptName = QStringLiteral("relay_replies.txt");
+const QString kAsideName = QStringLiteral("relay_replies_aside.txt");
+// The first field of a line that carries its request's identification.
+const QString kLineVersion = QStringLiteral("2");
+
+// One line of a kept file: a reply, or a line this program cannot read (written back as it stands).
+struct Line {
+    KeptReply reply;
+    QString raw;
+    bool read = false;
+};
+
+// Replies that could be written to no file: they last while the program runs.
+std::vector<KeptReply>& unsaved()
 {
     static std::vector<KeptReply> k;
     return k;
 }
 
-const bool keptCleared = modMain::AtReset([] { kept().clear(); });
-
-QString keptFile() { return modMain::ProgramFolder() + QStringLiteral("/relay_replies.txt"); }
-
-// One line per reply: request, code and description, separated by tabs.
-std::vector<KeptReply> readKeptFile()
+// Files already told as not writable, and replies already told as set aside, in this run.
+QStringList& toldFiles()
 {
-    std::vector<KeptReply> out;
-    QFile f(keptFile());
+    static QStringList t;
+    return t;
+}
+QStringList& toldAside()
+{
+    static QStringList t;
+    return t;
+}
+
+const bool keptCleared = modMain::AtReset([] {
+    unsaved().clear();
+    toldFiles().clear();
+    toldAside().clear();
+});
+
+bool sameRequest(const KeptReply& a, const KeptReply& b)
+{
+    if (!a.token.isEmpty() || !b.token.isEmpty())
+        return a.token == b.token;
+    return a.request == b.request; // lines of the older format
+}
+
+bool sameReply(const KeptReply& a, const KeptReply& b) { return sameRequest(a, b) && a.code == b.code; }
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velquen");
+}
+
+// True when a file can be made in the folder (tried, whatever its permissions say).
+bool canWriteIn(const QString& dir)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    QTemporaryFile probe(dir + QStringLiteral("/.relay-probe-XXXXXX"));
+    return probe.open();
+}
+
+// The folders whose kept files are read: the program folder, then the user's data folder.
+QStringList keptFolders()
+{
+    QStringList dirs{QDir::cleanPath(modMain::ProgramFolder())};
+    const QString data = QDir::cleanPath(dataFolder());
+    if (!dirs.contains(data))
+        dirs << data;
+    return dirs;
+}
+
+QString clean(QString v) { return v.replace('\t', ' ').replace('\n', ' ').replace('\r', ' '); }
+
+QString lineOf(const KeptReply& r)
+{
+    QStringList f{kLineVersion, QString::number(r.request)};
+    for (const QString& v : {r.token, r.serial, r.day, r.time, r.amount, r.from, r.account, r.code, r.described})
+        f << clean(v);
+    return f.join('\t');
+}
+
+Line parse(const QString& text)
+{
+    Line l;
+    l.raw = text;
+    const QStringList p = text.split('\t');
+    if (p.value(0) == kLineVersion && p.size() >= 11) {
+        l.reply = {p[1].toLongLong(), p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p.mid(10).join(' ')};
+        l.read = true;
+    } else if (p.size() >= 2 && p[0].toLongLong() > 0) {
+        // request number, code, description: names its request by row number only
+        l.reply.request = p[0].toLongLong();
+        l.reply.code = p[1];
+        l.reply.described = p.mid(2).join(' ');
+        l.read = true;
+    }
+    return l;
+}
+
+std::vector<Line> readLines(const QString& path)
+{
+    std::vector<Line> out;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return out;
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split('\t');
-        if (parts.size() >= 2 && parts[0].toLongLong() > 0)
-            out.push_back({parts[0].toLongLong(), parts[1], parts.value(2)});
+        const QString text = in.readLine();
+        if (!text.trimmed().isEmpty())
+            out.push_back(parse(text));
     }
     return out;
 }
 
-void writeKeptFile(const std::vector<KeptReply>& all)
+// Changes a file of the folder under its lock: reads what is there now (what other programs wrote
+// included), lets `change` edit the lines and replaces the file whole. False when it could not.
+bool changeFile(const QString& dir, const QString& name, const std::function<void(std::vector<Line>&)>& change)
 {
-    if (all.empty()) {
-        QFile::remove(keptFile());
-        return;
-    }
-    QSaveFile f(keptFile());
+    if (!QDir().mkpath(dir))
+        return false;
+    QLockFile lock(dir + '/' + name + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(5000))
+        return false;
+    const QString path = dir + '/' + name;
+    std::vector<Line> lines = readLines(path);
+    const std::vector<Line> before = lines;
+    change(lines);
+    if (lines.size() == before.size()
+        && std::equal(lines.begin(), lines.end(), before.begin(), [](const Line& a, const Line& b) { return a.raw == b.raw; }))
+        return true;
+    if (lines.empty())
+        return QFile::remove(path) || !QFile::exists(path);
+    QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
+        return false;
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
-    for (const KeptReply& r : all) {
-        QString code = r.code, described = r.described;
-        for (QString* v : {&code, &described})
-            v->replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-        out << r.request << '\t' << code << '\t' << described << '\n';
-    }
+    for (const Line& l : lines)
+        out << l.raw << '\n';
     out.flush();
-    f.commit();
+    return f.commit();
+}
+
+// Tells once a run that a kept file could not be changed.
+void tellNotWritten(const QString& path)
+{
+    if (toldFiles().contains(path))
+        return;
+    toldFiles() << path;
+    modMain::MsgBox(QStringLiteral("보관한 은행 중계센터 응답 파일을 고치지 못했습니다.\n%1\n"
+                                   "폴더에 쓰기 권한이 있는지 확인하세요. 이미 기록한 응답은 다시 기록해도 바뀌는 것이 없습니다.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    MsgIcon::Exclamation);
 }
 
 const QString kUnrecordedTail = QStringLiteral(
@@ -183,59 +304,118 @@ const QString kUnrecordedTail = QStringLiteral(
 
 } // namespace
 
-void KeepReply(const KeptReply& reply)
+QString KeptFolder()
 {
-    std::vector<KeptReply> all = KeptReplies();
-    auto it = std::find_if(all.begin(), all.end(), [&](const KeptReply& r) { return r.request == reply.request; });
-    // A definite answer outweighs one that left the request open.
-    if (it == all.end())
-        all.push_back(reply);
-    else if (it->code != QLatin1String("0000"))
-        *it = reply;
-    kept() = all;
-    writeKeptFile(all);
+    const QString program = QDir::cleanPath(modMain::ProgramFolder());
+    return canWriteIn(program) ? program : QDir::cleanPath(dataFolder());
 }
 
-void ForgetReply(qint64 request)
+bool KeepReply(const KeptReply& reply)
 {
-    std::vector<KeptReply> all = KeptReplies();
-    std::erase_if(all, [request](const KeptReply& r) { return r.request == request; });
-    kept() = all;
-    writeKeptFile(all);
+    const QString line = lineOf(reply);
+    const auto keep = [&](std::vector<Line>& lines) {
+        auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.read && sameRequest(l.reply, reply); });
+        // A definite answer outweighs one that left the request open.
+        if (it == lines.end())
+            lines.push_back(parse(line));
+        else if (it->reply.code != QLatin1String("0000"))
+            *it = parse(line);
+    };
+    for (const QString& dir : {KeptFolder(), QDir::cleanPath(dataFolder())}) {
+        if (changeFile(dir, kKeptName, keep)) {
+            std::erase_if(unsaved(), [&](const KeptReply& r) { return sameRequest(r, reply); });
+            return true;
+        }
+    }
+    auto it = std::find_if(unsaved().begin(), unsaved().end(), [&](const KeptReply& r) { return sameRequest(r, reply); });
+    if (it == unsaved().end())
+        unsaved().push_back(reply);
+    else if (it->code != QLatin1String("0000"))
+        *it = reply;
+    return false;
+}
+
+void ForgetReply(const KeptReply& reply)
+{
+    std::erase_if(unsaved(), [&](const KeptReply& r) { return sameReply(r, reply); });
+    for (const QString& dir : keptFolders()) {
+        const QString path = dir + '/' + kKeptName;
+        const std::vector<Line> lines = readLines(path);
+        if (std::none_of(lines.begin(), lines.end(), [&](const Line& l) { return l.read && sameReply(l.reply, reply); }))
+            continue;
+        if (!changeFile(dir, kKeptName, [&](std::vector<Line>& ls) {
+                std::erase_if(ls, [&](const Line& l) { return l.read && sameReply(l.reply, reply); });
+            }))
+            tellNotWritten(path);
+    }
 }
 
 std::vector<KeptReply> KeptReplies()
 {
-    std::vector<KeptReply> all = kept();
-    for (const KeptReply& r : readKeptFile())
-        if (std::none_of(all.begin(), all.end(), [&](const KeptReply& k) { return k.request == r.request; }))
+    std::vector<KeptReply> all;
+    const auto add = [&all](const KeptReply& r) {
+        if (std::none_of(all.begin(), all.end(), [&](const KeptReply& k) { return sameReply(k, r); }))
             all.push_back(r);
+    };
+    for (const QString& dir : keptFolders())
+        for (const Line& l : readLines(dir + '/' + kKeptName))
+            if (l.read)
+                add(l.reply);
+    for (const KeptReply& r : unsaved())
+        add(r);
     return all;
 }
 
-bool RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out)
+QString SetAside(const KeptReply& reply)
+{
+    const QString line = lineOf(reply);
+    for (const QString& dir : {KeptFolder(), QDir::cleanPath(dataFolder())}) {
+        if (changeFile(dir, kAsideName, [&](std::vector<Line>& lines) { lines.push_back(parse(line)); })) {
+            ForgetReply(reply);
+            return dir + '/' + kAsideName;
+        }
+    }
+    return {};
+}
+
+QString UnmatchedText(const KeptReply& reply, const QString& where)
+{
+    const QString answer = reply.code == QLatin1String("0000")
+        ? QStringLiteral("이체 처리됨")
+        : reply.code + QStringLiteral(" ") + VacsReply::Text(reply.code);
+    QString text = QStringLiteral("보관해 둔 은행 중계센터의 응답과 맞는 출금요청이 없어 이 응답을 기록하지 않았습니다.\n");
+    text += (reply.described.isEmpty() ? QStringLiteral("요청번호 %1").arg(reply.request) : reply.described) + '\n';
+    text += QStringLiteral("응답: ") + answer + '\n';
+    if (!reply.Identified())
+        text += QStringLiteral("이 응답에는 요청을 확인할 정보(일련번호, 일시, 금액, 계좌)가 없습니다.\n");
+    text += where.isEmpty()
+        ? QStringLiteral("이 응답을 따로 보관하지 못했습니다. ")
+        : QStringLiteral("이 응답은 %1에 따로 보관했습니다. ").arg(QDir::toNativeSeparators(where));
+    return text + QStringLiteral("은행에서 이체 여부를 확인하세요.");
+}
+
+Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out)
 {
     out = {};
-    const QString sql = QStringLiteral("select 상태, 이전상태 from usp_출금결과(?, ?)");
+    if (!reply.Identified())
+        return Recording::NoMatch;
+    std::optional<QuietReopen> hush;
+    if (quiet)
+        hush.emplace();
     Recordset rs;
-    if (quiet) {
-        // Nothing reopened and nothing shown: a connection still lost is tried again later.
-        try {
-            Runner run(Runner::Policy::Throw);
-            run.Open(rs, modMain::gVacsDb, sql, {reply.request, reply.code});
-        } catch (const DbError& e) {
-            return e.code() == QLatin1String("P0002"); // no such request: nothing to record
-        }
-    } else {
-        Runner run;
-        if (!run.Open(rs, modMain::gVacsDb, sql, {reply.request, reply.code}))
-            return run.LastCode() == QLatin1String("P0002");
-    }
+    Runner run;
+    if (!run.Open(rs, modMain::gVacsDb,
+                  QStringLiteral("select 상태, 이전상태, 이전응답코드 from usp_출금응답기록(?, ?, ?, ?, ?::numeric, ?, ?, ?)"),
+                  {reply.token, reply.serial, reply.day, reply.time, reply.amount, reply.from, reply.account, reply.code}))
+        return Recording::Failed;
     if (rs.Eof())
-        return false;
+        return Recording::Failed;
+    if (rs.Text(QStringLiteral("상태")) == QLatin1String("nomatch"))
+        return Recording::NoMatch;
     out.state = rs.Text(QStringLiteral("상태"));
     out.before = rs.Text(QStringLiteral("이전상태"));
-    return true;
+    out.beforeCode = rs.Text(QStringLiteral("이전응답코드")).trimmed();
+    return Recording::Recorded;
 }
 
 QString ReplyOutcome(const KeptReply& reply, const ReplyRecorded& recorded, const QString& head)
@@ -255,8 +435,12 @@ QString ReplyOutcome(const KeptReply& reply, const ReplyRecorded& recorded, cons
             return {};
         return head + QStringLiteral("이체가 처리되었습니다.");
     }
-    if (recorded.state == QLatin1String("unknown"))
+    if (recorded.state == QLatin1String("unknown")) {
+        // The same open code again (a copy on the wire, a kept line recorded twice): nothing new.
+        if (recorded.before == QLatin1String("unknown") && recorded.beforeCode == reply.code)
+            return {};
         return head + text + '\n' + OpenReplyTail();
+    }
     if (recorded.state == QLatin1String("done"))
         return lead + QStringLiteral("이 요청은 이미 '이체됨'으로 확인되었으나 은행 중계센터의 응답은 다음과 같습니다: ") +
                text + QStringLiteral("\n은행에서 이체 여부를 다시 확인하세요.");
@@ -278,22 +462,49 @@ QString OpenReplyTail()
                           "가상계좌내역에서 출금 여부를 확인하세요.");
 }
 
-QString UnrecordedText(const KeptReply& reply)
+QString UnrecordedText(const KeptReply& reply, bool stored)
 {
     const QString answer = reply.code == QLatin1String("0000")
         ? QStringLiteral("은행 중계센터가 이체를 처리했습니다.")
         : QStringLiteral("은행 중계센터의 응답: ") + VacsReply::Text(reply.code);
-    return answer + '\n' + reply.described + '\n' + kUnrecordedTail;
+    if (stored)
+        return answer + '\n' + reply.described + '\n' + kUnrecordedTail;
+    return answer + '\n' + reply.described + '\n'
+        + QStringLiteral("데이터베이스에 연결하지 못해 이 응답을 아직 기록하지 못했고, 응답을 보관할 파일도 쓰지 못했습니다 (%1).\n"
+                         "프로그램을 끝내기 전에 연결되면 자동으로 기록하며, 그때까지 출금액은 잡아둡니다. 그 전에 프로그램을 "
+                         "끝내면 은행에서 이체 여부를 확인한 뒤 가상계좌내역의 '출금확인'으로 정리하세요.")
+              .arg(QDir::toNativeSeparators(KeptFolder()));
 }
 
 bool RecordKeptReplies(bool quiet)
 {
+    // A reopen lets timers and sockets run: the retry timer does not start this again meanwhile.
+    static bool running = false;
+    if (running)
+        return false;
+    running = true;
+    const struct Done {
+        ~Done() { running = false; }
+    } done;
+    std::optional<QuietReopen> hush;
+    if (quiet)
+        hush.emplace();
     bool any = false;
     for (const KeptReply& r : KeptReplies()) {
         ReplyRecorded recorded;
-        if (!RecordReply(r, quiet, recorded))
+        const Recording result = RecordReply(r, quiet, recorded);
+        if (result == Recording::Failed)
             break; // the database is still out of reach
-        ForgetReply(r.request);
+        if (result == Recording::NoMatch) {
+            const QString key = lineOf(r);
+            const QString where = SetAside(r);
+            if (!where.isEmpty() || !toldAside().contains(key)) {
+                toldAside() << key;
+                modMain::MsgBox(UnmatchedText(r, where), MsgIcon::Exclamation);
+            }
+            continue;
+        }
+        ForgetReply(r);
         any = true;
         const QString said = ReplyOutcome(
             r, recorded, QStringLiteral("기록하지 못했던 은행 중계센터의 응답을 기록했습니다.\n") + r.described + '\n');

@@ -54,36 +54,54 @@ QString PendingText(const OpenRequest& r);
 // Shows the refusal when the account has an open request; true when refused.
 bool RefuseWhileOpen(const QString& account);
 
-// Relay replies read while the relay database could not be written: kept in memory and in
-// relay_replies.txt of the program folder until recorded. usp_출금결과 records a reply once per
-// request, so a reply recorded again settles nothing twice. Recorded by the next listing of the
+// Relay replies read while the relay database could not be written, kept in relay_replies.txt until
+// recorded: in the program folder, or in the user's data folder (velquen/) when the program folder
+// cannot be written; written under a lock file and replaced whole, merging what other programs
+// sharing the folder wrote meanwhile. A kept reply carries what identifies its request and is
+// recorded only on the request that matches all of it (usp_출금응답기록); one that matches none, or a
+// line of the older format that names its request by row number only, is never applied: it is
+// told and moved to relay_replies_aside.txt beside the file. Recorded by the next listing of the
 // open requests, by BankRelayExchange's retry timer, or at the next start.
 struct KeptReply {
-    qint64 request = 0;
+    qint64 request = 0; // the request's row number when the reply came (told, never matched on)
+    QString token, serial, day, time, amount, from, account; // what identifies the request
     QString code;
     QString described; // Describe() of the request
+    // Every identifying field is there (a line of the older format has none).
+    bool Identified() const;
 };
-// The request's state after the reply was recorded, and before.
+// The request's state after the reply was recorded, and before (with the code it held before).
 struct ReplyRecorded {
-    QString state, before;
+    QString state, before, beforeCode;
 };
-void KeepReply(const KeptReply& reply);
-void ForgetReply(qint64 request);
+enum class Recording { Recorded, NoMatch, Failed };
+// Keeps a reply; false when it could be written nowhere (it is then kept in memory for this run only).
+bool KeepReply(const KeptReply& reply);
+void ForgetReply(const KeptReply& reply);
 std::vector<KeptReply> KeptReplies();
-// Records a reply; false when the database could not be written. Quiet: nothing shown and nothing
-// reopened (a timer), otherwise the data-error pattern.
-bool RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out);
-// What the user reads about a recorded reply; empty when nothing is to be said. Head: the lines
-// that open the message of a reply read after the wait had ended (LateHead) or kept; empty for a
-// reply recorded as it came.
+// The folder relay_replies.txt is written to now.
+QString KeptFolder();
+// Records a reply on the request it identifies. Quiet (a timer): a lost connection is reopened as for
+// any statement, but a reopen that fails says nothing; otherwise the data-error pattern.
+Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out);
+// What the user reads about a recorded reply; empty when nothing is to be said (also for a code
+// that leaves the request open as it was, with the same code). Head: the lines that open the
+// message of a reply read after the wait had ended (LateHead) or kept; empty for a reply recorded as
+// it came.
 QString ReplyOutcome(const KeptReply& reply, const ReplyRecorded& recorded, const QString& head);
 // The opening lines of a reply read after the wait had ended; afterOpenReply: a reply that left the
 // request open had come before it.
 QString LateHead(const QString& described, bool afterOpenReply = false);
 // The lines after the code's text of a reply that leaves the request open.
 QString OpenReplyTail();
-// What the user reads about a reply that could not be recorded yet.
-QString UnrecordedText(const KeptReply& reply);
+// What the user reads about a reply that could not be recorded yet; stored: it was written to the
+// kept file (false: it lasts only while the program runs).
+QString UnrecordedText(const KeptReply& reply, bool stored);
+// Moves a reply that matches no request out of the kept file into relay_replies_aside.txt beside it;
+// the file it went to (empty when it could be written nowhere: it then stays kept, told once a run).
+QString SetAside(const KeptReply& reply);
+// What the user reads about a reply that matches no request (never applied); where: SetAside's file.
+QString UnmatchedText(const KeptReply& reply, const QString& where);
 // Records every kept reply and says what each outcome needs; true when one was recorded.
 bool RecordKeptReplies(bool quiet);
 

@@ -289,8 +289,11 @@ void frm가상계좌출금::withdrawalDone(const QString& mobile)
         const QString error = SendSmsThroughTaxInvoiceService(QStringLiteral("계좌이체요청이 정상적으로 처리되었습니다."),
                                                               Config::Value(QStringLiteral("relay/sms_callback")),
                                                               mobile, QString());
-        if (!error.isEmpty())
+        // The movement is written already; the list is not reloaded after a failed notice.
+        if (!error.isEmpty()) {
             Say(error);
+            return;
+        }
     }
     조회();
 }

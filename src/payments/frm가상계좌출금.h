@@ -5,7 +5,8 @@
 //
 // The withdrawal goes through BankRelayExchange (recorded before it is sent, sent once, a lost reply
 // left "unknown"); while a request of the account waits or is unknown, "출금" refuses a new one.
-// Success sends the notice SMS when a mobile number was entered and reloads the list. The list ends
+// Success sends the notice SMS when a mobile number was entered and reloads the list (not after the
+// SMS service refused the notice: its error is shown and the list stays). The list ends
 // with the account's requests not yet settled; "출금확인" settles an unknown one by the answer of a
 // user with the payment right (거래대금처리 저장) to what the bank shows.
 #include "payments/BankRelayExchange.h"

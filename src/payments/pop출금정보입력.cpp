@@ -2,14 +2,15 @@
 
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
-#include "controls/rComboBox.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "payments/Withdrawal.h"
 #include "shell/Cp949.h"
 #include "shell/modMain.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QTimer>
@@ -58,8 +59,10 @@ pop출금정보입력::pop출금정보입력(QWidget* parent) : QDialog(parent)
         return t;
     };
     label(QStringLiteral("이체은행"), 240);
-    은행명 = new rComboBox(this);
-    은행명->Move(1620, 240, 3000, 345);
+    은행명 = new QComboBox(this);
+    은행명->setEditable(true);
+    은행명->setInsertPolicy(QComboBox::NoInsert);
+    은행명->setGeometry(Px(1620), Px(240), Px(3000), Px(345));
     label(QStringLiteral("계좌번호"), 660);
     계좌번호 = box(660, 0);
     label(QStringLiteral("예금주"), 1080);
@@ -93,16 +96,15 @@ pop출금정보입력::pop출금정보입력(QWidget* parent) : QDialog(parent)
 
 void pop출금정보입력::LoadBankList()
 {
-    은행명->Clear();
+    은행명->clear();
     for (int i = 0; i < Withdrawal::BankCount(); ++i)
-        은행명->AddItem(Withdrawal::BankName(i));
-    은행명->SetListIndex(0);
+        은행명->addItem(Withdrawal::BankName(i));
+    은행명->setCurrentIndex(0);
     // The company's registered bank; an empty name picks none.
     if (!gBankName.trimmed().isEmpty()) {
         for (int i = 1; i < Withdrawal::BankCount(); ++i) {
             if (Withdrawal::BankName(i).contains(gBankName.trimmed())) {
-                은행명->SetListIndex(short(i));
-                은행명->SetText(Withdrawal::BankName(i));
+                은행명->setCurrentIndex(i);
                 break;
             }
         }
@@ -125,8 +127,8 @@ void pop출금정보입력::showEvent(QShowEvent* e)
 
 void pop출금정보입력::focusFirstEmpty()
 {
-    if (은행명->Text().isEmpty())
-        은행명->SetFocus();
+    if (은행명->currentText().isEmpty())
+        은행명->setFocus(Qt::OtherFocusReason);
     else if (계좌번호->Text().isEmpty())
         계좌번호->SetFocus();
     else if (예금주->Text().isEmpty())
@@ -144,10 +146,10 @@ void pop출금정보입력::ConfirmWithdrawal()
         Say(QStringLiteral("잔액이 부족합니다.\n수수료를 포함해서 최소 1,250원 이상 충전되어있어야 출금 가능합니다."));
         return;
     }
-    const QString bank = 은행명->Text().trimmed();
+    const QString bank = 은행명->currentText().trimmed();
     if (bank.isEmpty()) {
         Say(QStringLiteral("은행명을 입력하세요."));
-        은행명->SetFocus();
+        은행명->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString account = 계좌번호->TextVal().trimmed();
@@ -194,7 +196,7 @@ void pop출금정보입력::ConfirmWithdrawal()
     if (MsgBox(QStringLiteral("출금 요청 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     // A bank code only for a bank picked from the list (a typed name has none).
-    const int pos = 은행명->ListIndex();
+    const int pos = 은행명->currentIndex();
     gWithdrawBankCode = pos > 0 && Withdrawal::BankName(pos) == bank ? Withdrawal::BankCode(pos) : QString();
     gWithdrawBankName = bank;
     gWithdrawAccountNo = account;

@@ -5,8 +5,8 @@
 // from the relay database when it opens (what is still available for withdrawals).
 #include <QDialog>
 
+class QComboBox;
 class rButton;
-class rComboBox;
 class rLabel;
 class rTextBox;
 
@@ -14,7 +14,7 @@ class pop출금정보입력 : public QDialog {
 public:
     explicit pop출금정보입력(QWidget* parent = nullptr);
 
-    rComboBox* 은행명 = nullptr;
+    QComboBox* 은행명 = nullptr; // a bank picked from the list, or a name typed in
     rTextBox* 계좌번호 = nullptr;
     rTextBox* 예금주 = nullptr;
     rTextBox* 가상계좌잔액 = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/Config.h"
 #include "shell/modMain.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -49,8 +50,9 @@ protected:
     static void FillPayout(pop출금정보입력& p, int bank, const QString& account, const QString& holder,
                            const QString& amount, const QString& bankText = {})
     {
-        p.은행명->SetListIndex(short(bank));
-        p.은행명->SetText(bankText.isEmpty() ? Withdrawal::BankName(bank) : bankText);
+        p.은행명->setCurrentIndex(bank);
+        if (!bankText.isEmpty())
+            p.은행명->setEditText(bankText);
         p.계좌번호->SetText(account);
         p.예금주->SetText(holder);
         p.출금액->SetText(amount);

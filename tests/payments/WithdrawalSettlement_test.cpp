@@ -10,10 +10,16 @@
 #include "controls/rButton.h"
 #include "payments/frm가상계좌출금.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace modMain;
 
@@ -30,8 +36,7 @@ void Withdraw(ScriptedSeams& ui, frm가상계좌출금& w, const QString& amount
 {
     ui.onDialog = [&ui, amount](QDialog& d) {
         auto& p = dynamic_cast<pop출금정보입력&>(d);
-        p.은행명->SetListIndex(1);
-        p.은행명->SetText(Withdrawal::BankName(1));
+        p.은행명->setCurrentIndex(1);
         p.계좌번호->SetText("123-45-6789");
         p.예금주->SetText("홍길동");
         p.출금액->SetText(amount);
@@ -369,6 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"refusal", "V401", "refused", 100000, "수취인 계좌가 없습니다.", ""},
         CodeCase{"format_error", "F037", "refused", 100000, "입금계좌번호 오류", ""},
         CodeCase{"in_process", "V430", "unknown", 89650, "개설기관 이체 처리중" + kOpenTail, "응답 V430"},
+        CodeCase{"reply_code_error", "F014", "unknown", 89650, "응답코드 오류" + kOpenTail, "응답 F014"},
         CodeCase{"time_out_code", "VTIM", "unknown", 89650, "제한시간이 초과되었습니다." + kOpenTail, "응답 VTIM"},
         CodeCase{"centre_failure", "V121", "unknown", 89650, "중계센터 System 장애" + kOpenTail, "응답 V121"},
         CodeCase{"unlisted", "Q123", "unknown", 89650,
@@ -452,9 +458,9 @@ TEST_F(LostReplyTest, RequestWhoseCommitReplyIsLostIsSentOnce)
 }
 
 // The relay answers while the relay database cannot be written (every connection cut, new ones
-// refused): the user reads the relay's answer at once, the answer is kept (memory and the program
-// folder) and recorded once the database answers again: by the next action of the window, or by
-// the retry timer once the connections are open again.
+// refused): the user reads the relay's answer at once, the answer is kept in the program folder and
+// recorded once the database answers again: by the next action of the window, or by the retry
+// timer alone, which reopens the connections itself.
 struct UnreachableCase {
     const char* name;
     bool byTimer;
@@ -484,19 +490,22 @@ TEST_P(UnreachableTest, ReplyIsKeptAndRecordedOnce)
     EXPECT_EQ(win->WaitPanel(), nullptr);
     QFile f(kept);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("1\t0000\t"));
+    EXPECT_TRUE(f.readAll().startsWith("2\t1\t"));
     f.close();
     EXPECT_EQ(LastState(), "sending");
 
     Until([] { return false; }, 200); // back in the event loop, as after the message
     ui().messages.clear();
-    proxy.Refuse(false);
     if (GetParam().byTimer) {
-        // Another action opens the connections again; the timer records what was kept.
-        Runner run;
-        ASSERT_TRUE(run.Execute(gCentralDb, "select 1"));
+        // The timer alone: its statements reopen the cut connections; while the server still
+        // refuses them it tries again without a word.
+        Until([] { return false; }, 2500);
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+        EXPECT_EQ(LastState(), "sending");
+        proxy.Refuse(false);
         ASSERT_TRUE(Until([this] { return LastState() == "done"; }, 5000));
     } else {
+        proxy.Refuse(false);
         Click(win->버튼배열[0]);
         EXPECT_EQ(LastState(), "done") << ui().Texts().join(" | ").toStdString();
     }
@@ -615,6 +624,311 @@ TEST_F(SettlementTest, RequestLeftSendingByAKilledProgram)
     EXPECT_EQ(LastState(), "notsent");
     EXPECT_EQ(Balances(), std::make_pair(100000.0, 100000.0));
     EXPECT_EQ(relay->Connections(), 1);
+}
+
+} // namespace
+
+// Replies kept while the relay database was out of reach, and what later finds them: a database
+// restored from a backup, a program folder that cannot be written, a restart, a second copy of a
+// line, the older line format.
+namespace {
+
+// A folder nobody may write to, its owner included (root too: the immutable flag), until the end
+// of the scope.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path)
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        setImmutable(true);
+    }
+    ~ReadOnlyFolder()
+    {
+        setImmutable(false);
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                         | QFile::ExeGroup);
+    }
+    // A file can really not be made there.
+    bool Holds() const
+    {
+        QFile probe(path_ + "/probe");
+        const bool made = probe.open(QIODevice::WriteOnly);
+        if (made)
+            probe.remove();
+        return !made;
+    }
+
+private:
+    void setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    QString path_;
+};
+
+class KeptReplyTest : public LostReplyTest {
+protected:
+    void SetUp() override
+    {
+        LostReplyTest::SetUp();
+        QDir().mkpath(dataHome());
+        qputenv("XDG_DATA_HOME", dataHome().toUtf8());
+    }
+    void TearDown() override
+    {
+        LostReplyTest::TearDown();
+        qunsetenv("XDG_DATA_HOME");
+    }
+    QString dataHome() const { return home() + "/userdata"; }
+    QString dataFile() const { return dataHome() + "/velquen/relay_replies.txt"; }
+    QString programFile() const { return home() + "/relay_replies.txt"; }
+    // A withdrawal of 10,000 answered with `code` while every connection to the databases is cut
+    // and new ones refused.
+    void AnsweredWhileOut(const QString& code, const std::function<void()>& whileOut = {})
+    {
+        relay->Script({{FakeBankRelay::Mode::Withhold}});
+        Withdraw(ui(), *win, "10000");
+        ASSERT_TRUE(Until([this] { return win->WaitPanel() != nullptr; }));
+        proxy.Refuse(true);
+        proxy.CutAll();
+        if (whileOut)
+            whileOut();
+        ui().messages.clear();
+        relay->AnswerNow(0, {FakeBankRelay::Mode::Answer, code});
+        ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+        Until([] { return false; }, 200);
+    }
+    // The program ends and starts again: nothing of this run is left in memory.
+    void Restart()
+    {
+        win.reset();
+        ResetAllGlobals();
+        gCompanyId = companyId;
+        gAuthNo = authNo;
+        gSettingIniPath = SettingIni();
+        gVirtualAccount = kAccount;
+        gBankName = "농협";
+        gAccountHolder = "데모운수";
+        gAccountNo = "302-1234-5678";
+        gLoginId = "kim";
+        OpenAll();
+        win = std::make_unique<frm가상계좌출금>();
+        win->show();
+    }
+    static QString ReadAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+const QString kUnrecordedOk = "은행 중계센터가 이체를 처리했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+                              "데이터베이스에 연결하지 못해 이 응답을 아직 기록하지 못했습니다. 연결되는 대로 자동으로 기록하며, "
+                              "그때까지 출금액은 잡아둡니다.";
+const QString kRecordedLater = "기록하지 못했던 은행 중계센터의 응답을 기록했습니다.\n2026-12-16 09:00:00 출금 10,000원 "
+                               "(홍길동, 123456789)\n이체가 처리되었습니다.";
+
+// The relay database restored from a backup while a "0000" was kept: its numbering starts again
+// and request 1 is now another one (20,000, refused V401). The kept reply names its request by
+// token, serial, time, amount and accounts, so it is applied only to the request it was sent for.
+struct RestoredCase {
+    const char* name;
+    std::function<void(KeptReplyTest&)> afterwards; // what happens to the relay database or the file
+    bool applied;
+    QString asideWords; // a word of the message that tells it was set aside
+};
+void PrintTo(const RestoredCase& c, std::ostream* os) { *os << c.name; }
+
+class RestoredDatabaseTest : public KeptReplyTest, public ::testing::WithParamInterface<RestoredCase> {
+public:
+    void Restore()
+    {
+        Query(vacsDb, "truncate vacs_출금요청 restart identity");
+        Query(vacsDb, "update vacs_usernum set user_num = '0000000'");
+        Recordset r = Query(vacsDb, "select 요청번호 from usp_출금요청('other', ?, 20000, '04', '9876543210', '김철수', "
+                                    "'Brenmoor', '', '20261216', '091500')",
+                            {kAccount});
+        Query(vacsDb, "select * from usp_출금결과(?, 'V401')", {r.Text("요청번호").toLongLong()});
+    }
+    void OlderLine()
+    {
+        QFile f(programFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("1\t0000\t2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n");
+    }
+};
+
+TEST_P(RestoredDatabaseTest, KeptReplyIsAppliedOnlyToItsOwnRequest)
+{
+    const RestoredCase& c = GetParam();
+    Config::SetOverride("relay/record_retry", "3600");
+    AnsweredWhileOut("0000");
+    ASSERT_EQ(ui().messages.back().text, kUnrecordedOk);
+    c.afterwards(*this);
+    const QString before = Query(vacsDb, "select string_agg(idx || '/' || 금액 || '/' || 상태, ',' order by idx) as s "
+                                         "from vacs_출금요청").Text("s");
+    ui().messages.clear();
+    proxy.Refuse(false);
+    Click(win->버튼배열[0]);
+    Until([] { return false; }, 200);
+    if (c.applied) {
+        EXPECT_EQ(ui().Texts(), QStringList{kRecordedLater});
+        EXPECT_EQ(LastState(), "done");
+        EXPECT_EQ(Transfers(), 1);
+        EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+        EXPECT_FALSE(QFile::exists(home() + "/relay_replies_aside.txt"));
+    } else {
+        // Nothing changed on the relay database; the reply is told and moved aside.
+        EXPECT_EQ(Query(vacsDb, "select string_agg(idx || '/' || 금액 || '/' || 상태, ',' order by idx) as s "
+                                "from vacs_출금요청").Text("s"),
+                  before);
+        EXPECT_EQ(Transfers(), 0);
+        const double held = Query(vacsDb, "select count(*) as n from vacs_출금요청 where 상태 in ('sending', 'unknown')")
+                                .Value("n").toInt() ? 10350 : 0;
+        EXPECT_EQ(Balances(), std::make_pair(100000.0, 100000.0 - held));
+        ASSERT_EQ(ui().Texts().size(), 1) << ui().Texts().join(" | ").toStdString();
+        const QString said = ui().Texts()[0];
+        EXPECT_TRUE(said.startsWith("보관해 둔 은행 중계센터의 응답과 맞는 출금요청이 없어 이 응답을 기록하지 않았습니다.\n"
+                                    "2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n응답: 이체 처리됨\n"))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(c.asideWords)) << said.toStdString();
+        EXPECT_TRUE(said.contains(home() + "/relay_replies_aside.txt")) << said.toStdString();
+        EXPECT_TRUE(ReadAll(home() + "/relay_replies_aside.txt").contains("\t0000\t"));
+    }
+    EXPECT_FALSE(QFile::exists(programFile()));
+    // Told once: the next listing says nothing more and changes nothing.
+    ui().messages.clear();
+    Click(win->버튼배열[0]);
+    Until([] { return false; }, 200);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(Transfers(), c.applied ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kept, RestoredDatabaseTest,
+    ::testing::Values(
+        RestoredCase{"same_database", [](KeptReplyTest&) {}, true, ""},
+        RestoredCase{"restored_with_numbering_restarted",
+                     [](KeptReplyTest& t) { static_cast<RestoredDatabaseTest&>(t).Restore(); }, false,
+                     "따로 보관했습니다"},
+        RestoredCase{"line_of_the_older_format",
+                     [](KeptReplyTest& t) { static_cast<RestoredDatabaseTest&>(t).OlderLine(); }, false,
+                     "요청을 확인할 정보(일련번호, 일시, 금액, 계좌)가 없습니다."}),
+    [](const ::testing::TestParamInfo<RestoredCase>& info) { return std::string(info.param.name); });
+
+// The program folder cannot be written (installed for all users): the reply is kept in the user's
+// data folder, outlives a restart and is recorded by the retry timer of the next run. With no
+// folder to write to, the user is told so, and the reply is still recorded while the program runs.
+struct FolderCase {
+    const char* name;
+    bool dataWritable;
+};
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
+class UnwritableFolderTest : public KeptReplyTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(UnwritableFolderTest, ReplyIsRecordedAfterAll)
+{
+    const FolderCase& c = GetParam();
+    Config::SetOverride("relay/record_retry", "1");
+    if (!c.dataWritable)
+        qputenv("XDG_DATA_HOME", (home() + "/none").toUtf8()); // to be made in the locked folder
+    ReadOnlyFolder locked(home());
+    ASSERT_TRUE(locked.Holds()) << "the program folder stayed writable";
+    AnsweredWhileOut("0000");
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_FALSE(QFile::exists(programFile()));
+    if (c.dataWritable) {
+        EXPECT_EQ(ui().messages.back().text, kUnrecordedOk);
+        EXPECT_TRUE(ReadAll(dataFile()).startsWith("2\t1\t")) << ReadAll(dataFile()).toStdString();
+        EXPECT_EQ(LastState(), "sending");
+        // The next run finds it in the data folder; nothing of this run's memory is left.
+        proxy.Refuse(false);
+        Restart();
+        ui().messages.clear();
+    } else {
+        EXPECT_TRUE(ui().messages.back().text.startsWith(
+            "은행 중계센터가 이체를 처리했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+            "데이터베이스에 연결하지 못해 이 응답을 아직 기록하지 못했고, 응답을 보관할 파일도 쓰지 못했습니다"))
+            << ui().messages.back().text.toStdString();
+        ui().messages.clear();
+        proxy.Refuse(false);
+    }
+    // The retry timer alone records it (the new run's window started it).
+    ASSERT_TRUE(Until([this] { return LastState() == "done"; }, 6000)) << ui().Texts().join(" | ").toStdString();
+    ASSERT_TRUE(Until([this] { return !ui().messages.empty(); }));
+    EXPECT_EQ(ui().Texts(), QStringList{kRecordedLater});
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+    EXPECT_FALSE(QFile::exists(dataFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnwritableFolderTest,
+                         ::testing::Values(FolderCase{"data_folder_then_restart", true},
+                                           FolderCase{"nowhere_to_write", false}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
+
+// A reply that left the request open, kept and recorded, is told once: a second copy of its line
+// (from a program sharing the folder that had it still) is recorded without a word. A line another
+// program added while this one wrote its own is kept beside it.
+TEST_F(KeptReplyTest, OpenCodeIsToldOnceAndOtherProgramsLinesStay)
+{
+    Config::SetOverride("relay/record_retry", "1");
+    const QString foreign = "2\t77\tother-token\t0000077\t20261215\t101010\t5000\t79000000000009\t111\tV430\t"
+                            "2026-12-15 10:10:10 출금 5,000원 (김철수, 111)";
+    // Written by another program sharing the folder while the database is out.
+    AnsweredWhileOut("V430", [&] {
+        QFile f(programFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foreign.toUtf8() + "\n");
+    });
+    EXPECT_EQ(ui().messages.back().text, "은행 중계센터의 응답: 개설기관 이체 처리중\n2026-12-16 09:00:00 출금 10,000원 "
+                                         "(홍길동, 123456789)\n데이터베이스에 연결하지 못해 이 응답을 아직 기록하지 못했습니다. "
+                                         "연결되는 대로 자동으로 기록하며, 그때까지 출금액은 잡아둡니다.");
+    const QStringList lines = ReadAll(programFile()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << ReadAll(programFile()).toStdString();
+    EXPECT_EQ(lines[0], foreign);
+    EXPECT_TRUE(lines[1].startsWith("2\t1\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("\tV430\t")) << lines[1].toStdString();
+    const QString own = lines[1];
+
+    // Recorded by the timer: the request stays open, held, and says so once. The foreign line names
+    // no request of this relay database: it is told and set aside.
+    ui().messages.clear();
+    proxy.Refuse(false);
+    ASSERT_TRUE(Until([this] { return !QFile::exists(programFile()); }, 6000)) << ReadAll(programFile()).toStdString();
+    Until([] { return false; }, 300);
+    EXPECT_EQ(LastState(), "unknown");
+    const QStringList said = ui().Texts();
+    ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
+    EXPECT_TRUE(said.filter("보관해 둔 은행 중계센터의 응답과 맞는 출금요청이 없어").value(0).contains("김철수"));
+    EXPECT_EQ(said.filter("기록하지 못했던").value(0),
+              "기록하지 못했던 은행 중계센터의 응답을 기록했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, "
+              "123456789)\n개설기관 이체 처리중" + kOpenTail);
+    EXPECT_TRUE(ReadAll(home() + "/relay_replies_aside.txt").startsWith(foreign));
+
+    // The same line again: recorded once more, nothing said, nothing changed.
+    ui().messages.clear();
+    {
+        QFile f(programFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(own.toUtf8() + "\n");
+    }
+    Click(win->버튼배열[0]);
+    Until([] { return false; }, 300);
+    EXPECT_FALSE(QFile::exists(programFile()));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(LastState(), "unknown");
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, 89650.0));
+    EXPECT_EQ(Transfers(), 0);
 }
 
 } // namespace

@@ -4,10 +4,18 @@
 #include "FakeBarobill.h"
 
 #include "controls/Spread.h"
+#include "controls/rButton.h"
 #include "invoicing/TaxInvoiceSms.h"
 #include "payments/VacsTransferRecord.h"
 #include "payments/frm가상계좌출금.h"
 #include "shell/Cp949.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <thread>
 
@@ -33,6 +41,7 @@ protected:
         gAccountNo = "302-1234-5678";
         Move(QVariant(), kAccount, "100000");
         win = std::make_unique<frm가상계좌출금>();
+        win->show();
     }
     void TearDown() override
     {
@@ -55,11 +64,12 @@ protected:
             FillPayout(p, f.bank, f.account, f.holder, f.amount);
             p.휴대전화->SetText(f.mobile);
             ui().answers.push_back(MsgResult::Yes);
-            p.ConfirmWithdrawal();
+            Click(p.출금요청);
             return p.result();
         };
-        win->RequestWithdrawal();
+        Click(win->버튼배열[1]);
     }
+    static void Click(rButton* b) { QTest::mouseClick(&b->Inner(), Qt::LeftButton); }
     bool Settled() { return Until([this] { return !win->Waiting(); }); }
 
     std::unique_ptr<frm가상계좌출금> win;
@@ -132,7 +142,8 @@ TEST_F(WithdrawalTest, SuccessWritesOneTransferWithTheFeeAndSendsTheSms)
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
 }
 
-TEST_F(WithdrawalTest, SmsFailureIsShownAndTheWindowStillReloads)
+// The notice SMS refused: its error is shown and the list stays as it was (the movement is written).
+TEST_F(WithdrawalTest, SmsFailureIsShownAndTheListIsNotReloaded)
 {
     fakebaro::FakeBarobill sms;
     sms.UseInSettings();
@@ -141,12 +152,86 @@ TEST_F(WithdrawalTest, SmsFailureIsShownAndTheWindowStillReloads)
     gTaxInvoiceUserId = "velquen01";
     sms.Answer("SendSMSMessage", fakebaro::Reply::Text("-10000"));
     sms.Answer("GetErrString", fakebaro::Reply::Text("잔액이 부족합니다."));
+    Click(win->버튼배열[0]);
+    ASSERT_EQ(win->sp->MaxRows(), 2); // the carried row and the deposit
     Withdraw(Form{"20000", "홍길동", "123-45-6789", "010-2222-3333", 3});
     ASSERT_TRUE(Settled());
     ASSERT_EQ(Shown().size(), 1);
     EXPECT_TRUE(Shown()[0].contains("잔액이 부족합니다.")) << Shown()[0].toStdString();
-    EXPECT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(sms.Calls("SendSMSMessage").size(), 1u);
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(State(), "done");
+    EXPECT_EQ(win->sp->MaxRows(), 2);
+    EXPECT_EQ(win->sp->GetText(9, 2), "");
+    // The next query shows the withdrawal.
+    Click(win->버튼배열[0]);
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(win->sp->Value(9, 3).toDouble(), 20350);
 }
+
+// The bank box takes a typed name: a blank one is refused in the dialog; a name typed rather than
+// picked from the list closes the dialog with no bank code, and the request ends without a word.
+struct TypedBankCase {
+    const char* name;
+    QString typed;
+    QString message; // shown by the dialog, which stays open; empty: the dialog closes
+};
+void PrintTo(const TypedBankCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedBankTest : public WithdrawalTest, public ::testing::WithParamInterface<TypedBankCase> {};
+
+TEST_P(TypedBankTest, TypedIntoTheBankBox)
+{
+    const TypedBankCase& c = GetParam();
+    int result = -1;
+    QString focused;
+    ui().onDialog = [&](QDialog& d) {
+        auto& p = dynamic_cast<pop출금정보입력&>(d);
+        EXPECT_EQ(p.은행명->currentText(), "농협"); // the registered bank, preselected
+        p.출금액->SetText("10000");
+        QLineEdit* edit = p.은행명->lineEdit();
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return 0;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        // Hangul arrives as committed input-method text: key events without a key code.
+        for (QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &release);
+        }
+        EXPECT_EQ(p.은행명->currentText(), c.typed);
+        ui().answers.push_back(MsgResult::Yes);
+        Click(p.출금요청);
+        if (QWidget* f = p.focusWidget(); f && (f == p.은행명 || f == edit))
+            focused = "은행명";
+        result = p.result();
+        return result;
+    };
+    Click(win->버튼배열[1]);
+    Until([] { return false; }, 200);
+    if (c.message.isEmpty()) {
+        EXPECT_EQ(result, int(QDialog::Accepted));
+        EXPECT_EQ(gWithdrawBankName, c.typed);
+        EXPECT_EQ(gWithdrawBankCode, "");
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join("|").toStdString();
+    } else {
+        EXPECT_NE(result, int(QDialog::Accepted));
+        EXPECT_EQ(Shown(), QStringList{c.message});
+        EXPECT_EQ(focused, "은행명");
+    }
+    EXPECT_EQ(relay->Connections(), 0);
+    EXPECT_EQ(Serial(), "0000000");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bank, TypedBankTest,
+    ::testing::Values(TypedBankCase{"blank", "", "은행명을 입력하세요."},
+                      TypedBankCase{"name_not_in_the_list", "토스뱅크", ""}),
+    [](const ::testing::TestParamInfo<TypedBankCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WithdrawalTest, RefusalShowsTheCodeTextAndWritesNothing)
 {
@@ -180,7 +265,7 @@ TEST_F(WithdrawalTest, WithheldReplyLeavesTheRequestUnknownAndSendsNothingAgain)
     ASSERT_TRUE(win->Waiting());
     // A second press while waiting is refused before any dialog.
     ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while waiting"; return 0; };
-    win->RequestWithdrawal();
+    Click(win->버튼배열[1]);
     ASSERT_EQ(Shown().size(), 1);
     EXPECT_TRUE(Shown()[0].startsWith("앞서 요청한 출금의 응답을 기다리는 중입니다."));
     ASSERT_TRUE(Settled());
@@ -238,10 +323,10 @@ TEST_P(WithdrawalDialogTest, RefusesAndSendsNothing)
     ui().onDialog = [this, c](QDialog& d) {
         auto& p = dynamic_cast<pop출금정보입력&>(d);
         FillPayout(p, c.form.bank, c.form.account, c.form.holder, c.form.amount);
-        p.ConfirmWithdrawal();
+        Click(p.출금요청);
         return p.result();
     };
-    win->RequestWithdrawal();
+    Click(win->버튼배열[1]);
     QCoreApplication::processEvents();
     ASSERT_FALSE(ui().messages.empty());
     EXPECT_EQ(ui().messages[0].text, c.message);
@@ -281,16 +366,15 @@ TEST_F(WithdrawalTest, ServerRefusesWhenAnotherWorkstationSpentTheBalance)
 {
     ui().onDialog = [this](QDialog& d) {
         auto& p = dynamic_cast<pop출금정보입력&>(d);
-        p.은행명->SetListIndex(1);
-        p.은행명->SetText(Withdrawal::BankName(1));
+        p.은행명->setCurrentIndex(1);
         p.출금액->SetText("90000");
         // Spent elsewhere after the dialog read the balance.
         Move(kAccount, "79099999999999", "50000");
         ui().answers.push_back(MsgResult::Yes);
-        p.ConfirmWithdrawal();
+        Click(p.출금요청);
         return p.result();
     };
-    win->RequestWithdrawal();
+    Click(win->버튼배열[1]);
     EXPECT_EQ(Shown().value(0), kExceeds);
     EXPECT_EQ(relay->Connections(), 0);
     EXPECT_EQ(Serial(), "0000000");
@@ -369,7 +453,7 @@ TEST_F(WithdrawalTest, NoRegisteredAccountRefusesAtOnce)
 {
     gAccountNo.clear();
     ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown"; return 0; };
-    win->RequestWithdrawal();
+    Click(win->버튼배열[1]);
     EXPECT_EQ(ui().Texts(), QStringList{"자사등록 메뉴에서 은행/예금주, 계좌번호를 입력하시면 해당 계좌로 지급처리 됩니다.\n"
                                         "지금은 등록된 정보가 없어서 출금처리를 할 수 없습니다."});
 }
@@ -379,10 +463,10 @@ TEST_F(WithdrawalTest, EmptyRegisteredBankPreselectsNone)
     gBankName = "";
     int index = -1;
     ui().onDialog = [&index](QDialog& d) {
-        index = dynamic_cast<pop출금정보입력&>(d).은행명->ListIndex();
+        index = dynamic_cast<pop출금정보입력&>(d).은행명->currentIndex();
         return 0;
     };
-    win->RequestWithdrawal();
+    Click(win->버튼배열[1]);
     EXPECT_EQ(index, 0);
 }
 
