@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMenu>
@@ -20,11 +21,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 using namespace modMain;
 
@@ -233,6 +237,8 @@ CallerIdLine::CallerIdLine(QMainWindow& main, std::function<QLabel*()> pane)
 
 CallerIdLine::~CallerIdLine()
 {
+    if (probe_.joinable())
+        probe_.join(); // at most the probe's connect time-out
     if (Telephony::Control* line = Telephony::Current()) {
         line->LoginState = nullptr;
         line->EventCID = nullptr;
@@ -451,10 +457,47 @@ void CallerIdLine::StoreKeptSms()
     for (const KeptSms& m : readKept(gCompanyId)) // also what another program of the user kept
         if (std::find(kept_.begin(), kept_.end(), m) == kept_.end())
             kept_.push_back(m);
-    if (kept_.empty() || gCompanyDbCatalog.isEmpty()) {
+    if (kept_.empty() || gCompanyDbCatalog.isEmpty() || probing_) {
         showKept();
         return;
     }
+    // whether the server takes connections is asked off the window thread: a dead network path
+    // costs its time-out there, not in the windows
+    QString host;
+    int port = 0;
+    SplitServer(gCompanyDbServer, host, port);
+    auto answer = std::make_shared<std::atomic<int>>(0); // 1 it answers, 2 it does not
+    probing_ = true;
+    probe_ = std::thread([host, port, answer] {
+        const int p = port > 0 ? port : 5432;
+        bool up = false;
+        if (host.startsWith('/')) {
+            QLocalSocket s;
+            s.connectToServer(QStringLiteral("%1/.s.PGSQL.%2").arg(host).arg(p));
+            up = s.waitForConnected(3000);
+        } else {
+            QTcpSocket s;
+            s.connectToHost(host.isEmpty() ? QStringLiteral("localhost") : host, quint16(p));
+            up = s.waitForConnected(3000);
+        }
+        answer->store(up ? 1 : 2);
+    });
+    auto* poll = new QTimer(this);
+    poll->setInterval(50);
+    connect(poll, &QTimer::timeout, this, [this, poll, answer] {
+        if (answer->load() == 0)
+            return;
+        poll->deleteLater();
+        probe_.join();
+        probing_ = false;
+        if (answer->load() == 1)
+            storeKeptNow();
+    });
+    poll->start();
+}
+
+void CallerIdLine::storeKeptNow()
+{
     // a connection of its own: the program's connections reopen with the next action, and a
     // database still out of reach costs no message
     QString host;

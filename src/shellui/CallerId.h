@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 class QLabel;
@@ -67,7 +68,8 @@ public:
         bool operator==(const KeptSms&) const = default;
     };
     const std::vector<KeptSms>& KeptMessages() const { return kept_; }
-    // Stores what is kept for this company on a connection of its own; quiet when it cannot.
+    // Stores what is kept for this company on a connection of its own once the server answers
+    // (asked in the background); quiet when it cannot.
     void StoreKeptSms();
     // The status bar's note of the kept messages (hidden while none waits).
     QLabel* KeptPane() const { return keptPane_; }
@@ -81,6 +83,9 @@ private:
     void setPane(const QString& text);
     void keep(const KeptSms& message);
     void showKept();
+    void storeKeptNow();
+    bool probing_ = false;
+    std::thread probe_;
     QMainWindow& main_;
     std::function<QLabel*()> pane_;
     std::vector<KeptSms> kept_;
