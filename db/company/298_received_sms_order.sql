@@ -25,11 +25,12 @@ begin
         return 0;
     end if;
 
+    -- numbers are stored as digits (297): plain comparisons, so that the index on 수신번호 serves
     update sms수발신내역 r set 발신번호 = r.수신번호, 수신번호 = r.발신번호
      where r.구분 = '수신'
-       and regexp_replace(r.수신번호, '[^0-9]', '', 'g') = any (own)
-       and regexp_replace(r.발신번호, '[^0-9]', '', 'g') <> all (own)
-       and regexp_replace(r.발신번호, '[^0-9]', '', 'g') <> '';
+       and r.수신번호 = any (own)
+       and r.발신번호 <> all (own)
+       and r.발신번호 ~ '^[0-9]+$';
     get diagnostics n = row_count;
     changed := changed + n;
 
@@ -40,8 +41,8 @@ begin
             on s.구분 = '발신' and s.문자내용 = r.문자내용 and left(s.수신시각, 10) = left(r.수신시각, 10)
            and ((s.발신번호 = r.발신번호 and s.수신번호 = r.수신번호) or (s.발신번호 = r.수신번호 and s.수신번호 = r.발신번호))
          where r.구분 = '수신' and r.발신번호 <> r.수신번호
-           and regexp_replace(r.발신번호, '[^0-9]', '', 'g') = any (own)
-           and regexp_replace(r.수신번호, '[^0-9]', '', 'g') = any (own)
+           and r.발신번호 = any (own)
+           and r.수신번호 = any (own)
     ), decided as (
         select DBID, min(party) as party, min(line) as line from pairs group by DBID having count(distinct line) = 1
     )
