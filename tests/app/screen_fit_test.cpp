@@ -16,6 +16,11 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +55,22 @@ protected:
         DemoDbTest::TearDown();
         QApplication::setFont(font_);
     }
+    // The main window at that size, every dialog a window opens answered with a cancel.
+    void ShowMainWindow(frmMain& m, QSize size)
+    {
+        m.setGeometry(QRect(QPoint(0, 0), size));
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        Settle();
+        ui().onDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        unblock_.setInterval(30);
+        QObject::connect(&unblock_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                if (auto* d = qobject_cast<QDialog*>(modal))
+                    d->reject();
+        });
+        unblock_.start();
+    }
     static void Settle()
     {
         for (int i = 0; i < 3; ++i) {
@@ -58,6 +79,7 @@ protected:
         }
     }
     QFont font_;
+    QTimer unblock_;
 };
 
 // Columns whose texts are sentences or places, allowed to run out of their cells.
@@ -144,24 +166,71 @@ QStringList CutFields(const QString& window, QWidget& w)
     return out;
 }
 
+// Controls known to be cut at the laptop size, left to the work on their own windows: window title
+// and the control's text. Each is still reported when it is no longer cut, so the entry goes then.
+const std::pair<const char*, const char*> kKnownCut[] = {
+    {"화주주문정보입력", "크레인"}, {"화주주문정보입력", "취소"}, {"차량등록", "CID번호등록"},
+    {"차량등록", "+"},             {"차량등록", "-"},            {"전자세금계산서", "취소요청취소"},
+};
+
+bool KnownCut(const QString& line)
+{
+    for (const auto& [window, text] : kKnownCut)
+        if (line.startsWith(QString::fromUtf8(window) + ": ") && line.contains(" \"" + QString::fromUtf8(text) + "\" "))
+            return true;
+    return false;
+}
+
+// Every visible control of the window that is not shown whole: running past the window's edge or
+// past a panel it stands in. Parts of grids and of other composite controls are the controls' own.
+QStringList CutControls(const QString& window, QWidget& w)
+{
+    QStringList out;
+    auto insideComposite = [&w](const QWidget* c) {
+        for (const QWidget* p = c->parentWidget(); p && p != &w; p = p->parentWidget())
+            if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+                || qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractButton*>(p))
+                return true;
+        return false;
+    };
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->isWindow() || insideComposite(c))
+            continue;
+        const auto* label = qobject_cast<QLabel*>(c);
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)
+            || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QAbstractItemView*>(c)
+            || qobject_cast<QTabBar*>(c) || (label && !label->text().trimmed().isEmpty());
+        if (!control)
+            continue;
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QRect room = w.rect();
+        QString edge = QStringLiteral("the window");
+        for (const QWidget* p = c->parentWidget(); p && p != &w; p = p->parentWidget()) {
+            const QRect pr(p->mapTo(&w, QPoint(0, 0)), p->size());
+            if (!pr.contains(r.adjusted(1, 1, -1, -1)) && room.contains(pr)) {
+                room = pr;
+                edge = p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName();
+            }
+        }
+        if (!room.contains(r.adjusted(1, 1, -1, -1)))
+            out << QStringLiteral("%1: %2 \"%3\" at %4,%5 %6x%7 runs past %8 (%9,%10 %11x%12)")
+                       .arg(window, QString::fromLatin1(c->metaObject()->className()),
+                            label ? label->text().simplified()
+                                  : qobject_cast<QAbstractButton*>(c) ? static_cast<QAbstractButton*>(c)->text().simplified()
+                                                                       : c->objectName())
+                       .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                       .arg(edge)
+                       .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+    }
+    return out;
+}
+
 } // namespace
 
 TEST_F(ScreenFitTest, EveryMenuWindowShowsItsFiguresWholeAfterItsQuery)
 {
     frmMain& m = frmMain::instance();
-    m.resize(1600, 1000);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    Settle();
-    ui().onDialog = [](QDialog&) { return int(QDialog::Rejected); };
-    QTimer unblock;
-    unblock.setInterval(30);
-    QObject::connect(&unblock, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            if (auto* d = qobject_cast<QDialog*>(modal))
-                d->reject();
-    });
-    unblock.start();
+    ShowMainWindow(m, QSize(1600, 1000));
 
     // the menu's windows, a party for the histories that ask for one
     struct MenuWindow {
@@ -219,4 +288,46 @@ TEST_F(ScreenFitTest, EveryMenuWindowShowsItsFiguresWholeAfterItsQuery)
     }
     EXPECT_GT(cells, 500); // the demo data filled the lists
     EXPECT_TRUE(cut.isEmpty()) << cut.size() << " cells cut:\n" << cut.join('\n').toStdString();
+}
+
+// Every menu window in the main window of a 1366 x 768 laptop: each control shown whole inside the
+// window and the panel it stands in. $VELQUEN_SCREENSHOT_DIR, when set, gets a picture of each.
+TEST_F(ScreenFitTest, EveryMenuWindowKeepsItsControlsWholeOnALaptopScreen)
+{
+    frmMain& m = frmMain::instance();
+    ShowMainWindow(m, QSize(1366, 768));
+    const QString shots = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR");
+    const int ids[] = {1101, 1102, 1201, 1203, 1301, 1302, 1501, 1502, 1503, 1504, 1505, 1506, 1507,
+                       1601, 1602, 1603, 1604, 1605, 1606, 1607, 1701, 1401, 1402, 1403, 1404, 1405, 0};
+    QStringList cut;
+    int windows = 0;
+    for (int id : ids) {
+        if (id)
+            m.HandleMenuCommand(id);
+        else
+            m.ShowTaskWindow(QStringLiteral("frm화물정보입력"));
+        Settle();
+        QMdiSubWindow* sub = m.workspace()->activeSubWindow();
+        ASSERT_TRUE(sub && sub->widget()) << id;
+        QWidget* w = sub->widget();
+        ++windows;
+        cut << CutControls(w->windowTitle(), *w);
+        if (!shots.isEmpty())
+            m.grab().save(QDir(shots).filePath(QStringLiteral("%1.png").arg(id ? QString::number(id) : w->windowTitle())));
+        ui().messages.clear();
+        sub->close();
+        Settle();
+    }
+    EXPECT_EQ(windows, int(std::size(ids)));
+    QStringList unexpected;
+    for (const QString& line : cut)
+        if (!KnownCut(line))
+            unexpected << line;
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.size() << " controls cut:\n" << unexpected.join('\n').toStdString();
+    for (const auto& [window, text] : kKnownCut) {
+        const QString entry = QString::fromUtf8(window) + ": \"" + QString::fromUtf8(text) + "\"";
+        EXPECT_TRUE(std::any_of(cut.begin(), cut.end(), [&](const QString& line) {
+            return line.startsWith(QString::fromUtf8(window) + ": ") && line.contains(" \"" + QString::fromUtf8(text) + "\" ");
+        })) << entry.toStdString() << " is whole now: take it off the known list";
+    }
 }
