@@ -876,6 +876,38 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnwritableFolderTest,
                                            FolderCase{"nowhere_to_write", false}),
                          [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
+// A kept file that cannot be changed once its reply is recorded (its folder became read-only): the
+// user is told once; recording the line again on later listings changes nothing and says nothing.
+TEST_F(KeptReplyTest, KeptFileThatCannotBeChangedIsToldOnce)
+{
+    Config::SetOverride("relay/record_retry", "3600");
+    AnsweredWhileOut("0000");
+    ASSERT_TRUE(ReadAll(programFile()).startsWith("2\t1\t"));
+    {
+        ReadOnlyFolder locked(home());
+        ASSERT_TRUE(locked.Holds()) << "the program folder stayed writable";
+        ui().messages.clear();
+        proxy.Refuse(false);
+        Click(win->버튼배열[0]);
+        EXPECT_EQ(LastState(), "done");
+        EXPECT_EQ(ui().Texts(),
+                  (QStringList{"보관한 은행 중계센터 응답 파일을 고치지 못했습니다.\n" + programFile()
+                                   + "\n폴더에 쓰기 권한이 있는지 확인하세요. 이미 기록한 응답은 다시 기록해도 바뀌는 것이 없습니다.",
+                               kRecordedLater}));
+        ui().messages.clear();
+        Click(win->버튼배열[0]);
+        Click(win->버튼배열[0]);
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+        EXPECT_TRUE(QFile::exists(programFile()));
+    }
+    // Writable again: the line goes without a word.
+    Click(win->버튼배열[0]);
+    EXPECT_FALSE(QFile::exists(programFile()));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+}
+
 // A reply that left the request open, kept and recorded, is told once: a second copy of its line
 // (from a program sharing the folder that had it still) is recorded without a word. A line another
 // program added while this one wrote its own is kept beside it.
