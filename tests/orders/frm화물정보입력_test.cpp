@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -860,6 +861,12 @@ TEST_F(OrderBoardTest, BoardListStatusesCountsAndCaptions)
     EXPECT_EQ(win->화물취소상태->text(), "화물취소 (1)건");
     EXPECT_EQ(win->오더보류상태->text(), "오더보류 (1)건");
     EXPECT_EQ(win->전체오더상태->text(), "전체오더 (8)건");
+
+    // a picture of the window with an order loaded, to $VELQUEN_SCREENSHOT_DIR when that is set
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        ClickRow(RowOf("K1-open"), 3);
+        EXPECT_TRUE(win->grab().save(QDir(dir).filePath("order-board-entry.png")));
+    }
 
     // the restricted company: its own orders only
     Config::SetOverride("board/own_orders_company", "test");
