@@ -122,7 +122,7 @@ TEST_F(CallerIdTest, HandOverGoesToTheChosenKindOnly)
         EXPECT_EQ(vehicle.추가여부, c.vehicleGets);
         const Vars& got = c.clientGets ? client : vehicle;
         if (c.clientGets || c.vehicleGets) {
-            EXPECT_EQ(got.전화번호, "(021234567");
+            EXPECT_EQ(got.전화번호, "021234567"); // digits only
             EXPECT_EQ(got.업체명, "대한물산");
             EXPECT_EQ(got.담당자, "이대리");
         }
