@@ -16,10 +16,12 @@ namespace modPrint {
 namespace {
 
 struct Block : FormText::Origin {
+    // A gap is kept from the rules above and below the box.
     void box(const QString& s, double x, double y, double w, double h, short align)
     {
-        DrawTextInBoxOn(t, s, static_cast<float>(x0 + x), static_cast<float>(y0 + y), static_cast<float>(w),
-                        static_cast<float>(h), align);
+        using FormText::kBoxGap;
+        DrawTextInBoxOn(t, s, static_cast<float>(x0 + x), static_cast<float>(y0 + y + kBoxGap), static_cast<float>(w),
+                        static_cast<float>(h - 2 * kBoxGap), align);
     }
 };
 
@@ -189,7 +191,7 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
             b.box(gRs2->Text(QStringLiteral("업태")), 24, 46, 49.5 - gap - 24, 8, 0);
             target.PrintInCellOrBox(gRs2->Text(QStringLiteral("대표자명")), x0 + 54.5, x0 + 82 - gap, y0 + 32.55,
                                     QRectF(x0 + 54.5, y0 + 30, 82 - gap - 54.5, 8), 0, Prn::Field::Name, gap);
-            b.box(gRs2->Text(QStringLiteral("종목")), 54.5, 46, 88 - gap - 54.5, 8, 0);
+            b.box(gRs2->Text(QStringLiteral("종목")), 54.5, 46, 88 - FormText::kBoxGap - 54.5, 8, 0); // the thick edge
         }
         if (gRs2)
             gRs2->Close();

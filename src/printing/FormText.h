@@ -50,6 +50,9 @@ inline Prn::Fit FitOf(const QString& s) { return Prn::FitOf(KindOf(s)); }
 
 // The gap kept between a text and the ruling of its cell, in millimetres.
 constexpr double kCellGap = 0.3;
+// The gap kept between the lines of a text wrapped in a box and the rules above and below it (a
+// thick rule's half and the room a comma or a descent takes), in millimetres.
+constexpr double kBoxGap = 0.45;
 
 // Draws on a surface relative to an origin (a copy or a block of a form), in the surface's scale.
 struct Origin {

@@ -227,8 +227,10 @@ bool PrintGrid::PrintSheet(PrintSurface& surface) const
         QPainter* p = surface.Painter();
         if (!p)
             break;
-        layout.Paint(*p, page, surface.Dpi() / 1440.0,
-                     [&](const QPointF& a, const QPointF& b) { surface.TraceRule(a, b); });
+        const double k = surface.Dpi() / 1440.0;
+        layout.Paint(*p, page, k, [&](const QPointF& a, const QPointF& b) {
+            surface.TraceRule(a, b, std::max(1.0, 10 * k)); // the grid pen's width
+        });
         any = true;
     }
     return surface.EndDoc();

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPen>
-#include <QTextLayout>
 
 namespace PrintFonts {
 
@@ -97,48 +96,140 @@ void DrawRun(QPainter& painter, const QPointF& baseline, const QString& text, co
     }
 }
 
+namespace {
+// Where a text may break: after its blanks, and after a comma (which stays at the end of its line).
+// A line break in the text always breaks.
+std::vector<QString> Pieces(const QString& text)
+{
+    std::vector<QString> pieces;
+    QString piece;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == '\r')
+            continue;
+        if (ch == '\n') {
+            pieces.push_back(piece);
+            pieces.push_back(QStringLiteral("\n"));
+            piece.clear();
+            continue;
+        }
+        piece += ch;
+        const bool next = i + 1 < text.size();
+        const QChar after = next ? text[i + 1] : QChar();
+        if ((ch.isSpace() && !(next && after.isSpace() && after != '\n')) || (ch == ',' && next && !after.isSpace())) {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+QString TrimmedEnd(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+} // namespace
+
+double LineGap(const QFont& font, QPaintDevice* device)
+{
+    const QFontMetricsF fm(font, device);
+    // A tenth of the size keeps a comma of one line off the letters of the next; an underline drawn
+    // below the font's descent takes its own room as well.
+    const double em = device ? font.pointSizeF() * device->logicalDpiY() / 72.0 : fm.height();
+    double gap = 0.1 * em;
+    if (font.underline())
+        gap += std::max(0.0, fm.underlinePos() + std::max(fm.lineWidth(), 1.0) - fm.descent());
+    return gap;
+}
+
 std::vector<WrappedLine> Wrap(const QString& text, const QFont& font, QPaintDevice* device, double width, int hAlign,
                               double& height)
 {
+    QFont plain = font;
+    plain.setUnderline(false);
+    plain.setStrikeOut(false);
+    const QFontMetricsF fm(plain, device);
+    const double lineHeight = fm.height(), gap = LineGap(font, device);
+    auto measure = [&](const QString& s) { return Advance(plain, device, TrimmedEnd(s)); };
+    width = std::max(width, 1.0);
+    // Lines filled word by word; a word alone wider than the width breaks between its characters.
+    QStringList texts;
+    QString line;
+    for (const QString& piece : Pieces(text)) {
+        if (piece == QStringLiteral("\n")) {
+            texts << line;
+            line.clear();
+            continue;
+        }
+        if (line.isEmpty() || measure(line + piece) <= width) {
+            line += piece;
+        } else {
+            texts << line;
+            line = piece;
+        }
+        while (measure(line) > width && TrimmedEnd(line).size() > 1) {
+            qsizetype n = 1;
+            while (n < line.size() && measure(line.left(n + 1)) <= width)
+                ++n;
+            if (TrimmedEnd(line.left(n)).isEmpty())
+                break;
+            texts << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.isEmpty() || texts.isEmpty())
+        texts << line;
     std::vector<WrappedLine> lines;
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
     double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
-        line.setPosition(QPointF(0, y));
-        const double w = line.naturalTextWidth();
+    for (const QString& t : texts) {
+        if (!lines.empty())
+            y += gap;
+        const double w = measure(t);
         double left = 0;
         if (hAlign & Qt::AlignRight)
             left = width - w;
         else if (hAlign & Qt::AlignHCenter)
             left = (width - w) / 2;
-        lines.push_back({text.mid(line.textStart(), line.textLength()), left, y, y + line.ascent(), w,
-                         y + line.height()});
-        y += line.height();
+        lines.push_back({t, left, y, y + fm.ascent(), w, y + lineHeight});
+        y += lineHeight;
     }
-    layout.endLayout();
     height = y;
     return lines;
 }
 
-void DrawWrapped(QPainter& painter, const QRectF& rect, int hAlign, const QString& text, const QFont& font)
+std::vector<WrappedLine> DrawnLines(const QString& text, const QFont& font, QPaintDevice* device, const QRectF& rect,
+                                   int hAlign)
 {
     double height = 0;
-    const auto lines = Wrap(text, font, painter.device(), rect.width(), hAlign, height);
+    std::vector<WrappedLine> lines = Wrap(text, font, device, rect.width(), hAlign, height);
+    std::vector<WrappedLine> drawn;
+    for (WrappedLine l : lines) {
+        if (!drawn.empty() && l.bottom > rect.height() + 0.5)
+            break;
+        l.left += rect.left();
+        l.top += rect.top();
+        l.baseline += rect.top();
+        l.bottom += rect.top();
+        drawn.push_back(l);
+    }
+    return drawn;
+}
+
+void DrawWrapped(QPainter& painter, const QRectF& rect, int hAlign, const QString& text, const QFont& font)
+{
+    const auto lines = DrawnLines(text, font, painter.device(), rect, hAlign);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     for (const WrappedLine& l : lines) {
-        if (&l != &lines.front() && l.bottom > rect.height() + 0.5)
-            break;
         // The blanks a line breaks after are no text: no underline or strikethrough runs under them.
         QString run = l.text;
         while (!run.isEmpty() && run.back().isSpace())
             run.chop(1);
-        DrawRun(painter, QPointF(rect.left() + l.left, rect.top() + l.baseline), run, font);
+        DrawRun(painter, QPointF(l.left, l.baseline), run, font);
     }
     painter.restore();
 }

@@ -33,15 +33,23 @@ inline QString WonSign() { return QString(QChar(0x20A9)); }
 void DrawRun(QPainter& painter, const QPointF& baseline, const QString& text, const QFont& font);
 double Advance(const QFont& font, QPaintDevice* device, const QString& text);
 
-// A text wrapped at word breaks into a width: each line with its left edge (from the alignment:
-// Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight), its top and its baseline.
-// A word wider than the width breaks between characters.
+// A text wrapped into a width: each line with its left edge (from the alignment: Qt::AlignLeft,
+// Qt::AlignHCenter or Qt::AlignRight), its top, its baseline and its width (trailing blanks left out).
+// Lines break between words, at a blank or after a comma (the comma ends the line), and at a line
+// break of the text; inside a word only when the word alone is wider than the width. Lines stand
+// LineGap apart.
 struct WrappedLine {
     QString text;
     double left, top, baseline, width, bottom;
 };
+// The room kept between two wrapped lines: a tenth of the size, and what an underline takes below
+// the font's descent.
+double LineGap(const QFont& font, QPaintDevice* device);
 std::vector<WrappedLine> Wrap(const QString& text, const QFont& font, QPaintDevice* device, double width,
                               int hAlign, double& height);
+// The lines DrawWrapped draws in the rectangle, placed on the page.
+std::vector<WrappedLine> DrawnLines(const QString& text, const QFont& font, QPaintDevice* device, const QRectF& rect,
+                                   int hAlign);
 // Draws the wrapped text from the rectangle's top, cut at the rectangle: the lines that end below it are
 // left out, but for the first.
 void DrawWrapped(QPainter& painter, const QRectF& rect, int hAlign, const QString& text, const QFont& font);

@@ -268,9 +268,11 @@ DrawOp PrintSurface::traced(DrawOp::Kind kind) const
     return op;
 }
 
-void PrintSurface::TraceRule(const QPointF& a, const QPointF& b)
+void PrintSurface::TraceRule(const QPointF& a, const QPointF& b, double width)
 {
     DrawOp op = traced(DrawOp::Line);
+    if (width > 0)
+        op.penWidth = static_cast<int>(std::ceil(width));
     op.p1 = a;
     op.p2 = b;
     trace(op);
@@ -421,6 +423,11 @@ void PrintSurface::PrintInBox(const QString& text, const QRectF& box, short alig
         PrintInCell(text, box.left(), box.right(), box.top() + (box.height() - h) / 2, align, kind);
         return;
     }
+    PrintWrappedInBox(text, box, align, gap);
+}
+
+void PrintSurface::PrintWrappedInBox(const QString& text, const QRectF& box, short align, double gap)
+{
     const double kx = PixelsPerUnitX(scaleMode_), ky = PixelsPerUnitY(scaleMode_);
     const QRect px(static_cast<int>(std::lround(box.left() * kx)), static_cast<int>(std::lround((box.top() + gap) * ky)),
                    static_cast<int>(std::lround(box.width() * kx)),
@@ -517,6 +524,9 @@ QRect PrintSurface::DrawText(const QString& text, const QRect& box, unsigned fla
         op.p1 = op.rect.topLeft();
         op.flags = flags;
         op.text = text;
+        if (trace_)
+            for (const auto& l : PrintFonts::DrawnLines(text, f, device().paintDevice(), QRectF(box), qt))
+                op.lines.push_back(QRectF(l.left, l.top, l.width, l.bottom - l.top));
         trace(op);
     }
     return box;

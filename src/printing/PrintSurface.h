@@ -130,6 +130,7 @@ struct DrawOp {
     QPointF origin;    // the printable area's corner on the page: positions are from there
     double radius = 0; // circle
     QRectF rect;       // box text: its box; text: the advance and height of the printed text
+    std::vector<QRectF> lines; // box text: each line drawn (its advance and height)
     unsigned flags = 0;
     QString text;
     QString fontName; // the old name
@@ -209,6 +210,9 @@ public:
     // are left out. Amounts and dates print as PrintInCell, centred in the box's height; so does a name
     // that fits on one line at the floor (else it wraps). The font size stays as it was.
     void PrintInBox(const QString& text, const QRectF& box, short align, Prn::Field kind, double gap = 0);
+    // A text wrapped inside a box whatever its kind (the wrapped way of PrintInBox): the lines shrink
+    // until they fit, down to the floor, vertically centred with the gap kept from the box's top and bottom.
+    void PrintWrappedInBox(const QString& text, const QRectF& box, short align, double gap = 0);
     // A text on one line in its cell at its place (PrintInCell) while it fits there at the floor; one
     // that does not fits into the cell's box as PrintInBox does (a long name wraps rather than be cut).
     void PrintInCellOrBox(const QString& text, double left, double right, double y, const QRectF& box, short align,
@@ -256,8 +260,9 @@ public:
     void ReleaseDevice();
     // Every drawing operation from now on is also appended to the trace (nullptr: none).
     void SetTrace(std::vector<DrawOp>* trace) { trace_ = trace; }
-    // A line that an engine drew itself through Painter() (device pixels), for the trace.
-    void TraceRule(const QPointF& a, const QPointF& b);
+    // A line that an engine drew itself through Painter() (device pixels; its pen's width, 0: DrawWidth),
+    // for the trace.
+    void TraceRule(const QPointF& a, const QPointF& b, double width = 0);
 
 protected:
     // Drawing primitives in device pixels; RecordingSurface makes them draw nothing.

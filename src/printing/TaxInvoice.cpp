@@ -185,8 +185,8 @@ constexpr double kSupplierNameEnd = 45, kBuyerNameEnd = 124, kSupplierAddressEnd
 constexpr double kSupplierSealStart = 70.8, kBuyerSealStart = 147.8;
 // The rules left of the registration numbers and of the representatives.
 constexpr double kSupplierNumberRule = 20, kBuyerNumberRule = 96, kSupplierNameRule = 54, kBuyerNameRule = 133;
-// The row of the trade names and the representatives.
-constexpr double kNameRowTop = 23, kNameRowHeight = 8;
+// The rows of the trade names and the representatives, of the addresses, and of the types and items.
+constexpr double kNameRowTop = 23, kNameRowHeight = 8, kAddressRowTop = 31, kTypeRowTop = 39, kRowHeight = 8;
 } // namespace
 
 double TaxInvoiceShifted(const PrintSurface& t, double start, double shift, double cellLeft, double cellRight,
@@ -216,23 +216,22 @@ void TaxInvoiceNumbers(Copy& c, const QString& supplier, const QString& buyer, d
 void TaxInvoiceParties(Copy& c, const std::array<QString, 6>& supplier, const std::array<QString, 6>& buyer,
                        double supplierNameShift, double buyerNameShift)
 {
-    // Trade names: one line up to 7 characters, else 7 over the next 16.
+    // Trade names: one line up to 7 characters, else wrapped between words in the name's row; addresses
+    // one line up to 19 characters after trimming, else wrapped in the address's row.
+    using FormText::kBoxGap;
     auto name = [&](double x, double end, const QString& n) {
-        if (n.size() <= 7) {
+        if (n.size() <= 7)
             c.cell(x, end - kCellGap, 25.5, n, 0, Prn::Field::Name);
-        } else {
-            c.cell(x, end - kCellGap, 23.5, n.left(7).trimmed(), 0, Prn::Field::Name);
-            c.cell(x, end - kCellGap, 27.5, Mid(n, 8, 16).trimmed(), 0, Prn::Field::Name);
-        }
+        else
+            c.t.PrintWrappedInBox(n.trimmed(), QRectF(c.x0 + x, c.y0 + kNameRowTop, end - kBoxGap - x, kNameRowHeight),
+                                  0, kBoxGap);
     };
-    // Addresses: one line up to 19 characters after trimming, else 18 over the next 40.
     auto address = [&](double x, double end, const QString& a) {
-        if (a.trimmed().size() <= 19) {
+        if (a.trimmed().size() <= 19)
             c.cell(x, end - kCellGap, 33.5, a.trimmed(), 0, Prn::Field::Address);
-        } else {
-            c.cell(x, end - kCellGap, 31.5, a.left(18).trimmed(), 0, Prn::Field::Address);
-            c.cell(x, end - kCellGap, 35.5, Mid(a, 19, 40).trimmed(), 0, Prn::Field::Address);
-        }
+        else
+            c.t.PrintWrappedInBox(a.trimmed(), QRectF(c.x0 + x, c.y0 + kAddressRowTop, end - kBoxGap - x, kRowHeight),
+                                  0, kBoxGap);
     };
     c.t.SetFontSize(10);
     c.t.SetFontBold(false);
@@ -254,18 +253,19 @@ void TaxInvoiceParties(Copy& c, const std::array<QString, 6>& supplier, const st
 void TaxInvoiceBoxes(Copy& c, const std::array<QString, 6>& supplier, const std::array<QString, 6>& buyer,
                      const QString& remarks)
 {
-    // The boxes start where the form places them and end a gap before their cell's ruling.
-    auto box = [&](const QString& text, double x, double y, double end) {
-        DrawTextInBoxOn(c.t, text, static_cast<float>(c.x0 + x), static_cast<float>(c.y0 + y),
-                        static_cast<float>(end - kCellGap - x), 8, 0);
+    // The boxes start where the form places them and keep a gap from the rules right, above and below.
+    using FormText::kBoxGap;
+    auto box = [&](const QString& text, double x, double y, double end, double height) {
+        DrawTextInBoxOn(c.t, text, static_cast<float>(c.x0 + x), static_cast<float>(c.y0 + y + kBoxGap),
+                        static_cast<float>(end - kBoxGap - x), static_cast<float>(height - 2 * kBoxGap), 0);
     };
     c.t.SetFontSize(8);
-    box(supplier[4], 22, 39, 41);
-    box(supplier[5], 47, 39, 76);
-    box(buyer[4], 98, 39, 118);
-    box(buyer[5], 124, 39, 153);
+    box(supplier[4], 22, kTypeRowTop, 41, kRowHeight);
+    box(supplier[5], 47, kTypeRowTop, 76, kRowHeight);
+    box(buyer[4], 98, kTypeRowTop, 118, kRowHeight);
+    box(buyer[5], 124, kTypeRowTop, 153, kRowHeight);
     c.t.SetFontSize(10);
-    box(remarks, 11, 111, 153);
+    box(remarks, 11, 111, 153, 7.5);
 }
 
 void TaxInvoiceClaimWord(Copy& c, const QString& word)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLineF>
 #include <QPainter>
 
@@ -269,11 +270,158 @@ QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, cons
     return faults;
 }
 
+namespace {
+// The pages of a PDF rendered in grey at dpi, in page order.
+std::vector<QImage> RenderPages(const QString& pdf, int dpi, const QString& tag)
+{
+    const QString prefix = pdf + "-" + tag;
+    QProcess::execute("pdftoppm", {"-gray", "-r", QString::number(dpi), pdf, prefix});
+    const QFileInfo info(prefix);
+    const QStringList files =
+        QDir(info.absolutePath()).entryList({info.fileName() + "-*.pgm"}, QDir::Files, QDir::Name);
+    std::vector<QImage> pages;
+    QImageReader::setAllocationLimit(1024); // an A4 page at 600 dpi is over 128 MB as Qt counts
+    for (const QString& name : files) {
+        const QString file = info.absolutePath() + "/" + name;
+        pages.push_back(QImage(file).convertToFormat(QImage::Format_Grayscale8));
+        QFile::remove(file);
+    }
+    return pages;
+}
+
+// One printed line of text on a page (rendered pixels).
+struct InkLine {
+    int page;
+    QString text;
+    QRectF box;
+    bool underlined;
+};
+} // namespace
+
+QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi, int inkDpi)
+{
+    const double k = inkDpi / dpi;        // trace pixels to rendered pixels
+    const double px = inkDpi / 25.4;      // rendered pixels per millimetre
+    const double edge = 1.5 * inkDpi / 600; // a stroke's smoothed edge
+    std::vector<QImage> pages = RenderPages(pdf, inkDpi, "inkcheck");
+    if (pages.empty())
+        return {QStringLiteral("no page rendered")};
+    std::vector<InkLine> lines;
+    for (const DrawOp& op : trace) {
+        if (op.kind == DrawOp::Text && !op.text.trimmed().isEmpty())
+            lines.push_back({op.page, op.text, QRectF((op.origin + op.rect.topLeft()) * k, op.rect.size() * k), op.underline});
+        if (op.kind == DrawOp::BoxText)
+            for (const QRectF& l : op.lines)
+                lines.push_back({op.page, op.text, QRectF((op.origin + l.topLeft()) * k, l.size() * k), op.underline});
+    }
+    auto mm = [&](double v) { return QString::number(v / px, 'f', 2); };
+    auto named = [&](int page, const QPointF& at) {
+        for (const InkLine& l : lines)
+            if (l.page == page && l.box.adjusted(-px, -px, px, px).contains(at))
+                return QString("'%1'").arg(l.text);
+        return QStringLiteral("ink");
+    };
+    QStringList faults;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int number = int(i) + 1;
+        QImage& page = pages[i];
+        if (page.isNull()) {
+            faults << QString("page %1: not rendered").arg(number);
+            continue;
+        }
+        auto dark = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < page.width() && y < page.height() && page.constScanLine(y)[x] < 128;
+        };
+        // The rules and circles are taken out: what is left is the ink of the texts.
+        {
+            QPainter p(&page);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            for (const DrawOp& op : trace) {
+                if (op.page != number || (op.kind != DrawOp::Line && op.kind != DrawOp::Circle))
+                    continue;
+                QPen pen(Qt::white, op.penWidth * k + 2 * edge);
+                pen.setCapStyle(Qt::SquareCap);
+                p.setPen(pen);
+                p.setBrush(Qt::NoBrush);
+                if (op.kind == DrawOp::Line)
+                    p.drawLine((op.origin + op.p1) * k, (op.origin + op.p2) * k);
+                else
+                    p.drawEllipse((op.origin + op.p1) * k, op.radius * k, op.radius * k);
+            }
+        }
+        // No text's ink within kRuleClearMm of a rule's stroke.
+        for (const DrawOp& op : trace) {
+            if (op.page != number || op.kind != DrawOp::Line)
+                continue;
+            const QPointF a = (op.origin + op.p1) * k, b = (op.origin + op.p2) * k;
+            const QLineF rule(a, b);
+            if (rule.length() < 1)
+                continue;
+            const QPointF along = (b - a) / rule.length(), across(-along.y(), along.x());
+            const double inner = op.penWidth * k / 2 + edge, outer = op.penWidth * k / 2 + kRuleClearMm * px;
+            bool found = false;
+            for (double t = 0; t <= rule.length() && !found; t += 1)
+                for (double d = inner + 0.5; d <= outer && !found; d += 1)
+                    for (int side : {-1, 1}) {
+                        const QPointF at = a + along * t + across * (side * d);
+                        if (dark(int(at.x()), int(at.y()))) {
+                            faults << QString("page %1: %2 at (%3, %4) mm touches the rule (%5, %6)-(%7, %8) mm")
+                                          .arg(number)
+                                          .arg(named(number, at))
+                                          .arg(mm(at.x()), mm(at.y()), mm(a.x()), mm(a.y()), mm(b.x()), mm(b.y()));
+                            found = true;
+                            break;
+                        }
+                    }
+        }
+        // Lines of text one above the other keep a blank pixel row between them where they overlap.
+        std::vector<const InkLine*> onPage;
+        for (const InkLine& l : lines)
+            if (l.page == number)
+                onPage.push_back(&l);
+        for (const InkLine* a : onPage)
+            for (const InkLine* b : onPage) {
+                const QRectF& ra = a->box;
+                const QRectF& rb = b->box;
+                const double h = std::min(ra.height(), rb.height());
+                if (rb.center().y() - ra.center().y() < 0.3 * h || rb.top() > ra.bottom() + 0.25 * h)
+                    continue;
+                const int x1 = int(std::ceil(std::max(ra.left(), rb.left()))), x2 = int(std::min(ra.right(), rb.right()));
+                if (x2 - x1 < 1)
+                    continue;
+                // Between the lines' middles, below the upper line's ink (and its underline), a row without
+                // ink where they overlap.
+                auto inked = [&](int y) {
+                    for (int x = x1; x <= x2; ++x)
+                        if (dark(x, y))
+                            return true;
+                    return false;
+                };
+                const int middleA = int(ra.center().y()), middleB = int(rb.center().y());
+                int down = middleA;
+                while (down <= middleB && inked(down))
+                    ++down;
+                if (a->underlined) { // the stroke under the upper line is its ink too
+                    while (down <= middleB && !inked(down))
+                        ++down;
+                    while (down <= middleB && inked(down))
+                        ++down;
+                }
+                if (down > middleB)
+                    faults << QString("page %1: '%2' at (%3, %4) mm and '%5' below it at (%6, %7) mm touch: no blank "
+                                      "row between them")
+                                  .arg(number)
+                                  .arg(a->text, mm(ra.left()), mm(ra.top()), b->text, mm(rb.left()), mm(rb.top()));
+            }
+    }
+    return faults;
+}
+
 QStringList PrintFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi,
                         const std::vector<QRectF>& areasMm)
 {
     const std::vector<PdfWord> words = PdfWords(pdf);
-    return LayoutFaults(words, trace, dpi, areasMm) + StrayInk(pdf, words, trace, dpi);
+    return LayoutFaults(words, trace, dpi, areasMm) + StrayInk(pdf, words, trace, dpi) + InkFaults(pdf, trace, dpi);
 }
 
 std::vector<MmOp> InMm(const RecordingSurface& s)

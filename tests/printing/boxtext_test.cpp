@@ -1,7 +1,10 @@
 // Boxed text and circled numbers, on a recording surface in the printer's place.
 #include "PrintTestKit.h"
 
+#include "printing/PrintFonts.h"
 #include "shell/Vb.h"
+
+#include <QImage>
 
 class BoxTextTest : public PrintTest {
 protected:
@@ -139,8 +142,10 @@ TEST_F(BoxTextTest, DrawTextInBoxOnShrinksAWrappingTextInALowBox)
     };
     const QString two = "운송업 및 화물 운송주선";
     const QString many = "운송업 및 화물자동차 운송주선업 관련 부대사업 일체";
-    ASSERT_NEAR(height(two, 10), 2 * lineMm, 0.01);
-    ASSERT_GT(height(many, 10), 3 * lineMm);
+    // Two lines keep a gap between them; a box of n lines holds n lines and their gaps.
+    const double gapMm = height(two, 10) - 2 * lineMm;
+    ASSERT_GT(gapMm, 0.2);
+    ASSERT_GT(height(many, 10), 3 * lineMm + 2 * gapMm);
     const struct {
         QString text;
         double lines, start, smallest, largest;
@@ -151,7 +156,7 @@ TEST_F(BoxTextTest, DrawTextInBoxOnShrinksAWrappingTextInALowBox)
     for (const auto& c : cases) {
         pic.ops.clear();
         pic.SetFontSize(c.start);
-        const double box = c.lines * lineMm;
+        const double box = c.lines * lineMm + (c.lines - 1) * gapMm;
         modPrint::DrawTextInBoxOn(pic, c.text, 10, 10, 30, float(box), 0);
         ASSERT_EQ(pic.ops.size(), 1u);
         const double drawn = pic.ops[0].fontSize;
@@ -160,6 +165,56 @@ TEST_F(BoxTextTest, DrawTextInBoxOnShrinksAWrappingTextInALowBox)
         EXPECT_LE(height(c.text, drawn), box + 0.01) << c.lines; // every line inside the box
         EXPECT_DOUBLE_EQ(pic.FontSize(), std::round(c.start)) << c.lines; // whole number afterwards
     }
+}
+
+// Wrapped lines break between words, at a blank or after a comma (which ends its line), inside a word
+// only when the word alone is wider than the box, and always at a line break; they stand apart, and an
+// underlined text's lines further apart still. Widths in characters of the fixed-pitch face at 10 points
+// (a Korean syllable two, a blank, a digit or a comma one).
+TEST_F(BoxTextTest, LinesBreakBetweenWordsAndKeepAGap)
+{
+    QImage device(10, 10, QImage::Format_Grayscale8);
+    device.setDotsPerMeterX(int(600 / 0.0254));
+    device.setDotsPerMeterY(int(600 / 0.0254));
+    const QFont font = PrintFonts::Font("바탕체", 10);
+    const double cell = PrintFonts::Advance(font, &device, "0");
+    const struct {
+        const char* text;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"데모운수 주식회사", 14, {"데모운수", "주식회사"}},
+        {"서울특별시 강서구 공항대로 247, 4층 데모빌딩", 30, {"서울특별시 강서구 공항대로", "247, 4층 데모빌딩"}},
+        {"서울특별시 강서구 공항대로 247, 4층 데모빌딩", 32, {"서울특별시 강서구 공항대로 247,", "4층 데모빌딩"}},
+        {"제조업, 도매 및 소매업, 운수 및 창고업", 18, {"제조업, 도매 및", "소매업, 운수 및", "창고업"}},
+        {"가공식품, 냉장냉동식품, 농수산물 유통", 16, {"가공식품,", "냉장냉동식품,", "농수산물 유통"}},
+        {"제조업,도매업,운수업", 10, {"제조업,", "도매업,", "운수업"}},
+        {"농업회사법인주식회사", 8, {"농업회사", "법인주식", "회사"}},
+        {"우리 농업회사법인주식회사", 8, {"우리", "농업회사", "법인주식", "회사"}},
+        {"상차지\n하차지", 40, {"상차지", "하차지"}},
+        {"화물운송", 40, {"화물운송"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        double height = 0;
+        const auto lines = PrintFonts::Wrap(text, font, &device, c.width * cell + 0.5, Qt::AlignLeft, height);
+        QStringList got;
+        for (const auto& l : lines) {
+            got << l.text.trimmed();
+            EXPECT_LE(l.width, c.width * cell + 0.5) << c.text;
+        }
+        EXPECT_EQ(got, c.lines) << c.text;
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_GT(lines[i].top - lines[i - 1].bottom, 0.05 * 10 * 600 / 72) << c.text;
+        EXPECT_DOUBLE_EQ(height, lines.back().bottom) << c.text;
+    }
+    QFont underlined = font;
+    underlined.setUnderline(true);
+    double plainHeight = 0, underlinedHeight = 0;
+    PrintFonts::Wrap("데모운수 주식회사", font, &device, 14 * cell + 0.5, Qt::AlignLeft, plainHeight);
+    const auto lines = PrintFonts::Wrap("데모운수 주식회사", underlined, &device, 14 * cell + 0.5, Qt::AlignLeft, underlinedHeight);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_GT(underlinedHeight, plainHeight);
 }
 
 TEST_F(BoxTextTest, CircledNumberLeavesThePositionRightOfTheCircle)

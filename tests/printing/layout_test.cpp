@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 namespace {
 QString Compact(QString s) { return s.remove(QRegularExpression("\\s")); }
@@ -35,8 +37,8 @@ protected:
     // The faults of what was printed; the texts of the PDF for checks of their own.
     QStringList Faults(const std::vector<QRectF>& areas = {}) { return PrintFaults(pdfPath(), trace, 600, areas); }
     QString Text() { return PdfPages(pdfPath()).join("\f"); }
-    // The words of the printed PDF inside an area (mm on the page), line by line from the top, joined.
-    QString WordsIn(const QRectF& area) const
+    // The lines of the printed PDF inside an area (mm on the page) from the top, each line's words joined.
+    QStringList LinesIn(const QRectF& area) const
     {
         std::vector<PdfWord> in;
         for (const PdfWord& w : PdfWords(pdfPath()))
@@ -45,11 +47,18 @@ protected:
         std::sort(in.begin(), in.end(), [](const PdfWord& a, const PdfWord& b) {
             return std::abs(a.y - b.y) > 1 ? a.y < b.y : a.x < b.x;
         });
-        QString joined;
-        for (const PdfWord& w : in)
-            joined += w.text;
-        return joined;
+        QStringList lines;
+        double y = -10;
+        for (const PdfWord& w : in) {
+            if (std::abs(w.y - y) > 1)
+                lines << QString();
+            y = w.y;
+            lines.last() += w.text;
+        }
+        return lines;
     }
+    // The words inside an area, line by line from the top, joined.
+    QString WordsIn(const QRectF& area) const { return LinesIn(area).join(""); }
     // The smallest size at which one of the texts was printed; 0 when none was.
     double SmallestSize(const QStringList& texts) const
     {
@@ -233,6 +242,55 @@ TEST_F(FormLayoutTest, TaxInvoiceWindowPrintWithOffsetsKeepsTextsInTheirCells)
         EXPECT_EQ(WordsIn(OnPage(163, top + 23, 14.8, 8)), "윤혜진외두명공동대표이사") << top;
     }
     EXPECT_GE(SmallestSize(whole + QStringList{"박준호외두명공동대표이사", "윤혜진외두명공동대표이사"}), Prn::kMinPoints);
+}
+
+// The window's print with common registration texts: business types and items of three lines, a name
+// of two words, an address with a comma, under a table of offsets (none, every field and both copies one
+// way, then the other). Every line keeps clear of the next and of its cell's rules on paper, names and
+// addresses break between words with the comma at the end of its line, and every word is printed.
+TEST_F(FormLayoutTest, ThreeLineTypesAndItemsKeepClearOfEachOtherAndOfTheRules)
+{
+    const QString type = "제조업, 도매 및 소매업, 운수 및 창고업", item = "가공식품, 냉장냉동식품, 농수산물 유통";
+    Query(companyDb,
+          "insert into 세금계산서 (ID, eday, spart, leftNumber, leftCompname, leftUsername, leftAddr, leftUptae, "
+          "leftJongmok, rightNumber, rightCompname, rightUsername, rightAddr, rightUptae, rightJongmok, "
+          "day1, item1, cnt1, price1, money1, vat1, 비고) values "
+          "(1, '261216', '영수', '123-45-67890', '데모운수 주식회사', '박준호', '서울특별시 강서구 공항대로 247, 4층 데모빌딩', "
+          "?, ?, '1438158260', '우리식품 농업회사법인 주식회사', '윤혜진', '경기도 화성시 향남읍 제약공단2길 41, 2동', ?, ?, "
+          "'1216', '화성→서울 냉장 운송료', 1, 120000, 120000, 12000, '12월분 운송료')",
+          {type, item, type, item});
+    const std::array<double, 15> none{};
+    std::array<double, 15> forward{}, back{};
+    for (size_t i = 0; i < 13; ++i) {
+        forward[i] = 8;
+        back[i] = -8;
+    }
+    forward[13] = 1.5, forward[14] = -1.5, back[13] = -1.5, back[14] = 1.5;
+    for (const auto& offsets : {none, forward, back}) {
+        SCOPED_TRACE(offsets[0]);
+        QFile::remove(pdfPath());
+        trace.clear();
+        ASSERT_TRUE(TaxInvoicePrint::Print(1, offsets));
+        if (offsets == none)
+            KeepSample(pdfPath(), "tax-invoice-three-lines.pdf");
+        const QStringList faults = Faults({OnPage(30, 20 + offsets[13], 153, 118.5), OnPage(30, 160 + offsets[14], 153, 118.5)});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        for (const double top : {20 + offsets[13], 160 + offsets[14]}) {
+            // 업태 (three lines) and 종목 (two) of each side, whole.
+            for (const auto& [x, w, text, count] : {std::tuple{52.0, 19.0, type, 3}, std::tuple{77.0, 29.0, item, 2},
+                                                    std::tuple{128.0, 20.0, type, 3}, std::tuple{154.0, 29.0, item, 2}}) {
+                const QStringList lines = LinesIn(OnPage(x, top + 39, w, 8));
+                EXPECT_EQ(lines.join(""), Compact(text)) << x << "," << top;
+                EXPECT_EQ(lines.size(), count) << lines.join("|").toStdString();
+            }
+            EXPECT_EQ(LinesIn(OnPage(52, top + 23, 23, 8)), QStringList({"데모운수", "주식회사"}));
+            const QStringList address = LinesIn(OnPage(52, top + 31, 54, 8));
+            EXPECT_EQ(address.join(""), "서울특별시강서구공항대로247,4층데모빌딩");
+            for (const QString& line : address + LinesIn(OnPage(128, top + 31, 55, 8)))
+                EXPECT_FALSE(line.startsWith(",")) << line.toStdString();
+        }
+        EXPECT_GE(SmallestSize({type, item, "데모운수 주식회사", "우리식품 농업회사법인 주식회사"}), Prn::kMinPoints);
+    }
 }
 
 TEST_F(FormLayoutTest, DepositReceiptTextsStayInTheirCells)

@@ -1,6 +1,8 @@
 // The paper tax invoice: the form's geometry, the number rules, and the filling from a stored invoice.
 #include "PrintTestKit.h"
 
+#include "printing/FormText.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -191,6 +193,7 @@ protected:
         rec.SetScaleMode(Prn::kMillimetres);
         modPrint::FillTaxInvoice(id, 0);
         jobs = rec.Jobs();
+        raw = rec.ops;
         return InMm(rec);
     }
     // The characters in the digit cells of copy 1: supply cells 0..10 and tax cells 0..9.
@@ -209,6 +212,7 @@ protected:
         return {supply, tax};
     }
     int jobs = 0;
+    std::vector<DrawOp> raw;
 };
 
 TEST_F(TaxInvoiceFillTest, DigitCellsForATableOfAmounts)
@@ -315,13 +319,33 @@ TEST_F(TaxInvoiceFillTest, ItemRowsNamesAddressesAndNumbers)
         {122, 108, "        30,000"}, {148, 108, "      3,000"},
         // Issue date; registration numbers.
         {31.5, 79, "26"}, {38, 79, "12"}, {45, 79, "16"}, {52, 36.5, "105-81-54321"}, {128, 36.5, "012-34-56789"},
-        // Names: 4 characters on one line; 10 characters as 7 over the rest.
-        {52, 45.5, "우리주선"}, {128, 43.5, "(주)한빛물류"}, {128, 47.5, "센터"},
-        // Addresses: up to 19 characters on one line, longer ones as 18 over the rest.
-        {52, 53.5, "인천 중구 항동7가 1"}, {128, 51.5, "서울특별시 강남구 테헤란로 123"}, {128, 55.5, "한빛빌딩 5층"},
+        // Names of up to 7 characters and addresses of up to 19 on one line.
+        {52, 45.5, "우리주선"}, {52, 53.5, "인천 중구 항동7가 1"},
     };
     for (const auto& c : cells)
         EXPECT_EQ(CellAt(ops, c.x, c.y, QString::fromUtf8(c.text)), QString::fromUtf8(c.text)) << c.x << "," << c.y;
+    // A longer name or address wraps on two lines in its row (copy 1: rows from 43 and 51 mm), a gap
+    // from the rules above and below, from the cell's start to a gap before its end (154 and 183 mm).
+    const struct {
+        const char* text;
+        double top;
+    } wrapped[] = {{"(주)한빛물류센터", 43}, {"서울특별시 강남구 테헤란로 123 한빛빌딩 5층", 51}};
+    for (const auto& w : wrapped) {
+        int found = 0;
+        for (const DrawOp& op : raw)
+            if (op.kind == DrawOp::BoxText && op.text == QString::fromUtf8(w.text) && op.page == 1 &&
+                op.rect.top() * 25.4 / 600 < 100) {
+                ++found;
+                ASSERT_EQ(op.lines.size(), 2u) << w.text;
+                EXPECT_NEAR(op.rect.left() * 25.4 / 600, 128, 0.05) << w.text; // the box in whole printer dots
+                EXPECT_GE(op.lines.front().top() * 25.4 / 600, w.top + FormText::kBoxGap - 0.01) << w.text;
+                EXPECT_LE(op.lines.back().bottom() * 25.4 / 600, w.top + 8 - FormText::kBoxGap + 0.01) << w.text;
+                EXPECT_GT(op.lines.back().top(), op.lines.front().bottom()) << w.text; // a gap between them
+                for (const QRectF& l : op.lines)
+                    EXPECT_LE(l.right() * 25.4 / 600, (w.top == 43 ? 154 : 183) - FormText::kBoxGap + 0.01) << w.text;
+            }
+        EXPECT_EQ(found, 1) << w.text;
+    }
     for (const MmOp& o : ops)
         if (o.text == "012-34-56789") {
             EXPECT_TRUE(o.bold);
