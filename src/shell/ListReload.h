@@ -15,3 +15,9 @@ void SetListReload(QWidget& window, std::function<void()> reload);
 // statement began, whatever has it after the reopen; a caller that catches
 // DbError::Kind::OutcomeUnknown calls it.
 void TellOutcomeUnknown();
+
+// A lost connection was reopened and every connection replaced (the runner calls this when its
+// reopen step answered ready, before the failed statement runs again). What is registered runs right
+// then, inside the statement that lost its connection: it only notes and queues, it runs nothing.
+void ConnectionsReopened();
+void AtConnectionsReopened(std::function<void()> then);
