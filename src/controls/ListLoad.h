@@ -5,6 +5,7 @@
 // a write whose outcome is unknown ("저장되었을 수 있으니 …", shell/ListReload.h).
 //
 //   list_ = std::make_unique<ListLoad>(*this, *sp, spb, [this] { 조회(); });
+//   list_->SetRefresh([this] { LoadList(); });       // the list alone, for a load that failed
 //   ...
 //   ColumnResult rows;
 //   Runner run;
@@ -12,6 +13,13 @@
 //       return;                                    // emptied; the runner showed its message
 //   sp->LoadRows(rows, map);
 //   modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
+//   ...
+//   list_->AfterWrite([&] { writeRow(row); });     // after a save: the row, or the whole list again
+//
+// A list whose load failed is not loaded: what the grid shows is not the database's. The next save,
+// change or delete in the window loads the whole list again instead of changing one row of it
+// (AfterWrite), and once a lost connection has been reopened the list loads again by itself, when
+// nothing else runs and its connection is open, once however often the connection was reopened.
 #include "shell/Db.h"
 
 #include <functional>
@@ -24,9 +32,15 @@ public:
     // `totals`: the totals bar under the grid (row 1 is emptied), or none. `reload`: the window's
     // quiet reload; none for a list that shows nothing the window writes.
     ListLoad(QWidget& window, Spread& grid, Spread* totals, std::function<void()> reload = {});
+    ~ListLoad();
+    ListLoad(const ListLoad&) = delete;
+    ListLoad& operator=(const ListLoad&) = delete;
 
     // Sets (or replaces) the window's quiet reload, for a list made before the window knew it.
     void SetReload(std::function<void()> reload) const;
+    // The list alone again (the window's conditions as they stand, no field cleared, nothing asked),
+    // for a list that is not loaded; none: such a list waits for the user's next load.
+    void SetRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
 
     // Something else shown with the list (a balance, a count) that a failed load empties too.
     void AlsoEmpty(std::function<void()> empty) { alsoEmpty_ = std::move(empty); }
@@ -34,7 +48,7 @@ public:
     // Empties the grid (no rows), the totals bar and what AlsoEmpty named.
     void Empty() const;
     // Empty(), then `read` under `run` on `conn`. False: the read failed (the runner told the user
-    // what it tells), the list stays empty and the grid draws again.
+    // what it tells), the list stays empty, is not loaded, and the grid draws again.
     bool Fetch(Runner& run, DbConnectionPtr& conn, const std::function<void(DbConnection&)>& read) const;
     bool Fetch(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& read) const
     {
@@ -42,9 +56,23 @@ public:
         return Fetch(run, conn, read);
     }
 
+    // False after a load that failed, until one succeeds.
+    bool Loaded() const { return loaded_; }
+    // After a write of the window: `changeRows` (a row added, rewritten or removed) while the list is
+    // loaded; else the whole list again through the refresh (true), or nothing when there is none.
+    // False when the list was not loaded.
+    bool AfterWrite(const std::function<void()>& changeRows) const;
+
 private:
+    void queueRefresh() const;
+    void refreshWhenIdle(int loopLevel, int delay) const;
+
     QWidget& window_;
     Spread& grid_;
     Spread* totals_;
     std::function<void()> alsoEmpty_;
+    std::function<void()> refresh_;
+    mutable bool loaded_ = true;
+    mutable bool queued_ = false;
+    mutable DbConnectionPtr* conn_ = nullptr; // the connection of the load that failed
 };

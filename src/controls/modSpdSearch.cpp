@@ -4,6 +4,7 @@
 #include "controls/OwnControl.h"
 #include "controls/rTextFrame.h"
 #include "controls/VbCompat.h"
+#include "shell/ListReload.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -15,7 +16,23 @@ short gNameListOpen = 0;
 short gNameListHoverIndex = 0;
 
 namespace {
-const bool kReset = modMain::AtReset([] { gNameListOpen = gNameListHoverIndex = 0; });
+
+// The company database did not answer a list query: the user was told once, and the lists wait,
+// keeping what is typed, until a connection has been reopened (by a save or any other statement).
+bool gOutage = false;
+
+const bool kReset = modMain::AtReset([] {
+    gNameListOpen = gNameListHoverIndex = 0;
+    gOutage = false;
+});
+
+const bool kReopened = [] {
+    AtConnectionsReopened([] { gOutage = false; });
+    return true;
+}();
+
+bool companyDbOpen() { return modMain::gCompanyDb && modMain::gCompanyDb->IsOpen(); }
+
 } // namespace
 
 namespace {
@@ -62,12 +79,26 @@ void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left,
     if (first >= 0x3131 && first <= 0x3163)
         return;
 
+    if (gOutage) {
+        if (!companyDbOpen()) {
+            HideNameList(list); // told already: the text stays as typed, no query, no message
+            return;
+        }
+        gOutage = false;
+    }
     list.Clear();
     {
         Runner trap;
         modMain::gSqlText = query.sql;
-        if (!trap.Open(modMain::gRs2, modMain::gCompanyDb, modMain::gSqlText, query.params))
+        if (!trap.Open(modMain::gRs2, modMain::gCompanyDb, modMain::gSqlText, query.params)) {
+            // out of reach (a lost connection not reopened, or a closed one): no query and no
+            // message for the next keys until the database answers again
+            const QString& code = trap.LastCode();
+            gOutage = code == QLatin1String(DbError::kLostConnection) || code == QLatin1String(DbError::kConnectionClosed);
+            if (gOutage)
+                HideNameList(list);
             return;
+        }
         if (modMain::gRs2) {
             for (; !modMain::gRs2->Eof(); modMain::gRs2->MoveNext())
                 list.AddItem(modMain::gRs2->Text("vName"));

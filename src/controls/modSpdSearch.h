@@ -47,6 +47,9 @@ QString LikeContains(const QString& typed);
 // changes nothing; otherwise the query runs on gRs2 over gCompanyDb under the data-error pattern,
 // its vName values become the items in row order, no row hides the list, else the list opens
 // (7 rows of 210 twips at most; more scroll) with no item selected. left, top, width in twips.
+// A query that found the company database out of reach (the pattern told the user once) hides the
+// list; until a connection is reopened the lists then run no query and show nothing more, and the
+// box keeps what is typed.
 void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left, double top, double width,
                   const NameQuery& query);
 // Hides the list and sets gNameListOpen to 0 (items, selection and place stay).

@@ -36,7 +36,7 @@ QVariant EntryParam(double n) { return n > 0 ? QVariant(qint64(n)) : QVariant();
 // Enter in a date picker moves the focus on and is swallowed.
 class EnterMovesOn : public QObject {
 public:
-    using QObject::QObject;
+    EnterMovesOn(QObject* parent, std::function<void()> moveOn) : QObject(parent), moveOn_(std::move(moveOn)) {}
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress)
@@ -44,11 +44,22 @@ public:
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        short k = 13;
-        modMain::EnterKeyToTab(k);
+        moveOn_();
         return true;
     }
+
+private:
+    std::function<void()> moveOn_;
 };
+
+// The control of a field that takes the focus: a date box's date, or its tick box while it holds
+// no date.
+QWidget* FocusControl(QWidget* field)
+{
+    if (auto* p = dynamic_cast<rDatePicker*>(field))
+        return p->edit->isEnabled() ? static_cast<QWidget*>(p->edit) : static_cast<QWidget*>(p->check);
+    return field;
+}
 
 } // namespace
 
@@ -131,8 +142,9 @@ void DispatchEntry::Bind(const QVector<QWidget*>& tabOrder)
     }
     입금일->Change = [this] { paymentDefault(true); };
     출금일->Change = [this] { paymentDefault(false); };
+    order_ = tabOrder;
     // Enter in 인수증 moves on.
-    auto* enter = new EnterMovesOn(인수증);
+    auto* enter = new EnterMovesOn(인수증, [this] { nextField(); });
     인수증->edit->installEventFilter(enter);
     인수증->check->installEventFilter(enter);
     bindTypeAhead();
@@ -143,7 +155,7 @@ void DispatchEntry::Bind(const QVector<QWidget*>& tabOrder)
         QWidget::setTabOrder(focusTarget(tabOrder[i - 1]), focusTarget(tabOrder[i]));
     for (rTextBox* t : {차량톤수, 차종, 중량, 길이, 비고, 차량연락처, 상차일자, 매출금액, 매입금액, 착불금, 수수료,
                         보관료, 입력자, 입금액, 출금액, 메모, 예금주, 예금주2, 은행명, 계좌번호})
-        t->KeyDown = [](short& k, short&) { EnterKeyToTab(k); };
+        t->KeyDown = [this](short& k, short&) { enterToNext(k); };
 }
 
 void DispatchEntry::applyTax(bool sales)
@@ -172,10 +184,38 @@ void DispatchEntry::paymentDefault(bool deposit)
     }
 }
 
+// Enter moves along the window's focus order itself, not along the widgets' tab chain: the chain
+// also holds the boxes' frames, and a frame that comes between two edits takes the step.
 void DispatchEntry::nextField()
 {
-    short k = 13;
-    EnterKeyToTab(k);
+    QWidget* focus = QApplication::focusWidget();
+    const qsizetype n = order_.size();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < n && at < 0; ++i)
+        if (focus && (order_[i] == focus || order_[i]->isAncestorOf(focus)))
+            at = i;
+    if (at < 0) {
+        short k = 13;
+        EnterKeyToTab(k);
+        return;
+    }
+    for (qsizetype step = 1; step < n; ++step) {
+        QWidget* field = order_[(at + step) % n];
+        QWidget* control = FocusControl(field);
+        const QWidget* taking = control->focusProxy() ? control->focusProxy() : control; // a box's edit
+        if (field->isVisible() && field->isEnabled() && taking->isEnabled() && taking->focusPolicy() != Qt::NoFocus) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void DispatchEntry::enterToNext(short& keyCode)
+{
+    if (keyCode != 13)
+        return;
+    keyCode = 0;
+    nextField();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,6 +243,7 @@ void DispatchEntry::bindTypeAhead()
                 pickClient();
             nextField();
         };
+        o.enter = [this](short& k) { enterToNext(k); };
         o.keepListWhenEmpty = report;
         o.wholeListOnClick = report;
         o.ownListOnly = report;
@@ -234,16 +275,14 @@ void DispatchEntry::bindTypeAhead()
             else
                 nextField();
         };
-        if (report) {
-            o.enter = [this](short& k) {
-                if (!매입처->TextVal().isEmpty()) {
-                    k = 0;
-                    상차지->SetFocus();
-                } else {
-                    EnterKeyToTab(k);
-                }
-            };
-        }
+        o.enter = [this, report](short& k) {
+            if (report && !매입처->TextVal().isEmpty()) {
+                k = 0;
+                상차지->SetFocus();
+            } else {
+                enterToNext(k);
+            }
+        };
         o.keepListWhenEmpty = report;
         o.wholeListOnClick = report;
         o.ownListOnly = report;
@@ -273,13 +312,11 @@ void DispatchEntry::bindTypeAhead()
                 pickVehicle();
             nextField();
         };
-        if (report) {
-            o.enter = [this](short& k) {
-                if (!차량번호->TextVal().isEmpty())
-                    비고->SetText(Last4(차량번호->TextVal()));
-                EnterKeyToTab(k);
-            };
-        }
+        o.enter = [this, report](short& k) {
+            if (report && !차량번호->TextVal().isEmpty())
+                비고->SetText(Last4(차량번호->TextVal()));
+            enterToNext(k);
+        };
         o.keepListWhenEmpty = report;
         o.wholeListOnClick = report;
         o.ownListOnly = report;
@@ -299,6 +336,8 @@ void DispatchEntry::bindTypeAhead()
         };
         o.loading = isLoading;
         o.firstRowWhenNone = false;
+        o.picked = [this](const QString&) { nextField(); };
+        o.enter = [this](short& k) { enterToNext(k); };
         modSpdSearch::BindTypeAhead(*names[i].first, *names[i].second, o);
     }
 }

@@ -64,7 +64,7 @@ public:
     void Place(QWidget* field, QWidget* panel, double left, double top, double width, double height);
     rLabel* Caption(QWidget* panel, const QString& caption, double left, double top, double width, double height);
     // Wires the handlers of the fields; call once the fields are placed. `tabOrder`: the fields in
-    // the window's focus order.
+    // the window's focus order, which Tab and Enter follow.
     void Bind(const QVector<QWidget*>& tabOrder);
 
     // ---- state ----
@@ -118,8 +118,11 @@ private:
     void pickClient();
     void pickPurchase();
     void pickVehicle();
-    static void nextField();
+    // Enter: the focus to the next field of the window's focus order that takes it.
+    void nextField();
+    void enterToNext(short& keyCode);
 
     Kind kind_;
     QWidget* form_;
+    QVector<QWidget*> order_; // the window's focus order
 };

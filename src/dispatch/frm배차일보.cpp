@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 using namespace modMain;
 using Vbc::Px;
@@ -89,6 +90,8 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     sp->SetUserResizeCol(1);
     spb = new Spread(backPanel);
     list_ = std::make_unique<ListLoad>(*this, *sp, spb, [this] { 조회(); });
+    // after a load that failed: the shown day again, the fields and a memo being typed left alone
+    list_->SetRefresh([this] { loadDay(entry->날짜->Date().toString("yyyy-MM-dd"), true); });
 
     버튼.resize(9);
     const struct {
@@ -284,7 +287,9 @@ bool frm배차일보::dayEntries(QStringList& entries)
     return true;
 }
 
-void frm배차일보::LoadDay(const QString& date)
+void frm배차일보::LoadDay(const QString& date) { loadDay(date, false); }
+
+void frm배차일보::loadDay(const QString& date, bool keepTypedMemo)
 {
     QStringList entries;
     if (!dayEntries(entries))
@@ -312,14 +317,17 @@ void frm배차일보::LoadDay(const QString& date)
             sums[k] += Amount(rows.Raw(r, amountColumns[k]));
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetReDraw(true);
+    showTotals(amountColumns, sums);
 
     ColumnResult memo;
     if (!run.Run(gCompanyDb, [&](DbConnection& db) {
             memo = FetchColumns(db, "select 메모 from 하루메모 where 날짜 = ?", {entry->날짜->Date().toString("yyyy-MM-dd")});
         }))
         return;
+    if (keepTypedMemo && 하루메모->document()->isModified())
+        return;
     하루메모->setPlainText(memo.RowCount() == 0 ? QString() : memo.Text(0, 0).trimmed());
-    showTotals(amountColumns, sums);
+    하루메모->document()->setModified(false);
 }
 
 QVector<int> frm배차일보::amountColumns(const QStringList& entries)
@@ -439,25 +447,28 @@ void frm배차일보::SaveDispatchEntry()
     bool created = false;
     if (!entry->Save(number, created))
         return;
-    QStringList entries;
-    if (layoutEntries(entries)) {
-        if (created) {
-            sp->SetMaxRows(sp->MaxRows() + 1);
-            writeRow(sp->MaxRows(), entries);
-            sp->SetCellTag(1, sp->MaxRows(), number);
-        } else {
-            const int rows = sp->MaxRows();
-            for (int r = 1; r <= rows; ++r) {
-                if (sp->CellTag(1, r).trimmed() == number) {
-                    writeRow(r, entries);
-                    break;
+    // the row in place; after a load that failed, the whole day instead
+    list_->AfterWrite([&] {
+        QStringList entries;
+        if (layoutEntries(entries)) {
+            if (created) {
+                sp->SetMaxRows(sp->MaxRows() + 1);
+                writeRow(sp->MaxRows(), entries);
+                sp->SetCellTag(1, sp->MaxRows(), number);
+            } else {
+                const int rows = sp->MaxRows();
+                for (int r = 1; r <= rows; ++r) {
+                    if (sp->CellTag(1, r).trimmed() == number) {
+                        writeRow(r, entries);
+                        break;
+                    }
                 }
             }
         }
-    }
+        recountTotals();
+    });
     if (sp->MaxRows() > 0)
         sp->SetActiveCell(1, sp->MaxRows());
-    recountTotals();
     entry->UpsertDriverMember();
     NewDispatchEntry();
 }
@@ -472,15 +483,17 @@ void frm배차일보::DeleteDispatchEntry()
     const QString key = entry->txtSel->text().trimmed();
     if (!entry->Delete())
         return;
-    const int rows = sp->MaxRows();
-    for (int r = 1; r <= rows; ++r) {
-        if (sp->CellTag(1, r).trimmed() == key) {
-            sp->DeleteRows(r, 1);
-            sp->SetMaxRows(sp->MaxRows() - 1);
-            break;
+    list_->AfterWrite([&] {
+        const int rows = sp->MaxRows();
+        for (int r = 1; r <= rows; ++r) {
+            if (sp->CellTag(1, r).trimmed() == key) {
+                sp->DeleteRows(r, 1);
+                sp->SetMaxRows(sp->MaxRows() - 1);
+                break;
+            }
         }
-    }
-    recountTotals();
+        recountTotals();
+    });
     NewDispatchEntry();
 }
 

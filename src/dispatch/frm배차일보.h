@@ -5,7 +5,9 @@
 //
 // Keys (seen before the focused field): F2 save, F5 new, F9 close, PgUp the next day, PgDn the
 // previous day. A row click writes the row's number (the tag of its first cell) into txtSel, which
-// loads it. Save and delete change their grid row in place; the sums follow at the next load.
+// loads it. Save and delete change their grid row in place and count the sums again; after a day
+// load that failed they load the whole day instead, as the window does itself once a lost connection
+// is back.
 #include "dispatch/DispatchEntry.h"
 #include "shell/TaskWindow.h"
 
@@ -66,6 +68,8 @@ protected:
 private:
     std::unique_ptr<ListLoad> list_;
     QSize clientSize() const;
+    // LoadDay; `keepTypedMemo`: a memo the user changed since the last load stays as typed.
+    void loadDay(const QString& date, bool keepTypedMemo);
     void layOut();
     void rowClick(int row);
     void saveWidths();

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <vector>
+
 using namespace modMain;
 
 namespace {
@@ -261,17 +263,24 @@ void frmLogin::ShowUnreadNotices()
                "where a.SENDERID = 'BRENMOOR' and b.INO is null order by a.INO desc";
     if (!Runner().Open(gRs1, gCentralDb, gSqlText, {gCompanyId}))
         return;
-    for (; !gRs1->Eof(); gRs1->MoveNext()) {
+    // The notices are taken before the first is shown: what runs while each window loads (a click
+    // that reads into gRs1) cannot end the walk.
+    struct Notice {
+        QString ino, day, title, text;
+    };
+    std::vector<Notice> notices;
+    for (; !gRs1->Eof(); gRs1->MoveNext())
+        notices.push_back({gRs1->Text("INO").trimmed(), gRs1->Text("EDAY2"), gRs1->Text("TITLE"), gRs1->Text("CONT")});
+    gRs1->Close();
+    for (const Notice& n : notices) {
         auto* pop = new pop공지사항(this);
         DoEvents();
-        pop->vIno = gRs1->Text("INO").trimmed();
-        const QString day = gRs1->Text("EDAY2");
-        const QDate d = Vb::ParseDate(day);
-        pop->공지일자->SetText(d.isValid() ? d.toString("yyyy-MM-dd") : day);
-        pop->공지제목->SetText(gRs1->Text("TITLE"));
-        pop->공지내용->setPlainText(gRs1->Text("CONT"));
+        pop->vIno = n.ino;
+        const QDate d = Vb::ParseDate(n.day);
+        pop->공지일자->SetText(d.isValid() ? d.toString("yyyy-MM-dd") : n.day);
+        pop->공지제목->SetText(n.title);
+        pop->공지내용->setPlainText(n.text);
         pop->show();
         pop->raise();
     }
-    gRs1->Close();
 }

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -732,6 +734,112 @@ TEST_F(DispatchReportTest, PopupPaymentDateTakesTheSalesAmountAndLocksThePair)
 
 // A second connection holds the route price table while the save runs, and kills the saving
 // backend once it waits there: the save reconnects and runs whole, once.
+// Enter walks the entry fields in their focus order from 매출처 to the last of the chain, one field
+// per key sent to whatever control holds the focus: in the window on its own and in the main
+// window's workspace, after the focus was in a date box, a drop-down list or a type-ahead box.
+TEST_F(DispatchReportTest, EnterVisitsEveryFieldInTheFocusOrder)
+{
+    auto chain = [](DispatchEntry& e) {
+        return std::vector<std::pair<const char*, QWidget*>>{
+            {"매출처", &e.매출처->Edit()},   {"매입처", &e.매입처->Edit()},     {"차량번호", &e.차량번호->Edit()},
+            {"상차지", &e.상차지->Edit()},   {"하차지", &e.하차지->Edit()},     {"상차일자", &e.상차일자->Edit()},
+            {"차량톤수", &e.차량톤수->Edit()}, {"차종", &e.차종->Edit()},         {"중량", &e.중량->Edit()},
+            {"길이", &e.길이->Edit()},       {"품목", &e.품목->Edit()},         {"비고", &e.비고->Edit()},
+            {"차량연락처", &e.차량연락처->Edit()}, {"매출금액", &e.매출금액->Edit()}, {"착불금", &e.착불금->Edit()},
+            {"매입금액", &e.매입금액->Edit()}, {"수수료", &e.수수료->Edit()},     {"보관료", &e.보관료->Edit()},
+            {"메모", &e.메모->Edit()},       {"은행명", &e.은행명->Edit()},     {"입금액", &e.입금액->Edit()},
+            {"출금액", &e.출금액->Edit()},   {"예금주", &e.예금주->Edit()},     {"계좌번호", &e.계좌번호->Edit()},
+            {"예금주2", &e.예금주2->Edit()}};
+    };
+    struct Case {
+        const char* name;
+        bool workspace;                                 // inside the main window's tab workspace
+        std::function<QWidget*(DispatchEntry&)> before; // where the focus was first
+    };
+    const Case cases[] = {
+        {"on its own, from the date box", false, [](DispatchEntry& e) -> QWidget* { return e.날짜->edit; }},
+        {"on its own, after a type-ahead list was open", false,
+         [](DispatchEntry& e) -> QWidget* { return &e.품목->Edit(); }},
+        {"in the workspace, from the date box", true, [](DispatchEntry& e) -> QWidget* { return e.날짜->edit; }},
+        {"in the workspace, from a receipt date", true, [](DispatchEntry& e) -> QWidget* { return e.인수증->edit; }},
+    };
+    Query(companyDb, "insert into 발지착지품목 (구분, 명칭) values (3, '잡화')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win.reset();
+        std::unique_ptr<QMdiArea> area;
+        frm배차일보* w = nullptr;
+        if (c.workspace) {
+            area = std::make_unique<QMdiArea>();
+            area->resize(1500, 900);
+            w = new frm배차일보;
+            w->MainClientSize = [] { return QSize(1400, 860); };
+            area->addSubWindow(w)->showMaximized();
+            area->show();
+            area->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        } else {
+            Open();
+            w = win.get();
+        }
+        DispatchEntry& e = *w->entry;
+        Focus(c.before(e));
+        if (QWidget* f = QApplication::focusWidget(); f == &e.품목->Edit()) {
+            Type(f, "잡"); // its list opens, then the focus leaves the box with the list up
+            ASSERT_TRUE(e.lst품목->isVisible());
+            w->window()->activateWindow(); // the user clicks back into the window
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
+        Focus(&e.매출처->Edit());
+        const auto fields = chain(e);
+        ASSERT_EQ(QApplication::focusWidget(), fields[0].second);
+        for (size_t i = 0; i + 1 < fields.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), fields[i + 1].second)
+                << "Enter in " << fields[i].first << " should reach " << fields[i + 1].first;
+            if (QApplication::focusWidget() != fields[i + 1].second)
+                Focus(fields[i + 1].second); // go on from where the chain should be
+        }
+        area.reset();
+        QApplication::processEvents();
+    }
+}
+
+// The pop-up's focus order, along its text fields from 매출처 to 보관료.
+TEST_F(DispatchReportTest, PopupEnterFollowsItsFocusOrder)
+{
+    pop배차일보 pop;
+    DispatchEntry& e = *pop.entry;
+    const std::vector<std::pair<const char*, QWidget*>> fields{
+        {"매출처", &e.매출처->Edit()},     {"매입처", &e.매입처->Edit()},   {"차량번호", &e.차량번호->Edit()},
+        {"상차지", &e.상차지->Edit()},     {"하차지", &e.하차지->Edit()},   {"차량톤수", &e.차량톤수->Edit()},
+        {"차종", &e.차종->Edit()},         {"중량", &e.중량->Edit()},       {"길이", &e.길이->Edit()},
+        {"품목", &e.품목->Edit()},         {"비고", &e.비고->Edit()},       {"차량연락처", &e.차량연락처->Edit()},
+        {"매출금액", &e.매출금액->Edit()}, {"매입금액", &e.매입금액->Edit()}, {"착불금", &e.착불금->Edit()},
+        {"수수료", &e.수수료->Edit()},     {"입력자", &e.입력자->Edit()},   {"보관료", &e.보관료->Edit()}};
+    std::vector<std::string> visited;
+    ui().onDialog = [&](QDialog& d) {
+        Focus(e.날짜->edit);
+        Focus(&e.매출처->Edit());
+        for (size_t i = 0; i + 1 < fields.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            for (const auto& [name, field] : fields)
+                if (QApplication::focusWidget() == field)
+                    visited.push_back(name);
+            if (QApplication::focusWidget() != fields[i + 1].second)
+                Focus(fields[i + 1].second);
+        }
+        return int(QDialog::Rejected);
+    };
+    seams().ExecDialog(pop);
+    std::vector<std::string> expected;
+    for (size_t i = 1; i < fields.size(); ++i)
+        expected.push_back(fields[i].first);
+    EXPECT_EQ(visited, expected);
+}
+
 TEST_F(DispatchReportTest, KilledBackendMidSaveLeavesTheWholeDispatchOnce)
 {
     LockWaiterKiller killer(companyDb, "단가표");

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTest>
@@ -371,6 +373,45 @@ TEST_F(StartupTest, NoVisibleGroupEndsTheProgram)
     EXPECT_EQ(ui().Texts().last(),
               QStringLiteral("설정된 메뉴가 없습니다.\n관리자에게 문의하세요.\n\n프로그램을 종료합니다."));
     EXPECT_TRUE(ui().ended);
+}
+
+// A click on the caller-ID status pane while the notices come up reads into the shared recordset
+// (the line's sign-in): every notice still shows, each with its own title and text.
+TEST_F(StartupTest, EveryNoticeShowsWhenAClickReadsTheSharedRecordsetMeanwhile)
+{
+    writeSignIn(companyId, authNo);
+    addUser("kim", Password::Hash("pw"));
+    Query(centralDb, "insert into NOTICE_PRIVATE (SENDERID, EDAY2, TITLE, CONT) values "
+                     "('BRENMOOR', '20261201', '첫째', '내용1'), ('BRENMOOR', '20261202', '둘째', '내용2'), "
+                     "('BRENMOOR', '20261203', '셋째', '내용3')");
+    ASSERT_TRUE(Main({}));
+    // The first notice window that loads: a click on the pane arrives while it does.
+    struct ClickWhileNoticesLoad : QObject {
+        int clicks = 0;
+        bool eventFilter(QObject* o, QEvent*) override
+        {
+            if (clicks == 0 && dynamic_cast<pop공지사항*>(o) && frmMain::exists() && frmMain::instance().CidPane()) {
+                ++clicks;
+                QLabel* pane = frmMain::instance().CidPane();
+                const QPointF at(5, 5);
+                QCoreApplication::postEvent(pane, new QMouseEvent(QEvent::MouseButtonRelease, at, pane->mapToGlobal(at),
+                                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            }
+            return false;
+        }
+    } click;
+    qApp->installEventFilter(&click);
+    login("kim", "pw");
+    QApplication::processEvents();
+    qApp->removeEventFilter(&click);
+    EXPECT_EQ(click.clicks, 1);
+
+    QStringList shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<pop공지사항*>(w); p && p->isVisible())
+            shown << p->공지일자->Text() + " " + p->공지제목->Text() + " " + p->공지내용->toPlainText();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"2026-12-01 첫째 내용1", "2026-12-02 둘째 내용2", "2026-12-03 셋째 내용3"}));
 }
 
 TEST_F(StartupTest, UnreadNoticesAndTheReadMark)

@@ -1,0 +1,265 @@
+// The dispatch report through a database outage: the server goes out of reach under the open window
+// (every connection cut, new ones refused, as a stopped server is seen from the program) and comes
+// back. What the window shows afterwards is the day the database holds, and what the clerk typed
+// meanwhile is kept.
+#include "PgProxy.h"
+#include "TestKit.h"
+
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/rButton.h"
+#include "controls/rTextBox.h"
+#include "dispatch/frm배차일보.h"
+#include "shell/DbFetch.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace modMain;
+
+namespace {
+
+void Press(rButton* b)
+{
+    QTest::mouseClick(&b->Inner(), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// The user clicks into the box: its window active again (an open type-ahead list took the activation
+// offscreen), the box focused.
+void Focus(QWidget* w)
+{
+    if (!w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    }
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+// Key by key into the focused control; characters beyond ASCII arrive as committed input-method text.
+// A type-ahead list that opens takes the activation offscreen: the keys still go to the box.
+void Type(const QString& text)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(target, char(c.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+        QApplication::processEvents();
+    }
+}
+
+void KeyOnFocus(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QApplication::processEvents();
+}
+
+QString Amount(double v) { return v == 0 ? QString() : QLocale(QLocale::English).toString(qint64(v)); }
+
+// The day loads among the statements sent since the last call.
+int DayLoads()
+{
+    int n = 0;
+    for (const SentStatement& s : TakeSentStatements()) {
+        const QString sql = QString::fromUtf8(s.sql);
+        if (sql.contains(QStringLiteral("from 배차일보 where 날짜")) && sql.contains(QStringLiteral("order by 일련번호")))
+            ++n;
+    }
+    return n;
+}
+
+const QString kOutOfReach = QStringLiteral("다시 연결하지 못했습니다");
+
+} // namespace
+
+class DispatchOutageTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RouteThroughProxy(proxy, centralDb);
+        OpenAll();
+        gLoginId = "kim";
+        gUserName = "김배차";
+        gMachineGuid = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
+        Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values "
+                         "('kim', '배차일보', '배차일보', '1,2,15,16,', '1200,1500,1100,1100,')");
+        Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values "
+                         "('한빛물산', 0, 1), ('면세상사', 0, 0), ('동해운수', 1, 1)");
+        // a day of nine dispatches, 4,010,000 of sales
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 매입금액) "
+                         "select '20261216-' || lpad(i::text, 4, '0'), '2026-12-16', '한빛물산', "
+                         "case when i = 9 then 410000 else 450000 end, 400000 from generate_series(1, 9) i");
+        win = std::make_unique<frm배차일보>();
+        win->MainClientSize = [] { return QSize(1400, 860); };
+        win->Form_Resize();
+        win->show();
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    }
+    void TearDown() override
+    {
+        RecordSentStatements(false);
+        proxy.Refuse(false);
+        win.reset();
+        QApplication::processEvents();
+        DbTest::TearDown();
+    }
+    // The server out of reach: every connection cut, new ones refused.
+    void Down()
+    {
+        proxy.Refuse(true);
+        proxy.CutAll();
+    }
+    void Up() { proxy.Refuse(false); }
+
+    QStringList GridKeys()
+    {
+        QStringList keys;
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            keys << win->sp->CellTag(1, r).trimmed();
+        return keys;
+    }
+    QStringList StoredKeys()
+    {
+        QStringList keys;
+        for (Recordset rs = Query(companyDb, "select 일련번호 from 배차일보 where 날짜 = '2026-12-16' order by 일련번호");
+             !rs.Eof(); rs.MoveNext())
+            keys << rs.Text("일련번호").trimmed();
+        return keys;
+    }
+    double StoredSum(const char* column)
+    {
+        return Query(companyDb, QStringLiteral("select coalesce(sum(%1), 0) as n from 배차일보 where 날짜 = '2026-12-16'")
+                                    .arg(QString::fromUtf8(column)))
+            .Number("n");
+    }
+    DispatchEntry& E() { return *win->entry; }
+
+    PgProxy proxy;
+    std::unique_ptr<frm배차일보> win;
+};
+
+// A refresh that failed while the server was out of reach leaves the day empty; the first dispatch
+// saved once the server is back shows the whole day and its totals, not one row. The day loads once,
+// whether the entry was typed during the outage (the save reconnects and loads the day) or after it
+// (the type-ahead reconnects and the day loads before the save).
+TEST_F(DispatchOutageTest, SaveAfterAFailedRefreshShowsTheWholeDayAndItsTotals)
+{
+    struct Case {
+        const char* name;
+        bool typedWhileDown;
+        const char* client;
+        const char* sales;
+        QStringList messages; // besides the failed refresh's
+    };
+    const Case cases[] = {
+        {"typed while the server was out of reach", true, "면세상사", "250000", {"typing"}},
+        {"typed once the server was back", false, "동해운수", "180000", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win->조회();
+        ASSERT_EQ(GridKeys(), StoredKeys());
+        ASSERT_EQ(win->spb->GetText(3, 1), Amount(StoredSum("매출금액")));
+        ui().messages.clear();
+
+        Down();
+        Press(win->버튼[7]); // 새로고침
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach)) << ui().messages[0].text.toStdString();
+        EXPECT_EQ(win->sp->MaxRows(), 0);
+        EXPECT_EQ(win->spb->GetText(3, 1), QString());
+
+        auto typeEntry = [&] {
+            Focus(E().매출처);
+            Type(QString::fromUtf8(c.client));
+            Focus(E().매출금액);
+            Type(QString::fromUtf8(c.sales));
+        };
+        RecordSentStatements(true);
+        TakeSentStatements();
+        int dayLoads = 0;
+        if (c.typedWhileDown) {
+            typeEntry();
+            Up();
+        } else {
+            Up();
+            typeEntry();
+            dayLoads += DayLoads();
+        }
+        EXPECT_EQ(E().매출처->Text(), QString::fromUtf8(c.client));
+        KeyOnFocus(Qt::Key_F2);
+        QTest::qWait(300); // whatever was queued meanwhile has run
+        dayLoads += DayLoads();
+        RecordSentStatements(false);
+
+        EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 매출처 = ? and 매출금액 = ?",
+                        {QString::fromUtf8(c.client), QString::fromUtf8(c.sales).toInt()})
+                      .Number("n"),
+                  1);
+        EXPECT_EQ(GridKeys(), StoredKeys());
+        EXPECT_EQ(win->spb->GetText(3, 1), Amount(StoredSum("매출금액")));
+        EXPECT_EQ(win->spb->GetText(4, 1), Amount(StoredSum("매입금액")));
+        EXPECT_EQ(dayLoads, 1);
+        EXPECT_EQ(int(ui().messages.size()), 1 + int(c.messages.size())) << ui().Texts().join("|").toStdString();
+    }
+}
+
+// Keys typed into the type-ahead boxes while the server is out of reach stay as typed, and the
+// outage is told once, not per key nor per box. The save then meets the usual pattern: one message
+// while the server is still away, the dispatch saved once it is back; the lists work again.
+TEST_F(DispatchOutageTest, TypeAheadDuringAnOutageKeepsTheTextAndTellsOnce)
+{
+    Down();
+    Focus(E().매출처);
+    Type(QStringLiteral("한빛물산"));
+    EXPECT_EQ(E().매출처->Text(), QStringLiteral("한빛물산"));
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach));
+    EXPECT_FALSE(E().lst매출처->isVisible());
+    Focus(E().하차지);
+    Type(QStringLiteral("대전"));
+    Focus(E().매출금액);
+    Type("52000");
+    EXPECT_EQ(E().하차지->Text(), QStringLiteral("대전"));
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+
+    KeyOnFocus(Qt::Key_F2); // still out of reach: the pattern's message, the entry stays
+    ASSERT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[1].text.contains(kOutOfReach));
+    EXPECT_EQ(E().매출처->Text(), QStringLiteral("한빛물산"));
+    EXPECT_EQ(E().매출금액->TextVal(), "52000");
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 하차지 = '대전'").Number("n"), 0);
+
+    Up();
+    Focus(E().하차지);
+    KeyOnFocus(Qt::Key_End);
+    Type(QStringLiteral("역")); // nothing reopened the connection yet: no query, no message
+    EXPECT_EQ(ui().messages.size(), 2u);
+    KeyOnFocus(Qt::Key_F2);
+    EXPECT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 매출처 = '한빛물산' and 하차지 = '대전역' "
+                               "and 매출금액 = 52000")
+                  .Number("n"),
+              1);
+
+    Focus(E().매출처); // the lists answer again
+    Type(QStringLiteral("한빛"));
+    EXPECT_TRUE(E().lst매출처->isVisible());
+    EXPECT_EQ(ui().messages.size(), 2u);
+}
