@@ -49,6 +49,25 @@ double amount(const QString& text)
 const char* const kNotLinked = "배차연동이 정상적으로 처리되지 않았습니다.";
 const char* const kNotUnlinked = "배차연동 취소가 정상적으로 처리되지 않았습니다.";
 
+// Sends an action on one order and tells how it ended unless it was done: not done (`notDone`), or,
+// when its reply was lost, that it may have been done (the caller reloads the list).
+void sendOrderAction(OrderServiceRequest& req, const char* notDone, const char* what)
+{
+    switch (req.SendAction()) {
+    case OrderServiceRequest::Sent::Replied:
+        if (!req.IsXml() || !req.ResultOk())
+            say(QString::fromUtf8(notDone));
+        return;
+    case OrderServiceRequest::Sent::NotSent:
+        say(QString::fromUtf8(notDone)); // after the data-error message
+        return;
+    case OrderServiceRequest::Sent::ReplyLost:
+        say(QString::fromUtf8(what) + QStringLiteral(" 요청의 응답을 받지 못해 처리되었는지 알 수 없습니다.\n"
+                                                     "처리되었을 수 있으니 목록을 다시 불러옵니다."));
+        return;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -341,12 +360,11 @@ void frm화주오더등록::LinkOrdersToDispatchReport()
             }
         });
         if (!ok)
-            return; // the message was shown; what is linked stays linked
+            break; // the message was shown; what is linked stays linked, the list shows it
 
         OrderServiceRequest req("JOIN_ORDER");
         req.Field("idx", key).Field("number", number).Field("Writer", gLoginId);
-        if (!req.Send() || !req.IsXml() || !req.ResultOk())
-            say(QString::fromUtf8(kNotLinked));
+        sendOrderAction(req, kNotLinked, "배차연동");
     }
     sp->ClearSelection();
     불러오기(false);
@@ -386,7 +404,7 @@ void frm화주오더등록::UnlinkOrdersFromDispatchReport()
             db.Query("delete from 배차일보 where 연동번호 = ?", {key}, nullptr);
         });
         if (!ok)
-            return;
+            break;
         if (!settled.isEmpty()) {
             say(QStringLiteral("%1 (%2)의 배차 %3은(는) 정산되었거나 입출금이 처리되어 연동취소할 수 없습니다.")
                     .arg(o.field[4], o.field[21], settled));
@@ -394,11 +412,10 @@ void frm화주오더등록::UnlinkOrdersFromDispatchReport()
         }
         if (!run.Execute(gCentralDb, "update 화물오더 set 배차번호 = null where 일련번호 = ? and 작성회사아이디 = ?",
                          {key, gCompanyId}))
-            return;
+            break;
         OrderServiceRequest req("JOIN_ORDER_CANCEL");
         req.Field("idx", key);
-        if (!req.Send() || !req.IsXml() || !req.ResultOk())
-            say(QString::fromUtf8(kNotUnlinked));
+        sendOrderAction(req, kNotUnlinked, "배차연동 취소");
     }
     sp->ClearSelection();
     불러오기(false);
@@ -443,9 +460,10 @@ void frm화주오더등록::ReRegisterOrder()
             return;
         }
     OrderServiceRequest req("AGAIN_ORDER");
-    if (!registerPanel(QStringLiteral("AGAIN_ORDER"), 일련번호->TextVal().trimmed(), true, req))
+    const Registration sent = registerPanel(QStringLiteral("AGAIN_ORDER"), 일련번호->TextVal().trimmed(), true, req);
+    if (sent == Registration::Stopped)
         return;
-    if (!req.IsXml() || !req.ResultOk()) {
+    if (sent == Registration::Replied && (!req.IsXml() || !req.ResultOk())) {
         say(QStringLiteral("재등록이 정상적으로 처리되지 않았습니다."));
         return;
     }

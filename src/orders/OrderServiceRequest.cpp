@@ -162,13 +162,11 @@ bool OrderServiceRequest::LoadXml(pugi::xml_document& doc, const QByteArray& bod
     return r && doc.document_element();
 }
 
-namespace {
-
-// libcurl gave up before the request left: no address, no connection. Every other failure (a
-// time-out, a connection closed or reset, a short reply) may come after the service took it.
-bool neverSent(int curlCode)
+bool Http::NotSent(const Http::Reply& reply)
 {
-    switch (curlCode) {
+    if (reply.ok)
+        return false;
+    switch (reply.errorCode) {
     case 1:  // unsupported protocol
     case 2:  // failed init
     case 3:  // malformed URL
@@ -181,8 +179,6 @@ bool neverSent(int curlCode)
         return false;
     }
 }
-
-} // namespace
 
 bool OrderServiceRequest::Send()
 {
@@ -205,7 +201,7 @@ OrderServiceRequest::Sent OrderServiceRequest::send(bool quietWhenLost)
     }
     Http::Reply r = Http::Post(url, Body(), "application/x-www-form-urlencoded");
     if (!r.ok) {
-        if (quietWhenLost && !neverSent(r.errorCode))
+        if (quietWhenLost && !Http::NotSent(r))
             return Sent::ReplyLost;
         ShowDataError(QString::number(r.errorCode), r.errorText);
         return Sent::NotSent;
@@ -225,6 +221,17 @@ OrderServiceRequest::Sent OrderServiceRequest::send(bool quietWhenLost)
     }
     doc_ = std::shared_ptr<pugi::xml_document>(parsed, &parsed->doc);
     return Sent::Replied;
+}
+
+bool OrderServiceRequest::IsRowList() const
+{
+    if (!xml_ || !doc_->child("ROOT").child("LIST"))
+        return false;
+    for (pugi::xml_node list = doc_->child("ROOT").child("LIST"); list; list = list.next_sibling("LIST"))
+        for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling())
+            if (e.type() == pugi::node_element && std::strcmp(e.name(), "DETAIL") != 0)
+                return false;
+    return true;
 }
 
 std::vector<OrderRow> OrderServiceRequest::Details() const

@@ -106,6 +106,8 @@ public:
     Sent SendAction();
     // The reply body loaded as a well-formed XML document (an empty body is not XML).
     bool IsXml() const { return xml_; }
+    // The reply is a list: XML with a /ROOT/LIST element that holds DETAIL rows only, or nothing.
+    bool IsRowList() const;
     // The rows at /ROOT/LIST/DETAIL in document order.
     std::vector<OrderRow> Details() const;
     // Some element at /ROOT/LIST/RESULT has a STATUS child whose text is exactly "OK".
@@ -123,6 +125,15 @@ private:
     bool xml_ = false;
     std::shared_ptr<pugi::xml_document> doc_;
 };
+
+namespace Http {
+struct Reply;
+// The one rule for a request that got no reply: true only when it failed before any byte of it could
+// have left (no usable address, the name not resolved, the connection refused or not made). Every
+// other failure (a time-out, a connection closed or reset, a short reply) may come after the peer
+// took it: its outcome is unknown.
+bool NotSent(const Reply& reply);
+} // namespace Http
 
 namespace OrderWeb {
 // A base address setting ("web/product", "web/brand", "mapsearch/url") without a trailing "/", or

@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <algorithm>
 #include <optional>
 
 #include <pugixml.hpp>
@@ -1517,9 +1518,10 @@ void frm화주오더등록::SaveShipperOrder()
 
     const QString number = 일련번호->TextVal().trimmed();
     OrderServiceRequest req("REG_ORDER");
-    if (!registerPanel(QStringLiteral("REG_ORDER"), number, false, req))
+    const Registration sent = registerPanel(QStringLiteral("REG_ORDER"), number, false, req);
+    if (sent == Registration::Stopped)
         return;
-    if (!req.IsXml() || !req.ResultOk()) {
+    if (sent == Registration::Replied && (!req.IsXml() || !req.ResultOk())) {
         // A reply without "OK" is reported too, so the user never takes it for a saved order.
         say(QStringLiteral("정상적으로 저장되지 않았습니다."));
         return;
@@ -1589,9 +1591,34 @@ QVariantList frm화주오더등록::ordBoardValues(bool keepReceiptCode) const
         화주아이디->currentText().trimmed(), 화주연락처->TextVal().trimmed()};
 }
 
-bool frm화주오더등록::registerPanel(const QString& operation, const QString& id, bool keepReceiptCode,
-                                   OrderServiceRequest& req)
+frm화주오더등록::Holding frm화주오더등록::ServiceHolds(const UnsettledRegistration& u)
 {
+    // Every state, over every day the service may file the order under.
+    const QDate last = std::max(u.last, Today());
+    OrderServiceRequest list("ORDER_LIST_PRIVATE");
+    list.EncodedId("ID", gCompanyId)
+        .Field("Gubun", "0")
+        .Field("Eday1", u.first.toString("yyyy-MM-dd"))
+        .Field("Eday2", last.toString("yyyy-MM-dd"));
+    if (list.SendAction() != OrderServiceRequest::Sent::Replied || !list.IsRowList())
+        return Holding::Unknown;
+    const std::vector<OrderRow> rows = list.Details();
+    bool keyed = false;
+    for (const OrderRow& row : rows) {
+        if (!row.Has("fidx"))
+            continue;
+        keyed = true;
+        if (row["fidx"].trimmed() == u.key)
+            return Holding::Holds;
+    }
+    // Orders listed without their keys cannot say which request they came from.
+    return rows.empty() || keyed ? Holding::NotHeld : Holding::Unknown;
+}
+
+frm화주오더등록::Registration frm화주오더등록::registerPanel(const QString& operation, const QString& id,
+                                                           bool keepReceiptCode, OrderServiceRequest& req)
+{
+    const bool copy = operation == QLatin1String("AGAIN_ORDER");
     const QVariantList values = ordBoardValues(keepReceiptCode);
     QString key;
     const bool again = mUnsettled && mUnsettled->operation == operation && mUnsettled->id == id;
@@ -1601,9 +1628,25 @@ bool frm화주오더등록::registerPanel(const QString& operation, const QStrin
                                   "목록을 새로 불러와(F5) 오더가 등록되었는지 확인해 주십시오. 등록되었으면 목록에서 "
                                   "그 오더를 선택하여 고치시고, 등록되지 않았으면 [신규]를 누른 뒤 다시 입력하십시오."),
                    MsgIcon::Exclamation);
-            return false;
+            return Registration::Stopped;
         }
-        key = mUnsettled->key; // its ordBoard row is written; the service takes a key once
+        switch (ServiceHolds(*mUnsettled)) {
+        case Holding::Holds:
+            mUnsettled.reset();
+            MsgBox(copy ? QStringLiteral("앞의 재등록 요청이 주문 서비스에 처리되어 있어 다시 보내지 않았습니다.")
+                        : QStringLiteral("앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."),
+                   MsgIcon::Information);
+            return Registration::Held;
+        case Holding::Unknown:
+            MsgBox(QStringLiteral("주문 서비스의 오더 목록에서 앞의 %1 요청을 확인하지 못해 다시 보내지 않았습니다. "
+                                  "처리되었는지 알 수 없습니다.\n잠시 후 이 내용 그대로 다시 누르면 다시 확인합니다.")
+                       .arg(copy ? QStringLiteral("재등록") : QStringLiteral("오더 등록")),
+                   MsgIcon::Exclamation);
+            return Registration::Stopped;
+        case Holding::NotHeld:
+            break;
+        }
+        key = mUnsettled->key; // its ordBoard row is written
     } else {
         mUnsettled.reset();
         key = RandomAlnum(32);
@@ -1621,28 +1664,33 @@ bool frm화주오더등록::registerPanel(const QString& operation, const QStrin
             " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         Runner run;
         if (!run.Execute(gCentralDb, kInsert, row))
-            return false;
+            return Registration::Stopped;
     }
     req.Field("fidx", key).Field("ID", id);
     switch (req.SendAction()) {
     case OrderServiceRequest::Sent::Replied:
         mUnsettled.reset();
-        return true;
+        return Registration::Replied;
     case OrderServiceRequest::Sent::NotSent:
-        return false; // shown; a request unsettled before stays so
+        return Registration::Stopped; // shown; a request unsettled before stays so
     case OrderServiceRequest::Sent::ReplyLost:
         break;
     }
-    mUnsettled = UnsettledRegistration{operation, id, key, values};
-    const bool copy = operation == QLatin1String("AGAIN_ORDER");
+    QDate first = Today(), last = first;
+    for (const QDate day : {상차희망일->ShownDate(), 하차희망일->ShownDate()})
+        if (day.isValid()) {
+            first = std::min(first, day);
+            last = std::max(last, day);
+        }
+    mUnsettled = UnsettledRegistration{operation, id, key, values, first, last};
     MsgBox(copy ? QStringLiteral("재등록 요청의 응답을 받지 못해 재등록되었는지 알 수 없습니다.\n"
-                                 "목록을 새로 불러와(F5) 확인해 주십시오. 재등록되지 않았으면 이 내용 그대로 다시 "
-                                 "재등록하십시오. 같은 요청으로 다시 보내므로 두 번 등록되지 않습니다.")
+                                 "이 내용 그대로 다시 재등록하면 먼저 주문 서비스의 오더 목록에서 이 요청이 "
+                                 "처리되었는지 확인하고, 처리되지 않았을 때에만 다시 보냅니다.")
                 : QStringLiteral("오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n"
-                                 "목록을 새로 불러와(F5) 확인해 주십시오. 등록되지 않았으면 이 내용 그대로 다시 "
-                                 "저장하십시오. 같은 요청으로 다시 보내므로 두 번 등록되지 않습니다."),
+                                 "이 내용 그대로 다시 저장하면 먼저 주문 서비스의 오더 목록에서 이 요청이 "
+                                 "등록되었는지 확인하고, 등록되지 않았을 때에만 다시 보냅니다."),
            MsgIcon::Exclamation);
-    return false;
+    return Registration::Stopped;
 }
 
 // ---------------------------------------------------------------------------------------------

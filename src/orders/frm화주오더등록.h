@@ -142,13 +142,18 @@ public:
     std::vector<SelectedOrder> SelectedOrders() const;
 
     // A REG_ORDER or AGAIN_ORDER whose reply was lost: the service may hold the order. The next press
-    // for the same order with the same panel sends the same key again (its ordBoard row is written
-    // already) instead of registering a copy; 신규 and another order shown drop it.
+    // for the same order with the same panel first looks for its key in the service's order list:
+    // found, it is settled as registered; not found, the same key is sent again (its ordBoard row is
+    // written already); the list not read, it stays open. 신규 and another order shown drop it.
     struct UnsettledRegistration {
         QString operation, id, key;
         QVariantList values; // the ordBoard row without its key
+        QDate first, last;   // the days the service may list it under (sent, loading, unloading)
     };
     std::optional<UnsettledRegistration> mUnsettled;
+    enum class Holding { Holds, NotHeld, Unknown };
+    // Whether the service's order list holds the key of an unsettled registration.
+    static Holding ServiceHolds(const UnsettledRegistration& u);
 
     // ---- window state ----
     bool mSettingFields = false;       // code fills the panel
@@ -242,9 +247,13 @@ private:
     // whatever the payment (re-registration), else "0" for 선불 and 착불 (save).
     QVariantList ordBoardValues(bool keepReceiptCode) const;
     // Writes the panel's ordBoard row and sends it by REG_ORDER or AGAIN_ORDER for the order `id`
-    // (empty: a new order). True when a reply came (read it from `req`); false when the user has
-    // been told why not (a refusal, nothing sent, or a lost reply kept in mUnsettled).
-    bool registerPanel(const QString& operation, const QString& id, bool keepReceiptCode, OrderServiceRequest& req);
+    // (empty: a new order). Replied: a reply came (read it from `req`); Held: the service's list
+    // showed that the request sent before, whose reply was lost, was registered (nothing sent);
+    // Stopped: the user has been told why not (a refusal, nothing sent, a lost reply kept in
+    // mUnsettled, or its outcome still unknown).
+    enum class Registration { Replied, Held, Stopped };
+    Registration registerPanel(const QString& operation, const QString& id, bool keepReceiptCode,
+                               OrderServiceRequest& req);
     bool firstActivatePending_ = true;
     bool built_ = false;
 };

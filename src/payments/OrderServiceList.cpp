@@ -44,16 +44,22 @@ QString PlainNumber(double v)
     return QString::number(v, 'f', 2).remove(QRegularExpression("\\.?0+$"));
 }
 
-// The reply of one order-service request, or false when none came (any failure); sent false when
-// the request certainly never reached the service.
-bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& doc, bool& sent)
+// The reply of one order-service request, or false when none came or it is no XML; `sent` false
+// only when the request certainly never reached the service (Http::NotSent), `answered` true when
+// the service's answer arrived, whatever it held.
+bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& doc, bool& sent,
+          bool* answered = nullptr)
 {
     sent = false;
+    if (answered)
+        *answered = false;
     const QString url = OrderServiceRequest(operation).Url();
     if (url.isEmpty())
         return false;
     const Http::Reply r = Http::Post(url, body, "application/x-www-form-urlencoded");
     sent = !Http::NotSent(r);
+    if (answered)
+        *answered = r.ok;
     if (!r.ok || r.status != 200)
         return false;
     return OrderServiceRequest::LoadXml(doc, r.body);
@@ -61,14 +67,8 @@ bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& 
 
 } // namespace
 
-bool Http::NotSent(const Http::Reply& reply)
-{
-    // libcurl's CURLE_COULDNT_RESOLVE_HOST and CURLE_COULDNT_CONNECT
-    return !reply.ok && (reply.errorCode == 6 || reply.errorCode == 7);
-}
-
 bool PostOrderAction(const QString& operation, const std::vector<std::pair<QString, QString>>& fields, bool& ok,
-                     bool rawValues, bool* sent)
+                     bool rawValues, bool* sent, bool* answered)
 {
     ok = false;
     bool reached = false;
@@ -80,7 +80,7 @@ bool PostOrderAction(const QString& operation, const std::vector<std::pair<QStri
                 (rawValues ? value.toLatin1() : Cp949::Encode(OrderServiceRequest::EscapeValue(value)));
     }
     pugi::xml_document doc;
-    const bool replied = Post(operation, body, doc, reached);
+    const bool replied = Post(operation, body, doc, reached, answered);
     if (sent)
         *sent = reached;
     if (!replied)
@@ -272,7 +272,7 @@ OrderServiceList::OrderServiceList(const QString& formName, const QString& capti
             }
         };
         sp->ButtonClicked = [this](int col, int, short) {
-            if (col == checkCol_)
+            if (col == checkCol_ && fillsTotals_)
                 SumCheckedRows();
         };
     }
@@ -460,6 +460,11 @@ bool OrderServiceList::LoadList()
 
 void OrderServiceList::AfterLoad()
 {
+    if (!fillsTotals_) {
+        for (int c = 1; c <= spb->MaxCols(); ++c)
+            spb->SetText(c, 1, QString());
+        return;
+    }
     if (checkCol_)
         SumCheckedRows();
     else
@@ -554,14 +559,21 @@ void OrderServiceList::ConfirmReceipts()
     if (MsgBox(QStringLiteral("선택하신 %1건의 인수증을 확인처리 하시겠습니까?").arg(rows.size()), MsgIcon::Question,
                MsgButtons::YesNo) != MsgResult::Yes)
         return;
-    bool any = false;
+    bool any = false, unknown = false;
     for (int r : rows) {
-        bool ok = false;
-        if (!PostOrderAction(QStringLiteral("CONFIRM_ORDER"), {{QStringLiteral("idx"), sp->CellTag(1, r).trimmed()}}, ok))
+        bool ok = false, sent = false, answered = false;
+        if (PostOrderAction(QStringLiteral("CONFIRM_ORDER"), {{QStringLiteral("idx"), sp->CellTag(1, r).trimmed()}}, ok,
+                            false, &sent, &answered))
+            any = any || ok;
+        else if (sent && !answered)
+            unknown = true; // the service may have confirmed it
+        else
             Say(QStringLiteral("인수증 확인이 정상적으로 처리되지 않았습니다."));
-        any = any || ok;
     }
-    if (any)
+    if (unknown)
+        Say(QStringLiteral("인수증 확인 요청의 응답을 받지 못해 확인처리 되었는지 알 수 없습니다.\n"
+                           "처리되었을 수 있으니 목록을 다시 불러옵니다."));
+    if (any || unknown)
         LoadList();
 }
 

@@ -8,6 +8,7 @@
 // without a field the window reads shows "결과 조회 실패" and leaves the list empty. The records then
 // fill the grid bottom-up (the last record of the reply on row 1), each row header holding the
 // record's number. Counts and sums have no 16/32-bit limits.
+#include "orders/OrderServiceRequest.h" // Http::NotSent, the one rule for "never sent"
 #include "shell/TaskWindow.h"
 
 #include <QString>
@@ -103,7 +104,7 @@ protected:
     // Fills one row from a record; adds to the unpaid count and sum.
     virtual void FillRow(int row, const ServiceRecord& rec, qint64& unpaidCount, double& unpaidSum) = 0;
     // After the rows: the totals bar (default: the checked rows when there is a check column, else
-    // every row).
+    // every row; empty where fillsTotals_ is off).
     virtual void AfterLoad();
     // Button places: (index, offset from the top bar's right edge in twips); others keep their place.
     virtual std::vector<std::pair<int, double>> ButtonOffsets() const;
@@ -122,6 +123,9 @@ protected:
     std::map<int, double> buttonWidths_; // buttons wider than 1125 twips
     int checkCol_ = 0;
     bool hasPrint_ = true;
+    // False: the totals bar stays empty (it only follows the grid's columns), and the print's total
+    // row with it.
+    bool fillsTotals_ = true;
 
 private:
     QSize clientSize() const;
@@ -134,12 +138,7 @@ private:
 
 // Posts a form body to the order web service; true when a reply that is XML came back, with
 // `ok` set when some /ROOT/LIST/RESULT has STATUS "OK". `sent`, when given, is false only when the
-// request certainly never reached the service (no address, no connection made).
+// request certainly never reached the service (Http::NotSent); `answered`, when given, is true when
+// the service's answer arrived (XML or not): sent and not answered is a lost reply.
 bool PostOrderAction(const QString& operation, const std::vector<std::pair<QString, QString>>& fields, bool& ok,
-                     bool rawValues = false, bool* sent = nullptr);
-
-namespace Http {
-struct Reply;
-// The request never reached the peer: its name did not resolve or no connection was made.
-bool NotSent(const Reply& reply);
-} // namespace Http
+                     bool rawValues = false, bool* sent = nullptr, bool* answered = nullptr);

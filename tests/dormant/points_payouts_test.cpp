@@ -3,6 +3,7 @@
 #include "LoopbackHttp.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "GridKit.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -11,8 +12,14 @@
 #include "shell/Config.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
+#include "printing/pop인쇄미리보기.h"
+#include "printing/pop출력범위설정.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -58,11 +65,11 @@ Row Total(const QString& idx, const QString& pay, const QString& result)
             {"resultPay", pay},  {"payRslt", result}};
 }
 
-class PayoutTest : public DbTest {
+class PayoutTest : public PrintDbTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        PrintDbTest::SetUp();
         OpenAll();
         server = std::make_unique<LoopbackHttpServer>([this](const HttpRequest& r) {
             std::lock_guard<std::mutex> g(lock);
@@ -83,7 +90,7 @@ protected:
     {
         frmMain::reset();
         server.reset();
-        DbTest::TearDown();
+        PrintDbTest::TearDown();
     }
     void Reply(const QString& op, const QByteArray& body, int status = 200)
     {
@@ -160,6 +167,58 @@ TEST_F(PayoutTest, CombinedListsCountEveryResultButOne)
     const auto reqs = Ops("TOTAL_LIST");
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_EQ(reqs[1].body, "ID=%64%65%6D%6F&bizNum=1234567890&Eday1=20261201&Eday2=20261216");
+}
+
+// The totals bar of the payout lists only follows the grid's columns: neither the ticked rows of
+// 지급조회 nor every charge of the combined lists (paid ones included) is summed into it, so the
+// only sums on screen are the unpaid boxes, and the print's total row stays empty.
+TEST_F(PayoutTest, TotalsBarsStayEmptyAndThePrintsTotalRowWithThem)
+{
+    Reply("JIGUB_LIST", ListXml({Payout("A", "12,500", "0"), Payout("B", "9,000", "1"), Payout("C", "7,400", "5")}));
+    Reply("TOTAL_LIST", ListXml({Total("A", "12,500", "0"), Total("B", "9,000", "1")}));
+    ui().onDialog = [](QDialog& d) {
+        if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
+            range->cmdOK_Click();
+            return range->result();
+        }
+        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d))
+            p->SSCmd_Click(2);
+        return int(QDialog::Accepted);
+    };
+    auto emptyBar = [](Spread& spb) {
+        QStringList texts;
+        for (int c = 1; c <= spb.MaxCols(); ++c)
+            texts << spb.GetText(c, 1);
+        return texts.join("").isEmpty();
+    };
+    std::vector<std::unique_ptr<OrderServiceList>> windows;
+    windows.push_back(std::make_unique<frm지급조회>());
+    windows.push_back(std::make_unique<frm통합조회>("frm통합조회", "통합조회"));
+    windows.push_back(std::make_unique<frm통합조회>("frm총지급결과조회", "총지급결과조회"));
+    for (auto& w : windows) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        w->resize(1500, 700);
+        w->show();
+        QTest::mouseClick(&w->버튼배열[0]->Inner(), Qt::LeftButton);
+        ASSERT_GE(w->sp->MaxRows(), 2);
+        EXPECT_EQ(w->미지급금액->TextVal(), "12500");
+        EXPECT_TRUE(emptyBar(*w->spb));
+        if (dynamic_cast<frm지급조회*>(w.get())) {
+            // the row whose result is open keeps its box: ticked, it is counted for the confirmation only
+            ClickCell(*w->sp, 12, 1);
+            EXPECT_EQ(w->CheckedRows(), std::vector<int>{1});
+            EXPECT_TRUE(emptyBar(*w->spb));
+        }
+        QFile::remove(pdfPath());
+        QTest::mouseClick(&w->버튼배열[1]->Inner(), Qt::LeftButton);
+        const QString page = PdfPages(pdfPath()).value(0);
+        const QRegularExpression totalRow(QStringLiteral("합\\s+계([^\\n]*)"));
+        const QRegularExpressionMatch m = totalRow.match(page);
+        ASSERT_TRUE(m.hasMatch()) << page.toStdString();
+        EXPECT_TRUE(m.captured(1).trimmed().isEmpty()) << m.captured(1).toStdString();
+        EXPECT_FALSE(page.contains("21,500")) << "the sum of every charge";
+        EXPECT_LE(page.count("7,400"), 1) << "the ticked row's charge again";
+    }
 }
 
 TEST_F(PayoutTest, FailedAndEmptyReplies)

@@ -6,6 +6,11 @@
 #include "orders/OrderServiceRequest.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
+#include "shell/Http.h"
+
+#include <QTest>
+
+#include <optional>
 
 using Row = FakeOrderService::Row;
 
@@ -133,4 +138,53 @@ TEST_F(OrderServiceTest, FailedSendShowsCurlCodeOnceAndIsNotRepeated)
     EXPECT_FALSE(req.Send());
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].text.contains("velquen.conf"));
+}
+
+// One rule for "never sent", used by the order actions and the list windows alike: only a failure
+// before any byte could leave (the name not resolved, the connection refused) is "not sent", with the
+// data-error message; a reply lost after the request went (closed, cut off, too late) is "reply lost",
+// told by the caller as an unknown outcome.
+TEST_F(OrderServiceTest, OneRuleForARequestThatWasNeverSent)
+{
+    Config::SetOverride("http/timeout", "1");
+    QString refused;
+    {
+        LoopbackHttpServer closed;
+        refused = closed.baseUrl();
+    }
+    HttpResponse dropped;
+    dropped.drop = true;
+    HttpResponse cut = FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}));
+    cut.cutAt = 20;
+    HttpResponse slow = FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}));
+    slow.delayMs = 2500;
+    struct Case {
+        const char* name;
+        QString address;               // empty: the fake service
+        std::optional<HttpResponse> reply;
+        OrderServiceRequest::Sent sent;
+    };
+    const Case cases[] = {
+        {"refused", refused, {}, OrderServiceRequest::Sent::NotSent},
+        {"name not found", "http://no-such-host.invalid", {}, OrderServiceRequest::Sent::NotSent},
+        {"closed without an answer", {}, dropped, OrderServiceRequest::Sent::ReplyLost},
+        {"cut off", {}, cut, OrderServiceRequest::Sent::ReplyLost},
+        {"too late", {}, slow, OrderServiceRequest::Sent::ReplyLost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config::SetOverride("web/central", c.address.isEmpty() ? fake.baseUrl() : c.address);
+        if (c.reply)
+            fake.SetReply("CONFIRM_ORDER", *c.reply);
+        ui().messages.clear();
+        OrderServiceRequest req("CONFIRM_ORDER");
+        req.Field("idx", "7");
+        EXPECT_EQ(req.SendAction(), c.sent);
+        const Http::Reply raw = Http::Post(req.Url(), req.Body(), "application/x-www-form-urlencoded");
+        EXPECT_EQ(Http::NotSent(raw), c.sent == OrderServiceRequest::Sent::NotSent);
+        // told at once only when certainly not sent
+        EXPECT_EQ(ui().messages.size(), c.sent == OrderServiceRequest::Sent::NotSent ? 1u : 0u);
+        if (c.reply && c.reply->delayMs)
+            QTest::qWait(c.reply->delayMs * 2 + 200); // both late answers end before the next request
+    }
 }

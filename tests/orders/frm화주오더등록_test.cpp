@@ -33,6 +33,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace modMain;
@@ -509,7 +511,8 @@ TEST_F(ShipperOrderTest, FailedRegistrationsKeepThePanelAndTheRowAndSaySo)
     Press(win->버튼[1]);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_TRUE(ui().messages[0].text.startsWith("에러번호 : "));
-    EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), 2u);
+    // the check of the registration whose reply was lost, then the reload
+    EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), 3u);
     EXPECT_EQ(win->거래처명->TextVal(), "");
     // a second save has nothing to register again
     ui().messages.clear();
@@ -517,55 +520,126 @@ TEST_F(ShipperOrderTest, FailedRegistrationsKeepThePanelAndTheRowAndSaySo)
     EXPECT_EQ(ui().Texts(), QStringList{"상차지를 입력해 주십시오."});
 }
 
-// The service registers the order and its reply is lost (the connection closes, or the reply comes
-// after the time-out): the user is told the outcome is unknown, never "not saved"; a changed panel
-// is not sent; the same panel saved again goes with the same key and no second ordBoard row, so the
-// service holds one order.
-TEST_F(ShipperOrderTest, ALostRegistrationReplyNeverRegistersTheOrderTwice)
+// The registration's reply is lost, the service having acted on it or not. The fake service acts on
+// a repeated key again, so only the program's own check keeps the order single: the same panel saved
+// again first asks the service's order list (every state, over the order's days) for the key it
+// sent. Held: settled as registered, nothing sent again; not held: the same key once more. Either
+// way one order, one ordBoard row, one notice, and the panel reset. A changed panel is not sent.
+TEST_F(ShipperOrderTest, ALostRegistrationReplyIsSettledByTheServicesOrderList)
 {
     Open();
+    fake.ListHeldOrders();
     Config::SetOverride("http/timeout", "1");
-    size_t orders = 0;
-    for (const auto& lost : fake.LostReplies("REG_ORDER")) {
-        SCOPED_TRACE(lost.name);
+    for (const auto& c : fake.LostReplies("REG_ORDER")) {
+        SCOPED_TRACE(c.name);
+        const size_t orders = fake.HeldOrders().size();
+        const int rows = Count(centralDb, "select count(*) as n from ordBoard");
+        const int notices = fake.NoticeCount();
         FillOrder();
-        lost.arm();
+        // the days asked for cover the day it was sent and its loading and unloading days
+        const int shift = c.acted ? -3 : 1;
+        win->상차희망일->SetDate(Today().addDays(shift));
+        win->하차희망일->SetDate(Today().addDays(shift + 2));
+        const QDate first = std::min(Today(), Today().addDays(shift)), last = std::max(Today(), Today().addDays(shift + 2));
+        c.arm();
         ui().messages.clear();
         Press(win->버튼[1]);
-        ++orders;
         ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_TRUE(ui().messages[0].text.startsWith("오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n"))
-            << ui().messages[0].text.toStdString();
-        EXPECT_EQ(fake.HeldOrders().size(), orders);
+        const QString told = ui().messages[0].text;
+        EXPECT_TRUE(told.startsWith("오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n")) << told.toStdString();
+        EXPECT_FALSE(told.contains("두 번 등록되지 않습니다")) << "a promise nothing checked";
+        EXPECT_EQ(fake.HeldOrders().size(), orders + (c.acted ? 1 : 0));
         EXPECT_EQ(win->거래처명->TextVal(), "우리식품"); // the panel stays for the second press
         QTest::qWait(1600); // a slow reply ends before the next request
         fake.SetResult("REG_ORDER", {"OK"});
 
-        // changed meanwhile: not sent
+        // changed meanwhile: neither looked up nor sent
+        const size_t sent = fake.OrderRequests("REG_ORDER").size();
+        const size_t lists = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
         win->후불->SetText("2,000");
         ui().messages.clear();
-        const size_t sent = fake.OrderRequests("REG_ORDER").size();
         Press(win->버튼[1]);
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_TRUE(ui().messages[0].text.startsWith("응답을 받지 못한 앞의 요청이 있어"));
         EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), sent);
+        EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), lists);
 
         win->후불->SetText("1,500");
         ui().messages.clear();
         Press(win->버튼[1]);
-        EXPECT_EQ(ui().Texts(), QStringList{});
+        const auto asked = fake.OrderRequests("ORDER_LIST_PRIVATE");
+        ASSERT_EQ(asked.size(), lists + 2); // the check, then the reload after the registration
+        EXPECT_TRUE(asked[lists].body.endsWith("&Gubun=0&Eday1=" + first.toString("yyyy-MM-dd").toLatin1()
+                                               + "&Eday2=" + last.toString("yyyy-MM-dd").toLatin1()))
+            << asked[lists].body.toStdString();
         const auto reg = fake.OrderRequests("REG_ORDER");
-        ASSERT_EQ(reg.size(), sent + 1);
-        EXPECT_EQ(reg[sent].body, reg[sent - 1].body);
-        EXPECT_EQ(fake.HeldOrders().size(), orders);
-        EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), int(orders));
+        if (c.acted) {
+            EXPECT_EQ(ui().Texts(), QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."});
+            EXPECT_EQ(reg.size(), sent);
+        } else {
+            EXPECT_EQ(ui().Texts(), QStringList{});
+            ASSERT_EQ(reg.size(), sent + 1);
+            EXPECT_EQ(reg[sent].body, reg[sent - 1].body); // the same key
+        }
+        EXPECT_EQ(fake.HeldOrders().size(), orders + 1);
+        EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), rows + 1);
+        EXPECT_EQ(fake.NoticeCount(), notices + 1);
         EXPECT_EQ(win->거래처명->TextVal(), ""); // registered: reloaded and reset
     }
     Config::SetOverride("http/timeout", "30");
     // after the reset a new order is a new registration
+    const size_t orders = fake.HeldOrders().size();
     FillOrder();
     Press(win->버튼[1]);
     EXPECT_EQ(fake.HeldOrders().size(), orders + 1);
+}
+
+// While the order list cannot say whether the lost registration was taken (no answer, an error page,
+// orders listed without their keys) nothing is sent again and the user is told the outcome is still
+// unknown; once the list answers, the order is settled by it, not registered twice.
+TEST_F(ShipperOrderTest, ALostRegistrationStaysOpenWhileTheOrderListCannotSay)
+{
+    Open();
+    Config::SetOverride("http/timeout", "1");
+    FillOrder();
+    fake.DropRepliesAfterActing("REG_ORDER");
+    Press(win->버튼[1]);
+    ASSERT_EQ(fake.HeldOrders().size(), 1u);
+    HttpResponse gone;
+    gone.drop = true;
+    HttpResponse page = HttpResponse::Html("<html><body>Server Error</body>");
+    page.status = 500;
+    Row keyless = FakeOrderService::OrderRow("W1", "");
+    keyless.erase(keyless.begin() + 1); // no fidx element
+    const std::pair<const char*, HttpResponse> cases[] = {
+        {"no answer", gone},
+        {"error page", page},
+        {"not a list", FakeOrderService::Xml(FakeOrderService::ResultXml({"FAIL"}))},
+        {"orders without keys", FakeOrderService::Xml(FakeOrderService::ListXml({keyless}))},
+    };
+    for (const auto& [name, reply] : cases) {
+        SCOPED_TRACE(name);
+        fake.SetReply("ORDER_LIST_PRIVATE", reply);
+        const size_t sent = fake.OrderRequests("REG_ORDER").size();
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        ASSERT_FALSE(ui().messages.empty());
+        EXPECT_TRUE(ui().Texts().last().startsWith(
+            "주문 서비스의 오더 목록에서 앞의 오더 등록 요청을 확인하지 못해 다시 보내지 않았습니다. 처리되었는지 알 수 "
+            "없습니다."))
+            << ui().Texts().last().toStdString();
+        EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), sent);
+        EXPECT_EQ(fake.HeldOrders().size(), 1u);
+        EXPECT_EQ(win->거래처명->TextVal(), "우리식품");
+    }
+    Config::SetOverride("http/timeout", "30");
+    fake.SetListRows("ORDER_LIST_PRIVATE", {});
+    fake.ListHeldOrders();
+    ui().messages.clear();
+    Press(win->버튼[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."});
+    EXPECT_EQ(fake.HeldOrders().size(), 1u);
+    EXPECT_EQ(win->거래처명->TextVal(), "");
 }
 
 // The calls panel: times read by their parts (any fraction of a second dropped, a text that is no

@@ -318,6 +318,58 @@ TEST_F(LinkTest, FailedJoinIsReportedAndTheRowIsFoundAgain)
     }
 }
 
+// A link or an unlink whose reply is lost (closed without an answer, or cut off in the middle)
+// may have been done: the user reads that the outcome is unknown, never "not done", and the list is
+// reloaded; a service that cannot be reached at all is "not done".
+TEST_F(LinkTest, ALostLinkReplyIsToldAsUnknownAndTheListReloads)
+{
+    Open({Order("L1", "3")});
+    Config::SetOverride("http/timeout", "1");
+    HttpResponse gone;
+    gone.drop = true;
+    HttpResponse cut = FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}));
+    cut.cutAt = 20;
+    struct Case {
+        const char* operation;
+        int button;
+        const char* lost;
+    };
+    const Case actions[] = {{"JOIN_ORDER", 5, "배차연동 요청의 응답을 받지 못해 처리되었는지 알 수 없습니다.\n"
+                                                  "처리되었을 수 있으니 목록을 다시 불러옵니다."},
+                            {"JOIN_ORDER_CANCEL", 7, "배차연동 취소 요청의 응답을 받지 못해 처리되었는지 알 수 없습니다.\n"
+                                                         "처리되었을 수 있으니 목록을 다시 불러옵니다."}};
+    for (const Case& a : actions) {
+        for (const auto& [name, reply] : {std::pair{"closed", gone}, std::pair{"cut", cut}}) {
+            SCOPED_TRACE(std::string(a.operation) + " " + name);
+            fake.SetReply(a.operation, reply);
+            const size_t lists = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
+            SelectBlocks({{1, 1}});
+            ui().messages.clear();
+            ui().answers.push_back(MsgResult::Yes);
+            Press(win->버튼[a.button]);
+            ASSERT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
+            EXPECT_EQ(ui().Texts().last(), QString::fromUtf8(a.lost));
+            EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), lists + 1);
+        }
+        fake.SetResult(a.operation, {"OK"});
+    }
+    Config::SetOverride("http/timeout", "30");
+    // nothing listens at the service's address: certainly not done
+    QString address;
+    {
+        LoopbackHttpServer closed;
+        address = closed.baseUrl();
+    }
+    Config::SetOverride("web/central", address);
+    SelectBlocks({{1, 1}});
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    Press(win->버튼[5]);
+    const QStringList texts = ui().Texts();
+    EXPECT_TRUE(texts.contains("배차연동이 정상적으로 처리되지 않았습니다.")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.filter("알 수 없습니다").isEmpty());
+}
+
 // Two programs numbering dispatches of the same day: the second waits for the first's number and
 // takes the next one.
 TEST_F(LinkTest, TwoProgramsLinkingOneDayGetDistinctNumbers)

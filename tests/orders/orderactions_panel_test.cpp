@@ -2,6 +2,8 @@
 // grid layout and the OMS cargo withdrawal, driven from the order window.
 #include "orderactions_fixture.h"
 
+#include <functional>
+
 #include "controls/IniColumnLayout.h"
 #include "shell/modINI.h"
 
@@ -214,37 +216,47 @@ TEST_F(PanelTest, ReRegistrationWritesTheRowAndSendsAgainOrder)
     EXPECT_EQ(ui().Texts().last(), "재등록이 정상적으로 처리되지 않았습니다.");
 }
 
-// The service makes the copy and the reply is lost: the user is told the outcome is unknown; the
-// second press sends the same key without a second ordBoard row, and the service holds one copy.
-TEST_F(PanelTest, ALostReRegistrationReplyNeverMakesASecondCopy)
+// The re-registration's reply is lost, the service having made the copy or not. The fake acts on a
+// repeated key again: the second press first asks the order list for the key it sent. Made: settled,
+// nothing sent again; not made: the same key once more. Either way the service holds one copy.
+TEST_F(PanelTest, ALostReRegistrationReplyIsSettledByTheServicesOrderList)
 {
     Open({Order("R1", "2")});
+    fake.ListHeldOrders();
     const int rows = Count(centralDb, "select count(*) as n from ordBoard");
     Config::SetOverride("http/timeout", "1");
     size_t copies = 0;
-    for (const auto& lost : fake.LostReplies("AGAIN_ORDER")) {
-        SCOPED_TRACE(lost.name);
-        ClickCell(3, 1);
-        lost.arm();
+    for (const auto& c : fake.LostReplies("AGAIN_ORDER")) {
+        SCOPED_TRACE(c.name);
+        ClickCell(3, RowOf("R1"));
+        c.arm();
         ui().messages.clear();
         ui().answers.push_back(MsgResult::Yes);
         Press(win->버튼[13]);
-        ++copies;
         ASSERT_EQ(ui().messages.size(), 2u);
-        EXPECT_TRUE(ui().messages[1].text.startsWith("재등록 요청의 응답을 받지 못해 재등록되었는지 알 수 없습니다.\n"))
-            << ui().messages[1].text.toStdString();
-        EXPECT_EQ(fake.HeldOrders().size(), copies);
+        const QString told = ui().messages[1].text;
+        EXPECT_TRUE(told.startsWith("재등록 요청의 응답을 받지 못해 재등록되었는지 알 수 없습니다.\n")) << told.toStdString();
+        EXPECT_FALSE(told.contains("두 번 등록되지 않습니다"));
+        EXPECT_EQ(fake.HeldOrders().size(), copies + (c.acted ? 1 : 0));
         EXPECT_EQ(win->일련번호->TextVal(), "R1");
         QTest::qWait(1600); // a slow reply ends before the next request
         fake.SetResult("AGAIN_ORDER", {"OK"});
 
+        const size_t sent = fake.OrderRequests("AGAIN_ORDER").size();
         ui().messages.clear();
         ui().answers.push_back(MsgResult::Yes);
         Press(win->버튼[13]);
-        EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용을 재등록 하시겠습니까?"});
         const auto again = fake.OrderRequests("AGAIN_ORDER");
-        ASSERT_GE(again.size(), 2u);
-        EXPECT_EQ(again.back().body, again[again.size() - 2].body);
+        if (c.acted) {
+            EXPECT_EQ(ui().Texts(), (QStringList{"선택하신 내용을 재등록 하시겠습니까?",
+                                                 "앞의 재등록 요청이 주문 서비스에 처리되어 있어 다시 보내지 않았습니다."}));
+            EXPECT_EQ(again.size(), sent);
+        } else {
+            EXPECT_EQ(ui().Texts(), QStringList{"선택하신 내용을 재등록 하시겠습니까?"});
+            ASSERT_EQ(again.size(), sent + 1);
+            EXPECT_EQ(again[sent].body, again[sent - 1].body); // the same key
+        }
+        ++copies;
         EXPECT_EQ(fake.HeldOrders().size(), copies);
         EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), rows + int(copies));
         EXPECT_TRUE(win->일련번호->TextVal().isEmpty()); // reloaded and cleared

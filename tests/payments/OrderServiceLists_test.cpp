@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QPushButton>
 #include <QTest>
 #include "WebViewSpy.h"
 
@@ -179,6 +180,46 @@ TEST_F(ListTest, ReceiptConfirmationReloadsOnOneOk)
     w.ConfirmReceipts();
     EXPECT_EQ(ui().Texts().last(), "인수증 확인이 정상적으로 처리되지 않았습니다.");
     EXPECT_EQ(Ops("REQUEST_LIST").size(), 2u);
+}
+
+// A receipt confirmation whose reply is lost (closed, cut off) may have been done: the user reads
+// that its outcome is unknown, never "not done", and the list is reloaded; a service that cannot be
+// reached at all is "not done" and nothing is reloaded.
+TEST_F(ListTest, ALostConfirmationReplyIsToldAsUnknownAndTheListReloads)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "1", "0", "0"), Card("102", "1", "0", "0")});
+    frm카드결제처리 w;
+    w.LoadList();
+    HttpResponse gone;
+    gone.drop = true;
+    HttpResponse cut = FakeOrderService::Xml(FakeOrderService::ResultXml({"OK"}));
+    cut.cutAt = 20;
+    for (const auto& [name, reply] : {std::pair{"closed", gone}, std::pair{"cut", cut}}) {
+        SCOPED_TRACE(name);
+        service.SetReply("CONFIRM_ORDER", reply);
+        Check(*w.sp, 15, 1);
+        const size_t lists = Ops("REQUEST_LIST").size();
+        ui().messages.clear();
+        ui().answers.push_back(MsgResult::Yes);
+        QTest::mouseClick(&w.버튼배열[4]->Inner(), Qt::LeftButton);
+        EXPECT_EQ(ui().Texts(), (QStringList{"선택하신 1건의 인수증을 확인처리 하시겠습니까?",
+                                             "인수증 확인 요청의 응답을 받지 못해 확인처리 되었는지 알 수 없습니다.\n"
+                                             "처리되었을 수 있으니 목록을 다시 불러옵니다."}));
+        EXPECT_EQ(Ops("REQUEST_LIST").size(), lists + 1);
+    }
+    // nothing listens at the service's address: certainly not done
+    QString address;
+    {
+        LoopbackHttpServer closed;
+        address = closed.baseUrl();
+    }
+    Config::SetOverride("web/central", address);
+    Check(*w.sp, 15, 1);
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    QTest::mouseClick(&w.버튼배열[4]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(ui().Texts().last(), "인수증 확인이 정상적으로 처리되지 않았습니다.");
+    EXPECT_TRUE(ui().Texts().filter("알 수 없습니다").isEmpty());
 }
 
 TEST_F(ListTest, FailedRepliesShowOneMessageAndAnEmptyList)

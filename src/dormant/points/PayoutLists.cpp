@@ -82,6 +82,7 @@ frm지급조회::frm지급조회(QWidget* parent)
     : OrderServiceList(QStringLiteral("frm지급조회"), QStringLiteral("지급조회"), QStringLiteral("JIGUB_LIST"),
                        PayoutColumns(), 12, parent)
 {
+    fillsTotals_ = false; // the totals bar only follows the grid
     buttonWidths_[4] = 1500;
     AddButton(4, QStringLiteral("    인수증 확인"));
     AddNotes(backPanel, Label2, Label3);
@@ -148,6 +149,7 @@ frm통합조회::frm통합조회(const QString& formName, const QString& caption
     : OrderServiceList(formName, QStringLiteral("지급조회"), QStringLiteral("TOTAL_LIST"), CombinedColumns(), 0,
                        parent)
 {
+    fillsTotals_ = false; // the totals bar only follows the grid
     setWindowTitle(caption);
     sp->DblClick = [this](int, int row) { OpenOrderDetail(row); };
     Form_Resize();

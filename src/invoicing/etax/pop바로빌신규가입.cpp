@@ -12,11 +12,18 @@
 #include "shell/Config.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "shell/modRegistry.h"
 #include "shellui/pop우편번호.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace modMain;
 using etax::Ask;
@@ -140,8 +147,8 @@ void pop바로빌신규가입::Form_Load()
     if (Pending()) {
         RestorePending();
         Tell("지난 바로빌 가입 요청의 응답을 받지 못해 가입 여부를 알 수 없습니다. 그때 입력하신 내용을 다시 "
-             "채웠습니다.\n주민등록번호를 입력하고 '가입하기'를 누르면 바로빌에서 가입 여부를 확인한 뒤, 가입되어 "
-             "있으면 새로 가입하지 않고 설정을 마칩니다.");
+             "채웠습니다.\n비어 있는 주민등록번호와 비밀번호를 입력하고 '가입하기'를 누르면 바로빌에서 가입 여부를 "
+             "확인한 뒤, 가입되어 있으면 새로 가입하지 않고 설정을 마칩니다.");
     }
 }
 
@@ -276,7 +283,7 @@ void pop바로빌신규가입::회원가입()
     if (Pending() && Pending()->corpNo == corpNo) {
         switch (FindMember(corpNo, id)) {
         case Member::Ours:
-            Pending().reset();
+            ClearPending();
             FinishSignUp(corpNo, id, password, email);
             return;
         case Member::None: break;
@@ -295,7 +302,7 @@ void pop바로빌신규가입::회원가입()
                                  전화국번->currentText() + "-" + 전화1->Text() + "-" + 전화2->Text(),
                                  휴대폰국번->currentText() + "-" + 휴대폰1->Text() + "-" + 휴대폰2->Text(), email);
         if (result < 0) {
-            Pending().reset();
+            ClearPending();
             const QString text = ti_->GetErrString(cert, result);
             Tell(QString::number(result) + "\n\n" + text);
             return;
@@ -308,13 +315,16 @@ void pop바로빌신규가입::회원가입()
         }
         // No answer: Barobill may hold the member now. What was typed stays, here and for the next
         // opening, and the next "가입하기" asks Barobill before it registers.
-        Pending() = Entered();
+        const bool kept = KeepPending(Entered());
         Tell("바로빌 가입 요청의 응답을 받지 못했습니다. 가입이 되었을 수 있습니다.\n" + e.description() +
              "\n\n입력하신 내용은 그대로 두었습니다. 잠시 후 '가입하기'를 다시 누르면 바로빌에서 가입 여부를 "
-             "확인한 뒤, 가입되어 있으면 새로 가입하지 않고 설정을 마칩니다.");
+             "확인한 뒤, 가입되어 있으면 새로 가입하지 않고 설정을 마칩니다." +
+             (kept ? QString()
+                   : QStringLiteral("\n입력하신 내용을 보관하지 못해, 프로그램을 다시 시작하면 이 확인을 할 수 "
+                                    "없습니다. 프로그램을 끝내기 전에 마쳐 주세요.")));
         return;
     }
-    Pending().reset();
+    ClearPending();
     FinishSignUp(corpNo, id, password, email);
 }
 
@@ -369,21 +379,72 @@ void pop바로빌신규가입::FinishSignUp(const QString& corpNo, const QString
     accept();
 }
 
-std::optional<pop바로빌신규가입::Typed>& pop바로빌신규가입::Pending()
+std::optional<pop바로빌신규가입::Typed>& pop바로빌신규가입::ThisRun()
 {
     static std::optional<Typed> pending;
     return pending;
 }
 
 namespace {
+
+// Forgetting this run's copy is what a restart does; the kept one stays.
 const bool kResetPending = modMain::AtReset([] { pop바로빌신규가입::ForgetPending(); });
+
+const QString kKeptSignUp = QStringLiteral("HKCU\\Software\\BRENMOOR\\Velquen\\BarobillSignUp");
+// The places of the two passwords in TypedBoxes(): never written to the store.
+constexpr int kPasswordBoxes[] = {10, 11};
+
+} // namespace
+
+std::optional<pop바로빌신규가입::Typed>& pop바로빌신규가입::Pending()
+{
+    std::optional<Typed>& pending = ThisRun();
+    if (pending && pending->company != gCompanyId)
+        pending.reset();
+    if (!pending) {
+        const QJsonObject o = QJsonDocument::fromJson(modRegistry::RegistryRead(kKeptSignUp).toUtf8()).object();
+        if (!o.isEmpty() && o.value("company").toString() == gCompanyId && !gCompanyId.isEmpty()) {
+            Typed t;
+            t.company = gCompanyId;
+            t.corpNo = o.value("corpNo").toString();
+            for (const QJsonValue& v : o.value("texts").toArray())
+                t.texts << v.toString();
+            for (const QJsonValue& v : o.value("prefixes").toArray())
+                t.prefixes << v.toString();
+            if (!t.corpNo.isEmpty())
+                pending = t;
+        }
+    }
+    return pending;
 }
 
-void pop바로빌신규가입::ForgetPending() { Pending().reset(); }
+bool pop바로빌신규가입::KeepPending(const Typed& typed)
+{
+    ThisRun() = typed;
+    QJsonArray texts, prefixes;
+    for (int i = 0; i < typed.texts.size(); ++i)
+        texts.append(std::find(std::begin(kPasswordBoxes), std::end(kPasswordBoxes), i) == std::end(kPasswordBoxes)
+                         ? typed.texts[i]
+                         : QString());
+    for (const QString& p : typed.prefixes)
+        prefixes.append(p);
+    const QJsonObject o{{"company", typed.company}, {"corpNo", typed.corpNo}, {"texts", texts}, {"prefixes", prefixes}};
+    return modRegistry::RegistryWrite(kKeptSignUp, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+}
+
+void pop바로빌신규가입::ClearPending()
+{
+    ThisRun().reset();
+    if (!modRegistry::RegistryRead(kKeptSignUp).isEmpty())
+        modRegistry::RegistryWrite(kKeptSignUp, QString());
+}
+
+void pop바로빌신규가입::ForgetPending() { ThisRun().reset(); }
 
 pop바로빌신규가입::Typed pop바로빌신규가입::Entered() const
 {
     Typed t;
+    t.company = gCompanyId;
     t.corpNo = 사업자번호->TextVal();
     for (rTextBox* b : TypedBoxes())
         t.texts << b->Text();
@@ -394,7 +455,7 @@ pop바로빌신규가입::Typed pop바로빌신규가입::Entered() const
 
 std::vector<rTextBox*> pop바로빌신규가입::TypedBoxes() const
 {
-    // The resident number is never kept.
+    // The resident number is never kept; the passwords (10, 11: kPasswordBoxes) not beyond the run.
     return {회사명, 대표자, 업태, 종목, 주소1, 주소2, 우편번호, 담당자, 직책, 아이디, 비밀번호, 비밀번호확인,
             전화1, 전화2, 휴대폰1, 휴대폰2, 팩스1, 팩스2, 이메일};
 }

@@ -5,10 +5,11 @@
 // pop-up; when that write fails the account stays in the shell and in the set-up's boxes for its
 // "내용저장". The resident number is only sent, never kept.
 //
-// A registration whose reply was lost may have made the member: what was typed (but the resident
-// number) is kept for the program's run, here and for the next opening, and the next "가입하기"
-// asks Barobill for the number's members first; one with the typed id finishes the set-up without
-// registering again.
+// A registration whose reply was lost may have made the member: what was typed is kept, here and for
+// the next opening, and the next "가입하기" asks Barobill for the number's members first; one with the
+// typed id finishes the set-up without registering again. The resident number is never kept; the
+// passwords are kept for the program's run only, the rest also in the user's settings store
+// (modRegistry), so that a sign-up can be finished after a restart.
 #include <QDialog>
 
 #include <QStringList>
@@ -60,10 +61,15 @@ private:
 
     // What the user typed for a registration whose reply was lost.
     struct Typed {
-        QString corpNo;
+        QString company, corpNo; // gCompanyId, the business number
         QStringList texts, prefixes;
     };
+    // The open sign-up of this company: this run's, else the one kept in the settings store.
     static std::optional<Typed>& Pending();
+    static std::optional<Typed>& ThisRun(); // this run's copy (with the passwords)
+    // Keeps it (the kept copy without the passwords); false when the store could not be written.
+    static bool KeepPending(const Typed& typed);
+    static void ClearPending();
     Typed Entered() const;
     std::vector<rTextBox*> TypedBoxes() const;
     void RestorePending();

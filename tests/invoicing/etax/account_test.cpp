@@ -7,6 +7,9 @@
 #include "invoicing/etax/pop전자세금계산서관리.h"
 #include "controls/rLabel.h"
 #include "shell/Password.h"
+#include "shell/modRegistry.h"
+
+#include <QFile>
 
 #include <QComboBox>
 #include <QLabel>
@@ -55,6 +58,15 @@ protected:
         fake->Answer("CheckCorpIsMember", Reply::Text("0"));
         fake->Answer("RegistCorp", Reply::Text("1"));
         ui().onDialog = [this](QDialog& d) { return SignUp(d); };
+    }
+    // The program ends and starts again: its globals gone, the databases opened as the start-up does.
+    void Restart()
+    {
+        modMain::ResetAllGlobals();
+        modMain::gSettingIniPath = SettingIni();
+        modMain::gCompanyId = companyId;
+        modMain::gAuthNo = authNo;
+        OpenAll();
     }
     QString Column(const QString& name)
     {
@@ -361,6 +373,102 @@ TEST_F(AccountTest, SignUpWhoseReplyIsLostFinishesWithoutASecondMember)
         EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
         EXPECT_EQ(modMain::gTaxInvoiceUserId, "velquen77");
         EXPECT_EQ(setup.관리자아이디->Text(), "velquen77");
+    }
+}
+
+// The program ends while a sign-up whose reply was lost is open. What was typed, less the resident
+// number and the passwords, is kept in the user's settings store; after a restart the pop-up is
+// filled again, the number's check goes on to the sign-up instead of sending the user to the Barobill
+// site, and "가입하기" is settled by Barobill's members: a member made before is finished without a
+// second registration, one never made is registered once. Settled, nothing is kept.
+TEST_F(AccountTest, SignUpWhoseReplyIsLostIsFinishedAfterARestart)
+{
+    const QString kept = "HKCU\\Software\\BRENMOOR\\Velquen\\BarobillSignUp";
+    struct Case {
+        const char* name;
+        bool made; // Barobill made the member before its reply was lost
+    };
+    for (const Case c : {Case{"member made", true}, Case{"member not made", false}}) {
+        SCOPED_TRACE(c.name);
+        ReadyToSignUp();
+        Query(centralDb, "update 거래처 set 바로빌사업자 = '', 바로빌아이디 = '', 바로빌비밀번호 = '' where 회사아이디 = ?",
+              {companyId});
+        Config::SetOverride("barobill/timeout", "1");
+        fakebaro::MemberBook members(*fake);
+        Reply late = Reply::Text("1");
+        late.delayMs = 1500; // past the second the client waits
+        members.Next("RegistCorp", c.made ? late : Reply::Drop(), c.made);
+        const size_t registered = fake->Calls("RegistCorp").size();
+        ui().messages.clear();
+        {
+            pop전자세금계산서관리 setup;
+            QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
+        }
+        ASSERT_FALSE(ui().Texts().isEmpty());
+        EXPECT_TRUE(ui().Texts().back().startsWith("바로빌 가입 요청의 응답을 받지 못했습니다. 가입이 되었을 수 있습니다."))
+            << ui().Texts().back().toStdString();
+        EXPECT_EQ(members.Count(), c.made ? 1 : 0);
+        QTest::qWait(1600); // the late answer ends before the next request
+        // the kept copy holds nothing secret
+        QFile store(modRegistry::StorePath());
+        ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+        const QByteArray stored = store.readAll();
+        store.close();
+        EXPECT_TRUE(stored.contains("velquen77"));
+        for (const char* secret : {"Pass!word1", "900101", "1234567"})
+            EXPECT_FALSE(stored.contains(secret)) << secret;
+
+        Restart(); // Barobill keeps its members and answers
+        int opened = 0;
+        ui().messages.clear();
+        ui().onDialog = [&](QDialog& d) {
+            auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
+            ++opened;
+            EXPECT_TRUE(ui().Texts().back().startsWith("지난 바로빌 가입 요청의 응답을 받지 못해"));
+            EXPECT_EQ(dlg.사업자번호->TextVal(), "3128166700");
+            EXPECT_EQ(dlg.주소2->Text(), "4층");
+            EXPECT_EQ(dlg.아이디->Text(), "velquen77");
+            EXPECT_EQ(dlg.전화국번->currentText(), "02");
+            EXPECT_EQ(dlg.휴대폰2->Text(), "5678");
+            for (rTextBox* secret : {dlg.주민등록번호, dlg.비밀번호, dlg.비밀번호확인})
+                EXPECT_EQ(secret->TextVal(), "");
+            // as the user does: the number's check, then what was not kept
+            Click(dlg.cmdArr[45]);
+            EXPECT_FALSE(ui().Texts().back().startsWith("이미 가입된 사업자번호입니다.")) << ui().Texts().back().toStdString();
+            dlg.주민등록번호->SetText("900101-1234567");
+            dlg.비밀번호->SetText("Pass!word1");
+            dlg.비밀번호확인->SetText("Pass!word1");
+            ui().answers = {MsgResult::Yes};
+            Click(dlg.cmdArr[1]);
+            return dlg.result();
+        };
+        {
+            pop전자세금계산서관리 setup;
+            QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
+        }
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(ui().Texts().back(), "성공적으로 등록되었습니다.");
+        EXPECT_EQ(fake->Calls("RegistCorp").size(), registered + (c.made ? 1 : 2));
+        EXPECT_EQ(members.Count(), 1);
+        EXPECT_EQ(members.Ids("3128166700"), QStringList{"velquen77"});
+        EXPECT_EQ(Column("바로빌아이디"), "velquen77");
+        EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "Pass!word1");
+        EXPECT_EQ(modRegistry::RegistryRead(kept), "");
+
+        // settled: after the next restart the number is Barobill's member as any other
+        Restart();
+        ui().messages.clear();
+        ui().onDialog = [&](QDialog& d) {
+            auto& dlg = dynamic_cast<pop바로빌신규가입&>(d);
+            EXPECT_EQ(dlg.아이디->Text(), "");
+            Click(dlg.cmdArr[45]);
+            return int(QDialog::Rejected);
+        };
+        {
+            pop전자세금계산서관리 setup;
+            QTest::mouseClick(&setup.버튼배열[0]->Inner(), Qt::LeftButton);
+        }
+        EXPECT_TRUE(ui().Texts().back().startsWith("이미 가입된 사업자번호입니다.")) << ui().Texts().back().toStdString();
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include "shell/Config.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+
+#include <pugixml.hpp>
+
+#include <sstream>
 
 
 namespace {
@@ -124,6 +129,11 @@ HttpResponse FakeOrderService::answer(const HttpRequest& r)
         if (it != replies_.end()) {
             if (op == "REG_ORDER" || op == "AGAIN_ORDER")
                 return registration(op, r, it->second);
+            if (op == "ORDER_LIST_PRIVATE" && listHeld_) {
+                HttpResponse listed = it->second;
+                listed.body = heldList(it->second);
+                return listed;
+            }
             return it->second;
         }
         return Xml(ResultXml({}));
@@ -162,9 +172,14 @@ HttpResponse FakeOrderService::registration(const QString& op, const HttpRequest
         return bad;
     }
     const QString fidx = m.captured(1), id = m.captured(2);
-    // A change (REG_ORDER with a number) keeps the number of orders.
-    if (taken_.insert(fidx).second && (op == "AGAIN_ORDER" || id.isEmpty()))
-        held_.push_back({op, fidx, id});
+    const bool first = taken_.insert(fidx).second;
+    if (first || repeated_ == RepeatedKey::ActedOnAgain) {
+        // A change (REG_ORDER with a number) keeps the number of orders.
+        if (op == "AGAIN_ORDER" || id.isEmpty())
+            held_.push_back({op, fidx, id, "W" + QString::number(++numbered_)});
+        else
+            changedBy_[id] = fidx;
+    }
     int& drops = dropAfterActing_[op];
     if (drops > 0) {
         --drops;
@@ -173,6 +188,58 @@ HttpResponse FakeOrderService::registration(const QString& op, const HttpRequest
         return gone;
     }
     return reply;
+}
+
+void FakeOrderService::SetRepeatedKey(RepeatedKey mode)
+{
+    std::lock_guard g(lock_);
+    repeated_ = mode;
+}
+
+void FakeOrderService::ListHeldOrders(bool on)
+{
+    std::lock_guard g(lock_);
+    listHeld_ = on;
+}
+
+FakeOrderService::Row FakeOrderService::OrderRow(const QString& idx, const QString& fidx)
+{
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-ddTHH:mm:ss");
+    return {{"IDX", idx},           {"fidx", fidx},                 {"REGDATE", now},          {"statusGubun", "1"},
+            {"joinNumber", ""},     {"outcomp", "우리식품"},        {"FromArea", "서울 강남구"}, {"ToArea", "부산 해운대구"},
+            {"outmoney", "0"},      {"chmoney", "0"},               {"WEIGHT", ""},            {"CARGUBUN", ""},
+            {"fghtWeig", ""},       {"fghtLeng", ""},               {"fghtKind", "파렛트"},     {"upAddr", ""},
+            {"Bigo", ""},           {"memo", ""},                   {"hwajuID", ""},           {"hwajuTel", ""},
+            {"REGID", "TEST"},      {"CUSTPHONE", "010-1111-2222"}, {"startTime", ""},         {"endTime", ""},
+            {"TAXOUT", "3"},        {"fromMethod1", "6"},           {"option1", "4"},          {"option2", "3"},
+            {"option3", "3"},       {"incomp", ""},                 {"incompid", ""},          {"resultPay", "1500"},
+            {"cmsinPay", "0"},      {"inpay", "1500"},              {"carNum", ""},            {"carName", ""},
+            {"carWeigh", ""},       {"memName", ""},                {"caridx", ""},            {"newName", ""}};
+}
+
+QByteArray FakeOrderService::heldList(const HttpResponse& scripted) const
+{
+    // The scripted rows as the service keeps them now, then the orders it added.
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(scripted.body.constData(), size_t(scripted.body.size()));
+    pugi::xml_node list = doc.child("ROOT").child("LIST");
+    if (!parsed || !list)
+        return scripted.body;
+    for (pugi::xml_node d = list.child("DETAIL"); d; d = d.next_sibling("DETAIL")) {
+        const auto changed = changedBy_.find(QString::fromUtf8(d.child("IDX").child_value()));
+        if (changed == changedBy_.end())
+            continue;
+        pugi::xml_node key = d.child("fidx") ? d.child("fidx") : d.append_child("fidx");
+        key.text().set(changed->second.toUtf8().constData());
+    }
+    for (const Held& h : held_) {
+        pugi::xml_node d = list.append_child("DETAIL");
+        for (const auto& [name, value] : OrderRow(h.idx, h.fidx))
+            d.append_child(name.toUtf8().constData()).text().set(value.toUtf8().constData());
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return QByteArray::fromStdString(out.str());
 }
 
 std::vector<FakeOrderService::Held> FakeOrderService::HeldOrders() const
@@ -189,12 +256,21 @@ void FakeOrderService::DropRepliesAfterActing(const QString& operation, int coun
 
 std::vector<FakeOrderService::LostReply> FakeOrderService::LostReplies(const QString& operation, int lateMs)
 {
-    return {{"closed after acting", [this, operation] { DropRepliesAfterActing(operation); }},
-            {"answered after the time-out", [this, operation, lateMs] {
+    return {{"closed after acting", [this, operation] { DropRepliesAfterActing(operation); }, true},
+            {"answered after the time-out",
+             [this, operation, lateMs] {
                  HttpResponse late = Xml(ResultXml({"OK"}));
                  late.delayMs = lateMs;
                  SetReply(operation, late);
-             }}};
+             },
+             true},
+            {"closed before acting",
+             [this, operation] {
+                 HttpResponse gone;
+                 gone.drop = true;
+                 SetReply(operation, gone);
+             },
+             false}};
 }
 
 std::vector<HttpRequest> FakeOrderService::Requests(const QByteArray& pathPrefix) const

@@ -51,20 +51,31 @@ public:
     // While REG_ORDER / AGAIN_ORDER answer "OK" the service acts on each request, which must read
     // "fidx=" + the ordBoard key (lower-case letters and digits) + "&ID=" + the order's number (else
     // an error page): REG_ORDER without a number and AGAIN_ORDER add an order, REG_ORDER with a
-    // number changes that order. A key it took before adds nothing and is answered "OK" again.
+    // number changes that order. Nothing promises that a service refuses a key it took before: by
+    // default a repeated key is acted on again (a second order); Refused makes it add nothing.
     struct Held {
-        QString operation, fidx, id;
+        QString operation, fidx, id, idx; // idx: the number it gave the order
     };
     std::vector<Held> HeldOrders() const;
+    enum class RepeatedKey { ActedOnAgain, Refused };
+    void SetRepeatedKey(RepeatedKey mode);
+    // With it on, ORDER_LIST_PRIVATE lists what the service holds: the scripted rows, then one row per
+    // order it added (numbered "W1", "W2", ...), each row with the `fidx` of the request that made or
+    // last changed it (a scripted row that no request changed keeps its own, or none).
+    void ListHeldOrders(bool on = true);
+    // One complete order row as the list sends it.
+    static Row OrderRow(const QString& idx, const QString& fidx);
     // The next `count` requests of the operation are acted on, then the connection closes without a
     // reply (the service did the work; its answer never arrives).
     void DropRepliesAfterActing(const QString& operation, int count = 1);
-    // The ways the next reply of the operation is lost after the service acted, each armed by its
-    // call: the connection closes without an answer, or the answer comes after `lateMs` (past a
-    // client's time-out; wait for it before the next request).
+    // The ways the next reply of the operation is lost, each armed by its call: after the service
+    // acted, the connection closes without an answer or the answer comes after `lateMs` (past a
+    // client's time-out; wait for it before the next request); or the connection closes before the
+    // service acted.
     struct LostReply {
         const char* name;
         std::function<void()> arm;
+        bool acted;
     };
     std::vector<LostReply> LostReplies(const QString& operation, int lateMs = 2500);
 
@@ -92,8 +103,13 @@ private:
     // REG_ORDER / AGAIN_ORDER against the held orders; `reply` is the scripted answer.
     HttpResponse registration(const QString& op, const HttpRequest& r, const HttpResponse& reply);
     mutable std::mutex lock_;
+    QByteArray heldList(const HttpResponse& scripted) const;
     std::vector<Held> held_;
     std::set<QString> taken_; // ordBoard keys acted on
+    std::map<QString, QString> changedBy_; // order number -> key of the last change
+    RepeatedKey repeated_ = RepeatedKey::ActedOnAgain;
+    bool listHeld_ = false;
+    int numbered_ = 0;
     std::map<QString, int> dropAfterActing_;
     std::map<QString, HttpResponse> replies_;
     HttpResponse notice_, search_;
