@@ -820,6 +820,8 @@ TEST_F(DispatchReportTest, PopupEnterFollowsItsFocusOrder)
         {"수수료", &e.수수료->Edit()},     {"입력자", &e.입력자->Edit()},   {"보관료", &e.보관료->Edit()}};
     std::vector<std::string> visited;
     ui().onDialog = [&](QDialog& d) {
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         Focus(e.날짜->edit);
         Focus(&e.매출처->Edit());
         for (size_t i = 0; i + 1 < fields.size(); ++i) {
