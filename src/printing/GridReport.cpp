@@ -132,7 +132,16 @@ struct CellPainter {
             double w = Advance(cf, text), shrink = 1.0;
             if (w > inner.width() && inner.width() > 0) {
                 if (align == 1 || FormText::LooksNumeric(text)) {
+                    // Down to the readable floor; a figure that does not fit there is never shown cut.
+                    const double printed = f.size * scale;
+                    const double floor = printed > Prn::kMinPoints ? Prn::kMinPoints / printed : 1.0;
                     shrink = inner.width() / w;
+                    if (shrink < floor) {
+                        shrink = floor;
+                        const double hash = Advance(cf, QStringLiteral("#")) * floor;
+                        text = QString(std::max(1, static_cast<int>(inner.width() / hash)), '#');
+                        w = Advance(cf, text);
+                    }
                 } else {
                     while (!text.isEmpty() && Advance(cf, text) > inner.width())
                         text.chop(1);
@@ -199,7 +208,17 @@ QSizeF PrintGrid::PrintableTwips(const PrintSurface& surface) const
         const auto want = PrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
         if (want != surface.Orientation())
             s.transpose();
+        return s;
     }
+    // The printer's own orientation while it prints the list readable on one page across; else the
+    // other one when that needs fewer pages across, or prints larger on as many.
+    const GridReportLayout own(*this, s);
+    if (own.PagesAcross() == 1 && own.Scale() >= own.FloorScale())
+        return s;
+    const GridReportLayout turned(*this, s.transposed());
+    if (turned.PagesAcross() < own.PagesAcross() ||
+        (turned.PagesAcross() == own.PagesAcross() && turned.Scale() > own.Scale()))
+        return s.transposed();
     return s;
 }
 
@@ -212,8 +231,23 @@ bool PrintGrid::PrintSheet() const { return PrintSheet(modPrint::Printer()); }
 
 bool PrintGrid::PrintSheet(PrintSurface& surface) const
 {
-    if (PrintOrientation == 1 || PrintOrientation == 2)
+    const QPageLayout::Orientation own = surface.Orientation();
+    const bool fixed = PrintOrientation == 1 || PrintOrientation == 2;
+    if (fixed)
         surface.SetOrientation(PrintOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    else if (PrintableTwips(surface) != surface.PrintableSizeTwips())
+        surface.SetOrientation(own == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // A list turned for its own sake leaves the printer as it was for the next job.
+    struct Restore {
+        PrintSurface& s;
+        QPageLayout::Orientation o;
+        bool on;
+        ~Restore()
+        {
+            if (on)
+                s.SetOrientation(o);
+        }
+    } restore{surface, own, !fixed};
     const GridReportLayout layout(*this, surface.PrintableSizeTwips());
     int first = 1, last = layout.PageCount();
     if (PrintType == 3) {
@@ -253,10 +287,26 @@ GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printabl
             width += t.ColWidthTwips(c);
         }
     const double avail = page_.width() - grid.PrintMarginLeft - grid.PrintMarginRight;
-    scale_ = width > avail && avail > 0 ? avail / width : 1.0;
+    // Shrunk to the page's width, but not below the readable floor; the columns that do not fit then
+    // go on further pages across, as many on each as fit.
+    const double smallest = t.SmallestFontSize();
+    floorScale_ = smallest > Prn::kMinPoints ? Prn::kMinPoints / smallest : 1.0;
+    scale_ = std::max(width > avail && avail > 0 ? avail / width : 1.0, floorScale_);
     left_ = grid.PrintMarginLeft;
-    if (grid.PrintScalingMethod == 3)
-        left_ += std::max(0.0, (avail - width * scale_) / 2);
+    const double room = avail - t.RowHeaderWidthTwips() * scale_ + 1e-6 * avail + 0.5;
+    std::vector<int> band;
+    double used = 0;
+    for (int c : cols_) {
+        const double w = t.ColWidthTwips(c) * scale_;
+        if (!band.empty() && used + w > room) {
+            bands_.push_back(band);
+            band.clear();
+            used = 0;
+        }
+        band.push_back(c);
+        used += w;
+    }
+    bands_.push_back(band);
 
     const PrintMarkup::Font start = MarkupFont(t.DefaultFont());
     header_ = PrintMarkup::Parse(grid.PrintHeader, start);
@@ -290,7 +340,14 @@ std::pair<int, int> GridReportLayout::RowsOfPage(int page) const
 {
     if (page < 1 || page > PageCount())
         return {1, 0};
-    return pages_[static_cast<size_t>(page - 1)];
+    return pages_[static_cast<size_t>((page - 1) / PagesAcross())];
+}
+
+std::vector<int> GridReportLayout::ColumnsOfPage(int page) const
+{
+    if (page < 1 || page > PageCount())
+        return {};
+    return bands_[static_cast<size_t>((page - 1) % PagesAcross())];
 }
 
 void GridReportLayout::Paint(QPainter& p, int page, double k,
@@ -308,17 +365,22 @@ void GridReportLayout::Paint(QPainter& p, int page, double k,
     CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr, ruled};
     const QColor headerFill(0xF0, 0xF0, 0xF0);
     const double rowHeader = t.RowHeaderWidthTwips() * scale_;
-    // Left edges of the printed columns, and the width of a span of printed columns.
+    // The columns of this page; left edges of the printed columns, and the width of a span of them.
+    const std::vector<int> cols = ColumnsOfPage(page);
+    double width = rowHeader;
+    for (int c : cols)
+        width += t.ColWidthTwips(c) * scale_;
+    const double left = grid_.PrintScalingMethod == 3 ? left_ + std::max(0.0, (textWidth - width) / 2) : left_;
     std::vector<double> lefts;
-    double x = left_ + rowHeader;
-    for (int c : cols_) {
+    double x = left + rowHeader;
+    for (int c : cols) {
         lefts.push_back(x);
         x += t.ColWidthTwips(c) * scale_;
     }
     auto spanWidth = [&](size_t i, int span) {
         double w = 0;
-        for (size_t j = i; j < cols_.size() && j < i + static_cast<size_t>(std::max(span, 1)); ++j)
-            w += t.ColWidthTwips(cols_[j]) * scale_;
+        for (size_t j = i; j < cols.size() && j < i + static_cast<size_t>(std::max(span, 1)); ++j)
+            w += t.ColWidthTwips(cols[j]) * scale_;
         return w;
     };
 
@@ -327,9 +389,9 @@ void GridReportLayout::Paint(QPainter& p, int page, double k,
         for (int hr = 0; hr < t.ColHeaderRows(); ++hr) {
             const double h = t.HeaderRowHeightTwips(hr) * scale_;
             if (rowHeader > 0)
-                cell(left_, y, rowHeader, h, nullptr, t.DefaultFont(), 2, headerFill);
-            for (size_t i = 0; i < cols_.size(); ++i) {
-                const ReportCell* hc = t.Header(hr, cols_[i]);
+                cell(left, y, rowHeader, h, nullptr, t.DefaultFont(), 2, headerFill);
+            for (size_t i = 0; i < cols.size(); ++i) {
+                const ReportCell* hc = t.Header(hr, cols[i]);
                 if (hc && hc->covered)
                     continue;
                 const ReportFont f = hc && hc->font ? *hc->font : t.DefaultFont();
@@ -345,10 +407,10 @@ void GridReportLayout::Paint(QPainter& p, int page, double k,
         if (rowHeader > 0) {
             ReportCell rh;
             rh.text = t.RowHeaderText(r);
-            cell(left_, y, rowHeader, h, &rh, t.DefaultFont(), 2, headerFill);
+            cell(left, y, rowHeader, h, &rh, t.DefaultFont(), 2, headerFill);
         }
-        for (size_t i = 0; i < cols_.size(); ++i) {
-            const int c = cols_[i];
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const int c = cols[i];
             const ReportCell* dc = t.Cell(c, r);
             if (dc && dc->covered)
                 continue;

@@ -5,13 +5,16 @@
 // Page layout, in twips from the printable area's corner:
 //   top margin, the header (PrintMarkup), the column-header rows (repeated on every page), as many data
 //   rows as fit, and the footer just above the bottom margin. Columns wider than the space between
-//   the left and right margins are shrunk to it (fonts, widths and row heights alike). Every page holds
-//   at least one row.
+//   the left and right margins are shrunk to it (fonts, widths and row heights alike), but no text below
+//   the readable floor (Prn::kMinPoints): where that is not enough the columns continue on further
+//   pages, as many as fit on each, every block of rows printed across all its column pages before the
+//   next (the totals row stays under its columns). Every page holds at least one row.
 // Settings (named as on the grid):
 //   PrintScalingMethod  the page set-up code: 1 shrink to the page width, left at the margin;
 //                       3 the same, with the table centred across the page
-//   PrintOrientation    0 the printer's own, 1 portrait, 2 landscape (the card and easy payment
-//                       windows set 2; it stays until a report sets another)
+//   PrintOrientation    0 the printer's own, turned when only the other orientation prints the list
+//                       readable on fewer pages across (or larger); 1 portrait, 2 landscape (the card and
+//                       easy payment windows set 2; it stays until a report sets another)
 //   PrintUseDataMax     true: only rows and columns up to the last cell holding data; false: all
 //   PrintType           0 all pages, 3 the pages PrintPageStart..PrintPageEnd
 #include "printing/PrintMarkup.h"
@@ -46,17 +49,23 @@ public:
     bool PrintSheet() const;
     // Prints onto a surface, then ends its document.
     bool PrintSheet(PrintSurface& surface) const;
-    // The printable area in twips that a surface offers in this grid's orientation.
+    // The printable area in twips that a surface offers in the orientation this grid prints in.
     QSizeF PrintableTwips(const PrintSurface& surface) const;
 };
 
 class GridReportLayout {
 public:
     GridReportLayout(const PrintGrid& grid, const QSizeF& printableTwips);
-    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int PageCount() const { return static_cast<int>(pages_.size() * bands_.size()); }
     // First and last data row printed on a page (first > last for a page without rows).
     std::pair<int, int> RowsOfPage(int page) const;
+    // The columns printed on a page, in order.
+    std::vector<int> ColumnsOfPage(int page) const;
+    // How many pages across the columns take.
+    int PagesAcross() const { return static_cast<int>(bands_.size()); }
     double Scale() const { return scale_; }
+    // The smallest scale that keeps the table's smallest font at the readable floor.
+    double FloorScale() const { return floorScale_; }
     QSizeF PageTwips() const { return page_; }
     // Draws one page (1-based); pxPerTwip maps twips onto the painter's device. ruled, when given, is told
     // every grid line drawn (device pixels).
@@ -67,8 +76,9 @@ private:
     const PrintGrid& grid_;
     QSizeF page_;
     std::vector<int> cols_;
+    std::vector<std::vector<int>> bands_; // the columns of each page across
     int rowCount_ = 0;
-    double scale_ = 1, left_ = 0, bodyTop_ = 0, footerTop_ = 0;
+    double scale_ = 1, floorScale_ = 1, left_ = 0, bodyTop_ = 0, footerTop_ = 0;
     std::vector<PrintMarkup::Line> header_, footer_;
-    std::vector<std::pair<int, int>> pages_;
+    std::vector<std::pair<int, int>> pages_; // row blocks
 };

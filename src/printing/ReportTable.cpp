@@ -129,6 +129,17 @@ ReportFont ReportTable::CellFont(int col, int row) const
     return c && c->font ? *c->font : font_;
 }
 
+double ReportTable::SmallestFontSize() const
+{
+    double smallest = font_.size;
+    for (const auto* rows : {&headers_, &rows_})
+        for (const Row& r : *rows)
+            for (const ReportCell& c : r.cells)
+                if (c.font)
+                    smallest = std::min(smallest, c.font->size);
+    return smallest;
+}
+
 int ReportTable::DataRowCount() const
 {
     for (int r = MaxRows(); r >= 1; --r)

@@ -75,6 +75,8 @@ public:
     ReportFont DefaultFont() const { return font_; }
     void SetDefaultFont(const ReportFont& f) { font_ = f; }
     ReportFont CellFont(int col, int row) const;
+    // The smallest font size of the table: the default font's and any header's or cell's own.
+    double SmallestFontSize() const;
 
     // A row-header column before column 1 (width 0: none) and its texts.
     double RowHeaderWidthTwips() const { return rowHeaderWidth_; }

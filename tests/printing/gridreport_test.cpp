@@ -248,16 +248,55 @@ TEST_F(GridReportTest, TheGridsLookCarriesOverToThePage)
         EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s;
 }
 
+// Wide columns shrink to the page's width, down to the readable floor (9-point cells at 6 points); the
+// columns that do not fit then go on over further pages, as many on each as fit, each column on one.
 TEST_F(GridReportTest, WideColumnsShrinkToThePageWidthAndTheSecondValueTurnsThePage)
 {
     PrintGrid g;
-    g.Sheet = MakeList(10, 12); // 12 x 1500 twips, wider than A4 portrait
     g.PrintMarginLeft = g.PrintMarginRight = 432;
-    const GridReportLayout fit(g, QSizeF(11906, 16838));
-    EXPECT_NEAR(fit.Scale(), (11906 - 864) / 18000.0, 1e-6);
-    g.Sheet = MakeList(10, 3);
-    const GridReportLayout narrow(g, QSizeF(11906, 16838));
-    EXPECT_EQ(narrow.Scale(), 1.0);
+    const double floor = Prn::kMinPoints / 9;
+    const struct {
+        int cols;
+        QSizeF page;
+        double scale;
+        std::vector<int> across; // columns on each page across
+    } cases[] = {
+        {3, {11906, 16838}, 1.0, {3}},
+        {8, {11906, 16838}, (11906 - 864) / 12000.0, {8}},
+        {12, {11906, 16838}, floor, {11, 1}}, // 12 x 1500 twips: below the floor on A4 portrait
+        {12, {16838, 11906}, (16838 - 864) / 18000.0, {12}},
+        {24, {16838, 11906}, floor, {15, 9}},
+        {24, {11906, 16838}, floor, {11, 11, 2}},
+    };
+    for (const auto& c : cases) {
+        g.Sheet = MakeList(60, c.cols);
+        const GridReportLayout layout(g, c.page);
+        EXPECT_NEAR(layout.Scale(), c.scale, 1e-6) << c.cols << " " << c.page.width();
+        ASSERT_EQ(layout.PagesAcross(), int(c.across.size())) << c.cols << " " << c.page.width();
+        const int blocks = layout.PageCount() / layout.PagesAcross();
+        EXPECT_EQ(layout.PageCount() % layout.PagesAcross(), 0);
+        int first = 1;
+        for (int page = 1; page <= layout.PageCount(); ++page) {
+            const int band = (page - 1) % layout.PagesAcross();
+            const std::vector<int> cols = layout.ColumnsOfPage(page);
+            ASSERT_EQ(int(cols.size()), c.across[size_t(band)]) << c.cols << " page " << page;
+            EXPECT_EQ(cols.front(), band == 0 ? 1 : layout.ColumnsOfPage(page - 1).back() + 1);
+            // The pages across one block of rows carry the same rows.
+            if (band == 0)
+                first = layout.RowsOfPage(page).first;
+            EXPECT_EQ(layout.RowsOfPage(page).first, first);
+        }
+        EXPECT_EQ(layout.RowsOfPage(layout.PageCount()).second, 60);
+        EXPECT_GE(blocks, 1);
+    }
+    // The printer's own orientation is turned only when that keeps a list readable on fewer pages across.
+    PrintSurface& pr = modPrint::Printer();
+    pr.SetOrientation(QPageLayout::Portrait);
+    const QSizeF portrait = pr.PrintableSizeTwips();
+    for (const auto& [cols, turned] : {std::pair{7, false}, std::pair{12, true}, std::pair{24, true}}) {
+        g.Sheet = MakeList(10, cols);
+        EXPECT_EQ(g.PrintableTwips(pr), turned ? portrait.transposed() : portrait) << cols;
+    }
 
     FillList(list, 10, 12);
     modPrint::CopyGridForPrint(list, modPrint::spp(), nullptr);

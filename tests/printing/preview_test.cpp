@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <vector>
+
 using namespace modMain;
 
 class PreviewTest : public PrintTest {
@@ -154,4 +156,69 @@ TEST_F(PreviewTest, LiesOverTheMainWindowWhateverItIsResizedTo)
         EXPECT_EQ(w.미리보기->height(), w.height() - 108);
         w.SSCmd_Click(5);
     });
+}
+
+// A list of 24 columns with its totals bar, printed from the preview: no text below the readable floor,
+// the page turned and the columns going on over a further page, each column printed once with its total
+// under it, and the preview showing the pages that are printed.
+TEST_F(PreviewTest, WideListStaysReadableAndGoesOnOverFurtherPages)
+{
+    constexpr int kCols = 24, kRows = 30;
+    Spread list, totals;
+    FillList(list, kRows, kCols);
+    totals.SetMaxCols(kCols);
+    totals.SetMaxRows(1);
+    for (int c = 2; c <= kCols; ++c)
+        totals.SetText(c, 1, QStringLiteral("T%1").arg(c));
+    modPrint::CopyGridForPrint(list, modPrint::spp(), &totals);
+    modPrint::spp().PrintHeader = modPrint::ReportHeader("운 송 현 황", 28, QDate(2026, 12, 1), QDate(2026, 12, 31),
+                                                         modPrint::PrintDateLine());
+    modPrint::Printer().SetOrientation(QPageLayout::Portrait); // the printer's own
+    int shown = 0;
+    QSize image;
+    PrintTrace trace;
+    ui().onDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
+            shown = p->미리보기->PageCount();
+            image = p->미리보기->PageImage().size();
+            QTest::mouseClick(p->SSCmd[2], Qt::LeftButton);
+            p->SSCmd_Click(5);
+        } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
+            QTest::mouseClick(r->cmdOK, Qt::LeftButton);
+        }
+        return d.result();
+    };
+    modPrint::PreviewSpreadPrint("");
+    KeepSample(pdfPath(), "grid-report-wide.pdf");
+    const int pages = PdfPageCount(pdfPath());
+    EXPECT_EQ(shown, pages);
+    EXPECT_EQ(pages, 2);
+    EXPECT_GT(image.width(), image.height()); // turned to landscape
+    const std::vector<PdfWord> words = PdfWords(pdfPath());
+    ASSERT_FALSE(words.empty());
+    for (const PdfWord& w : words)
+        EXPECT_GE((w.bottom - w.y) * 72 / 25.4, 0.97 * Prn::kMinPoints) << w.text.toStdString();
+    // Every column once: its caption, every cell and its total, the total on its caption's page.
+    auto pagesOf = [&](const QString& text) {
+        std::vector<int> on;
+        for (const PdfWord& w : words)
+            if (w.text == text)
+                on.push_back(w.page);
+        return on;
+    };
+    for (int c = 1; c <= kCols; ++c) {
+        const auto caption = pagesOf(QStringLiteral("항목%1").arg(c));
+        ASSERT_EQ(caption.size(), 1u) << c;
+        for (int r = 1; r <= kRows; ++r) {
+            const QString cell = c == kCols ? QString::number(r * 100) : QStringLiteral("R%1-%2").arg(r, 3, 10, QChar('0')).arg(c);
+            EXPECT_EQ(pagesOf(cell), std::vector<int>{caption[0]}) << cell.toStdString();
+        }
+        if (c > 1)
+            EXPECT_EQ(pagesOf(QStringLiteral("T%1").arg(c)), std::vector<int>{caption[0]}) << c;
+    }
+    EXPECT_EQ(pagesOf("합"), std::vector<int>{1});
+    const QStringList faults = trace.Faults(pdfPath());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    // The printer is back in its own orientation for the next job.
+    EXPECT_EQ(modPrint::Printer().Orientation(), QPageLayout::Portrait);
 }
