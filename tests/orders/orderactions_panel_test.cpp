@@ -264,6 +264,37 @@ TEST_F(PanelTest, ALostReRegistrationReplyIsSettledByTheServicesOrderList)
     Config::SetOverride("http/timeout", "30");
 }
 
+// A change of a listed order whose reply was lost: the service's row of that order names the key of
+// the change it took last, so the second press settles it when the row names this change's key and
+// sends the change once more when it does not.
+TEST_F(PanelTest, ALostChangeReplyIsSettledByTheOrdersRowInTheList)
+{
+    Open({Order("R1", "2")});
+    fake.ListHeldOrders();
+    Config::SetOverride("http/timeout", "1");
+    for (const auto& c : fake.LostReplies("REG_ORDER")) {
+        SCOPED_TRACE(c.name);
+        ClickCell(3, RowOf("R1"));
+        c.arm();
+        Press(win->버튼[1]);
+        QTest::qWait(1600); // a slow reply ends before the next request
+        fake.SetResult("REG_ORDER", {"OK"});
+        const auto before = fake.OrderRequests("REG_ORDER");
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        const auto after = fake.OrderRequests("REG_ORDER");
+        EXPECT_EQ(after.size(), before.size() + (c.acted ? 0 : 1));
+        EXPECT_EQ(after.back().body, before.back().body); // the same key, or none sent
+        EXPECT_TRUE(QString::fromUtf8(after.back().body).endsWith("&ID=R1"));
+        EXPECT_EQ(ui().Texts(), c.acted ? QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 "
+                                                      "않았습니다."}
+                                        : QStringList{});
+        EXPECT_TRUE(fake.HeldOrders().empty()); // a change adds no order
+        EXPECT_TRUE(win->일련번호->TextVal().isEmpty()); // reloaded and reset
+    }
+    Config::SetOverride("http/timeout", "30");
+}
+
 // ---------------------------------------------------------------- copy, cancel, delete
 
 TEST_F(PanelTest, CopyRegistersTheOrderWithoutItsVehicle)
