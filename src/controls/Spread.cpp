@@ -186,7 +186,21 @@ void Spread::structureChanged()
     model_->Layout(true);
     applyRows();
     applySpans();
+    layOutNow();
     viewport()->update();
+}
+
+// The view lays itself out at the next turn of the event loop (the headers first, which may ask the
+// view for another layout), after the paint the change asked for, and then paints everything again:
+// a change lays them out at once, so that one paint follows.
+void Spread::layOutNow()
+{
+    if (!isVisible())
+        return;
+    verticalHeader()->doItemsLayout();
+    horizontalHeader()->doItemsLayout();
+    executeDelayedItemsLayout();
+    updateGeometries();
 }
 
 void Spread::resetView()
@@ -202,6 +216,7 @@ void Spread::resetView()
     applySpans();
     if (activeRow_ >= 1 && activeCol_ >= 1)
         selectionModel()->setCurrentIndex(indexOf(activeCol_, activeRow_), QItemSelectionModel::NoUpdate);
+    layOutNow();
 }
 
 void Spread::applyColumns()
@@ -553,6 +568,7 @@ void Spread::SetReDraw(bool on)
             applyRows();
     }
     pendingReset_ = pendingRows_ = pendingLayout_ = pendingData_ = false;
+    layOutNow();
     setUpdatesEnabled(true);
     viewport()->update();
     header_->viewport()->update();

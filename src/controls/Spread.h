@@ -353,6 +353,7 @@ private:
     void cellsChanged(int col, int row, int col2, int row2);
     void structureChanged();
     void resetView();
+    void layOutNow();
     void navigate(int col, int row, bool extend);
     void applyColumns();
     void applyRows();

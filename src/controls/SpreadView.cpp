@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -329,6 +330,50 @@ TextShape shapeOf(const QString& text)
 // The smallest share of its size a cell's font is drawn at to fit a figure or a word.
 constexpr qreal kSmallestFont = 0.75;
 
+// A width no narrower than the text drawn in the painter's font, found without shaping the text:
+// its letters times the widest letter of their kind (of figures, of printable ASCII), or the Hangul
+// syllable's advance for fonts that give every syllable the same one. 0 (unknown) for a text with
+// any other letter.
+int QuickWidthBound(const QPainter& p, const QString& text)
+{
+    static const QString kFigureLetters = QStringLiteral("0123456789,.-:/()+ ");
+    struct Widths {
+        int figure = 0; // the widest letter of a figure
+        int ascii = 0;  // the widest of ' '..'~'
+        int hangul = 0; // every syllable's advance, 0 when they differ
+    };
+    static QHash<QString, Widths> cache;
+    const QFont& font = p.font();
+    const QString key = font.key() + u'@' + QString::number(p.device()->logicalDpiY());
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        const QFontMetrics fm(font, p.device());
+        Widths w;
+        for (char16_t c = u' '; c <= u'~'; ++c)
+            w.ascii = std::max(w.ascii, fm.horizontalAdvance(QChar(c)));
+        for (const QChar c : kFigureLetters)
+            w.figure = std::max(w.figure, fm.horizontalAdvance(c));
+        w.hangul = fm.horizontalAdvance(QChar(u'가'));
+        for (char16_t c : {u'힣', u'뷁', u'똠', u'쀍', u'ㅎ'})
+            if (fm.horizontalAdvance(QChar(c)) != w.hangul)
+                w.hangul = 0;
+        it = cache.insert(key, w);
+    }
+    int bound = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (kFigureLetters.contains(ch))
+            bound += it->figure;
+        else if (u >= 0x20 && u < 0x7f)
+            bound += it->ascii;
+        else if (u >= 0xAC00 && u <= 0xD7A3 && it->hangul > 0)
+            bound += it->hangul;
+        else
+            return 0;
+    }
+    return bound;
+}
+
 } // namespace
 
 void SpreadDelegate::drawFitted(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text) const
@@ -336,6 +381,11 @@ void SpreadDelegate::drawFitted(QPainter& p, const QRect& r, Qt::Alignment align
     if (text.isEmpty())
         return;
     const int room = r.width();
+    const int bound = QuickWidthBound(p, text);
+    if (bound > 0 && bound <= room) { // fits for sure: no second measure
+        p.drawText(r, int(align), text);
+        return;
+    }
     const int wide = p.fontMetrics().horizontalAdvance(text);
     if (wide <= room || text.contains(u'\n')) {
         p.drawText(r, int(align), text);

@@ -214,3 +214,53 @@ TEST_F(bulkload, AFailedStatementLeavesTheGridAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* w) : target(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == target && e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    QWidget* target;
+    int count = 0;
+};
+
+} // namespace
+
+// A load into a shown grid is laid out and painted once, whether drawing was off around it or not,
+// over an empty grid or over an earlier list, short or longer than the view.
+TEST_F(bulkload, ALoadIsPaintedOnce)
+{
+    Show();
+    sp->show();
+    QTest::qWait(50);
+    struct Case {
+        const char* what;
+        int from; // rows from this 번호 on
+        bool redrawOff;
+    };
+    const Case cases[] = {
+        {"first load, drawing on", 1, false}, {"again, drawing off around it", 1, true},
+        {"fewer rows", 50, true},             {"more rows", 1, false},
+        {"none", 100, true},                  {"rows after none", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::qWait(20); // nothing left to paint
+        PaintCounter painted(sp->viewport());
+        const ColumnResult rows = FetchColumns(*conn, sql, {c.from});
+        if (c.redrawOff)
+            sp->SetReDraw(false);
+        sp->LoadRows(rows, rows.Resolve(fields));
+        if (c.redrawOff)
+            sp->SetReDraw(true);
+        QTest::qWait(100); // every paint and layout the load asked for
+        EXPECT_EQ(painted.count, 1);
+        EXPECT_EQ(sp->model()->rowCount(), std::max(0, 61 - c.from));
+    }
+}
