@@ -192,6 +192,7 @@ rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
             Change();
     });
     new TypedDate(*this);
+    check->installEventFilter(this); // shown or hidden: the minimum width follows
     fitWidth();
 }
 
@@ -219,7 +220,14 @@ void rDatePicker::fitWidth()
 {
     edit->setMinimumWidth(DateEditWidth(*edit));
     auto* row = static_cast<QHBoxLayout*>(layout());
-    setMinimumWidth(check->sizeHint().width() + row->spacing() + edit->minimumWidth());
+    setMinimumWidth((check->isHidden() ? 0 : check->sizeHint().width() + row->spacing()) + edit->minimumWidth());
+}
+
+bool rDatePicker::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == check && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent))
+        fitWidth();
+    return QWidget::eventFilter(watched, e);
 }
 
 void rDatePicker::changeEvent(QEvent* e)

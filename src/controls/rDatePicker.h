@@ -9,7 +9,9 @@
 //   Enabled               input on or off for the whole control
 // Event: Change, after the held date (or whether one is held) changed.
 // The box is never narrower than the widest date in its font needs ("2888-08-28" for a font whose 8
-// is its widest digit): a narrower geometry is taken as that minimum.
+// is its widest digit), and the check box while it is shown: a narrower geometry is taken as that
+// minimum. A box that always holds a date hides its check box (check->setVisible(false)); its width
+// is then the edit's alone.
 #include "controls/Events.h"
 
 #include <QDate>
@@ -45,6 +47,7 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void fitWidth();

@@ -10,14 +10,20 @@
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rDatePicker.h"
+#include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "dormant/receipts/frm거래처원장.h"
 #include "dormant/receipts/frm수불관리.h"
+#include "shell/Vb.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -177,4 +183,55 @@ TEST_F(ReceiptsLedgerTest, DoubleClickOpensTheDayOfCollections)
     EXPECT_EQ(collections->fndEday->Date(), QDate(2024, 3, 5));
     ASSERT_EQ(collections->sp->MaxRows(), 1);
     EXPECT_EQ(collections->sp->GetText(1, 1), "가나상사");
+}
+
+// The top bar as the window lays it out: captions, period pickers, "~" and the client box at their
+// places, the pickers without a "no date" box and showing their dates whole, nothing overlapping.
+TEST_F(ReceiptsLedgerTest, TopBarControlsStandInTheirPlaces)
+{
+    auto caption = [&](const QString& text) -> QWidget* {
+        for (QObject* o : w->SSPanel2->children()) // no meta object of its own: by dynamic_cast
+            if (auto* l = dynamic_cast<rLabel*>(o); l && l->Caption() == text)
+                return l;
+        return nullptr;
+    };
+    QLabel* tilde = nullptr;
+    for (QObject* o : w->SSPanel2->children())
+        if (auto* l = dynamic_cast<QLabel*>(o); l && l->text() == "~")
+            tilde = l;
+    ASSERT_TRUE(tilde);
+    struct Place {
+        const char* what;
+        QWidget* control;
+        double left, top, width, height; // twips; width 0: sized to its content
+    };
+    const Place places[] = {
+        {"조회기간", caption(QStringLiteral("조회기간")), 120, 120, 1185, 420},
+        {"fndEday(0)", w->fndEday[0], 1350, 120, 1455, 420},
+        {"~", tilde, 2910, 225, 0, 0},
+        {"fndEday(1)", w->fndEday[1], 3150, 120, 1455, 420},
+        {"거래처명", caption(QStringLiteral("거래처명")), 4680, 120, 1185, 420},
+        {"업체명", w->업체명, 5910, 120, 2265, 420},
+    };
+    int rightOfLast = 0;
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(p.control);
+        const QRect r = p.control->geometry();
+        EXPECT_NEAR(r.left(), Vb::Px(p.left), 1);
+        EXPECT_NEAR(r.top(), Vb::Px(p.top), 1);
+        if (p.width > 0) {
+            EXPECT_NEAR(r.width(), Vb::Px(p.width), 1);
+            EXPECT_NEAR(r.height(), Vb::Px(p.height), 1);
+        }
+        EXPECT_GE(r.left(), rightOfLast); // no overlap with the control before
+        rightOfLast = r.right() + 1;
+    }
+    for (rDatePicker* d : w->fndEday) {
+        EXPECT_FALSE(d->check->isVisibleTo(d));
+        EXPECT_TRUE(d->HasDate());
+        const QLineEdit* line = d->edit->findChild<QLineEdit*>();
+        ASSERT_TRUE(line);
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->displayText()), line->width() - 4);
+    }
 }

@@ -22,6 +22,7 @@
 #include "shellui/Startup.h"
 #include "shellui/frmMain.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 using namespace modMain;
@@ -45,14 +46,19 @@ frm거래처원장::frm거래처원장(QWidget* parent) : QWidget(parent)
     };
     caption(QStringLiteral("조회기간"), 120);
     for (int i = 0; i < 2; ++i) {
-        fndEday[size_t(i)] = new rDatePicker(SSPanel2);
-        fndEday[size_t(i)]->setGeometry(Px(1350 + 2000 * i), Px(165), Px(1850), Px(330));
+        // a month of the period: always a date, no "no date" box
+        auto* d = new rDatePicker(SSPanel2);
+        d->check->setVisible(false);
+        d->setGeometry(Px(i == 0 ? 1350 : 3150), Px(120), Px(1455), Px(420));
+        fndEday[size_t(i)] = d;
     }
     auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);
-    tilde->setGeometry(Px(3210), Px(225), Px(140), Px(240));
-    caption(QStringLiteral("거래처명"), 5400);
+    tilde->setAttribute(Qt::WA_TranslucentBackground);
+    tilde->adjustSize();
+    tilde->move(Px(2910), Px(225));
+    caption(QStringLiteral("거래처명"), 4680);
     업체명 = new rTextBox(SSPanel2);
-    업체명->Move(6630, 165, 2265, 330);
+    업체명->Move(5910, 120, 2265, 420);
     업체명->SetAutoMove(1);
     modIME::SetImeHangul(&업체명->Edit());
     static const char* captions[] = {"조회", "인쇄", "엑셀로", "닫기"};
