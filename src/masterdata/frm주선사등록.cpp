@@ -138,6 +138,7 @@ frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent
 
     sp = new Spread(backPanel);
     list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { LoadProfileList(); });
+    list_->SetRefresh([this] { LoadProfileList(); }); // a load that failed: the list alone again
     sp->SetMaxCols(15);
     sp->SetMaxRows(0);
     const QStringList heads = {"√",        "사용자상호", "전화번호", "팩스번호", "휴대폰번호",
@@ -340,10 +341,12 @@ void frm주선사등록::DeleteProfile()
     Runner run;
     if (!run.Execute(gCompanyDb, "delete from 주선사정보 where 일련번호 = ?", {static_cast<qint64>(Vb::Val(key))}))
         return;
-    if (const int row = RowOfKey(key)) {
-        sp->DeleteRows(row, 1);
-        sp->SetMaxRows(sp->MaxRows() - 1);
-    }
+    list_->AfterWrite([&] {
+        if (const int row = RowOfKey(key)) {
+            sp->DeleteRows(row, 1);
+            sp->SetMaxRows(sp->MaxRows() - 1);
+        }
+    });
     NewProfile();
 }
 
@@ -460,23 +463,25 @@ void frm주선사등록::SaveProfile()
         return;
     }
 
-    // The list follows in place.
-    sp->SetReDraw(false);
-    if (makeDefault)
-        for (int r = 1; r <= sp->MaxRows(); ++r)
-            sp->SetText(1, r, QString());
-    int row = 0;
-    if (isNew) {
-        sp->SetMaxRows(sp->MaxRows() + 1);
-        row = sp->MaxRows();
-        WriteRowFromFields(row);
-        sp->SetCellTag(1, row, QString::number(savedKey));
-    } else if ((row = RowOfKey(key))) {
-        WriteRowFromFields(row);
-    }
-    if (row && (makeDefault || madeDefault))
-        sp->SetText(1, row, kMark);
-    sp->SetReDraw(true);
+    // The list follows in place; after a load that failed it loads whole instead.
+    list_->AfterWrite([&] {
+        sp->SetReDraw(false);
+        if (makeDefault)
+            for (int r = 1; r <= sp->MaxRows(); ++r)
+                sp->SetText(1, r, QString());
+        int row = 0;
+        if (isNew) {
+            sp->SetMaxRows(sp->MaxRows() + 1);
+            row = sp->MaxRows();
+            WriteRowFromFields(row);
+            sp->SetCellTag(1, row, QString::number(savedKey));
+        } else if ((row = RowOfKey(key))) {
+            WriteRowFromFields(row);
+        }
+        if (row && (makeDefault || madeDefault))
+            sp->SetText(1, row, kMark);
+        sp->SetReDraw(true);
+    });
 
     // The company's central row mirrors the default profile.
     if (!defaultRow.Eof()) {

@@ -174,6 +174,7 @@ void frm차량등록::buildControls()
     // The list.
     sp = new Spread(backPanel);
     list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { LoadVehicleList(); });
+    list_->SetRefresh([this] { LoadVehicleList(); }); // a load that failed: the list alone again
     designList(*sp);
 
     // Entry panel.
@@ -267,16 +268,18 @@ void frm차량등록::buildControls()
     사업장우편번호 = box(B1 + 1060, y(12), 1200, {{"TextType", 3}, {"Maxlength", 8}});
     주소번 = box(B1, y(13), B2 + W2 - B1, {{"IMEMode", 10}, {"AutoMove", 1}});
 
-    // The caller-ID area lies below the panel's bottom edge, which clips it.
+    // The caller-ID area lies below the panel's bottom edge and is never seen: hidden.
     const double cidTop = y(15);
     lblCid = new rLabel(SSPanel2);
     lblCid->SetCaption("CID번호등록");
     lblCid->Move(L1, cidTop, 1500, 345);
+    lblCid->setVisible(false);
     for (int i : {5, 6}) {
         auto* b = new rButton(SSPanel2);
         b->Index = i;
         b->SetCaption(i == 5 ? "+" : "-");
         b->Move(L1 + 1600 + (i - 5) * 500, cidTop, 450, 345);
+        b->setVisible(false);
         버튼[i] = b;
     }
 
@@ -695,11 +698,13 @@ void frm차량등록::SaveVehicle()
             차량번호->SetFocus();
             return;
         }
-        const int row = sp->MaxRows() + 1;
-        sp->SetMaxRows(row);
-        sp->SetRowHeight(row, gRowHeight);
-        writeListRow(row, true);
-        sp->SetCellTag(1, row, plate);
+        list_->AfterWrite([&] { // after a load that failed: the whole list instead
+            const int row = sp->MaxRows() + 1;
+            sp->SetMaxRows(row);
+            sp->SetRowHeight(row, gRowHeight);
+            writeListRow(row, true);
+            sp->SetCellTag(1, row, plate);
+        });
     } else {
         const bool rename = oldPlate != plate;
         if (rename) {
@@ -751,14 +756,16 @@ void frm차량등록::SaveVehicle()
             차량번호->SetFocus();
             return;
         }
-        for (int r = 1; r <= sp->MaxRows(); ++r) {
-            if (sp->CellTag(1, r).trimmed() != oldPlate)
-                continue;
-            writeListRow(r, false);
-            if (rename)
-                sp->SetCellTag(1, r, plate);
-            break;
-        }
+        list_->AfterWrite([&] {
+            for (int r = 1; r <= sp->MaxRows(); ++r) {
+                if (sp->CellTag(1, r).trimmed() != oldPlate)
+                    continue;
+                writeListRow(r, false);
+                if (rename)
+                    sp->SetCellTag(1, r, plate);
+                break;
+            }
+        });
     }
     if (차량구분[1]->isChecked())
         SaveDriverMember();
@@ -812,14 +819,16 @@ void frm차량등록::DeleteVehicle()
     gSqlText = "delete from 차량정보 where 차량번호 = ?";
     if (!run.Execute(gCompanyDb, gSqlText, {key}))
         return;
-    const int rows = sp->MaxRows();
-    for (int r = 1; r <= rows; ++r) {
-        if (sp->CellTag(1, r).trimmed() == key) {
-            sp->DeleteRows(r, 1);
-            sp->SetMaxRows(sp->MaxRows() - 1);
-            break;
+    list_->AfterWrite([&] {
+        const int rows = sp->MaxRows();
+        for (int r = 1; r <= rows; ++r) {
+            if (sp->CellTag(1, r).trimmed() == key) {
+                sp->DeleteRows(r, 1);
+                sp->SetMaxRows(sp->MaxRows() - 1);
+                break;
+            }
         }
-    }
+    });
     NewVehicle();
 }
 

@@ -18,6 +18,7 @@
 #include "invoicing/frm세금계산서.h"
 #include "masterdata/frm거래처등록.h"
 #include "masterdata/frm사용자등록.h"
+#include "masterdata/frm주선사등록.h"
 #include "masterdata/frm차량등록.h"
 #include "orders/frm화물정보입력.h"
 #include "payments/frm가상계좌출금.h"
@@ -113,6 +114,14 @@ protected:
         out.sort();
         return out;
     }
+    // The vehicles the register's list shows for its kind as chosen.
+    QStringList StoredVehicles()
+    {
+        const QString kind = static_cast<frm차량등록&>(*window).차량조회구분->Text();
+        return Keys(companyDb, kind == "전체"       ? "select 차량번호 from 차량정보"
+                               : kind == "등록차량" ? "select 차량번호 from 차량정보 where 차량구분 = 0"
+                                                    : "select 차량번호 from 차량정보 where 차량구분 = 1");
+    }
     PgProxy proxy;
     std::unique_ptr<QWidget> window;
 };
@@ -166,12 +175,7 @@ TEST_F(ListReloadTest, SaveOfUnknownOutcomeReloadsTheWindowsList)
              Press(w.버튼[1]);
          },
          [&] { return Column(*static_cast<frm차량등록&>(*window).sp, 1, true); },
-         [&] {
-             const QString kind = static_cast<frm차량등록&>(*window).차량조회구분->Text();
-             return Keys(companyDb, kind == "전체"       ? "select 차량번호 from 차량정보"
-                                    : kind == "등록차량" ? "select 차량번호 from 차량정보 where 차량구분 = 0"
-                                                         : "select 차량번호 from 차량정보 where 차량구분 = 1");
-         },
+         [&] { return StoredVehicles(); },
          false},
         {"사용자등록",
          [&]() -> Spread& { return *Show<frm사용자등록>(QSize(1400, 800)).sp2; },
@@ -340,6 +344,88 @@ TEST_F(ListReloadTest, SaveOfUnknownOutcomeReloadsTheWindowsList)
         const QStringList after = c.listed();
         EXPECT_NE(after, before);
         EXPECT_EQ(after, c.stored());
+        window.reset();
+        QApplication::processEvents();
+    }
+}
+
+// A list whose load failed while the server was out of reach (every connection cut, new ones
+// refused) is not added to: the first save once the server is back shows the whole list, a row
+// another workstation wrote meanwhile included, and no further message.
+TEST_F(ListReloadTest, WriteAfterAFailedLoadShowsTheWholeList)
+{
+    const QString today = Today().toString("yyyy-MM-dd");
+    struct Case {
+        const char* name;
+        std::function<void()> open;          // shows the window with its list loaded
+        std::function<void()> elsewhere;     // a row of the list written by another workstation
+        std::function<void()> load;          // the window's own load (it fails: the server is away)
+        std::function<void()> write;         // a save through the window's buttons
+        std::function<QStringList()> listed; // the list's rows, by key
+        std::function<QStringList()> stored; // the database's rows for the same list
+    };
+    const Case cases[] = {
+        {"배차일보",
+         [&] { Show<frm배차일보>(QSize(1400, 860)); },
+         [&] {
+             Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액) values (?, ?, '동해운수', 1000)",
+                   {Today().toString("yyyyMMdd") + "-0951", today});
+         },
+         [&] { Press(static_cast<frm배차일보&>(*window).버튼[7]); },
+         [&] {
+             auto& w = static_cast<frm배차일보&>(*window);
+             w.entry->매출처->SetText("한빛물산");
+             w.entry->매출금액->SetText("52000");
+             Press(w.버튼[1]);
+         },
+         [&] { return Column(*static_cast<frm배차일보&>(*window).sp, 1, true); },
+         [&] { return Keys(companyDb, "select 일련번호 from 배차일보 where 날짜 = ?", {today}); }},
+        {"차량등록",
+         [&] { Show<frm차량등록>(QSize(1440, 820)); },
+         [&] { Query(companyDb, "insert into 차량정보 (차량번호, 기사명, 차량구분) values ('경기99자9999', '다른자리', 0)"); },
+         [&] { Press(static_cast<frm차량등록&>(*window).버튼배열[0]); },
+         [&] {
+             auto& w = static_cast<frm차량등록&>(*window);
+             w.차량번호->SetText(QStringLiteral("경남77가0003"));
+             w.기사명->SetText(QStringLiteral("복구"));
+             Press(w.버튼[1]);
+         },
+         [&] { return Column(*static_cast<frm차량등록&>(*window).sp, 1, true); },
+         [&] { return StoredVehicles(); }},
+        {"주선사등록, opened during the outage",
+         [&] { Show<frm주선사등록>(); },
+         [&] { Query(companyDb, "insert into 주선사정보 (사용자상호, 기본사용자) values ('다른자리물류', 0)"); },
+         [&] { Show<frm주선사등록>(); },
+         [&] {
+             auto& w = static_cast<frm주선사등록&>(*window);
+             w.사용자상호->SetText(QStringLiteral("복구물류"));
+             w.사업자번호->SetText("123-45-67890");
+             Press(w.버튼[1]);
+         },
+         [&] { return Column(*static_cast<frm주선사등록&>(*window).sp, 1, true); },
+         [&] { return Keys(companyDb, "select 일련번호 from 주선사정보"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().messages.clear();
+        ui().answers.clear();
+        c.open();
+        ASSERT_EQ(c.listed(), c.stored());
+        c.elsewhere();
+
+        proxy.Refuse(true);
+        proxy.CutAll();
+        c.load();
+        EXPECT_EQ(c.listed(), QStringList{});
+        EXPECT_FALSE(ui().messages.empty()); // the outage was told
+        const size_t told = ui().messages.size();
+
+        proxy.Refuse(false);
+        c.write();
+        QTest::qWait(100);
+        EXPECT_EQ(ui().messages.size(), told) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(c.listed(), c.stored());
+        EXPECT_TRUE(c.listed().size() > 1);
         window.reset();
         QApplication::processEvents();
     }
