@@ -4,6 +4,7 @@
 #include "masterdata/frm사용자등록.h"
 #include "masterdata/frm주선사등록.h"
 #include "masterdata/frm차량등록.h"
+#include "masterdata/pop주소찾기.h"
 #include "dispatch/frm배차일보.h"
 #include "documents/popDM.h"
 #include "dormant/issue_ledger/frm계산서발행원장.h"
@@ -33,6 +34,7 @@
 #include "dormant/stamp/frmRegStamp.h"
 #include "invoicing/etax/frm전자세금계산서.h"
 #include "invoicing/etax/pop전자세금계산서관리.h"
+#include "invoicing/etax/pop바로빌신규가입.h"
 #include "invoicing/frmFaxReady.h"
 #include "invoicing/frm거래명세서.h"
 #include "invoicing/frm세금계산서.h"
@@ -54,8 +56,31 @@
 #include "telephony/windows/CallerIdWindows.h"
 #include "util/frmWebBrowser.h"
 #include "shellui/frmMain.h"
+#include "controls/MyText.h"
+#include "controls/rTextBox.h"
+
+#include <QApplication>
 
 #include <memory>
+
+namespace {
+
+// A postal-code pick under `code` goes into the register window `form`: its open instance, else one
+// opened to take it.
+template <class W>
+void PostalPickInto(const QString& code, const QString& form, rTextBox* W::*postal, rTextBox* W::*address)
+{
+    pop주소찾기::WriteBackWindows()[code] = [form, postal, address](const QString& p, const QString& a) {
+        frmMain& m = frmMain::instance();
+        QWidget* open = m.OpenTaskWindow(form);
+        if (auto* w = dynamic_cast<W*>(open ? open : m.ShowTaskWindow(form))) {
+            (w->*postal)->SetText(p);
+            (w->*address)->SetText(a);
+        }
+    };
+}
+
+} // namespace
 
 namespace ShippedWindows {
 
@@ -114,6 +139,21 @@ void Register()
     frmMain::RegisterTaskWindow("frmWebBrowser_help", [] { return new frmWebBrowser_help; });
     frmMain::RegisterOwnedPopup("pop배차구분선택", [] { return new pop배차구분선택; });
     frmMain::RegisterOwnedPopup("pop검색어설명", [] { return new pop검색어설명; });
+    // The postal-code search writes a pick into the window its code names.
+    PostalPickInto<frm주선사등록>("1", "frm주선사등록", &frm주선사등록::사업장우편번호, &frm주선사등록::주소1);
+    PostalPickInto<frm주선사등록>("2", "frm주선사등록", &frm주선사등록::우편물우편번호, &frm주선사등록::주소동);
+    PostalPickInto<frm거래처등록>("3", "frm거래처등록", &frm거래처등록::사업장우편번호, &frm거래처등록::주소번);
+    PostalPickInto<frm차량등록>("6", "frm차량등록", &frm차량등록::사업장우편번호, &frm차량등록::주소번);
+    PostalPickInto<frm회원차량등록>("8", "frm회원차량등록", &frm회원차량등록::우편물우편번호, &frm회원차량등록::사업장주소);
+    pop주소찾기::WriteBackWindows()["5"] = [](const QString& p, const QString& a) {
+        // the e-tax sign-up is a pop-up: only an open one takes the pick
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = dynamic_cast<pop바로빌신규가입*>(top); w && w->isVisible()) {
+                w->우편번호->SetText(p);
+                w->주소1->SetText(a);
+                return;
+            }
+    };
     frmMain::RegisterOwnedPopup("pop압축중", [] { return new pop압축중; });
     frmMain::RegisterTaskWindow("frm거래대금처리", [] { return new frm거래대금처리; });
     frmMain::RegisterTaskWindow("frm수불관리", [] { return new frm수불관리; });

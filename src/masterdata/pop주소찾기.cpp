@@ -102,6 +102,16 @@ bool pop주소찾기::IsWriteBackCode(const QString& code)
     return codes.contains(code);
 }
 
+std::map<QString, pop주소찾기::WriteBackWindow>& pop주소찾기::WriteBackWindows()
+{
+    static std::map<QString, WriteBackWindow> windows;
+    return windows;
+}
+
+namespace {
+const bool kResetWriteBackWindows = modMain::AtReset([] { pop주소찾기::WriteBackWindows().clear(); });
+} // namespace
+
 void pop주소찾기::SetTarget(const QString& code, rTextBox* postalBox, rTextBox* addressBox)
 {
     QPointer<rTextBox> postal(postalBox), address(addressBox);
@@ -175,6 +185,10 @@ void pop주소찾기::WriteBack(int row)
         if (it != targets_.end()) {
             it->second.setPostal(postal);
             it->second.setAddress(address);
+        } else if (auto w = WriteBackWindows().find(code); w != WriteBackWindows().end() && w->second) {
+            accept(); // closed before the window that takes the pick may come to the front
+            w->second(postal, address);
+            return;
         }
     }
     accept();

@@ -17,8 +17,9 @@
 // Write-back codes (exact text of 주소구분): "1" frm주선사등록 사업장우편번호/주소1, "2" frm주선사등록
 // 우편물우편번호/주소동, "3" frm거래처등록 사업장우편번호/주소번, "5" pop바로빌신규가입 우편번호/주소1,
 // "6" frm차량등록 사업장우편번호/주소번, "8" frm회원차량등록 우편물우편번호/사업장주소. Any other code
-// writes nothing (the pop-up still closes). A code writes only into the boxes set for it with
-// SetTarget; boxes that are gone by then are skipped.
+// writes nothing (the pop-up still closes). A code writes into the boxes its opener set for it with
+// SetTarget (boxes that are gone by then are skipped); without them, into the boxes of the window the
+// code names (WriteBackWindows, set with the windows' registration), whoever opened the pop-up.
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -48,6 +49,11 @@ public:
     // region address). Either box may be an rTextBox or a plain MyText (code "5").
     void SetTarget(const QString& code, rTextBox* postalBox, rTextBox* addressBox);
     void SetTarget(const QString& code, MyText* postalBox, MyText* addressBox);
+
+    // By code, the window it names: writes the postal code and the region address into that window's
+    // boxes (its open instance; a register window that is not open is opened to take them).
+    using WriteBackWindow = std::function<void(const QString& postal, const QString& address)>;
+    static std::map<QString, WriteBackWindow>& WriteBackWindows();
 
     // The opener rule of the register windows: when the address box holds exactly one word, search
     // that word with the code, show the pop-up modally, then append one blank to the address box and

@@ -6,7 +6,12 @@
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
 #include "invoicing/frmFaxReady.h"
+#include "controls/MyText.h"
+#include "dormant/members/frm회원차량등록.h"
 #include "masterdata/frm거래처등록.h"
+#include "masterdata/frm주선사등록.h"
+#include "masterdata/frm차량등록.h"
+#include "masterdata/pop주소찾기.h"
 #include "reports/frm운송현황.h"
 #include "shell/modMain.h"
 #include "shellui/CallerId.h"
@@ -104,6 +109,8 @@ TEST_F(ShippedWindowsTest, EveryWindowOpenedByNameAndEveryLinkIsSet)
     EXPECT_TRUE(WindowRegistry::TransportHistory());
     EXPECT_TRUE(frm거래처등록::TransportHistoryHook());
     EXPECT_TRUE(frm거래처등록::LabelPrintHook());
+    for (const char* code : {"1", "2", "3", "5", "6", "8"})
+        EXPECT_TRUE(pop주소찾기::WriteBackWindows()[code]) << code;
     EXPECT_TRUE(frmFaxReady::OpenFaxWindow);
     EXPECT_TRUE(CallerIdLine::OpenSmsNotice && CallerIdLine::OpenCallerIdWindow && CallerIdLine::OpenLineManager
                 && CallerIdLine::AddSmsRecipient);
@@ -118,8 +125,55 @@ TEST_F(ShippedWindowsTest, AResetTakesEveryRegistrationAway)
     EXPECT_FALSE(WindowRegistry::TransportHistory());
     EXPECT_FALSE(frm거래처등록::TransportHistoryHook());
     EXPECT_FALSE(frm거래처등록::LabelPrintHook());
+    EXPECT_TRUE(pop주소찾기::WriteBackWindows().empty());
     EXPECT_FALSE(frmFaxReady::OpenFaxWindow);
     EXPECT_FALSE(CallerIdLine::OpenCallerIdWindow);
+}
+
+// The postal-code search opened by name with nothing but a code: a double-click on a row writes the
+// postal code and the region address into the boxes of the window the code names, whether it was
+// open or is opened for it; an open window takes them in place.
+TEST_F(ShippedWindowsTest, PostalCodePickGoesIntoTheWindowItsCodeNames)
+{
+    Query(centralDb, "insert into 우편번호 (SEQ, ZIPCODE, SIDO, GUGUN, DONG, BLDG, BUNJI) values "
+                     "(-1, '07803', '서울', '강서구', '마곡시험동', '마곡타워', '10')");
+    struct Case {
+        const char* code;
+        const char* form;
+        bool open; // the window is open before the pick
+        std::function<std::pair<QString, QString>(QWidget*)> boxes;
+    };
+    auto boxes = [](rTextBox* p, rTextBox* a) { return std::pair{p->Text(), a->Text()}; };
+    const Case cases[] = {
+        {"3", "frm거래처등록", true, [&](QWidget* w) { auto* f = dynamic_cast<frm거래처등록*>(w); return boxes(f->사업장우편번호, f->주소번); }},
+        {"6", "frm차량등록", false, [&](QWidget* w) { auto* f = dynamic_cast<frm차량등록*>(w); return boxes(f->사업장우편번호, f->주소번); }},
+        {"1", "frm주선사등록", false, [&](QWidget* w) { auto* f = dynamic_cast<frm주선사등록*>(w); return boxes(f->사업장우편번호, f->주소1); }},
+        {"2", "frm주선사등록", true, [&](QWidget* w) { auto* f = dynamic_cast<frm주선사등록*>(w); return boxes(f->우편물우편번호, f->주소동); }},
+        {"8", "frm회원차량등록", false, [&](QWidget* w) { auto* f = dynamic_cast<frm회원차량등록*>(w); return boxes(f->우편물우편번호, f->사업장주소); }},
+    };
+    frmMain& m = frmMain::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QPointer<QWidget> before = c.open ? m.ShowTaskWindow(c.form) : nullptr;
+        ASSERT_EQ(m.OpenTaskWindow(c.form) != nullptr, c.open);
+        std::unique_ptr<QWidget> made(frmMain::MakeOwnedPopup("pop검색어설명"));
+        auto* pop = dynamic_cast<pop주소찾기*>(made.get());
+        ASSERT_TRUE(pop);
+        pop->주소구분->setText(c.code);
+        pop->지역명->SetText("마곡시험");
+        pop->show();
+        QTest::mouseClick(&pop->버튼[0]->Inner(), Qt::LeftButton); // 검색
+        ASSERT_EQ(pop->sp->MaxRows(), 1);
+        QTest::mouseDClick(pop->sp->viewport(), Qt::LeftButton, {},
+                           pop->sp->visualRect(pop->sp->model()->index(0, 0)).center());
+        Settle();
+        EXPECT_FALSE(pop->isVisible());
+        QWidget* target = m.OpenTaskWindow(c.form);
+        ASSERT_TRUE(target);
+        if (c.open)
+            EXPECT_EQ(target, before.data());
+        EXPECT_EQ(c.boxes(target), (std::pair<QString, QString>{"07803", "서울 강서구 마곡시험동"}));
+    }
 }
 
 TEST_F(ShippedWindowsTest, ClientDoubleClickOpensItsTransportHistory)
