@@ -660,7 +660,7 @@ void frm화주오더등록::buildPanel()
     cap("화물정보", LL, y(6));
     화물종류 = box(LB, y(6), 4800, hangul);
     cap("상하차구분", RL, y(6));
-    상차배열.Build(p, {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"}, RB, y(6), 5070);
+    상차배열.Build(p, {"수작업", "수작업해줌", "지게차", "호이스트", "크레인"}, RB, y(6), 5100);
 
     cap("상차지 상세주소", LL, y(7));
     상차지주소 = box(LB, y(7), 4800, hangul);
@@ -750,10 +750,10 @@ void frm화주오더등록::buildBand()
 {
     QWidget* p = SSPanel7;
     const double top = 4905;
-    opt구분.Build(p, {"전체", "완료", "배차", "오더", "취소"}, 60, top + 270, 3700);
+    opt구분.Build(p, {"전체", "완료", "배차", "오더", "취소"}, 60, top + 270, 3800);
     opt구분.b[0]->setChecked(true);
     opt구분.Click = [this](int) { opt구분_Click(); };
-    captions["조회기간"] = Caption(p, "조회기간", 3820, top + 270, 800);
+    captions["조회기간"] = Caption(p, "조회기간", 3880, top + 270, 760);
     조회기간[0] = DatePicker(p, 4640, top + 270, 1650);
     조회기간[1] = DatePicker(p, 6350, top + 270, 1650);
     auto* c0 = new rButton(p);

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 using namespace modMain;
 
@@ -168,10 +169,7 @@ QStringList CutFields(const QString& window, QWidget& w)
 
 // Controls known to be cut at the laptop size, left to the work on their own windows: window title
 // and the control's text. Each is still reported when it is no longer cut, so the entry goes then.
-const std::pair<const char*, const char*> kKnownCut[] = {
-    {"화주주문정보입력", "크레인"}, {"화주주문정보입력", "취소"}, {"차량등록", "CID번호등록"},
-    {"차량등록", "+"},             {"차량등록", "-"},            {"전자세금계산서", "취소요청취소"},
-};
+const std::vector<std::pair<const char*, const char*>> kKnownCut = {};
 
 bool KnownCut(const QString& line)
 {

@@ -274,12 +274,12 @@ frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(pa
         x->SetCaption(i == 8 ? "    잔액충전" : "    문자전송내역");
         cmdArr[i] = x;
     }
-    cmdArr[5] = new rButton(this); // lies behind the back panel: never seen
+    cmdArr[5] = new rButton(this); // never seen: hidden (behind the back panel, or below a short window)
     cmdArr[5]->Index = 5;
     cmdArr[5]->SetCaption("    취소요청취소");
     cmdArr[5]->setToolTip(QStringLiteral("발행취소 요청한 내용을 취소할때"));
     cmdArr[5]->Move(0, 12000, 1455, 375);
-    cmdArr[5]->lower();
+    cmdArr[5]->hide();
     for (int i = 0; i < 13; ++i) {
         rButton* b = cmdArr[i];
         b->MouseDown = [this](short&, short& shift, float&, float&) { shiftOnPress_ = (shift & 1) != 0; };
