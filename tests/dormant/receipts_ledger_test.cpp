@@ -234,4 +234,9 @@ TEST_F(ReceiptsLedgerTest, TopBarControlsStandInTheirPlaces)
         ASSERT_TRUE(line);
         EXPECT_LE(line->fontMetrics().horizontalAdvance(line->displayText()), line->width() - 4);
     }
+    const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        query(QDate(2024, 3, 1), QDate(2024, 4, 30));
+        EXPECT_TRUE(w->grab().save(dir + "/purchase-sales-detail.png"));
+    }
 }
