@@ -16,12 +16,11 @@ namespace modPrint {
 namespace {
 
 struct Block : FormText::Origin {
-    // A gap is kept from the rules above and below the box.
-    void box(const QString& s, double x, double y, double w, double h, short align)
+    // A gap is kept from the rules above and below the box (none where no rule is near).
+    void box(const QString& s, double x, double y, double w, double h, short align, double gap = FormText::kBoxGap)
     {
-        using FormText::kBoxGap;
-        DrawTextInBoxOn(t, s, static_cast<float>(x0 + x), static_cast<float>(y0 + y + kBoxGap), static_cast<float>(w),
-                        static_cast<float>(h - 2 * kBoxGap), align);
+        DrawTextInBoxOn(t, s, static_cast<float>(x0 + x), static_cast<float>(y0 + y + gap), static_cast<float>(w),
+                        static_cast<float>(h - 2 * gap), align);
     }
 };
 
@@ -203,7 +202,7 @@ void FillDepositReceipt(PrintSurface& target, short position, const QString& cli
         b.text(0.5, 69.5, date.mid(0, 2));
         b.text(4.2, 69.5, date.mid(2, 2));
         b.text(8.1, 69.5, date.mid(4, 2));
-        b.box(clientName, 0, 14.3, 62, 6.5, 2);
+        b.box(clientName, 0, 14.3, 62, 6.5, 2, 0); // between the rules at 13 and 22
     }
 }
 

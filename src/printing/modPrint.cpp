@@ -383,14 +383,21 @@ void TextInBoxOnPrinter(PrintSurface& pr, const QString& text, float left, float
             w = width - 0.2f;
         box = QRect(x(l), y(top), x(w), y(height));
     }
-    const int tH = pr.DrawText(text, box, kMeasure).height();
+    const double size = pr.FontSize();
+    int tH = pr.DrawText(text, box, kMeasure).height();
     const int h = box.height();
+    // Lines that the box cannot hold shrink, down to the floor, rather than be left out.
+    if (tH > h && h > 0) {
+        pr.SetFontSize(pr.FittingBoxFontSize(text, box, kMeasure));
+        tH = pr.DrawText(text, box, kMeasure).height();
+    }
     int start = box.top();
     if ((h >= 100 && tH < 100) || (h < 100 && tH < 50))
         start = box.top() + Px(tH / 2.0);
     pr.Print(QStringLiteral(" "), true);
     if (KnownAlignment(alignment))
         pr.DrawText(text, QRect(box.left(), start, box.width(), box.top() + h - start), DrawFlags(alignment));
+    pr.SetFontSize(size);
 }
 
 } // namespace

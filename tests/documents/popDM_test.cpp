@@ -677,6 +677,13 @@ TEST_F(LabelPrintTest, FontStylesArePrintedAndLongTextsKeepToTheirFields)
     const auto [styledOps, styledFaults] = printWith(AddressAndCompany);
     const std::vector<PdfWord> styled = PdfWords(pdfPath());
     KeepSample(pdfPath(), "labels-layout.pdf");
+    // The long texts are printed whole: lines that their fields cannot hold shrink rather than be lost.
+    for (const QString& word : (longOne.company + " " + longOne.address).split(' ')) {
+        int found = 0;
+        for (const PdfWord& w : styled)
+            found += w.text == word;
+        EXPECT_GE(found, 1) << word.toStdString();
+    }
     EXPECT_TRUE(plainFaults.isEmpty()) << plainFaults.join("\n").toStdString();
     EXPECT_TRUE(styledFaults.isEmpty()) << styledFaults.join("\n").toStdString();
 
