@@ -218,6 +218,7 @@ void frm세금계산서::buildLists()
     sp = new Spread(backPanel);
     spb = new Spread(backPanel);
     list_ = std::make_shared<ListLoad>(*this, *sp, spb, [this] { QueryInvoices(); });
+    list_->SetRefresh([this] { loadInvoiceList(); }); // a load that failed: the list alone, the sheet kept
     sp->SetMaxCols(13);
     static const char* heads[] = {"날짜",     "거래처명", "사업자명", "사업자번호", "대표자명", "사업장주소", "이메일주소",
                                   "담당자",   "구분",     "공급가",   "세액",       "합계",     ""};
@@ -1281,8 +1282,10 @@ void frm세금계산서::SaveInvoice()
         if (rs.Eof())
             return;
         const qint64 newId = rs.Value("ID").toLongLong();
-        sp->SetMaxRows(sp->MaxRows() + 1);
-        listRowFromFields(sp->MaxRows(), key, newId);
+        list_->AfterWrite([&] { // after a load that failed: the whole list instead
+            sp->SetMaxRows(sp->MaxRows() + 1);
+            listRowFromFields(sp->MaxRows(), key, newId);
+        });
     } else {
         QStringList sets;
         for (const QString& c : InsertColumns().split(", "))
@@ -1290,11 +1293,13 @@ void frm세금계산서::SaveInvoice()
         p << qint64(Vb::Val(id));
         if (!run.Execute(gCompanyDb, "update 세금계산서 set " + sets.join(", ") + " where ID = ?", p))
             return;
-        for (int r = 1; r <= sp->MaxRows(); ++r)
-            if (sp->GetText(13, r).trimmed() == id) {
-                listRowFromFields(r, key, -1);
-                break;
-            }
+        list_->AfterWrite([&] {
+            for (int r = 1; r <= sp->MaxRows(); ++r)
+                if (sp->GetText(13, r).trimmed() == id) {
+                    listRowFromFields(r, key, -1);
+                    break;
+                }
+        });
     }
     QueryCounterpartTotals(key);
     NewInvoice();
@@ -1331,12 +1336,14 @@ void frm세금계산서::DeleteInvoice()
     if (!run.Execute(gCompanyDb, "delete from 세금계산서 where ID = ?", {key}))
         return;
     QueryCounterpartTotals(party);
-    for (int r = 1; r <= sp->MaxRows(); ++r)
-        if (sp->GetText(13, r).trimmed() == id) {
-            sp->DeleteRows(r, 1);
-            sp->SetMaxRows(sp->MaxRows() - 1);
-            break;
-        }
+    list_->AfterWrite([&] {
+        for (int r = 1; r <= sp->MaxRows(); ++r)
+            if (sp->GetText(13, r).trimmed() == id) {
+                sp->DeleteRows(r, 1);
+                sp->SetMaxRows(sp->MaxRows() - 1);
+                break;
+            }
+    });
     NewInvoice();
 }
 

@@ -305,6 +305,7 @@ void frm거래처등록::buildControls()
     };
     sp = makeList(backPanel);
     list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { LoadClientList(); });
+    list_->SetRefresh([this] { LoadClientList(); }); // a load that failed: the list alone again
     sp->Move(7290, 1050, 10000, 6000);
     sp_org = makeList(this);
     sp_org->hide();
@@ -792,8 +793,10 @@ void frm거래처등록::SaveClient()
             return;
         if (inserted == 0) // another workstation took the name meanwhile
             return SayAtName(*거래처명, kDuplicate);
-        sp->SetMaxRows(sp->MaxRows() + 1);
-        WriteListRow(sp->MaxRows(), 14);
+        list_->AfterWrite([&] { // after a load that failed: the whole list instead
+            sp->SetMaxRows(sp->MaxRows() + 1);
+            WriteListRow(sp->MaxRows(), 14);
+        });
         NewRecord();
         return;
     }
@@ -831,8 +834,10 @@ void frm거래처등록::SaveClient()
     });
     if (!ok || !LockedWriteWent(check, *거래처명, kDuplicate))
         return;
-    if (const int row = FindRow(old))
-        WriteListRow(row, 13);
+    list_->AfterWrite([&] {
+        if (const int row = FindRow(old))
+            WriteListRow(row, 13);
+    });
     NewRecord();
 }
 
@@ -852,8 +857,10 @@ void frm거래처등록::DeleteClient()
     gSqlText = QStringLiteral("delete from 거래처정보 where 거래처명 = ?");
     if (!run.Execute(gCompanyDb, gSqlText, {old}))
         return;
-    if (const int row = FindRow(old))
-        sp->DeleteRows(row, 1), sp->SetMaxRows(sp->MaxRows() - 1);
+    list_->AfterWrite([&] {
+        if (const int row = FindRow(old))
+            sp->DeleteRows(row, 1), sp->SetMaxRows(sp->MaxRows() - 1);
+    });
     NewRecord();
 }
 

@@ -392,6 +392,43 @@ TEST_F(ListReloadTest, WriteAfterAFailedLoadShowsTheWholeList)
          },
          [&] { return Column(*static_cast<frm차량등록&>(*window).sp, 1, true); },
          [&] { return StoredVehicles(); }},
+        {"거래처등록",
+         [&] { Show<frm거래처등록>(); },
+         [&] { Query(companyDb, "insert into 거래처정보 (거래처명) values ('다른자리상사')"); },
+         [&] { Press(static_cast<frm거래처등록&>(*window).버튼배열[0]); },
+         [&] {
+             auto& w = static_cast<frm거래처등록&>(*window);
+             w.거래처명->SetText(QStringLiteral("복구물산"));
+             Press(w.버튼[1]);
+         },
+         [&] { return Column(*static_cast<frm거래처등록&>(*window).sp, 1, false); },
+         [&] { return Keys(companyDb, "select 거래처명 from 거래처정보"); }},
+        {"세금계산서",
+         [&] {
+             auto& w = Show<frm세금계산서>(QSize(1600, 900)); // its first activation loads the lists
+             EXPECT_TRUE(QTest::qWaitFor([&] { return w.spb->GetText(12, 1) != ""; }));
+         },
+         [&] {
+             Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) "
+                              "values (?, '매출', 100, 10, '우리', '다른자리')",
+                   {Today().toString("yyMMdd")});
+         },
+         [&] { Press(static_cast<frm세금계산서&>(*window).버튼배열[4]); },
+         [&] {
+             auto& w = static_cast<frm세금계산서&>(*window);
+             w.tsp->SetText(21, 4, QStringLiteral("한빛물산"));
+             w.tsp->SetText(13, 11, "1");
+             w.tsp->SetText(19, 11, "100000");
+             w.tsp->SetActiveCell(19, 11);
+             w.tsp->SetActiveCell(25, 11);
+             Press(w.버튼배열[1]);
+         },
+         [&] { return Column(*static_cast<frm세금계산서&>(*window).sp, 13, false); },
+         [&] {
+             auto& w = static_cast<frm세금계산서&>(*window);
+             return Keys(companyDb, "select ID from 세금계산서 where eday >= ? and eday <= ?",
+                         {w.fndEday[0]->Date().toString("yyMMdd"), w.fndEday[1]->Date().toString("yyMMdd")});
+         }},
         {"주선사등록, opened during the outage",
          [&] { Show<frm주선사등록>(); },
          [&] { Query(companyDb, "insert into 주선사정보 (사용자상호, 기본사용자) values ('다른자리물류', 0)"); },
