@@ -211,6 +211,42 @@ TEST_F(NameListTest, AFailingQueryShowsTheDataErrorAndLeavesTheListCleared)
     EXPECT_TRUE(ui().messages.back().text.startsWith("에러번호 : "));
 }
 
+// The company database out of reach (its connection closed): the first key's query tells it once,
+// the next keys run no query and tell nothing, what is typed stays and the list stays closed; once
+// the connection is open again the list answers at the next key.
+TEST_F(NameListTest, AnOutageIsToldOnceAndTheListAnswersOnceTheDatabaseIsBack)
+{
+    Names({"한국운수", "한국통운", "대한물류"});
+    modSpdSearch::TypeAhead o;
+    o.query = [this](const QString& value, bool) { return Like(value); };
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    QApplication::processEvents();
+    auto type = [edit](const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+        QApplication::processEvents();
+    };
+    const DbConnectionPtr reachable = modMain::gCompanyDb;
+    modMain::gCompanyDb = std::make_shared<DbConnection>(); // never opened: out of reach
+    type(QStringLiteral("한국운"));
+    EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
+    EXPECT_FALSE(list->isVisible());
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709")));
+
+    modMain::gCompanyDb = reachable;
+    type(QStringLiteral("수"));
+    EXPECT_EQ(box->Text(), QStringLiteral("한국운수"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(Items(), QStringList{"한국운수"});
+    EXPECT_EQ(ui().messages.size(), 1u);
+}
+
 TEST_F(NameListTest, TheFloatingListGoesWithItsForm)
 {
     Names({"가"});
