@@ -325,9 +325,12 @@ TEST_F(InquiryTest, PrintsToPdfAndProposesTheCsvName)
     ASSERT_EQ(w->sp->MaxRows(), 1);
     PrintThroughPreview(ui());
     w->버튼배열[1]->Click();
+    // The list's columns may go on over a further page across (the print keeps its text readable).
     const QStringList pages = PdfPages(pdfPath());
-    ASSERT_EQ(pages.size(), 1);
-    ExpectOnPage(pages[0], {"화주오더조회", "(2026-12-01 - 2026-12-16)", "98,000", "가나식품"});
+    ASSERT_GE(pages.size(), 1);
+    for (const QString& page : pages)
+        ExpectOnPage(page, {"화주오더조회", "(2026-12-01 - 2026-12-16)"});
+    ExpectOnPage(pages.join("\f"), {"98,000", "가나식품"});
     EXPECT_TRUE(pages[0].contains(QRegularExpression("합\\s+계")));
     EXPECT_EQ(w->ExportName(), "화주오더조회_20261201~20261216");
 }
