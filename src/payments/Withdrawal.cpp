@@ -1,16 +1,11 @@
 #include "payments/Withdrawal.h"
 
 #include "payments/VacsTransferRecord.h"
+#include "shell/KeptFile.h"
 #include "shell/modMain.h"
 
 #include <QDir>
-#include <QFile>
-#include <QLockFile>
 #include <QLocale>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QTextStream>
 
 #include <functional>
 #include <optional>
@@ -188,30 +183,6 @@ bool sameRequest(const KeptReply& a, const KeptReply& b)
 
 bool sameReply(const KeptReply& a, const KeptReply& b) { return sameRequest(a, b) && a.code == b.code; }
 
-QString dataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velquen");
-}
-
-// True when a file can be made in the folder (tried, whatever its permissions say).
-bool canWriteIn(const QString& dir)
-{
-    if (!QDir().mkpath(dir))
-        return false;
-    QTemporaryFile probe(dir + QStringLiteral("/.relay-probe-XXXXXX"));
-    return probe.open();
-}
-
-// The folders whose kept files are read: the program folder, then the user's data folder.
-QStringList keptFolders()
-{
-    QStringList dirs{QDir::cleanPath(modMain::ProgramFolder())};
-    const QString data = QDir::cleanPath(dataFolder());
-    if (!dirs.contains(data))
-        dirs << data;
-    return dirs;
-}
-
 QString clean(QString v) { return v.replace('\t', ' ').replace('\n', ' ').replace('\r', ' '); }
 
 QString lineOf(const KeptReply& r)
@@ -243,47 +214,28 @@ Line parse(const QString& text)
 std::vector<Line> readLines(const QString& path)
 {
     std::vector<Line> out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return out;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString text = in.readLine();
-        if (!text.trimmed().isEmpty())
-            out.push_back(parse(text));
-    }
+    for (const QString& text : KeptFile::ReadLines(path))
+        out.push_back(parse(text));
     return out;
 }
 
-// Changes a file of the folder under its lock: reads what is there now (what other programs wrote
-// included), lets `change` edit the lines and replaces the file whole. False when it could not.
+// Changes a kept file of the folder: `change` edits the lines it holds now (what other programs wrote
+// included). False when it could not.
 bool changeFile(const QString& dir, const QString& name, const std::function<void(std::vector<Line>&)>& change)
 {
-    if (!QDir().mkpath(dir))
-        return false;
-    QLockFile lock(dir + '/' + name + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(5000))
-        return false;
-    const QString path = dir + '/' + name;
-    std::vector<Line> lines = readLines(path);
-    const std::vector<Line> before = lines;
-    change(lines);
-    if (lines.size() == before.size()
-        && std::equal(lines.begin(), lines.end(), before.begin(), [](const Line& a, const Line& b) { return a.raw == b.raw; }))
+    return KeptFile::ChangeLines(dir, name, [&](QStringList& texts) {
+        std::vector<Line> lines;
+        for (const QString& text : texts)
+            lines.push_back(parse(text));
+        change(lines);
+        QStringList after;
+        for (const Line& l : lines)
+            after << l.raw;
+        if (after == texts)
+            return false;
+        texts = after;
         return true;
-    if (lines.empty())
-        return QFile::remove(path) || !QFile::exists(path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf8);
-    for (const Line& l : lines)
-        out << l.raw << '\n';
-    out.flush();
-    return f.commit();
+    });
 }
 
 // Tells once a run that a kept file could not be changed.
@@ -304,11 +256,7 @@ const QString kUnrecordedTail = QStringLiteral(
 
 } // namespace
 
-QString KeptFolder()
-{
-    const QString program = QDir::cleanPath(modMain::ProgramFolder());
-    return canWriteIn(program) ? program : QDir::cleanPath(dataFolder());
-}
+QString KeptFolder() { return KeptFile::WritableFolder(); }
 
 bool KeepReply(const KeptReply& reply)
 {
@@ -321,7 +269,7 @@ bool KeepReply(const KeptReply& reply)
         else if (it->reply.code != QLatin1String("0000"))
             *it = parse(line);
     };
-    for (const QString& dir : {KeptFolder(), QDir::cleanPath(dataFolder())}) {
+    for (const QString& dir : KeptFile::Folders()) {
         if (changeFile(dir, kKeptName, keep)) {
             std::erase_if(unsaved(), [&](const KeptReply& r) { return sameRequest(r, reply); });
             return true;
@@ -338,7 +286,7 @@ bool KeepReply(const KeptReply& reply)
 void ForgetReply(const KeptReply& reply)
 {
     std::erase_if(unsaved(), [&](const KeptReply& r) { return sameReply(r, reply); });
-    for (const QString& dir : keptFolders()) {
+    for (const QString& dir : KeptFile::Folders()) {
         const QString path = dir + '/' + kKeptName;
         const std::vector<Line> lines = readLines(path);
         if (std::none_of(lines.begin(), lines.end(), [&](const Line& l) { return l.read && sameReply(l.reply, reply); }))
@@ -357,7 +305,7 @@ std::vector<KeptReply> KeptReplies()
         if (std::none_of(all.begin(), all.end(), [&](const KeptReply& k) { return sameReply(k, r); }))
             all.push_back(r);
     };
-    for (const QString& dir : keptFolders())
+    for (const QString& dir : KeptFile::Folders())
         for (const Line& l : readLines(dir + '/' + kKeptName))
             if (l.read)
                 add(l.reply);
@@ -369,7 +317,7 @@ std::vector<KeptReply> KeptReplies()
 QString SetAside(const KeptReply& reply)
 {
     const QString line = lineOf(reply);
-    for (const QString& dir : {KeptFolder(), QDir::cleanPath(dataFolder())}) {
+    for (const QString& dir : KeptFile::Folders()) {
         if (changeFile(dir, kAsideName, [&](std::vector<Line>& lines) { lines.push_back(parse(line)); })) {
             ForgetReply(reply);
             return dir + '/' + kAsideName;

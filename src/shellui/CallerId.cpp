@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Db.h"
+#include "shell/KeptFile.h"
 #include "shell/Password.h"
 #include "shell/modMain.h"
 #include "telephony/TelephonyControl.h"
@@ -14,12 +15,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTcpSocket>
 #include <QTimer>
@@ -44,13 +42,6 @@ using KeptSms = CallerIdLine::KeptSms;
 
 const QString kKeptFileName = QStringLiteral("received_sms.txt");
 
-// The folders a kept message may live in: the program folder, then the user's data folder (the
-// program folder of an installation for all users cannot be written).
-QStringList keptFolders()
-{
-    return {ProgramFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/velquen"};
-}
-
 QJsonObject toJson(const KeptSms& m)
 {
     return {{"company", m.company}, {"seq", m.seq}, {"time", m.time}, {"line", m.line}, {"party", m.party},
@@ -70,62 +61,26 @@ std::optional<KeptSms> fromLine(const QByteArray& line)
     return m;
 }
 
-// Changes one kept file under its lock: `change` gets its lines (a line it cannot read stays as it
-// is) and returns false to leave the file alone. Other programs of the user write the same file.
-bool changeKeptFile(const QString& folder, const std::function<bool(QList<QByteArray>&)>& change)
-{
-    if (!QDir().mkpath(folder))
-        return false;
-    const QString path = QDir(folder).filePath(kKeptFileName);
-    QLockFile lock(path + ".lock");
-    if (!lock.tryLock(3000))
-        return false;
-    QList<QByteArray> lines;
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& l : in.readAll().split('\n'))
-            if (!l.trimmed().isEmpty())
-                lines << l;
-        in.close();
-    } else if (in.exists()) {
-        return false;
-    }
-    if (!change(lines))
-        return true;
-    if (lines.isEmpty())
-        return !QFile::exists(path) || QFile::remove(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const QByteArray& l : lines)
-        out.write(l + '\n');
-    return out.commit();
-}
-
 std::vector<KeptSms> readKept(const QString& company)
 {
     std::vector<KeptSms> out;
-    for (const QString& folder : keptFolders()) {
-        QFile f(QDir(folder).filePath(kKeptFileName));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (auto m = fromLine(l); m && m->company.compare(company, Qt::CaseInsensitive) == 0
-                                      && std::find(out.begin(), out.end(), *m) == out.end())
+    for (const QString& folder : KeptFile::Folders())
+        for (const QString& l : KeptFile::ReadLines(QDir(folder).filePath(kKeptFileName)))
+            if (auto m = fromLine(l.toUtf8()); m && m->company.compare(company, Qt::CaseInsensitive) == 0
+                                               && std::find(out.begin(), out.end(), *m) == out.end())
                 out.push_back(*m);
-    }
     return out;
 }
 
-// True when the message is in a file that outlives the program.
+// True when the message is in a file that outlives the program. Other programs of the user write
+// the same file.
 bool writeKept(const KeptSms& m)
 {
-    const QByteArray line = QJsonDocument(toJson(m)).toJson(QJsonDocument::Compact);
-    for (const QString& folder : keptFolders()) {
-        const bool written = changeKeptFile(folder, [&](QList<QByteArray>& lines) {
-            for (const QByteArray& l : lines)
-                if (fromLine(l) == m)
+    const QString line = QString::fromUtf8(QJsonDocument(toJson(m)).toJson(QJsonDocument::Compact));
+    for (const QString& folder : KeptFile::Folders()) {
+        const bool written = KeptFile::ChangeLines(folder, kKeptFileName, [&](QStringList& lines) {
+            for (const QString& l : lines)
+                if (fromLine(l.toUtf8()) == m)
                     return false; // there already
             lines << line;
             return true;
@@ -138,10 +93,10 @@ bool writeKept(const KeptSms& m)
 
 void forgetKept(const KeptSms& m)
 {
-    for (const QString& folder : keptFolders())
+    for (const QString& folder : KeptFile::Folders())
         if (QFile::exists(QDir(folder).filePath(kKeptFileName)))
-            changeKeptFile(folder, [&](QList<QByteArray>& lines) {
-                return lines.removeIf([&](const QByteArray& l) { return fromLine(l) == m; }) > 0;
+            KeptFile::ChangeLines(folder, kKeptFileName, [&](QStringList& lines) {
+                return lines.removeIf([&](const QString& l) { return fromLine(l.toUtf8()) == m; }) > 0;
             });
 }
 

@@ -1,5 +1,6 @@
 #include "telephony/windows/UnsettledSms.h"
 
+#include "shell/KeptFile.h"
 #include "shell/modMain.h"
 
 #include <QDir>
@@ -7,8 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QStandardPaths>
+
+#include <functional>
 
 namespace UnsettledSms {
 
@@ -45,15 +46,18 @@ QJsonObject readFile(const QString& path)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-bool writeFile(const QString& path, const QJsonObject& all)
+// Changes a kept file under its lock (other programs of the user keep their companies' sends in the
+// same file): `edit` changes the entries it holds now or returns false to leave it alone.
+bool changeFile(const QString& path, const std::function<bool(QJsonObject&)>& edit)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
-    return f.commit();
+    const QFileInfo file(path);
+    return KeptFile::Change(file.absolutePath(), file.fileName(), [&](QByteArray& content) {
+        QJsonObject all = QJsonDocument::fromJson(content).object();
+        if (!edit(all))
+            return false;
+        content = all.isEmpty() ? QByteArray() : QJsonDocument(all).toJson(QJsonDocument::Indented);
+        return true;
+    });
 }
 
 std::optional<Send> fromJson(const QJsonValue& v)
@@ -78,13 +82,12 @@ QJsonObject toJson(const Send& s)
 // The company's entry removed from a file that holds it; false when the file could not be rewritten.
 bool removeFrom(const QString& path, const QString& company)
 {
-    QJsonObject all = readFile(path);
-    if (!all.contains(company))
+    if (!readFile(path).contains(company))
         return true;
-    all.remove(company);
-    if (all.isEmpty())
-        return QFile::remove(path);
-    return writeFile(path, all);
+    return changeFile(path, [&](QJsonObject& all) {
+        all.remove(company);
+        return true;
+    });
 }
 
 State& loaded()
@@ -123,9 +126,11 @@ bool Keep(const Send& send)
     s.open = send;
     const QStringList files = Files();
     for (int i = 0; i < files.size(); ++i) {
-        QJsonObject all = readFile(files[i]);
-        all.insert(s.company, toJson(send));
-        if (writeFile(files[i], all)) {
+        const bool kept = changeFile(files[i], [&](QJsonObject& all) {
+            all.insert(s.company, toJson(send));
+            return true;
+        });
+        if (kept) {
             for (int j = i + 1; j < files.size(); ++j) // an older entry elsewhere is stale now
                 removeFrom(files[j], s.company);
             return true;
@@ -144,11 +149,9 @@ void Forget()
 
 QStringList Files()
 {
-    QStringList files{QDir::cleanPath(modMain::ProgramFolder() + "/" + kFileName)};
-    const QString data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                         + "/velquen/" + kFileName);
-    if (!files.contains(data)) // a program installed in the user's data folder has one
-        files << data;
+    QStringList files;
+    for (const QString& folder : KeptFile::Folders())
+        files << folder + "/" + kFileName;
     return files;
 }
 
