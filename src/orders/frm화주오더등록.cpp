@@ -12,6 +12,7 @@
 #include "controls/rTextBox.h"
 #include "masterdata/FormParts.h"
 #include "masterdata/popCID추가.h"
+#include "orders/OrderBoardParts.h"
 #include "orders/OrderForms.h"
 #include "orders/OrderServiceRequest.h"
 #include "orders/ReceiptPage.h"
@@ -715,11 +716,7 @@ void frm화주오더등록::buildTabs()
     c1->Click = [this] { cmdArr_Click(1); };
     cmdArr[1] = c1;
     지도 = new WebView(t);
-    지도안내 = new QLabel(지도);
-    지도안내->setAlignment(Qt::AlignCenter);
-    지도안내->setWordWrap(true);
-    지도안내->setAutoFillBackground(true);
-    지도안내->hide();
+    지도안내 = OrderBoard::NewMapNotice(*지도);
     // Page 1: the day memo.
     captions["날짜"] = Caption(t, "날짜", 90, 60, 600);
     배차날짜 = DatePicker(t, 720, 60, 1800);
@@ -1943,16 +1940,9 @@ void frm화주오더등록::ShowMapPage(QString x, QString y)
         x = "126.722643";
         y = "37.350784";
     }
-    const QString base = OrderWeb::BaseUrl("web/brand");
-    // Without an address the tab says so rather than stay blank.
-    지도안내->setText(base.isEmpty() ? NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"),
-                                                       QStringLiteral("[web] brand"))
-                                     : QString());
-    지도안내->setVisible(base.isEmpty());
-    if (base.isEmpty()) {
-        지도안내->raise();
+    const QString base = OrderBoard::MapSiteOrNotice(*지도안내); // without an address the tab says so
+    if (base.isEmpty())
         return;
-    }
     지도->load({QUrl(base + "/map/mapindex_convert.asp"), true, {{"Content-Type", "application/x-www-form-urlencoded"}},
                Cp949::Encode("x=" + x + "&y=" + y + "&zoom=5")});
 }
