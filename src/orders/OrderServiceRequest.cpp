@@ -162,24 +162,6 @@ bool OrderServiceRequest::LoadXml(pugi::xml_document& doc, const QByteArray& bod
     return r && doc.document_element();
 }
 
-bool Http::NotSent(const Http::Reply& reply)
-{
-    if (reply.ok)
-        return false;
-    switch (reply.errorCode) {
-    case 1:  // unsupported protocol
-    case 2:  // failed init
-    case 3:  // malformed URL
-    case 4:  // not built in
-    case 5:  // proxy not resolved
-    case 6:  // host not resolved
-    case 7:  // could not connect
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool OrderServiceRequest::Send()
 {
     return send(false) == Sent::Replied;

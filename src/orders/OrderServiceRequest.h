@@ -126,15 +126,6 @@ private:
     std::shared_ptr<pugi::xml_document> doc_;
 };
 
-namespace Http {
-struct Reply;
-// The one rule for a request that got no reply: true only when it failed before any byte of it could
-// have left (no usable address, the name not resolved, the connection refused or not made). Every
-// other failure (a time-out, a connection closed or reset, a short reply) may come after the peer
-// took it: its outcome is unknown.
-bool NotSent(const Reply& reply);
-} // namespace Http
-
 namespace OrderWeb {
 // A base address setting ("web/product", "web/brand", "mapsearch/url") without a trailing "/", or
 // empty when it holds no usable http(s) address.

@@ -8,7 +8,6 @@
 // without a field the window reads shows "결과 조회 실패" and leaves the list empty. The records then
 // fill the grid bottom-up (the last record of the reply on row 1), each row header holding the
 // record's number. Counts and sums have no 16/32-bit limits.
-#include "orders/OrderServiceRequest.h" // Http::NotSent, the one rule for "never sent"
 #include "shell/TaskWindow.h"
 
 #include <QString>

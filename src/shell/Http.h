@@ -18,6 +18,12 @@ struct Reply {
 // never libcurl's own English text.
 QString FailureText(int curlCode);
 
+// The one rule for a request that got no reply: true only when it failed before any byte of it could
+// have left (no usable address, the name not resolved, the connection refused or not made). Every
+// other failure (a time-out, a connection closed or reset, a short reply) may come after the peer
+// took it: its outcome is unknown.
+bool NotSent(const Reply& reply);
+
 // followRedirects false keeps the request on the address given.
 Reply Get(const QString& url, int timeoutSeconds = 0, bool followRedirects = true);
 // A POST of the body bytes as they stand, with the one Content-Type header; no redirects followed.

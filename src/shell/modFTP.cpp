@@ -140,6 +140,24 @@ Reply Post(const QString& url, const QByteArray& body, const QByteArray& content
     return perform(url, timeoutSeconds, false, &body, contentType);
 }
 
+bool NotSent(const Reply& reply)
+{
+    if (reply.ok)
+        return false;
+    switch (reply.errorCode) {
+    case 1:  // unsupported protocol
+    case 2:  // failed init
+    case 3:  // malformed URL
+    case 4:  // not built in
+    case 5:  // proxy not resolved
+    case 6:  // host not resolved
+    case 7:  // could not connect
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace Http
 
 namespace modFTP {
