@@ -423,11 +423,11 @@ TEST_F(ListTest, PrintExportAndTheRight)
     w.ToggleAllChecks();
     ui().onDialog = [](QDialog& d) {
         if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
-            range->cmdOK_Click();
+            QTest::mouseClick(range->cmdOK, Qt::LeftButton);
             return range->result();
         }
         if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d))
-            p->SSCmd_Click(2);
+            QTest::mouseClick(p->SSCmd[2], Qt::LeftButton);
         return int(QDialog::Accepted);
     };
     w.버튼배열[1]->Click();

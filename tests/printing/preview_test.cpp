@@ -182,7 +182,7 @@ TEST_F(PreviewTest, WideListStaysReadableAndGoesOnOverFurtherPages)
             shown = p->미리보기->PageCount();
             image = p->미리보기->PageImage().size();
             QTest::mouseClick(p->SSCmd[2], Qt::LeftButton);
-            p->SSCmd_Click(5);
+            QTest::mouseClick(p->SSCmd[5], Qt::LeftButton);
         } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
             QTest::mouseClick(r->cmdOK, Qt::LeftButton);
         }
