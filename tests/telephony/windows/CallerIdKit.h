@@ -1,8 +1,7 @@
 #pragma once
 // The caller-ID windows' tests: fresh databases, the telephony control talking to the fake line
 // service on loopback, the machine's identity and the key that protects stored passwords.
-#include "FakeLineService.h"
-#include "TestKit.h"
+#include "../LineDbTest.h"
 
 #include "shell/Config.h"
 #include "shell/modMain.h"
@@ -16,22 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 
-class CallerIdWindowTest : public DbTest {
+class CallerIdWindowTest : public LineDbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        OpenAll();
-        modMain::gMachineGuid = "0A1B2C3D-1111-2222-3333-444455556666";
-        modMain::gTelApiKey = "KEY-1";
-        modMain::gTelApiFlag = "1";
-        Config::SetOverride("db/secret_key", "test-secret-key");
-        // the user's data folder, where the program keeps what its own folder cannot take
-        savedDataHome_ = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", (home() + "/userdata").toUtf8());
-        service = std::make_unique<FakeLineService>();
-        Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 3000));
-    }
     void TearDown() override
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -39,14 +24,7 @@ protected:
                 w->close();
         QApplication::processEvents();
         popCID큰창::reset();
-        frmMain::reset();
-        Telephony::Install(nullptr);
-        service.reset();
-        if (savedDataHome_.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", savedDataHome_);
-        DbTest::TearDown();
+        LineDbTest::TearDown();
     }
     template <class T>
     static QList<T*> Open()
@@ -75,9 +53,4 @@ protected:
         ASSERT_TRUE(b && b->isVisible()) << "button " << index << " is not on the screen";
         QTest::mouseClick(&b->Inner(), Qt::LeftButton);
     }
-
-    std::unique_ptr<FakeLineService> service;
-
-private:
-    QByteArray savedDataHome_;
 };
