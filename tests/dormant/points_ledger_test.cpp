@@ -9,6 +9,7 @@
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
+#include "controls/modSpdSearch.h"
 #include "controls/rTextBox.h"
 #include "dormant/points/frm적립금관리.h"
 #include "dormant/points/frm포인트조회.h"
@@ -151,8 +152,8 @@ TEST_F(PointsTest, WithdrawalRefusalsWriteNothing)
         {"no_id", "가나상사", "500", "농협", "1", "가", false, "아이디를 선택하세요."},
         {"zero", "가나상사", "0", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
         {"letters", "가나상사", "abc", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
-        {"fraction", "가나상사", "1.5", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
-        {"negative", "가나상사", "-30", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
+        {"zero_fraction", "가나상사", "0.00", "농협", "1", "가", true, "요청 포인트를 입력하세요."},
+        {"negative", "가나상사", "-30", "농협", "1", "가", true, "요청 포인트는 0보다 큰 수로 입력하세요."},
         {"blank_bank", "가나상사", "500", "   ", "1", "가", true, "은행명을 입력하세요."},
         {"no_number", "가나상사", "500", "농협", "", "가", true, "계좌번호를 입력하세요."},
         {"no_holder", "가나상사", "500", "농협", "1", "", true, "예금주를 입력하세요."},
@@ -221,6 +222,58 @@ TEST_F(PointsTest, WithdrawalIsOnePositiveRowOfTheClientsId)
     EXPECT_TRUE(rs.Value("a").toBool() && rs.Value("b").toBool() && rs.Value("c").toBool() && rs.Value("d").toBool());
     EXPECT_EQ(Count("내용 = '인출'"), 1);
     EXPECT_EQ(p.result(), QDialog::Accepted);
+}
+
+// Points typed key by key into the box and saved with the mouse on 저장: a decimal is stored as typed,
+// a figure the points column cannot hold is refused with its message and nothing is written.
+TEST_F(PointsTest, TypedWithdrawalPointsAreStoredAsTypedOrRefused)
+{
+    const QString tooLong = QStringLiteral("요청 포인트는 정수 15자리, 소수점 아래 2자리까지 입력하세요.");
+    const struct {
+        const char* typed;
+        const char* stored; // nullptr: refused
+        QString message;
+    } cases[] = {
+        {"1.5", "1.50", {}},
+        {"0.25", "0.25", {}},
+        {"1234.75", "1234.75", {}},
+        {"123456789012345", "123456789012345.00", {}},
+        {"123456789012345.99", "123456789012345.99", {}},
+        {"1234567890123456", nullptr, tooLong},
+        {"1.255", nullptr, tooLong},
+        {"0", nullptr, QStringLiteral("요청 포인트를 입력하세요.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Query(centralDb, "delete from 포인트 where 내용 = '인출'");
+        ui().messages.clear();
+        pop포인트출금 p;
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        p.거래처명->SetText("다라물산");
+        modSpdSearch::HideNameList(*p.lstCode);
+        p.LoadShipperIds();
+        ASSERT_EQ(p.아이디->currentText(), "dara");
+        p.출금액->Edit().setFocus();
+        QTest::keyClicks(&p.출금액->Edit(), QString::fromLatin1(c.typed));
+        ui().answers.push_back(MsgResult::Yes);
+        QTest::mouseClick(&p.버튼배열5->Inner(), Qt::LeftButton);
+        if (c.stored) {
+            EXPECT_EQ(ui().Texts(), QStringList{"포인트 출금처리 하시겠습니까?"});
+            Recordset rs = Query(centralDb, "select 포인트::text as p, 아이디 from 포인트 where 내용 = '인출'");
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Text("p"), QString::fromLatin1(c.stored));
+            EXPECT_EQ(rs.Text("아이디"), "dara");
+            EXPECT_EQ(p.result(), QDialog::Accepted);
+        } else {
+            ui().answers.clear();
+            EXPECT_EQ(ui().Texts(), QStringList{c.message});
+            EXPECT_EQ(Count("내용 = '인출'"), 0);
+            EXPECT_EQ(p.result(), QDialog::Rejected);
+            // the input stays for a correction (a typed 0 empties the box by itself)
+            EXPECT_EQ(p.출금액->TextVal(), QByteArray(c.typed) == "0" ? QString() : QString::fromLatin1(c.typed));
+        }
+    }
 }
 
 // The hand-entered withdrawal through the window's button and the pop-up's 저장, with the reply to

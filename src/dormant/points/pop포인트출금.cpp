@@ -155,16 +155,30 @@ void pop포인트출금::SavePointWithdrawal()
         Say(QStringLiteral("아이디를 선택하세요."));
         return;
     }
-    // Points are a positive whole number.
+    // Points as typed, decimals included, within what the points column holds.
     QString typed = 출금액->TextVal().trimmed();
     typed.remove(',');
-    static const QRegularExpression whole(QStringLiteral("^\\d+$"));
-    const qint64 points = whole.match(typed).hasMatch() ? typed.left(15).toLongLong() : 0;
-    if (points <= 0) {
+    static const QRegularExpression number(QStringLiteral("^(-?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch m = number.match(typed);
+    const QString whole = m.hasMatch() ? m.captured(2).remove(QRegularExpression(QStringLiteral("^0+"))) : QString();
+    const QString fraction = m.hasMatch() ? m.captured(3).remove(QRegularExpression(QStringLiteral("0+$"))) : QString();
+    if (whole.isEmpty() && fraction.isEmpty()) {
         Say(QStringLiteral("요청 포인트를 입력하세요."));
         출금액->SetFocus();
         return;
     }
+    if (!m.captured(1).isEmpty()) {
+        Say(QStringLiteral("요청 포인트는 0보다 큰 수로 입력하세요."));
+        출금액->SetFocus();
+        return;
+    }
+    if (whole.size() > 15 || fraction.size() > 2) {
+        Say(QStringLiteral("요청 포인트는 정수 15자리, 소수점 아래 2자리까지 입력하세요."));
+        출금액->SetFocus();
+        return;
+    }
+    const QString points = (whole.isEmpty() ? QStringLiteral("0") : whole) +
+                           (fraction.isEmpty() ? QString() : QStringLiteral(".") + fraction);
     const QString bank = 은행명->currentText().trimmed();
     if (bank.isEmpty()) {
         Say(QStringLiteral("은행명을 입력하세요."));
@@ -189,7 +203,7 @@ void pop포인트출금::SavePointWithdrawal()
     if (!run.Execute(gCentralDb,
                      QStringLiteral("insert into 포인트 (날짜, 아이디, 거래처, 내용, 차량톤수, 운송료, 포인트, 은행명, 계좌번호, "
                                     "예금주, 기록일자, 지급일자, 비고, 처리자) "
-                                    "select ?, a.화주아이디, null, '인출', null, null, ?, ?, ?, ?, localtimestamp, null, "
+                                    "select ?, a.화주아이디, null, '인출', null, null, cast(? as numeric), ?, ?, ?, localtimestamp, null, "
                                     "null, null from 화주아이디 a "
                                     "where a.화주아이디 = ? and a.회사아이디 = ? and a.거래처명 = ?"),
                      {날짜->Date().toString(QStringLiteral("yyyy-MM-dd")), points, bank, 계좌번호->TextVal(),
