@@ -173,16 +173,16 @@ TEST_F(ReceiptsBalanceTest, AllClientsListAgreesWithEachStatement)
         QString carrySum;
     } cases[] = {
         {QDate(2024, 3, 1), QDate(2024, 3, 31),
-         {{"", "", "300", "", "", "", "300"},
+         {{"", "0", "300", "0", "0", "0", "300"},
           {"가나상사", "92,300", "61,000", "-6,000", "-14,500", "1,500", "134,300"},
-          {"다라운수", "", "7,000", "", "-3,000", "", "4,000"},
-          {"사아상회", "5,000", "", "", "", "", "5,000"}},
+          {"다라운수", "0", "7,000", "0", "-3,000", "0", "4,000"},
+          {"사아상회", "5,000", "0", "0", "0", "0", "5,000"}},
          "97,300"},
         {QDate(2024, 3, 15), QDate(2024, 3, 31),
-         {{"", "300", "", "", "", "", "300"},
-          {"가나상사", "126,300", "11,000", "", "-4,500", "1,500", "134,300"},
-          {"다라운수", "4,000", "", "", "", "", "4,000"},
-          {"사아상회", "5,000", "", "", "", "", "5,000"}},
+         {{"", "300", "0", "0", "0", "0", "300"},
+          {"가나상사", "126,300", "11,000", "0", "-4,500", "1,500", "134,300"},
+          {"다라운수", "4,000", "0", "0", "0", "0", "4,000"},
+          {"사아상회", "5,000", "0", "0", "0", "0", "5,000"}},
          "135,600"},
     };
     for (const Case& c : cases) {
@@ -193,6 +193,10 @@ TEST_F(ReceiptsBalanceTest, AllClientsListAgreesWithEachStatement)
         EXPECT_EQ(rows, c.rows) << c.d.toString().toStdString();
         EXPECT_EQ(all->spb->GetText(2, 1), c.carrySum);
         EXPECT_EQ(all->spb->GetText(7, 1), "");
+        // A listed zero shows "0"; a column that sums to zero leaves the totals bar's cell empty.
+        for (int col = 2; col <= 6; ++col)
+            if (std::all_of(rows.begin(), rows.end(), [col](const QStringList& r) { return r[col - 1] == "0"; }))
+                EXPECT_EQ(all->spb->GetText(col, 1), "") << col;
         // Every named client's closing balance is the last balance of its own statement.
         period(*one, c.d, c.e);
         for (const QStringList& r : c.rows) {
@@ -224,10 +228,10 @@ TEST_F(ReceiptsBalanceTest, EmptyAmountsCountZeroInCarryOverAndBalance)
         QString name;
         QStringList listed; // all-clients row: name, carry-over, sales, collections, purchases, payments, balance
     } cases[] = {
-        {QDate(2024, 3, 15), "빈매출", {"빈매출", "68,000", "", "", "", "", "68,000"}},  // 70,000 - 2,000
-        {QDate(2024, 3, 15), "빈매입", {"빈매입", "2,000", "", "", "", "", "2,000"}},   // 5,000 - 3,000
-        {QDate(2024, 3, 1), "빈매출", {"빈매출", "", "70,000", "", "-2,000", "", "68,000"}},
-        {QDate(2024, 3, 1), "빈매입", {"빈매입", "", "5,000", "", "-3,000", "", "2,000"}},
+        {QDate(2024, 3, 15), "빈매출", {"빈매출", "68,000", "0", "0", "0", "0", "68,000"}},  // 70,000 - 2,000
+        {QDate(2024, 3, 15), "빈매입", {"빈매입", "2,000", "0", "0", "0", "0", "2,000"}},   // 5,000 - 3,000
+        {QDate(2024, 3, 1), "빈매출", {"빈매출", "0", "70,000", "0", "-2,000", "0", "68,000"}},
+        {QDate(2024, 3, 1), "빈매입", {"빈매입", "0", "5,000", "0", "-3,000", "0", "2,000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + " " + c.d.toString(Qt::ISODate)).toStdString());

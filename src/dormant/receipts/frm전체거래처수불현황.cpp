@@ -13,8 +13,8 @@ using namespace modMain;
 namespace {
 constexpr double kAmountMax = 9999999999.0;
 
-// A sum shown as a number; a zero sum leaves the cell empty.
-QString Cell(double v) { return v == 0 ? QString() : QString::number(v, 'f', 2); }
+// A listed amount as a number, 0 included; an empty sum leaves its cell empty.
+QString Cell(double v, bool empty) { return empty ? QString() : QString::number(v == 0 ? 0.0 : v, 'f', 2); }
 } // namespace
 
 frm전체거래처수불현황::frm전체거래처수불현황(QWidget* parent)
@@ -50,24 +50,30 @@ void frm전체거래처수불현황::Query()
     struct Line {
         QString name;
         double v[6];
+        bool empty[6];
     };
     std::vector<Line> lines;
     lines.reserve(size_t(rows.RowCount()));
     for (int r = 0; r < rows.RowCount(); ++r) {
         double m[5];
-        for (int k = 0; k < 5; ++k)
-            m[k] = rows.IsNull(r, f[k]) ? 0.0 : rows.Number(r, f[k]);
+        bool empty[5];
+        for (int k = 0; k < 5; ++k) {
+            empty[k] = rows.IsNull(r, f[k]);
+            m[k] = empty[k] ? 0.0 : rows.Number(r, f[k]);
+        }
         const double balance = m[0] + m[1] - m[2] - m[3] + m[4];
         if (balance == 0 && m[0] == 0)
             continue;
-        lines.push_back({rows.Text(r, fName), {m[0], m[1], -m[2], -m[3], m[4], balance}});
+        lines.push_back({rows.Text(r, fName),
+                         {m[0], m[1], -m[2], -m[3], m[4], balance},
+                         {empty[0], empty[1], empty[2], empty[3], empty[4], false}});
     }
     sp->SetMaxRows(int(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
         const int row = int(i) + 1;
         sp->SetText(1, row, lines[i].name);
         for (int k = 0; k < 6; ++k)
-            sp->SetText(k + 2, row, Cell(lines[i].v[k]));
+            sp->SetText(k + 2, row, Cell(lines[i].v[k], lines[i].empty[k]));
     }
     sp->SetRowHeight(-1, 12.27);
     FinishTotals();
