@@ -101,7 +101,8 @@ void SaveColumnLayout(Spread& grid, const QString& layoutName)
     write(kOrder, layoutName, tags.join(','));
 }
 
-void ResetGridLayout(Spread& grid, Spread& designed, const QString& layoutName, const std::function<void()>& reload)
+void ResetGridLayout(Spread& grid, Spread& designed, const QString& layoutName, const std::function<void()>& reload,
+                     std::optional<double> rowHeight)
 {
     if (modMain::MsgBox("표의 내용을 초기 상태로 설정하시겠습니까?", MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
@@ -121,7 +122,7 @@ void ResetGridLayout(Spread& grid, Spread& designed, const QString& layoutName, 
     for (int c = 1; c <= grid.MaxCols(); ++c)
         grid.SetCellTag(c, 0, QString::number(c));
     grid.SetReDraw(false);
-    inNormalUnit(grid, [&] { grid.SetRowHeight(-1, modMain::gRowHeight); });
+    inNormalUnit(grid, [&] { grid.SetRowHeight(-1, rowHeight.value_or(double(modMain::gRowHeight))); });
     grid.SetReDraw(true);
     window->setUpdatesEnabled(true);
     modMain::DoEvents();

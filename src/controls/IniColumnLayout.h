@@ -47,9 +47,10 @@ void SaveColumnLayout(Spread& grid, const QString& layoutName);
 void SaveColumnWidths(Spread& grid, const QString& layoutName);
 // Asks "표의 내용을 초기 상태로 설정하시겠습니까?"; on Yes empties the three keys, copies the designed
 // grid over the grid with the window's drawing frozen, empties the rows, switches on column moving,
-// resizing and header-click sorting, tags column c with c, gives the rows modMain::gRowHeight and
-// runs the reload.
-void ResetGridLayout(Spread& grid, Spread& designed, const QString& layoutName, const std::function<void()>& reload);
+// resizing and header-click sorting, tags column c with c, gives the rows `rowHeight` (none:
+// modMain::gRowHeight) and runs the reload.
+void ResetGridLayout(Spread& grid, Spread& designed, const QString& layoutName, const std::function<void()>& reload,
+                     std::optional<double> rowHeight = std::nullopt);
 
 // The width text as stored: whole numbers without a decimal point, "." otherwise.
 QString WidthText(double width);

@@ -412,6 +412,10 @@ void frm화물정보입력::buildFloating()
     aSp->setVisible(false);
 
     fSP = RegionSearch::NewGrid(SSPanel7, {8.08, 10.5, 15.08, 5.12, 5.12}, 5625, 2580);
+    // "새로운지역" stands over both button columns; a short header and compact rows.
+    fSP->AddHeaderSpan(4, 0, 2);
+    fSP->SetRowHeight(0, 18.2);
+    fSP->SetRowHeight(-1, 14);
 
     noPanel = new QFrame(SSPanel7);
     noPanel->setFrameShape(QFrame::Box);
@@ -1372,10 +1376,13 @@ void frm화물정보입력::SaveColumnLayout()
 
 void frm화물정보입력::ResetColumnLayout()
 {
-    IniColumnLayout::ResetGridLayout(*sp, *sp_org, kLayoutName, [this] {
-        numberColumns();
-        불러오기(false);
-    });
+    IniColumnLayout::ResetGridLayout(
+        *sp, *sp_org, kLayoutName,
+        [this] {
+            numberColumns();
+            불러오기(false);
+        },
+        kResetRowHeight);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -132,6 +132,8 @@ public:
 
     static constexpr const char* kMenuId = "frm화물정보입력";
     static constexpr const char* kLayoutName = "화물정보입력";
+    // Row height the layout reset gives the rows (until the next resize gives gRowHeight again).
+    static constexpr double kResetRowHeight = 16;
     static constexpr int kColumns = 19;
     static constexpr const char* kMemoHint = "추가 화물정보 입력";
     // How often the numbering is asked before the post gives up.

@@ -2020,13 +2020,16 @@ void frm화주오더등록::cmdArr_Click(int index)
             SearchPlaceOnMap();
         break;
     case 3:
-        IniColumnLayout::ResetGridLayout(*sp, *sp_org, kLayoutName, [this] {
-            modINI::WriteIniValue(IniColumnLayout::kWidths, kLayoutName, kDefaultWidths, gSettingIniPath);
-            modINI::WriteIniValue(IniColumnLayout::kTitles, kLayoutName, kDefaultTitles, gSettingIniPath);
-            modINI::WriteIniValue(IniColumnLayout::kOrder, kLayoutName, kDefaultOrder, gSettingIniPath);
-            IniColumnLayout::LoadColumnLayout(*sp, kLayoutName, presentation());
-            불러오기(false);
-        });
+        IniColumnLayout::ResetGridLayout(
+            *sp, *sp_org, kLayoutName,
+            [this] {
+                modINI::WriteIniValue(IniColumnLayout::kWidths, kLayoutName, kDefaultWidths, gSettingIniPath);
+                modINI::WriteIniValue(IniColumnLayout::kTitles, kLayoutName, kDefaultTitles, gSettingIniPath);
+                modINI::WriteIniValue(IniColumnLayout::kOrder, kLayoutName, kDefaultOrder, gSettingIniPath);
+                IniColumnLayout::LoadColumnLayout(*sp, kLayoutName, presentation());
+                불러오기(false);
+            },
+            kResetRowHeight);
         break;
     case 4: OpenVirtualAccountWindow(); break;
     default: break;

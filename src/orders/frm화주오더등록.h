@@ -211,6 +211,8 @@ public:
 
     static constexpr const char* kMenuId = "frm화주오더등록";
     static constexpr const char* kLayoutName = "화주오더등록";
+    // Row height the layout reset gives the rows (until the next resize gives gRowHeight again).
+    static constexpr double kResetRowHeight = 16;
     static constexpr int kColumns = 35;
     // The default layout: widths, titles and field numbers by position.
     static const char* const kDefaultWidths;

@@ -31,6 +31,8 @@ pop매출처별품목::pop매출처별품목(QWidget* parent) : QDialog(parent)
     sp->SetColWidth(1, 40.85);
     sp->Column(-1).SetLock(true);
     sp->SetOperationMode(OperationMode::ExtendedSelect);
+    sp->SetRowHeight(0, 18.2);
+    sp->SetRowHeight(-1, 14);
     sp->SetMaxRows(0);
 
     const std::pair<int, const char*> buttons[] = {{2, "삭제"}, {3, "종료"}};

@@ -3,6 +3,7 @@
 #include "FakeGeocode.h"
 #include "FakeLineService.h"
 #include "GridKit.h"
+#include "layout_reset_kit.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -10,6 +11,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
+#include "controls/VbCompat.h"
 #include "masterdata/popCID추가.h"
 #include "orders/OrderBoardParts.h"
 #include "orders/frm화물정보입력.h"
@@ -25,6 +27,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -126,6 +130,13 @@ protected:
     {
         QTest::keyClick(w, key);
         QApplication::processEvents();
+    }
+    // A place typed into the loading box and looked up with Enter.
+    void SearchLoading(const QString& text)
+    {
+        win->상차지->SetFocus();
+        win->상차지->SetText(text);
+        Key(&win->상차지->Edit(), Qt::Key_Return);
     }
     // A panel that passes every check.
     void FillOrder()
@@ -920,6 +931,17 @@ TEST_F(OrderBoardTest, LayoutMoveSaveReopenAndReset)
         EXPECT_NEAR(win->sp->ColWidth(col), width, 0.01) << col;
 }
 
+// The layout reset pressed on its button gives every row 16 (whatever the user's row height);
+// the next resize gives them the user's height again.
+TEST_F(OrderBoardTest, LayoutResetGivesTheRows16UntilTheNextResize)
+{
+    gRowHeight = 22;
+    Add({.key = "K1"});
+    Add({.key = "K2"});
+    Open();
+    ExpectResetRowsAre16UntilResize(ui(), *win->sp, *win->cmdArr[3], [this] { win->Form_Resize(); });
+}
+
 // ---------------------------------------------------------------- regions
 
 TEST_F(OrderBoardTest, RegionSearchPickAddDeleteCheckAndRegistration)
@@ -927,9 +949,7 @@ TEST_F(OrderBoardTest, RegionSearchPickAddDeleteCheckAndRegistration)
     Query(centralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values ('서울', '강남구', '역삼동', 1), "
                      "('서울', '강남구', '역삼동', 0), ('경기', '화성시', '10%_할인', 1)");
     Open();
-    win->상차지->SetFocus();
-    win->상차지->SetText("강남");
-    Key(&win->상차지->Edit(), Qt::Key_Return);
+    SearchLoading("강남");
     ASSERT_TRUE(win->fSP->isVisible());
     EXPECT_EQ(win->fSP->GetText(1, 1), "서울");
     EXPECT_EQ(win->fSP->GetText(3, 1), "역삼동"); // the user's row first
@@ -1005,6 +1025,39 @@ TEST_F(OrderBoardTest, RegionSearchPickAddDeleteCheckAndRegistration)
     EXPECT_EQ(Count(centralDb, "select count(*) as n from 우편주소 where SIDO = '경기' and GUGUN = '화성시' "
                                "and DONG = '' and 삭제가능 = 1"),
               1);
+}
+
+// The region list as the user sees it after a search: "새로운지역" drawn over both button columns
+// (the delete column has no title of its own), a header 18.2 and rows 14 high.
+TEST_F(OrderBoardTest, RegionListHeaderSpansTheButtonColumnsAndRowsAreCompact)
+{
+    Query(centralDb, "insert into 우편주소 (SIDO, GUGUN, DONG, 삭제가능) values ('서울', '강남구', '역삼동', 1), "
+                     "('서울', '강남구', '삼성동', 1)");
+    Open();
+    SearchLoading("강남");
+    Spread* g = win->fSP;
+    ASSERT_TRUE(g->isVisible());
+    ASSERT_GE(g->MaxRows(), 2);
+    EXPECT_EQ(g->HeaderText(4, 0), "새로운지역");
+    EXPECT_EQ(g->HeaderText(5, 0), "");
+    ASSERT_EQ(g->Data().HeaderSpans().size(), 1);
+    const SpanRect span = g->Data().HeaderSpans().front();
+    EXPECT_EQ(std::make_tuple(span.col, span.row, span.cols, span.rows), std::make_tuple(4, 0, 2, 1));
+    // The title's ink runs on past the edge between the two columns: it is not clipped to column 4.
+    QHeaderView* header = g->horizontalHeader();
+    const QImage ink = header->grab().toImage();
+    const int edge = header->sectionViewportPosition(4), end = edge + header->sectionSize(4);
+    int darkPastEdge = 0;
+    for (int x = edge + 2; x < end - 2; ++x)
+        for (int y = 2; y < ink.height() - 2; ++y)
+            darkPastEdge += qGray(ink.pixel(x, y)) < 96;
+    EXPECT_GT(darkPastEdge, 10);
+    EXPECT_DOUBLE_EQ(g->RowHeight(0), 18.2);
+    EXPECT_EQ(header->height(), Vbc::Px(18.2 * Vbc::kTwipsPerPoint));
+    for (int r = 1; r <= g->MaxRows(); ++r) {
+        EXPECT_DOUBLE_EQ(g->RowHeight(r), 14) << r;
+        EXPECT_EQ(g->rowHeight(r - 1), Vbc::Px(14 * Vbc::kTwipsPerPoint)) << r;
+    }
 }
 
 // ---------------------------------------------------------------- calls

@@ -3,6 +3,7 @@
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
 #include "TestKit.h"
+#include "layout_reset_kit.h"
 
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
@@ -300,6 +301,17 @@ TEST_F(ShipperOrderTest, AMovedColumnKeepsItsFieldWhileTheRowValuesStayByPlace)
     EXPECT_EQ(win->sp->Value(1, 1), "777");
     EXPECT_EQ(win->sp->GetText(9, 1), "2026-12-15 08:30:05");
     EXPECT_EQ(win->sp->CellTag(1, 1), "X1");
+}
+
+// The layout reset pressed on its button gives every row 16 (whatever the user's row height);
+// the next resize gives them the user's height again.
+TEST_F(ShipperOrderTest, LayoutResetGivesTheRows16UntilTheNextResize)
+{
+    gRowHeight = 22;
+    fake.SetListRows("ORDER_LIST_PRIVATE", {Order("A", "1", "가", "2", "1000", "0", "900", ""),
+                                            Order("B", "2", "나", "2", "2000", "0", "900", "")});
+    Open();
+    ExpectResetRowsAre16UntilResize(ui(), *win->sp, *win->cmdArr[3], [this] { win->Form_Resize(); });
 }
 
 TEST_F(ShipperOrderTest, EachStateOptionSendsItsCodeAndBadRepliesSayResultFailed)

@@ -2,11 +2,13 @@
 #include "TestKit.h"
 
 #include "controls/Spread.h"
+#include "controls/VbCompat.h"
 #include "controls/rButton.h"
 #include "orders/pop매출처별품목.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,4 +91,19 @@ TEST_F(ItemListTest, EscAndCloseEndThePopUp)
     pop.show();
     Press(pop.cmdArr[3]);
     EXPECT_FALSE(pop.isVisible());
+}
+
+// The item list as shown: header 18.2 and rows 14 high.
+TEST_F(ItemListTest, HeaderAndRowsHaveTheDesignedHeights)
+{
+    pop매출처별품목 pop;
+    pop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pop));
+    ASSERT_EQ(pop.sp->MaxRows(), 5);
+    EXPECT_DOUBLE_EQ(pop.sp->RowHeight(0), 18.2);
+    EXPECT_EQ(pop.sp->horizontalHeader()->height(), Vbc::Px(18.2 * Vbc::kTwipsPerPoint));
+    for (int r = 1; r <= pop.sp->MaxRows(); ++r) {
+        EXPECT_DOUBLE_EQ(pop.sp->RowHeight(r), 14) << r;
+        EXPECT_EQ(pop.sp->rowHeight(r - 1), Vbc::Px(14 * Vbc::kTwipsPerPoint)) << r;
+    }
 }
