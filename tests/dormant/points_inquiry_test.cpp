@@ -12,6 +12,7 @@
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -307,6 +308,57 @@ TEST_F(InquiryTest, FreightPopupEmptiesABoxTypedToZero)
             QTest::keyClicks(&box->Edit(), QString::fromUtf8(c.typed));
             EXPECT_EQ(box->Text(), QString::fromUtf8(c.shown));
         }
+    }
+}
+
+// The top bar at every width from a 1024-pixel screen up: no filter, label or button covers another
+// or leaves the bar, the business-number box still holds a business number, and the list starts
+// below the bar.
+TEST_F(InquiryTest, TopBarControlsNeverOverlapAtAnyWidth)
+{
+    auto check = [](frm화주오더조회& w) {
+        std::vector<QWidget*> parts;
+        for (QObject* o : w.SSPanel2->children())
+            if (auto* c = qobject_cast<QWidget*>(o); c && c->isVisibleTo(&w))
+                parts.push_back(c);
+        ASSERT_GE(parts.size(), 15u);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(w.SSPanel2->rect().contains(parts[i]->geometry()))
+                << parts[i]->metaObject()->className() << " " << parts[i]->x();
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                    << parts[i]->metaObject()->className() << " at " << parts[i]->x() << " and "
+                    << parts[j]->metaObject()->className() << " at " << parts[j]->x();
+        }
+        const QRect number = w.사업자번호->geometry();
+        for (int b : {0, 6})
+            EXPECT_FALSE(w.버튼배열[size_t(b)]->geometry().intersects(number)) << b;
+        EXPECT_GE(w.사업자번호->Edit().width(), w.사업자번호->Edit().fontMetrics().horizontalAdvance("123-45-67890"));
+        EXPECT_GE(w.sp->y(), w.SSPanel2->geometry().bottom());
+        EXPECT_LE(w.sp->geometry().bottom(), w.height());
+    };
+    for (const QSize screen : {QSize(1024, 600), QSize(1366, 768)}) {
+        SCOPED_TRACE(screen.width());
+        frmMain::reset();
+        frmMain::RegisterTaskWindow("frm화주오더조회", [] { return new frm화주오더조회; });
+        frmMain& m = frmMain::instance();
+        m.setGeometry(QRect(QPoint(0, 0), screen));
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        auto* w = dynamic_cast<frm화주오더조회*>(m.ShowTaskWindow("frm화주오더조회"));
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        check(*w);
+    }
+    frmMain::reset();
+    for (int width : {1000, 1100, 1200, 1250, 1280, 1300, 1400, 1920}) {
+        SCOPED_TRACE(width);
+        frm화주오더조회 w;
+        w.MainClientSize = [width] { return QSize(width, 640); };
+        w.Form_Resize();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        check(w);
     }
 }
 

@@ -227,18 +227,25 @@ void frm화주오더조회::Form_Resize()
     const double w = Vb::Twips(width()), h = Vb::Twips(height());
     backPanel->setGeometry(0, 0, width(), height());
     const double inner = std::max(0.0, w - 285);
-    SSPanel2->setGeometry(Vb::Px(120), Vb::Px(120), Vb::Px(inner), Vb::Px(660));
-    버튼배열[3]->Move(inner - 1245, 120, 1125, 420);
-    버튼배열[2]->Move(inner - 2415, 120, 1125, 420);
-    버튼배열[1]->Move(inner - 3585, 120, 1125, 420);
-    // A narrow window moves save and load left of print and narrows the number box, so that
-    // no button covers another.
-    const double save = std::min(14460.0, inner - 3585 - 1170);
-    const double load = std::min(13260.0, save - 1200);
-    버튼배열[6]->Move(save, 120, 1125, 420);
-    버튼배열[0]->Move(load, 120, 1125, 420);
-    사업자번호->Move(11220, 120, std::clamp(load - 75 - 11220, 600.0, 1965.0), 420);
-    sp->Move(120, 840, inner, std::max(0.0, h - 975 - 840 + 120));
+    // Load and save stand after the number box at their places; a narrower window moves them left
+    // and narrows the number box down to a business number's width. Narrower still, the buttons go
+    // to a second row of the bar, right-aligned, so that none covers a filter or another button.
+    const double minBox = 1500;
+    const double oneRowSave = std::min(14460.0, inner - 3585 - 1170);
+    const bool oneRow = oneRowSave - 1200 - 75 - 11220 >= minBox;
+    const double row = oneRow ? 120 : 660;
+    const double bar = oneRow ? 660 : 1200;
+    SSPanel2->setGeometry(Vb::Px(120), Vb::Px(120), Vb::Px(inner), Vb::Px(bar));
+    버튼배열[3]->Move(inner - 1245, row, 1125, 420);
+    버튼배열[2]->Move(inner - 2415, row, 1125, 420);
+    버튼배열[1]->Move(inner - 3585, row, 1125, 420);
+    const double save = oneRow ? oneRowSave : inner - 3585 - 1170;
+    const double load = save - 1200;
+    버튼배열[6]->Move(save, row, 1125, 420);
+    버튼배열[0]->Move(load, row, 1125, 420);
+    사업자번호->Move(11220, 120, oneRow ? std::min(1965.0, load - 75 - 11220) : 1965.0, 420);
+    const double top = 840 + (bar - 660);
+    sp->Move(120, top, inner, std::max(0.0, h - 975 - top + 120));
     spb->Move(120, h - 540 - 390, inner, 390);
     버튼배열[4]->Move(1470, h - 480, 1905, 420);
     버튼배열[5]->Move(3420, h - 480, 2025, 420);
