@@ -36,6 +36,7 @@ PaymentResultWindow::PaymentResultWindow(bool easy, QWidget* parent)
                        easy ? QStringLiteral("EASYREQUEST_RESULT") : QStringLiteral("REQUEST_RESULT"), Columns(), 0,
                        parent)
 {
+    sp->SetRowHeight(0, 18.2); // the title row
     Form_Resize();
 }
 

@@ -12,7 +12,8 @@ protected:
     std::vector<const char*> Fields() const override;
     std::vector<const char*> OptionalFields() const override { return {"reqrsltDate"}; }
     void FillRow(int row, const ServiceRecord& rec, qint64& unpaidCount, double& unpaidSum) override;
-    double GridHeightLess() const override { return 1335; }
+    // 30 twips more than the bare difference, so that the list ends above its totals bar.
+    double GridHeightLess() const override { return 1365; }
 };
 
 class frm카드결제결과 : public PaymentResultWindow {

@@ -59,6 +59,7 @@ PaymentRequestWindow::PaymentRequestWindow(bool easy, QWidget* parent)
     notes->setGeometry(Vb::Px(120), Vb::Px(660), Vb::Px(10800), Vb::Px(540));
     notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sp->DblClick = [this](int, int row) { ShowReceipt(row); };
+    sp->SetRowHeight(0, 18.2); // the title row
     Form_Resize();
 }
 

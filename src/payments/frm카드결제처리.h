@@ -29,6 +29,7 @@ protected:
     std::vector<std::pair<int, double>> ButtonOffsets() const override;
     double TopBarHeight() const override { return 1290; }
     double GridTop() const override { return 1500; }
+    // 30 twips more than the bare difference, so that the list ends above its totals bar.
     double GridHeightLess() const override { return 2055; }
 
 private:

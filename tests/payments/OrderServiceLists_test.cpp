@@ -7,6 +7,7 @@
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
+#include "controls/VbCompat.h"
 #include "controls/rTextBox.h"
 #include "payments/frm카드결제결과.h"
 #include "payments/frm카드결제처리.h"
@@ -23,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -504,6 +506,38 @@ TEST_F(ListTest, ResultWindowsCountUnprocessedAndSumEveryRow)
     EXPECT_TRUE(ui().Texts().isEmpty());
     EXPECT_EQ(card.ExportName(), "카드결제결과_20261201~20261216");
     EXPECT_EQ(easy.ExportName(), "간편결제결과_20261201~20261216");
+}
+
+// The request and result lists loaded with their 조회 button: the title row 18.2 high, the rows the
+// user's row height, and the list ending above its totals bar at every height.
+TEST_F(ListTest, RequestAndResultListsHaveTheirTitleRowAndEndAboveTheTotals)
+{
+    gRowHeight = 20;
+    service.SetListRows("REQUEST_LIST", {Card("1", "10,000", "1,000", "0")});
+    service.SetListRows("EASYREQUEST_LIST", {Card("2", "20,000", "2,000", "0")});
+    service.SetListRows("REQUEST_RESULT", {Card("3", "30,000", "3,000", "0")});
+    service.SetListRows("EASYREQUEST_RESULT", {Card("4", "40,000", "4,000", "1")});
+    frm카드결제처리 card;
+    frm간편결제처리 easy;
+    frm카드결제결과 cardResult;
+    frm간편결제결과 easyResult;
+    for (OrderServiceList* w : std::initializer_list<OrderServiceList*>{&card, &easy, &cardResult, &easyResult}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        for (int height : {600, 674, 768}) {
+            w->MainClientSize = [height] { return QSize(1252, height); };
+            w->Form_Resize();
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            QTest::mouseClick(&w->버튼배열[0]->Inner(), Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(w->sp->MaxRows(), 1) << ui().Texts().join("|").toStdString();
+            EXPECT_DOUBLE_EQ(w->sp->RowHeight(0), 18.2);
+            EXPECT_EQ(w->sp->horizontalHeader()->height(), Vbc::Px(18.2 * Vbc::kTwipsPerPoint));
+            EXPECT_DOUBLE_EQ(w->sp->RowHeight(1), 20);
+            EXPECT_LE(w->sp->y() + w->sp->height(), w->spb->y()) << height; // no row drawn under the totals
+            EXPECT_GT(w->sp->height(), 0);
+        }
+    }
 }
 
 TEST_F(ListTest, FeeStatesSumAndDeposit)
