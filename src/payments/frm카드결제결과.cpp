@@ -6,6 +6,8 @@
 
 namespace {
 
+// 상차일, 연락처 and 차량번호 are wide enough for a date, a mobile number and a plate in the
+// program's font.
 std::vector<OrderServiceList::Column> Columns()
 {
     using C = OrderServiceList::Column;

@@ -18,6 +18,8 @@ namespace {
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
 
+// 상차일, 연락처, 차량번호 and 확인 are wide enough for a date, a mobile number, a plate and
+// "지급완료" in the program's font.
 std::vector<OrderServiceList::Column> Columns(bool easy)
 {
     using C = OrderServiceList::Column;

@@ -79,6 +79,7 @@ void frmRUV거래대금처리::LayoutBankColumns()
         double width;
     };
     const QString bank = 은행->currentText();
+    // 성명 holds a company's account holder ("주식회사 …") as well as a person's name.
     std::vector<Col> cols;
     if (bank == QStringLiteral("신한은행"))
         cols = {{"성명", 17.5}, {"입금계좌번호", 24}, {"은행명", 20}, {"금액", 13}};

@@ -4,6 +4,7 @@
 #include "TestKit.h"
 
 #include "controls/Spread.h"
+#include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
 #include "dormant/points/PayoutLists.h"
@@ -12,9 +13,11 @@
 #include "dormant/points/frm화주오더조회.h"
 #include "shell/Config.h"
 #include "shell/modMain.h"
+#include "shellui/frmMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace modMain;
@@ -85,6 +88,36 @@ TEST_F(PointsDemoTest, InquiryShowsTheDemoBoard)
     EXPECT_GE(w.sp->MaxRows(), 1);
     Shoot(w, "frm화주오더조회");
     EXPECT_TRUE(ui().messages.empty());
+}
+
+// The inquiry in the main window of a laptop and of a 1024 x 600 netbook: the demo orders listed
+// below the top bar, the bar's buttons clear of the business-number filter.
+TEST_F(PointsDemoTest, InquiryInTheMainWindowOfALaptopAndANetbook)
+{
+    for (const QSize screen : {QSize(1366, 768), QSize(1024, 600)}) {
+        SCOPED_TRACE(screen.width());
+        frmMain::reset();
+        frmMain::RegisterTaskWindow("frm화주오더조회", [] { return new frm화주오더조회; });
+        frmMain& m = frmMain::instance();
+        m.setGeometry(QRect(QPoint(0, 0), screen));
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        auto* w = dynamic_cast<frm화주오더조회*>(m.ShowTaskWindow("frm화주오더조회"));
+        ASSERT_NE(w, nullptr);
+        w->fndEday[0]->setDate(QDate(2000, 1, 1));
+        w->fndEday[1]->setDate(QDate(2099, 12, 31));
+        QTest::mouseClick(&w->버튼배열[0]->Inner(), Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_GE(w->sp->MaxRows(), 1);
+        EXPECT_GE(w->sp->y(), w->SSPanel2->geometry().bottom());
+        EXPECT_GT(w->sp->viewport()->height(), 3 * w->sp->rowHeight(0));
+        for (int b : {0, 6})
+            EXPECT_FALSE(w->버튼배열[size_t(b)]->geometry().intersects(w->사업자번호->geometry())) << b;
+        if (const QByteArray dir = qgetenv("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty())
+            m.grab().save(QStringLiteral("%1/shipper-order-inquiry-%2.png").arg(QString::fromLocal8Bit(dir)).arg(screen.width()));
+    }
+    frmMain::reset();
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }
 
 TEST_F(PointsDemoTest, PayoutWindowsFilled)

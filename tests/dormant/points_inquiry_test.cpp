@@ -311,9 +311,9 @@ TEST_F(InquiryTest, FreightPopupEmptiesABoxTypedToZero)
     }
 }
 
-// The top bar at every width from a 1024-pixel screen up: no filter, label or button covers another
-// or leaves the bar, the business-number box still holds a business number, and the list starts
-// below the bar.
+// The top bar at every workspace width from a 1024-pixel screen's up (the main window at those
+// screens: points_demo_test): no filter, label or button covers another or leaves the bar, the
+// business-number box still holds a business number, and the list starts below the bar.
 TEST_F(InquiryTest, TopBarControlsNeverOverlapAtAnyWidth)
 {
     auto check = [](frm화주오더조회& w) {
@@ -337,20 +337,6 @@ TEST_F(InquiryTest, TopBarControlsNeverOverlapAtAnyWidth)
         EXPECT_GE(w.sp->y(), w.SSPanel2->geometry().bottom());
         EXPECT_LE(w.sp->geometry().bottom(), w.height());
     };
-    for (const QSize screen : {QSize(1024, 600), QSize(1366, 768)}) {
-        SCOPED_TRACE(screen.width());
-        frmMain::reset();
-        frmMain::RegisterTaskWindow("frm화주오더조회", [] { return new frm화주오더조회; });
-        frmMain& m = frmMain::instance();
-        m.setGeometry(QRect(QPoint(0, 0), screen));
-        m.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-        auto* w = dynamic_cast<frm화주오더조회*>(m.ShowTaskWindow("frm화주오더조회"));
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-        check(*w);
-    }
-    frmMain::reset();
     for (int width : {1000, 1100, 1200, 1250, 1280, 1300, 1400, 1920}) {
         SCOPED_TRACE(width);
         frm화주오더조회 w;

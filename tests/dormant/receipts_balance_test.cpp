@@ -17,6 +17,7 @@
 #include "dormant/receipts/frm전체거래처수불현황.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +209,8 @@ TEST_F(ReceiptsBalanceTest, AllClientsListAgreesWithEachStatement)
             EXPECT_EQ(one->sp->GetText(8, 1), r[1].isEmpty() ? "0" : r[1]) << r[0].toStdString();
         }
     }
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(all->grab().save(QDir(dir).filePath("all-clients-balance.png")));
 }
 
 TEST_F(ReceiptsBalanceTest, EmptyAmountsCountZeroInCarryOverAndBalance)

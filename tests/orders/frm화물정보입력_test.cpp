@@ -1058,6 +1058,8 @@ TEST_F(OrderBoardTest, RegionListHeaderSpansTheButtonColumnsAndRowsAreCompact)
         EXPECT_DOUBLE_EQ(g->RowHeight(r), 14) << r;
         EXPECT_EQ(g->rowHeight(r - 1), Vbc::Px(14 * Vbc::kTwipsPerPoint)) << r;
     }
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(win->grab().save(QDir(dir).filePath("order-board-region-list.png")));
 }
 
 // ---------------------------------------------------------------- calls

@@ -8,6 +8,7 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -106,4 +107,6 @@ TEST_F(ItemListTest, HeaderAndRowsHaveTheDesignedHeights)
         EXPECT_DOUBLE_EQ(pop.sp->RowHeight(r), 14) << r;
         EXPECT_EQ(pop.sp->rowHeight(r - 1), Vbc::Px(14 * Vbc::kTwipsPerPoint)) << r;
     }
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(pop.grab().save(QDir(dir).filePath("item-pick-list.png")));
 }

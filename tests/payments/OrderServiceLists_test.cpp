@@ -513,7 +513,8 @@ TEST_F(ListTest, ResultWindowsCountUnprocessedAndSumEveryRow)
 TEST_F(ListTest, RequestAndResultListsHaveTheirTitleRowAndEndAboveTheTotals)
 {
     gRowHeight = 20;
-    service.SetListRows("REQUEST_LIST", {Card("1", "10,000", "1,000", "0")});
+    service.SetListRows("REQUEST_LIST", {Card("1", "10,000", "1,000", "0"), Card("5", "350,000", "35,000", "1"),
+                                         Card("6", "485,000", "48,500", "0", "")});
     service.SetListRows("EASYREQUEST_LIST", {Card("2", "20,000", "2,000", "0")});
     service.SetListRows("REQUEST_RESULT", {Card("3", "30,000", "3,000", "0")});
     service.SetListRows("EASYREQUEST_RESULT", {Card("4", "40,000", "4,000", "1")});
@@ -530,13 +531,19 @@ TEST_F(ListTest, RequestAndResultListsHaveTheirTitleRowAndEndAboveTheTotals)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
             QTest::mouseClick(&w->버튼배열[0]->Inner(), Qt::LeftButton);
             QApplication::processEvents();
-            ASSERT_EQ(w->sp->MaxRows(), 1) << ui().Texts().join("|").toStdString();
+            ASSERT_EQ(w->sp->MaxRows(), w == &card ? 3 : 1) << ui().Texts().join("|").toStdString();
             EXPECT_DOUBLE_EQ(w->sp->RowHeight(0), 18.2);
             EXPECT_EQ(w->sp->horizontalHeader()->height(), Vbc::Px(18.2 * Vbc::kTwipsPerPoint));
             EXPECT_DOUBLE_EQ(w->sp->RowHeight(1), 20);
             EXPECT_LE(w->sp->y() + w->sp->height(), w->spb->y()) << height; // no row drawn under the totals
             EXPECT_GT(w->sp->height(), 0);
         }
+    }
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        card.MainClientSize = [] { return QSize(1366, 700); };
+        card.Form_Resize();
+        QTest::qWait(50);
+        EXPECT_TRUE(card.grab().save(QDir(dir).filePath("card-payment-requests.png")));
     }
 }
 

@@ -230,7 +230,8 @@ void frm화주오더조회::Form_Resize()
     // Load and save stand after the number box at their places; a narrower window moves them left
     // and narrows the number box down to a business number's width. Narrower still, the buttons go
     // to a second row of the bar, right-aligned, so that none covers a filter or another button.
-    const double minBox = 1500;
+    const double minBox =
+        Vb::Twips(사업자번호->Edit().fontMetrics().horizontalAdvance(QStringLiteral("000-00-00000")) + 8);
     const double oneRowSave = std::min(14460.0, inner - 3585 - 1170);
     const bool oneRow = oneRowSave - 1200 - 75 - 11220 >= minBox;
     const double row = oneRow ? 120 : 660;
@@ -432,6 +433,7 @@ void frm화주오더조회::AcceptShipperOrder()
 void frm화주오더조회::CancelOrderAcceptance()
 {
     const int row = sp->ActiveRow();
+    // An empty list says so as well, rather than asking a question that then does nothing.
     if (row < 1 || row > sp->MaxRows()) {
         Say(QStringLiteral("목록에서 오더를 선택해주세요."));
         return;

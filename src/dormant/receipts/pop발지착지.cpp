@@ -69,7 +69,7 @@ pop발지착지::pop발지착지(QWidget* parent) : QDialog(parent)
     search->Index = 1;
     search->Move(5430, 120, 1125, 420);
     search->SetCaption(QStringLiteral("조회"));
-    search->SetBackColor(QColor(0xF0, 0xFF, 0xF0));
+    search->SetBackColor(QColor(0xF0, 0xFF, 0xF0)); // the caption stays black: white does not read on it
     search->SetFont(gulim);
     search->Click = [this] { cmdArr_Click(1); };
     cmdArr[1] = search;
