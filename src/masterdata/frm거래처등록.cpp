@@ -388,6 +388,7 @@ void frm거래처등록::ResetColumnLayout()
 {
     IniColumnLayout::ResetGridLayout(*sp, *sp_org, kLayoutKey, [this] {
         SetGridOptions();
+        sp->SetRowHeight(0, gRowHeight); // here the reset gives the header the rows' height too
         LoadClientList();
     });
 }

@@ -444,6 +444,28 @@ TEST_F(ClientRegisterTest, ColumnLayoutFollowsTheFieldNumbers)
     EXPECT_EQ(w->거래처명->TextVal(), name);
 }
 
+// 표 초기화 pressed with the mouse: the designed layout, every row and the header row too at the
+// user's row height; the header keeps it through the next resize.
+TEST_F(ClientRegisterTest, LayoutResetGivesHeaderAndRowsTheUsersRowHeight)
+{
+    modMain::gSettingIniPath = SettingIni();
+    modMain::gRowHeight = 22;
+    w->Form_Resize();
+    ASSERT_GE(w->sp->MaxRows(), 2);
+    const double designedHeader = w->sp->RowHeight(0);
+    ASSERT_NE(designedHeader, 22);
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&w->버튼배열[12]->Inner(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ui().Texts(), QStringList{"표의 내용을 초기 상태로 설정하시겠습니까?"});
+    ASSERT_GE(w->sp->MaxRows(), 2);
+    EXPECT_DOUBLE_EQ(w->sp->RowHeight(0), 22);
+    for (int r = 1; r <= w->sp->MaxRows(); ++r)
+        EXPECT_DOUBLE_EQ(w->sp->RowHeight(r), 22) << r;
+    w->Form_Resize();
+    EXPECT_DOUBLE_EQ(w->sp->RowHeight(0), 22);
+}
+
 } // namespace
 
 namespace {
