@@ -159,9 +159,10 @@ void pop포인트출금::SavePointWithdrawal()
     QString typed = 출금액->TextVal().trimmed();
     typed.remove(',');
     static const QRegularExpression number(QStringLiteral("^(-?)(\\d*)(?:\\.(\\d*))?$"));
+    static const QRegularExpression leadingZeros(QStringLiteral("^0+")), trailingZeros(QStringLiteral("0+$"));
     const QRegularExpressionMatch m = number.match(typed);
-    const QString whole = m.hasMatch() ? m.captured(2).remove(QRegularExpression(QStringLiteral("^0+"))) : QString();
-    const QString fraction = m.hasMatch() ? m.captured(3).remove(QRegularExpression(QStringLiteral("0+$"))) : QString();
+    const QString whole = m.hasMatch() ? m.captured(2).remove(leadingZeros) : QString();
+    const QString fraction = m.hasMatch() ? m.captured(3).remove(trailingZeros) : QString();
     if (whole.isEmpty() && fraction.isEmpty()) {
         Say(QStringLiteral("요청 포인트를 입력하세요."));
         출금액->SetFocus();
