@@ -281,8 +281,16 @@ constexpr double kCellPad = 40;
 bool IsFigure(const ReportTable& t, int col, int row)
 {
     const ReportCell* c = t.Cell(col, row);
-    return c && !c->covered && !c->checkBox && c->colSpan <= 1 && !c->text.isEmpty() &&
-           (t.CellHAlign(col, row) == 1 || FormText::LooksNumeric(c->text));
+    if (!c || c->covered || c->checkBox || c->colSpan > 1 || c->text.isEmpty())
+        return false;
+    if (t.CellHAlign(col, row) == 1)
+        return true;
+    // A figure starts with a digit or a sign (after blanks): most texts are told apart without the pattern.
+    const QString& text = c->text;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return i < text.size() && (text[i].isDigit() || text[i] == '-' || text[i] == '+') && FormText::LooksNumeric(text);
 }
 // How many character cells of the fixed-pitch face a text takes (a wide character two).
 int Cells(const QString& text)
