@@ -412,7 +412,8 @@ GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printabl
     }
     // The totals row does not stand alone on the last page: the row before it goes along.
     if (pages_.size() >= 2 && totalsRow_ > 0 && pages_.back().first == totalsRow_ &&
-        pages_[pages_.size() - 2].second > pages_[pages_.size() - 2].first) {
+        pages_[pages_.size() - 2].second > pages_[pages_.size() - 2].first &&
+        top + (t.RowHeightTwips(totalsRow_ - 1) + t.RowHeightTwips(totalsRow_)) * scale_ <= footerTop_) {
         --pages_[pages_.size() - 2].second;
         --pages_.back().first;
     }
