@@ -8,7 +8,6 @@
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
-#include "invoicing/TaxInvoicePrint.h"
 #include "printing/modPrint.h"
 #include "shell/DbFetch.h"
 #include "shell/Busy.h"
@@ -1435,12 +1434,19 @@ void frm세금계산서::PrintInvoice()
         return;
     if (!modPrint::TaxInvoiceFits(int32_t(key)))
         return;
-    std::array<double, 15> offsets{};
-    for (size_t i = 0; i < 15; ++i) {
+    // The stored row printed into the drawn form, moved by the user's offsets, with its claim word.
+    modPrint::TaxInvoicePrintOptions how;
+    how.claimWord = true;
+    for (size_t i = 0; i < how.offsets.size(); ++i) {
         const QString v = modINI::ReadIniValue(QStringLiteral("계산서여백"), MarginKeys()[i], gSettingIniPath).trimmed();
-        offsets[i] = Vb::IsNumeric(v) ? Vb::ValAmount(v) : 0;
+        how.offsets[i] = Vb::IsNumeric(v) ? Vb::ValAmount(v) : 0;
     }
-    TaxInvoicePrint::Print(int32_t(key), offsets);
+    PrintSurface& pr = modPrint::Printer();
+    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    pr.SetScaleMode(Prn::kMillimetres);
+    modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);
+    modPrint::FillTaxInvoice(int32_t(key), how);
+    pr.EndDoc();
 }
 
 void frm세금계산서::setMarginMode(bool on)

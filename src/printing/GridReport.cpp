@@ -273,6 +273,35 @@ bool PrintGrid::PrintSheet(PrintSurface& surface) const
 // ---------------------------------------------------------------------------------------------
 // GridReportLayout
 
+namespace {
+const QString kTotalsCaption = QStringLiteral("합  계");
+// The room a cell keeps on each side of its text, twips before the scale (CellPainter's pad).
+constexpr double kCellPad = 40;
+// A figure the cell painter shrinks to fit rather than cut.
+bool IsFigure(const ReportTable& t, int col, int row)
+{
+    const ReportCell* c = t.Cell(col, row);
+    if (!c || c->covered || c->checkBox || c->colSpan > 1 || c->text.isEmpty())
+        return false;
+    if (t.CellHAlign(col, row) == 1)
+        return true;
+    // A figure starts with a digit or a sign (after blanks): most texts are told apart without the pattern.
+    const QString& text = c->text;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return i < text.size() && (text[i].isDigit() || text[i] == '-' || text[i] == '+') && FormText::LooksNumeric(text);
+}
+// How many character cells of the fixed-pitch face a text takes (a wide character two).
+int Cells(const QString& text)
+{
+    int n = 0;
+    for (QChar ch : text)
+        n += ch.unicode() < 0x1100 ? 1 : 2;
+    return n;
+}
+} // namespace
+
 GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printableTwips)
     : grid_(grid)
     , page_(printableTwips)
@@ -280,25 +309,74 @@ GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printabl
     const ReportTable& t = grid.Sheet;
     const int lastCol = grid.PrintUseDataMax ? t.DataColCount() : t.MaxCols();
     rowCount_ = grid.PrintUseDataMax ? t.DataRowCount() : t.MaxRows();
-    double width = t.RowHeaderWidthTwips();
+    if (rowCount_ > 0 && t.Text(1, rowCount_) == kTotalsCaption)
+        totalsRow_ = rowCount_;
+    widths_.assign(static_cast<size_t>(lastCol) + 1, 0);
+    figures_.assign(static_cast<size_t>(lastCol) + 1, {});
     for (int c = 1; c <= lastCol; ++c)
         if (!t.ColHidden(c) && t.ColWidthTwips(c) > 0) {
             cols_.push_back(c);
-            width += t.ColWidthTwips(c);
+            widths_[static_cast<size_t>(c)] = t.ColWidthTwips(c);
+            // The widest figures of the column, one per font: measured once, scaled with the report.
+            struct Widest {
+                ReportFont font;
+                int cells = 0;
+                QString text;
+            };
+            std::vector<Widest> widest;
+            for (int r = 1; r <= rowCount_; ++r) {
+                if (!IsFigure(t, c, r))
+                    continue;
+                const ReportFont f = t.CellFont(c, r);
+                const QString& text = t.Cell(c, r)->text;
+                auto it = std::find_if(widest.begin(), widest.end(), [&](const Widest& w) {
+                    return w.font.size == f.size && w.font.bold == f.bold && w.font.name == f.name;
+                });
+                if (it == widest.end())
+                    widest.push_back({f, Cells(text), text});
+                else if (Cells(text) > it->cells)
+                    *it = {f, Cells(text), text};
+            }
+            for (const Widest& w : widest)
+                if (w.font.size > 0)
+                    figures_[static_cast<size_t>(c)].emplace_back(
+                        w.font.size, PrintMarkup::TextWidthTwips(MarkupFont(w.font), w.text) / w.font.size);
         }
+    double width = t.RowHeaderWidthTwips();
+    for (int c : cols_)
+        width += widths_[static_cast<size_t>(c)];
     const double avail = page_.width() - grid.PrintMarginLeft - grid.PrintMarginRight;
     // Shrunk to the page's width, but not below the readable floor; the columns that do not fit then
-    // go on further pages across, as many on each as fit.
+    // go on further pages across, as many on each as fit. Figure columns too narrow for their figures
+    // at that scale are widened, and the scale is taken again once for the wider table.
     const double smallest = t.SmallestFontSize();
     floorScale_ = smallest > Prn::kMinPoints ? Prn::kMinPoints / smallest : 1.0;
-    scale_ = std::max(width > avail && avail > 0 ? avail / width : 1.0, floorScale_);
+    auto scaleFor = [&](double w) { return std::max(w > avail && avail > 0 ? avail / w : 1.0, floorScale_); };
+    scale_ = scaleFor(width);
+    Widen(scale_, avail);
+    double widened = t.RowHeaderWidthTwips();
+    for (int c : cols_)
+        widened += widths_[static_cast<size_t>(c)];
+    if (widened > width) {
+        scale_ = scaleFor(widened);
+        Widen(scale_, avail);
+    }
     left_ = grid.PrintMarginLeft;
-    const double room = avail - t.RowHeaderWidthTwips() * scale_ + 1e-6 * avail + 0.5;
+    // The totals' caption in the row header of the pages across without column 1.
+    captionHeader_ = t.RowHeaderWidthTwips();
+    if (totalsRow_ > 0 && !cols_.empty()) {
+        const ReportFont f = t.DefaultFont();
+        captionHeader_ = std::max(captionHeader_, PrintMarkup::TextWidthTwips(MarkupFont(f), kTotalsCaption) +
+                                                      2 * kCellPad + 1);
+    }
     std::vector<int> band;
     double used = 0;
+    auto room = [&](const std::vector<int>& b) {
+        return avail - RowHeaderOfBand(b) * scale_ + 1e-6 * avail + 0.5;
+    };
     for (int c : cols_) {
-        const double w = t.ColWidthTwips(c) * scale_;
-        if (!band.empty() && used + w > room) {
+        const double w = widths_[static_cast<size_t>(c)] * scale_;
+        if (!band.empty() && used + w > room(band)) {
             bands_.push_back(band);
             band.clear();
             used = 0;
@@ -332,9 +410,52 @@ GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printabl
         }
         pages_.emplace_back(first, r - 1);
     }
+    // The totals row does not stand alone on the last page: the row before it goes along.
+    if (pages_.size() >= 2 && totalsRow_ > 0 && pages_.back().first == totalsRow_ &&
+        pages_[pages_.size() - 2].second > pages_[pages_.size() - 2].first &&
+        top + (t.RowHeightTwips(totalsRow_ - 1) + t.RowHeightTwips(totalsRow_)) * scale_ <= footerTop_) {
+        --pages_[pages_.size() - 2].second;
+        --pages_.back().first;
+    }
     if (pages_.empty())
         pages_.emplace_back(1, 0);
 }
+
+double GridReportLayout::FigureTwips(int col, double scale) const
+{
+    // A figure shrinks down to the readable floor (CellPainter): printed at p points it needs its width
+    // per point times the smaller of p and the floor, and the cell's room on both sides.
+    double need = 0;
+    for (const auto& [size, perPoint] : figures_[static_cast<size_t>(col)])
+        need = std::max(need, perPoint * std::min(size * scale, Prn::kMinPoints) / scale * 1.01 + 2 * kCellPad + 1);
+    return need;
+}
+
+void GridReportLayout::Widen(double scale, double avail)
+{
+    const double room = (avail - grid_.Sheet.RowHeaderWidthTwips() * scale) / scale;
+    for (int c : cols_) {
+        double& w = widths_[static_cast<size_t>(c)];
+        w = std::max(w, std::min(FigureTwips(c, scale), room));
+    }
+}
+
+bool GridReportLayout::CaptionInRowHeader(const std::vector<int>& band) const
+{
+    return totalsRow_ > 0 && std::find(band.begin(), band.end(), 1) == band.end();
+}
+
+double GridReportLayout::RowHeaderOfBand(const std::vector<int>& band) const
+{
+    return CaptionInRowHeader(band) ? captionHeader_ : grid_.Sheet.RowHeaderWidthTwips();
+}
+
+double GridReportLayout::ColumnTwips(int col) const
+{
+    return col >= 1 && static_cast<size_t>(col) < widths_.size() ? widths_[static_cast<size_t>(col)] : 0;
+}
+
+double GridReportLayout::RowHeaderTwips(int page) const { return RowHeaderOfBand(ColumnsOfPage(page)); }
 
 std::pair<int, int> GridReportLayout::RowsOfPage(int page) const
 {
@@ -364,23 +485,24 @@ void GridReportLayout::Paint(QPainter& p, int page, double k,
     gridPen.setWidthF(std::max(1.0, 10 * k));
     CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr, ruled};
     const QColor headerFill(0xF0, 0xF0, 0xF0);
-    const double rowHeader = t.RowHeaderWidthTwips() * scale_;
     // The columns of this page; left edges of the printed columns, and the width of a span of them.
     const std::vector<int> cols = ColumnsOfPage(page);
+    const double rowHeader = RowHeaderOfBand(cols) * scale_;
+    const bool captionHere = CaptionInRowHeader(cols);
     double width = rowHeader;
     for (int c : cols)
-        width += t.ColWidthTwips(c) * scale_;
+        width += ColumnTwips(c) * scale_;
     const double left = grid_.PrintScalingMethod == 3 ? left_ + std::max(0.0, (textWidth - width) / 2) : left_;
     std::vector<double> lefts;
     double x = left + rowHeader;
     for (int c : cols) {
         lefts.push_back(x);
-        x += t.ColWidthTwips(c) * scale_;
+        x += ColumnTwips(c) * scale_;
     }
     auto spanWidth = [&](size_t i, int span) {
         double w = 0;
         for (size_t j = i; j < cols.size() && j < i + static_cast<size_t>(std::max(span, 1)); ++j)
-            w += t.ColWidthTwips(cols[j]) * scale_;
+            w += ColumnTwips(cols[j]) * scale_;
         return w;
     };
 
@@ -406,7 +528,7 @@ void GridReportLayout::Paint(QPainter& p, int page, double k,
         const double h = t.RowHeightTwips(r) * scale_;
         if (rowHeader > 0) {
             ReportCell rh;
-            rh.text = t.RowHeaderText(r);
+            rh.text = captionHere && r == totalsRow_ ? kTotalsCaption : t.RowHeaderText(r);
             cell(left, y, rowHeader, h, &rh, t.DefaultFont(), 2, headerFill);
         }
         for (size_t i = 0; i < cols.size(); ++i) {

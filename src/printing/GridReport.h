@@ -8,7 +8,11 @@
 //   the left and right margins are shrunk to it (fonts, widths and row heights alike), but no text below
 //   the readable floor (Prn::kMinPoints): where that is not enough the columns continue on further
 //   pages, as many as fit on each, every block of rows printed across all its column pages before the
-//   next (the totals row stays under its columns). Every page holds at least one row.
+//   next (the totals row stays under its columns). Every page holds at least one row, and the last
+//   page never the totals row alone. A figure column (amounts, dates, right-aligned cells) is widened
+//   on paper to what its widest figure or total needs at the size it prints in, so that every figure
+//   prints whole. On the pages across without the caption column the totals row carries its caption
+//   "합  계" in the row-header column, widened to hold it.
 // Settings (named as on the grid):
 //   PrintScalingMethod  the page set-up code: 1 shrink to the page width, left at the margin;
 //                       3 the same, with the table centred across the page
@@ -63,6 +67,12 @@ public:
     std::vector<int> ColumnsOfPage(int page) const;
     // How many pages across the columns take.
     int PagesAcross() const { return static_cast<int>(bands_.size()); }
+    // A column's width on paper before the scale (twips): its own, or what its widest figure needs.
+    double ColumnTwips(int col) const;
+    // The row-header column's width on a page before the scale (twips).
+    double RowHeaderTwips(int page) const;
+    // The row that CopyGridForPrint added with its "합  계" caption in column 1; 0 when none.
+    int TotalsRow() const { return totalsRow_; }
     double Scale() const { return scale_; }
     // The smallest scale that keeps the table's smallest font at the readable floor.
     double FloorScale() const { return floorScale_; }
@@ -75,9 +85,21 @@ public:
 private:
     const PrintGrid& grid_;
     QSizeF page_;
+    // The width each column needs at a scale for its widest figure to print whole (twips before the scale).
+    double FigureTwips(int col, double scale) const;
+    void Widen(double scale, double avail);
+    // Whether a page across carries the totals' caption in its row header (it does not print column 1),
+    // and its row header's width.
+    bool CaptionInRowHeader(const std::vector<int>& band) const;
+    double RowHeaderOfBand(const std::vector<int>& band) const;
+
     std::vector<int> cols_;
     std::vector<std::vector<int>> bands_; // the columns of each page across
-    int rowCount_ = 0;
+    std::vector<double> widths_;          // per column (index 0 unused)
+    // Per column, the widest figures: the natural width per point of each font size met.
+    std::vector<std::vector<std::pair<double, double>>> figures_;
+    int rowCount_ = 0, totalsRow_ = 0;
+    double captionHeader_ = 0; // the row-header width on the pages across without column 1
     double scale_ = 1, floorScale_ = 1, left_ = 0, bodyTop_ = 0, footerTop_ = 0;
     std::vector<PrintMarkup::Line> header_, footer_;
     std::vector<std::pair<int, int>> pages_; // row blocks

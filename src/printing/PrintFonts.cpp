@@ -97,8 +97,8 @@ void DrawRun(QPainter& painter, const QPointF& baseline, const QString& text, co
 }
 
 namespace {
-// Where a text may break: after its blanks, and after a comma (which stays at the end of its line).
-// A line break in the text always breaks.
+// Where a text may break: after its blanks, and after a comma (which stays at the end of its line)
+// unless it separates digits (an amount's thousands). A line break in the text always breaks.
 std::vector<QString> Pieces(const QString& text)
 {
     std::vector<QString> pieces;
@@ -116,7 +116,9 @@ std::vector<QString> Pieces(const QString& text)
         piece += ch;
         const bool next = i + 1 < text.size();
         const QChar after = next ? text[i + 1] : QChar();
-        if ((ch.isSpace() && !(next && after.isSpace() && after != '\n')) || (ch == ',' && next && !after.isSpace())) {
+        const bool inNumber = ch == ',' && i > 0 && text[i - 1].isDigit() && after.isDigit();
+        if ((ch.isSpace() && !(next && after.isSpace() && after != '\n')) ||
+            (ch == ',' && next && !after.isSpace() && !inNumber)) {
             pieces.push_back(piece);
             piece.clear();
         }

@@ -35,9 +35,9 @@ double Advance(const QFont& font, QPaintDevice* device, const QString& text);
 
 // A text wrapped into a width: each line with its left edge (from the alignment: Qt::AlignLeft,
 // Qt::AlignHCenter or Qt::AlignRight), its top, its baseline and its width (trailing blanks left out).
-// Lines break between words, at a blank or after a comma (the comma ends the line), and at a line
-// break of the text; inside a word only when the word alone is wider than the width. Lines stand
-// LineGap apart.
+// Lines break between words, at a blank or after a comma that is not between digits (the comma ends
+// the line), and at a line break of the text; inside a word only when the word alone is wider than
+// the width. Lines stand LineGap apart.
 struct WrappedLine {
     QString text;
     double left, top, baseline, width, bottom;

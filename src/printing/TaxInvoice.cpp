@@ -113,10 +113,24 @@ const std::vector<Caption>& NinePointCaptions()
 
 } // namespace
 
-void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth)
+std::array<double, 2> TaxInvoiceCopyTops(const PrintSurface& target, const TaxInvoicePrintOptions& how)
 {
+    const double up = how.offsets[kTaxInvoiceUpperTop], down = how.offsets[kTaxInvoiceLowerTop];
+    if (up == 0 && down == 0)
+        return {kCopyY0[0], kCopyY0[1]};
+    // A copy's height, and how far below a copy's top its cut line runs, with a millimetre to spare.
+    constexpr double kCopyHeight = 118.5, kCutBelow = 131;
+    // Each copy stays on the page, the upper one with its cut line above the lower one.
+    const double lowerTop =
+        std::clamp(kCopyY0[1] + down, kCutBelow, std::max(kCutBelow, target.ScaleHeight() - kCopyHeight));
+    return {std::clamp(kCopyY0[0] + up, 0.0, lowerTop - kCutBelow), lowerTop};
+}
+
+void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth, const TaxInvoicePrintOptions& how)
+{
+    const std::array<double, 2> tops = TaxInvoiceCopyTops(target, how);
     for (int copy = 1; copy <= 2; ++copy)
-        DrawTaxInvoiceCopy(target, copy, kCopyY0[copy - 1], fontScale, lineWidth);
+        DrawTaxInvoiceCopy(target, copy, tops[static_cast<size_t>(copy - 1)], fontScale, lineWidth);
 }
 
 void DrawTaxInvoiceCopy(PrintSurface& target, int copy, double top, float fontScale, short lineWidth)
@@ -314,7 +328,7 @@ struct Invoice {
     std::array<QString, 6> left, right;
     std::array<QString, 4> day, item;
     std::array<double, 4> money{}, vat{};
-    QString remarks;
+    QString remarks, claimWord;
 };
 
 } // namespace
@@ -343,6 +357,7 @@ bool ReadInvoice(int32_t id, Invoice& inv)
             inv.vat[static_cast<size_t>(i)] = gRs1->Number("vat" + n);
         }
         inv.remarks = gRs1->Text(QStringLiteral("비고")).trimmed();
+        inv.claimWord = gRs1->Text(QStringLiteral("spart")).trimmed();
     }
     if (gRs1)
         gRs1->Close();
@@ -415,7 +430,7 @@ bool TaxInvoiceFits(int32_t id)
     return a.total == 0 || Fits(a);
 }
 
-void FillTaxInvoice(int32_t id, double)
+void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how)
 {
     PrintSurface& pr = Printer();
     Invoice inv;
@@ -431,43 +446,59 @@ void FillTaxInvoice(int32_t id, double)
     const QString& s = a.s;
     const QString& v = a.v;
     const int blanks = kSupplyCells - static_cast<int>(s.size());
+    const auto& o = how.offsets;
+    enum { 공급자등록번호, 공급받는자등록번호, 공급자성명, 공급받는자성명, 작성일자, 총공급가액, 총세액, 품목, 수량, 단가,
+           공급가액, 세액, 합계금액 };
 
     pr.SetScaleMode(Prn::kMillimetres);
     pr.SetFontName(QStringLiteral("바탕체"));
     pr.SetFontSize(11);
     pr.SetFontBold(false);
-    for (double y0 : kCopyY0) {
+    for (double y0 : TaxInvoiceCopyTops(pr, how)) {
         Copy c{pr, kX0, y0};
         auto size = [&](double points, bool bold = false) {
             pr.SetFontSize(points);
             pr.SetFontBold(bold);
         };
+        // A text at its place, moved by its field's offset inside its cell (mm from the copy's corner).
+        auto at = [&](double x, double shift, double cellLeft, double cellRight, double y, const QString& t,
+                      Prn::Field kind) {
+            c.cell(TaxInvoiceShifted(pr, x, shift, cellLeft + kCellGap, cellRight - kCellGap, t), cellRight - kCellGap,
+                   y, t, 0, kind);
+        };
         size(14, true);
-        TaxInvoiceNumbers(c, inv.left[0], inv.right[0]);
-        TaxInvoiceParties(c, inv.left, inv.right);
+        TaxInvoiceNumbers(c, inv.left[0], inv.right[0], o[공급자등록번호], o[공급받는자등록번호]);
+        TaxInvoiceParties(c, inv.left, inv.right, o[공급자성명], o[공급받는자성명]);
         TaxInvoiceBoxes(c, inv.left, inv.right, inv.remarks);
         size(11);
-        c.text(1.5, 59, inv.eday.left(2));
-        c.text(8, 59, Mid(inv.eday, 3, 2));
-        c.text(15, 59, inv.eday.right(2));
-        c.text(21, 59, QStringLiteral(" ") + QString::number(blanks));
-        for (int k = blanks; k <= 10; ++k)
-            c.text(28.5 + 5 * k, 59, s.mid(k - blanks, 1));
+        at(1.5, o[작성일자], 0, 7, 59, inv.eday.left(2), Prn::Field::Date);
+        at(8, o[작성일자], 7, 13, 59, Mid(inv.eday, 3, 2), Prn::Field::Date);
+        at(15, o[작성일자], 13, 20, 59, inv.eday.right(2), Prn::Field::Date);
+        at(21, o[총공급가액], 20, 27, 59, QStringLiteral(" ") + QString::number(blanks), Prn::Field::Amount);
+        for (int k = blanks; k <= 10; ++k) {
+            const double cell = 27 + 5.0 * k;
+            at(cell + 1.5, o[총공급가액], cell, cell + 5, 59, s.mid(k - blanks, 1), Prn::Field::Amount);
+        }
         const int firstTax = 10 - static_cast<int>(v.size());
-        for (int k = firstTax; k <= 9; ++k)
-            c.text(84.5 + 5 * k, 59, v.mid(k - firstTax, 1));
+        for (int k = firstTax; k <= 9; ++k) {
+            const double cell = 83 + 5.0 * k;
+            at(cell + 1.5, o[총세액], cell, cell + 5, 59, v.mid(k - firstTax, 1), Prn::Field::Amount);
+        }
+        // A line whose total is 0 leaves its row empty; 규격, 수량 and 단가 stay empty.
         for (size_t i = 0; i < 4; ++i) {
             if (a.lineTotal[i] == 0)
                 continue;
             const double y = 73 + 7.5 * static_cast<double>(i);
             const QString& d = inv.day[i];
             const QString m = d.left(2) + "-" + d.right(2);
-            c.text(0.5, y, m.left(2));
-            c.text(5.8, y, m.right(2));
-            c.cell(11.5, 45 - FormText::kCellGap, y, inv.item[i], 0, Prn::Field::FreeText);
-            TaxInvoiceLineAmounts(c, y, a.ls[i], a.lv[i]);
+            at(0.5, o[품목], 0, 5, y, m.left(2), Prn::Field::Date);
+            at(5.8, o[품목], 5, 10, y, m.right(2), Prn::Field::Date);
+            at(11.5, o[품목], 10, 45, y, inv.item[i], Prn::Field::FreeText);
+            TaxInvoiceLineAmounts(c, y, a.ls[i], a.lv[i], o[공급가액], o[세액]);
         }
-        TaxInvoiceGrandTotal(c, a.grand);
+        TaxInvoiceGrandTotal(c, a.grand, o[합계금액]);
+        if (how.claimWord)
+            TaxInvoiceClaimWord(c, inv.claimWord);
     }
     pr.NewPage();
     pr.EndDoc();

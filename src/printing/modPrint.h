@@ -22,8 +22,8 @@
 //     PrintSurface& pr = modPrint::Printer();
 //     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
 //     pr.SetScaleMode(Prn::kMillimetres);
-//     modPrint::DrawTaxInvoiceForm(pr, 1, 4);
-//     modPrint::FillTaxInvoice(id, 0);
+//     modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);   // how: the user's offsets, the claim word
+//     modPrint::FillTaxInvoice(id, how);
 //     pr.EndDoc();
 //   Statement preview picture: an ImageSurface of 0.4 of a 210 x 295 mm page at the screen's dots per
 //   inch, SetUserScale(11907, 16726.5), boxes.txtScale "0.4":
@@ -169,13 +169,29 @@ bool StatementFits(Spread& grid);
 int StatementPageCount(int rows);
 
 // ---- paper tax invoice (A4 portrait, millimetres; two copies at (30, 20) and (30, 160)) ----
-void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth);
+// How the tax invoice window prints an invoice: the user's fifteen print offsets (mm, in the order of
+// frm세금계산서::MarginKeys) and whether the stored receipt or claim word (spart) goes into
+// "이 금액을      함.". Offsets 0-12 move their field group to the right (negative: to the left) inside
+// its cells; 13 and 14 move the upper and the lower copy down, form and text together, as far as the
+// page and the other copy allow. All zero: every field at the form's own place.
+constexpr size_t kTaxInvoiceUpperTop = 13, kTaxInvoiceLowerTop = 14;
+struct TaxInvoicePrintOptions {
+    std::array<double, 15> offsets{};
+    bool claimWord = false;
+};
+// The tops of the two copies (mm) for the copies' offsets.
+std::array<double, 2> TaxInvoiceCopyTops(const PrintSurface& target, const TaxInvoicePrintOptions& how);
+void DrawTaxInvoiceForm(PrintSurface& target, float fontScale, short lineWidth, const TaxInvoicePrintOptions& how = {});
 // One copy of the form with its top at `top` mm (copy 1: the receiver's, with the cut line below it;
 // copy 2: the supplier's).
 void DrawTaxInvoiceCopy(PrintSurface& target, int copy, double top, float fontScale, short lineWidth);
-// Writes the stored invoice into both copies on the printer and ends the document. An amount too long
-// for its field is refused with a message and nothing is written (the document is not ended).
-void FillTaxInvoice(int32_t id, double unused = 0);
+// Writes the stored invoice into both copies on the printer and ends the document. Each line prints
+// its stored supply amount and tax (their sums in the digit cells and the grand total), its month and
+// day (a hyphen where the date has none) and its item; a line whose total is 0 leaves its row empty,
+// and 규격, 수량, 단가 and the payment kinds stay empty. An amount too long for its field is refused with
+// a message and nothing is written (the document is not ended); an invoice whose total is 0 ends the
+// document with only the form on the page.
+void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how = {});
 // Whether every amount of the stored invoice fits its field on the form; when one does not, the user
 // has been told. The print command asks this before it draws the form, so a refused invoice prints nothing.
 bool TaxInvoiceFits(int32_t id);

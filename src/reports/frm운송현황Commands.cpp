@@ -376,8 +376,14 @@ void frm운송현황::인쇄(const QString& check)
         }
     }
     const QString balance = QLocale(QLocale::Korean).toString(qint64(std::llround(tradeBalance_)));
-    const QString info = QStringLiteral("【발신: ") + sender + QStringLiteral(", 수신: ") + recipient +
-                         QStringLiteral(", 거래잔액: ") + balance + QStringLiteral("원】");
+    // A caption whose name is unknown is left out.
+    QStringList parts;
+    if (!sender.isEmpty())
+        parts << QStringLiteral("발신: ") + sender;
+    if (!recipient.isEmpty())
+        parts << QStringLiteral("수신: ") + recipient;
+    parts << QStringLiteral("거래잔액: ") + balance + QStringLiteral("원");
+    const QString info = QStringLiteral("【") + parts.join(QStringLiteral(", ")) + QStringLiteral("】");
     Spread& print = modPrint::spp();
     modPrint::CopyGridForPrint(*sp, print, spb);
     print.PrintHeader = modPrint::ReportHeader(QStringLiteral("운 송 현 황"), 28, from, to, info + " ");

@@ -294,7 +294,6 @@ struct InkLine {
     int page;
     QString text;
     QRectF box;
-    bool underlined;
 };
 } // namespace
 
@@ -309,10 +308,10 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
     std::vector<InkLine> lines;
     for (const DrawOp& op : trace) {
         if (op.kind == DrawOp::Text && !op.text.trimmed().isEmpty())
-            lines.push_back({op.page, op.text, QRectF((op.origin + op.rect.topLeft()) * k, op.rect.size() * k), op.underline});
+            lines.push_back({op.page, op.text, QRectF((op.origin + op.rect.topLeft()) * k, op.rect.size() * k)});
         if (op.kind == DrawOp::BoxText)
             for (const QRectF& l : op.lines)
-                lines.push_back({op.page, op.text, QRectF((op.origin + l.topLeft()) * k, l.size() * k), op.underline});
+                lines.push_back({op.page, op.text, QRectF((op.origin + l.topLeft()) * k, l.size() * k)});
     }
     auto mm = [&](double v) { return QString::number(v / px, 'f', 2); };
     auto named = [&](int page, const QPointF& at) {
@@ -329,9 +328,12 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
             faults << QString("page %1: not rendered").arg(number);
             continue;
         }
-        auto dark = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < page.width() && y < page.height() && page.constScanLine(y)[x] < 128;
+        auto level = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < page.width() && y < page.height() ? page.constScanLine(y)[x] : uchar(255);
         };
+        auto dark = [&](int x, int y) { return level(x, y) < 128; };
+        // Any ink, the light edge of a stroke included.
+        auto inked = [&](int x, int y) { return level(x, y) < kInkLevel; };
         // The rules and circles are taken out: what is left is the ink of the texts.
         {
             QPainter p(&page);
@@ -349,7 +351,7 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                     p.drawEllipse((op.origin + op.p1) * k, op.radius * k, op.radius * k);
             }
         }
-        // No text's ink within kRuleClearMm of a rule's stroke.
+        // No text's ink within kRuleClearMm of a rule's stroke (dark ink), nor within kInkClearMm (any ink).
         for (const DrawOp& op : trace) {
             if (op.page != number || op.kind != DrawOp::Line)
                 continue;
@@ -358,27 +360,36 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
             if (rule.length() < 1)
                 continue;
             const QPointF along = (b - a) / rule.length(), across(-along.y(), along.x());
-            const double inner = op.penWidth * k / 2 + edge, outer = op.penWidth * k / 2 + kRuleClearMm * px;
+            const double half = op.penWidth * k / 2, inner = half + edge;
+            const double outer = half + std::max(kRuleClearMm, kInkClearMm) * px;
             bool found = false;
             for (double t = 0; t <= rule.length() && !found; t += 1)
                 for (double d = inner + 0.5; d <= outer && !found; d += 1)
                     for (int side : {-1, 1}) {
                         const QPointF at = a + along * t + across * (side * d);
-                        if (dark(int(at.x()), int(at.y()))) {
-                            faults << QString("page %1: %2 at (%3, %4) mm touches the rule (%5, %6)-(%7, %8) mm")
+                        const int x = int(at.x()), y = int(at.y());
+                        const bool near = d <= half + kRuleClearMm * px && dark(x, y);
+                        if (near || (d <= half + kInkClearMm * px && inked(x, y))) {
+                            faults << QString("page %1: %2 at (%3, %4) mm touches the rule (%5, %6)-(%7, %8) mm: "
+                                              "%9 mm clear")
                                           .arg(number)
                                           .arg(named(number, at))
-                                          .arg(mm(at.x()), mm(at.y()), mm(a.x()), mm(a.y()), mm(b.x()), mm(b.y()));
+                                          .arg(mm(at.x()), mm(at.y()), mm(a.x()), mm(a.y()), mm(b.x()), mm(b.y()))
+                                          .arg(mm(std::max(0.0, d - half)));
                             found = true;
                             break;
                         }
                     }
         }
-        // Lines of text one above the other keep a blank pixel row between them where they overlap.
+        // Lines of text one above the other keep kLineClearMm of paper between their ink, measured in
+        // bands a millimetre wide where they stand over each other: from the upper line's lowest ink to
+        // the lower line's highest, the ink of each being what lies on its side of the middle between
+        // their boxes.
         std::vector<const InkLine*> onPage;
         for (const InkLine& l : lines)
             if (l.page == number)
                 onPage.push_back(&l);
+        const int band = std::max(1, int(std::round(px)));
         for (const InkLine* a : onPage)
             for (const InkLine* b : onPage) {
                 const QRectF& ra = a->box;
@@ -389,29 +400,40 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                 const int x1 = int(std::ceil(std::max(ra.left(), rb.left()))), x2 = int(std::min(ra.right(), rb.right()));
                 if (x2 - x1 < 1)
                     continue;
-                // Between the lines' middles, below the upper line's ink (and its underline), a row without
-                // ink where they overlap.
-                auto inked = [&](int y) {
-                    for (int x = x1; x <= x2; ++x)
-                        if (dark(x, y))
+                // The room between the boxes holds an underline in its upper half.
+                const double boundary = std::clamp((ra.bottom() + rb.top()) / 2, ra.center().y() + 1, rb.center().y() - 1);
+                const int split = int(std::floor(boundary)), upper = int(ra.center().y()), lower = int(rb.center().y());
+                auto rowInked = [&](int from, int to, int y) {
+                    for (int x = from; x <= to; ++x)
+                        if (inked(x, y))
                             return true;
                     return false;
                 };
-                const int middleA = int(ra.center().y()), middleB = int(rb.center().y());
-                int down = middleA;
-                while (down <= middleB && inked(down))
-                    ++down;
-                if (a->underlined) { // the stroke under the upper line is its ink too
-                    while (down <= middleB && !inked(down))
-                        ++down;
-                    while (down <= middleB && inked(down))
-                        ++down;
+                double narrowest = -1;
+                int at = x1;
+                for (int bx = x1; bx <= x2; bx += band) {
+                    const int ex = std::min(x2, bx + band - 1);
+                    int lowA = -1, highB = -1;
+                    for (int y = split; y >= upper && lowA < 0; --y)
+                        if (rowInked(bx, ex, y))
+                            lowA = y;
+                    for (int y = split + 1; y <= lower && highB < 0; ++y)
+                        if (rowInked(bx, ex, y))
+                            highB = y;
+                    if (lowA < 0 || highB < 0)
+                        continue;
+                    const double gap = highB - lowA - 1;
+                    if (narrowest < 0 || gap < narrowest) {
+                        narrowest = gap;
+                        at = bx;
+                    }
                 }
-                if (down > middleB)
-                    faults << QString("page %1: '%2' at (%3, %4) mm and '%5' below it at (%6, %7) mm touch: no blank "
-                                      "row between them")
+                if (narrowest >= 0 && narrowest < kLineClearMm * px)
+                    faults << QString("page %1: '%2' at (%3, %4) mm and '%5' below it at (%6, %7) mm touch: %8 mm "
+                                      "between their ink at %9 mm across")
                                   .arg(number)
-                                  .arg(a->text, mm(ra.left()), mm(ra.top()), b->text, mm(rb.left()), mm(rb.top()));
+                                  .arg(a->text, mm(ra.left()), mm(ra.top()), b->text, mm(rb.left()), mm(rb.top()))
+                                  .arg(mm(narrowest), mm(at));
             }
     }
     return faults;

@@ -43,12 +43,15 @@ QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<Dr
 QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace,
                      double dpi = 600);
 // What the ink of a printed PDF shows (the pages rendered with pdftoppm at inkDpi): the ink of a text
-// nearer a ruled line than kRuleClearMm beyond the line's own stroke (a text touching or sitting on its
-// cell's ruling), and two lines of text, one above the other, with no blank pixel row between them
-// where they stand over each other (wrapped lines, or an underline, running into each other). Lines
-// and circles are the traced ones; texts are the traced texts and each line of a wrapped box text.
-// Each fault reads "page N: ...".
-constexpr double kRuleClearMm = 0.15;
+// nearer a ruled line than kRuleClearMm (dark ink) or kInkClearMm (any ink, a light edge included)
+// beyond the line's own stroke (a text touching or sitting on its cell's ruling), and two lines of
+// text, one above the other, with less than kLineClearMm of paper between their ink in any band of a
+// millimetre where they stand over each other (wrapped lines, or an underline, running into each
+// other). Lines and circles are the traced ones; texts are the traced texts and each line of a wrapped
+// box text. Each fault reads "page N: ...".
+constexpr double kRuleClearMm = 0.15, kInkClearMm = 0.1, kLineClearMm = 0.1;
+// A rendered pixel darker than this is ink.
+constexpr int kInkLevel = 224;
 QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600, int inkDpi = 600);
 // The above on a printed PDF.
 QStringList PrintFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600,

@@ -544,6 +544,66 @@ TEST_F(TaxInvoiceWindowTest, PrintedInvoiceReadsBackWithItsOffsets)
     EXPECT_NEAR(find(moved, "222-33-44444").x, find(plain, "222-33-44444").x, 0.2);
 }
 
+// The window's own print, as a user prints: the stored invoice clicked in the list, 인쇄 pressed with the
+// mouse, the question answered. Read back from the page, in both copies: quantities and unit prices
+// leave their cells empty, a line without a date prints a hyphen for its month and its day, a line
+// whose total is 0 leaves its row empty though it has a quantity, the stored claim word fills its gap,
+// and an amount in the wrapped remarks stays on one line.
+TEST_F(TaxInvoiceWindowTest, PrintButtonPrintsTheStoredInvoiceIntoTheForm)
+{
+    // The first line of the remarks ends where a break after "12,345," would fit.
+    const QString remarks = "12월분 운송료 정산 내역: 선지급 3,000,000원을 제외하고 남은 12월 운송료와 보관료 합계 잔금 "
+                            "12,345,000원 입금 예정";
+    Query(companyDb,
+          "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftNumber, leftCompname, "
+          "rightNumber, rightCompname, day1, item1, cnt1, price1, money1, vat1, day2, item2, cnt2, price2, money2, "
+          "vat2, day3, item3, cnt3, price3, money3, vat3, hmoney1, 비고) values "
+          "(710, '261215', '매출', '영수', 5, 120000, 12000, '1234567890', '우리회사', '2223344444', '상대회사', "
+          "'1215', '운송료', 2, 50000, 100000, 10000, '', '대기료', 1, 20000, 20000, 2000, "
+          "'1217', '취소분', 3, 7000, 0, 0, 132000, ?)",
+          {remarks});
+    auto press = [&](int index) {
+        QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    press(4); // 조회
+    ASSERT_EQ(win->sp->MaxRows(), 1);
+    ClickCell(*win->sp, 2, 1);
+    ASSERT_EQ(win->SelectedId(), "710");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    press(7);
+    ASSERT_EQ(ui().Texts(), QStringList{"세금계산서를 인쇄합니다.\n계속 하시겠습니까?"});
+    const std::vector<PdfWord> words = PdfWords(home() + "/out.pdf");
+    ASSERT_FALSE(words.empty());
+    // Positions on the page: the printable area starts 5 mm in; the copies at (30, 20) and (30, 160).
+    auto in = [&](double top, double x1, double x2, double y1, double y2) {
+        QStringList found;
+        for (const PdfWord& w : words) {
+            const double cx = (w.x + w.right) / 2 - 35, cy = (w.y + w.bottom) / 2 - 5 - top;
+            if (cx > x1 && cx < x2 && cy > y1 && cy < y2)
+                found << w.text;
+        }
+        return found;
+    };
+    for (const double top : {20.0, 160.0}) {
+        SCOPED_TRACE(top);
+        // Rows from 71 mm, 7.5 mm each; 규격 45-58, 수량 58-73, 단가 73-90 stay empty in every row.
+        EXPECT_EQ(in(top, 45, 90, 71, 101), QStringList{});
+        EXPECT_EQ(in(top, 0, 5, 71, 78.5), QStringList{"12"});
+        EXPECT_EQ(in(top, 5, 10, 71, 78.5), QStringList{"15"});
+        EXPECT_EQ(in(top, 10, 153, 71, 78.5), (QStringList{"운송료", "100,000", "10,000"}));
+        EXPECT_EQ(in(top, 0, 5, 78.5, 86), QStringList{"-"});
+        EXPECT_EQ(in(top, 5, 10, 78.5, 86), QStringList{"-"});
+        EXPECT_EQ(in(top, 10, 153, 78.5, 86), (QStringList{"대기료", "20,000", "2,000"}));
+        EXPECT_EQ(in(top, 0, 153, 86, 101), QStringList{}); // the zero line's row, and the empty fourth
+        EXPECT_EQ(in(top, 115, 153, 101, 111), (QStringList{"이", "금액을", "영수", "함."}));
+        const QStringList remark = in(top, 10, 153, 111, 118.5);
+        EXPECT_TRUE(remark.contains("12,345,000원")) << remark.join("|").toStdString();
+        EXPECT_TRUE(remark.contains("3,000,000원을")) << remark.join("|").toStdString();
+    }
+}
+
 TEST_F(TaxInvoiceWindowTest, LaterActivationKeepsAnUnsavedInvoice)
 {
     fillSales("상대", "1000");

@@ -167,7 +167,8 @@ TEST_F(BoxTextTest, DrawTextInBoxOnShrinksAWrappingTextInALowBox)
     }
 }
 
-// Wrapped lines break between words, at a blank or after a comma (which ends its line), inside a word
+// Wrapped lines break between words, at a blank or after a comma that is not between digits (which ends
+// its line), inside a word
 // only when the word alone is wider than the box, and always at a line break; they stand apart, and an
 // underlined text's lines further apart still. Widths in characters of the fixed-pitch face at 10 points
 // (a Korean syllable two, a blank, a digit or a comma one).
@@ -189,6 +190,9 @@ TEST_F(BoxTextTest, LinesBreakBetweenWordsAndKeepAGap)
         {"제조업, 도매 및 소매업, 운수 및 창고업", 18, {"제조업, 도매 및", "소매업, 운수 및", "창고업"}},
         {"가공식품, 냉장냉동식품, 농수산물 유통", 16, {"가공식품,", "냉장냉동식품,", "농수산물 유통"}},
         {"제조업,도매업,운수업", 10, {"제조업,", "도매업,", "운수업"}},
+        // A comma between digits is an amount's: the amount stays on one line.
+        {"잔금 12,345,000원 입금 예정", 14, {"잔금", "12,345,000원", "입금 예정"}},
+        {"공장1,2동,3,000평", 10, {"공장1,2동,", "3,000평"}},
         {"농업회사법인주식회사", 8, {"농업회사", "법인주식", "회사"}},
         {"우리 농업회사법인주식회사", 8, {"우리", "농업회사", "법인주식", "회사"}},
         {"상차지\n하차지", 40, {"상차지", "하차지"}},

@@ -321,3 +321,94 @@ TEST_F(GridReportTest, PdfTargetAsksForTheFileNameAndCancelKeepsNothing)
     EXPECT_FALSE(modPrint::PrintSpreadSheet(modPrint::spp())); // save dialog cancelled
     EXPECT_TRUE(QDir(home() + "/temp").entryList(QDir::Files).isEmpty());
 }
+
+// Lists of every length around a page's end: where the totals row would stand alone on the last page,
+// the row before it goes along; every row is printed once, in order. The same table without the totals'
+// caption shows that such a length was met.
+TEST_F(GridReportTest, TheLastPageNeverHoldsTheTotalsRowAlone)
+{
+    PrintGrid g;
+    g.PrintMarginLeft = g.PrintMarginRight = g.PrintMarginBottom = 432;
+    g.PrintHeader = modPrint::ReportHeader("운 송 현 황", 28, QDate(2026, 12, 1), QDate(2026, 12, 16),
+                                           modPrint::PrintDateLine());
+    g.PrintFooter = "/c/p // /pc";
+    int lonely = 0;
+    for (int rows = 30; rows <= 130; ++rows) {
+        g.Sheet = MakeList(rows, 5);
+        g.Sheet.SetText(1, rows, "9999"); // a last row of data
+        const GridReportLayout plain(g, QSizeF(11906, 16838));
+        const auto plainLast = plain.RowsOfPage(plain.PageCount());
+        lonely += plain.PageCount() > 1 && plainLast.first == plainLast.second;
+        EXPECT_EQ(plain.TotalsRow(), 0);
+
+        g.Sheet.SetText(1, rows, "합  계");
+        const GridReportLayout layout(g, QSizeF(11906, 16838));
+        EXPECT_EQ(layout.TotalsRow(), rows);
+        const auto last = layout.RowsOfPage(layout.PageCount());
+        EXPECT_EQ(last.second, rows) << rows;
+        if (layout.PageCount() > 1)
+            EXPECT_LT(last.first, last.second) << rows;
+        int next = 1;
+        for (int page = 1; page <= layout.PageCount(); ++page) {
+            const auto [first, lastRow] = layout.RowsOfPage(page);
+            EXPECT_EQ(first, next) << rows << " page " << page;
+            EXPECT_GE(lastRow, first) << rows << " page " << page;
+            next = lastRow + 1;
+        }
+        EXPECT_EQ(next, rows + 1) << rows;
+    }
+    EXPECT_GE(lonely, 1);
+}
+
+// A figure column too narrow for its figures at the size it prints in is widened on paper to what its
+// widest figure or total needs; text columns, and figure columns wide enough, keep their width. A row
+// header gets room for the totals' caption on the pages across without column 1.
+TEST_F(GridReportTest, FigureColumnsGetTheWidthTheirFiguresNeed)
+{
+    PrintGrid g;
+    g.PrintMarginLeft = g.PrintMarginRight = 432;
+    const struct {
+        int cols;
+        QSizeF page;
+        const char* figure;
+        double width;
+        bool widened;
+    } cases[] = {
+        {24, {16838, 11906}, "1,234,567,890", 1000, true},  // at the floor
+        {24, {16838, 11906}, "1,234,567,890", 1500, false}, // wide enough at the floor
+        {24, {16838, 11906}, "2026-12-16", 700, true},
+        {24, {16838, 11906}, "12", 700, false},
+        {3, {11906, 16838}, "1,234,567,890,123", 600, true}, // at full size
+    };
+    for (const auto& c : cases) {
+        g.Sheet = MakeList(10, c.cols);
+        g.Sheet.SetRowHeaderWidthTwips(300);
+        g.Sheet.SetColWidthTwips(2, c.width);
+        g.Sheet.SetColHAlign(2, 1);
+        g.Sheet.SetText(2, 4, c.figure);
+        g.Sheet.SetText(1, 10, "합  계");
+        g.Sheet.SetColWidthTwips(1, 600); // a text column stays as narrow as it is
+        const GridReportLayout layout(g, c.page);
+        SCOPED_TRACE(c.figure);
+        EXPECT_EQ(layout.ColumnTwips(1), 600);
+        if (!c.widened) {
+            EXPECT_EQ(layout.ColumnTwips(2), c.width);
+            continue;
+        }
+        // The figure needs its width at the printed size (no smaller than the floor) and the cell's room.
+        const ReportFont f = g.Sheet.CellFont(2, 4);
+        const double points = std::min(f.size * layout.Scale(), Prn::kMinPoints);
+        const double need = PrintMarkup::TextWidthTwips({f.name, points, f.bold}, c.figure) / layout.Scale() + 80;
+        EXPECT_GE(layout.ColumnTwips(2), need);
+        EXPECT_LE(layout.ColumnTwips(2), need * 1.05 + 10);
+        for (int page = 1; page <= layout.PageCount(); ++page) {
+            const auto cols = layout.ColumnsOfPage(page);
+            const bool first = cols.front() == 1;
+            const double header = layout.RowHeaderTwips(page);
+            if (first)
+                EXPECT_EQ(header, 300);
+            else
+                EXPECT_GE(header, PrintMarkup::TextWidthTwips({f.name, f.size, false}, "합  계") + 80);
+        }
+    }
+}

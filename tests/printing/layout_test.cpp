@@ -4,7 +4,6 @@
 #include "PrintTestKit.h"
 
 #include "controls/Spread.h"
-#include "invoicing/TaxInvoicePrint.h"
 #include "shell/Func.h"
 
 #include <QRegularExpression>
@@ -75,6 +74,18 @@ protected:
               "insert into 주선사정보 (사용자상호, 사업자번호, 사업자명, 대표자명, 주소1, 주소2, 업태, 종목, 기본사용자) "
               "values (?, '105-81-54321', ?, ?, ?, '', ?, ?, 1)",
               {name, name, rep, address, type, item});
+    }
+    // Prints invoice `id` as the tax invoice window's print command does: the form and its filling moved
+    // by the user's offsets, with the claim word.
+    void PrintAsTheWindow(int32_t id, const std::array<double, 15>& offsets)
+    {
+        const modPrint::TaxInvoicePrintOptions how{offsets, true};
+        PrintSurface& pr = modPrint::Printer();
+        pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        pr.SetScaleMode(Prn::kMillimetres);
+        modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);
+        modPrint::FillTaxInvoice(id, how);
+        pr.EndDoc();
     }
     std::vector<DrawOp> trace;
 };
@@ -191,7 +202,7 @@ TEST_F(FormLayoutTest, TaxInvoiceTextsStayInTheirCells)
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
     modPrint::DrawTaxInvoiceForm(pr, 1, 4);
-    modPrint::FillTaxInvoice(1, 0);
+    modPrint::FillTaxInvoice(1);
     pr.EndDoc();
     KeepSample(pdfPath(), "tax-invoice-layout.pdf");
     ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
@@ -202,7 +213,7 @@ TEST_F(FormLayoutTest, TaxInvoiceTextsStayInTheirCells)
         EXPECT_EQ(text.count(QString::fromUtf8(whole)), 2) << whole;
 }
 
-// The print command of the tax invoice window: long values, quantities and unit prices, and the user's
+// The print command of the tax invoice window: long values, quantities and unit prices (left empty), and the user's
 // fifteen print offsets moving every field group and both copies. Each text stays inside its cell,
 // whole, and no value shrinks below the readable floor.
 TEST_F(FormLayoutTest, TaxInvoiceWindowPrintWithOffsetsKeepsTextsInTheirCells)
@@ -224,16 +235,18 @@ TEST_F(FormLayoutTest, TaxInvoiceWindowPrintWithOffsetsKeepsTextsInTheirCells)
     // total; then the tops of the two copies.
     const std::array<double, 15> offsets = {4, -4, 6, -6, 3, 2, -2, 3, 8, -8, 6, -6, 5, 1.5, -1.5};
     ASSERT_TRUE(modPrint::TaxInvoiceFits(1)) << ui().Texts().join("|").toStdString();
-    ASSERT_TRUE(TaxInvoicePrint::Print(1, offsets));
+    PrintAsTheWindow(1, offsets);
+    ASSERT_TRUE(QFile::exists(pdfPath()));
     KeepSample(pdfPath(), "tax-invoice-window-layout.pdf");
     ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
     const QStringList faults = Faults({OnPage(30, 20, 153, 118.5), OnPage(30, 160, 153, 118.5)});
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     const QString text = Compact(Text());
-    const QStringList whole = {"12,345,678", "4,800", "25", "999,999,918", "99,999,992", "-50,000", "-1",
-                               "₩1,100,109,910"};
+    const QStringList whole = {"999,999,918", "99,999,992", "-50,000", "₩1,100,109,910"};
     for (const QString& w : whole)
         EXPECT_GE(text.count(w), 2) << w.toStdString();
+    for (const char* empty : {"12,345,678", "4,800", "10,000"}) // quantities and unit prices stay empty
+        EXPECT_EQ(text.count(QString::fromUtf8(empty)), 0) << empty;
     EXPECT_EQ(text.count("청구"), 4); // the remarks' word and the claim word of each copy
     // The representatives, too long for one line at the floor, wrap inside their cells, whole: the copies
     // moved down 1.5 mm and up 1.5 mm, their cells from the rule after 성명 to the seal.
@@ -270,7 +283,8 @@ TEST_F(FormLayoutTest, ThreeLineTypesAndItemsKeepClearOfEachOtherAndOfTheRules)
         SCOPED_TRACE(offsets[0]);
         QFile::remove(pdfPath());
         trace.clear();
-        ASSERT_TRUE(TaxInvoicePrint::Print(1, offsets));
+        PrintAsTheWindow(1, offsets);
+        ASSERT_TRUE(QFile::exists(pdfPath()));
         if (offsets == none)
             KeepSample(pdfPath(), "tax-invoice-three-lines.pdf");
         const QStringList faults = Faults({OnPage(30, 20 + offsets[13], 153, 118.5), OnPage(30, 160 + offsets[14], 153, 118.5)});

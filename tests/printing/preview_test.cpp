@@ -1,4 +1,5 @@
 // The print preview: paging, the page text, printing a range through the print dialog.
+#include "GridKit.h"
 #include "PrintTestKit.h"
 
 #include "printing/pop인쇄미리보기.h"
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace modMain;
@@ -160,16 +163,42 @@ TEST_F(PreviewTest, LiesOverTheMainWindowWhateverItIsResizedTo)
 
 // A list of 24 columns with its totals bar, printed from the preview: no text below the readable floor,
 // the page turned and the columns going on over a further page, each column printed once with its total
-// under it, and the preview showing the pages that are printed.
+// under it, and the preview showing the pages that are printed. Two figure columns, narrow enough that
+// the screen shows their ten-digit figures only shrunk, print every figure and total whole, and every
+// page's totals row carries its caption.
 TEST_F(PreviewTest, WideListStaysReadableAndGoesOnOverFurtherPages)
 {
     constexpr int kCols = 24, kRows = 30;
+    const QString figure = "1,234,567,890", total = "6,172,839,450";
+    const std::vector<int> figureCols = {2, 23};
+    auto isFigureCol = [&](int c) { return std::find(figureCols.begin(), figureCols.end(), c) != figureCols.end(); };
     Spread list, totals;
     FillList(list, kRows, kCols);
     totals.SetMaxCols(kCols);
     totals.SetMaxRows(1);
+    list.SetUnitType(2);
+    totals.SetUnitType(2);
+    for (int c = 1; c <= kCols; ++c)
+        totals.SetColWidth(c, 1500);
+    for (int c : figureCols) {
+        list.SetColWidth(c, 1000);
+        totals.SetColWidth(c, 1000);
+        list.Column(c).SetHAlign(HAlign::Right);
+        totals.Column(c).SetHAlign(HAlign::Right);
+        for (int r = 1; r <= kRows; ++r)
+            list.SetText(c, r, r <= 5 ? figure : QString());
+    }
+    list.SetUnitType(0);
+    totals.SetUnitType(0);
     for (int c = 2; c <= kCols; ++c)
-        totals.SetText(c, 1, QStringLiteral("T%1").arg(c));
+        totals.SetText(c, 1, isFigureCol(c) ? total : QStringLiteral("T%1").arg(c));
+    // The screen shows the figure and its total whole, shrunk.
+    list.resize(1600, 600);
+    totals.resize(1600, 60);
+    for (int c : figureCols) {
+        EXPECT_EQ(PaintCell(list, c, 1).Text(), figure) << c;
+        EXPECT_EQ(PaintCell(totals, c, 1).Text(), total) << c;
+    }
     modPrint::CopyGridForPrint(list, modPrint::spp(), &totals);
     modPrint::spp().PrintHeader = modPrint::ReportHeader("운 송 현 황", 28, QDate(2026, 12, 1), QDate(2026, 12, 31),
                                                          modPrint::PrintDateLine());
@@ -199,16 +228,24 @@ TEST_F(PreviewTest, WideListStaysReadableAndGoesOnOverFurtherPages)
     for (const PdfWord& w : words)
         EXPECT_GE((w.bottom - w.y) * 72 / 25.4, 0.97 * Prn::kMinPoints) << w.text.toStdString();
     // Every column once: its caption, every cell and its total, the total on its caption's page.
-    auto pagesOf = [&](const QString& text) {
-        std::vector<int> on;
+    auto wordsOf = [&](const QString& text) {
+        std::vector<const PdfWord*> on;
         for (const PdfWord& w : words)
             if (w.text == text)
-                on.push_back(w.page);
+                on.push_back(&w);
+        return on;
+    };
+    auto pagesOf = [&](const QString& text) {
+        std::vector<int> on;
+        for (const PdfWord* w : wordsOf(text))
+            on.push_back(w->page);
         return on;
     };
     for (int c = 1; c <= kCols; ++c) {
         const auto caption = pagesOf(QStringLiteral("항목%1").arg(c));
         ASSERT_EQ(caption.size(), 1u) << c;
+        if (isFigureCol(c))
+            continue;
         for (int r = 1; r <= kRows; ++r) {
             const QString cell = c == kCols ? QString::number(r * 100) : QStringLiteral("R%1-%2").arg(r, 3, 10, QChar('0')).arg(c);
             EXPECT_EQ(pagesOf(cell), std::vector<int>{caption[0]}) << cell.toStdString();
@@ -216,7 +253,32 @@ TEST_F(PreviewTest, WideListStaysReadableAndGoesOnOverFurtherPages)
         if (c > 1)
             EXPECT_EQ(pagesOf(QStringLiteral("T%1").arg(c)), std::vector<int>{caption[0]}) << c;
     }
-    EXPECT_EQ(pagesOf("합"), std::vector<int>{1});
+    // The figures and their totals whole, in their columns' pages; no "###" anywhere.
+    std::vector<int> figurePages, totalPages;
+    for (int c : figureCols) {
+        const int page = pagesOf(QStringLiteral("항목%1").arg(c)).at(0);
+        figurePages.insert(figurePages.end(), 5, page);
+        totalPages.push_back(page);
+    }
+    std::sort(figurePages.begin(), figurePages.end());
+    EXPECT_EQ(pagesOf(figure), figurePages);
+    EXPECT_EQ(pagesOf(total), totalPages);
+    for (const PdfWord& w : words)
+        EXPECT_FALSE(w.text.contains('#')) << w.text.toStdString();
+    // Each page's totals row carries "합  계", on the line of the totals.
+    EXPECT_EQ(pagesOf("합"), (std::vector<int>{1, 2}));
+    for (const PdfWord* sum : wordsOf("합")) {
+        bool onTotalsLine = false;
+        for (const PdfWord& w : words)
+            onTotalsLine |= w.page == sum->page && std::abs(w.y - sum->y) < 0.5 &&
+                            (w.text == total || w.text.startsWith('T'));
+        EXPECT_TRUE(onTotalsLine) << "page " << sum->page;
+        EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const PdfWord& w) {
+                      return w.page == sum->page && w.text == "계" && std::abs(w.y - sum->y) < 0.5 && w.x > sum->x;
+                  }),
+                  1)
+            << "page " << sum->page;
+    }
     const QStringList faults = trace.Faults(pdfPath());
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     // The printer is back in its own orientation for the next job.

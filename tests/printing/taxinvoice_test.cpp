@@ -191,7 +191,7 @@ protected:
         RecordingSurface& rec = *r;
         modPrint::InstallPrinter(std::move(r));
         rec.SetScaleMode(Prn::kMillimetres);
-        modPrint::FillTaxInvoice(id, 0);
+        modPrint::FillTaxInvoice(id);
         jobs = rec.Jobs();
         raw = rec.ops;
         return InMm(rec);
@@ -306,8 +306,13 @@ TEST_F(TaxInvoiceFillTest, AmountsBeyondTheirFieldsAreRefused)
 
 TEST_F(TaxInvoiceFillTest, ItemRowsNamesAddressesAndNumbers)
 {
-    Insert(1, {100000, 0, 30000, 0}, {0, 0, 3000, 0}, "1201,1202,5,");
+    Insert(1, {100000, 0, 30000, 20000}, {0, 0, 3000, 2000}, "1201,1202,5,");
+    // Quantities and unit prices, one on a line whose total is 0: none of them is printed.
+    Query(companyDb, "update 세금계산서 set cnt1 = 3, price1 = 33333, cnt2 = 2, price2 = 50000 where ID = 1");
     const auto ops = Fill(1);
+    for (const MmOp& o : ops)
+        for (const char* never : {"3", "33,333", "2", "50,000"})
+            EXPECT_NE(o.text.trimmed(), QString::fromUtf8(never)) << o.x1 << "," << o.y1;
     const struct {
         double x, y;
         const char* text;
@@ -317,6 +322,8 @@ TEST_F(TaxInvoiceFillTest, ItemRowsNamesAddressesAndNumbers)
         {148, 93, "          0"}, {41.5, 100.5, "<none>"},
         {30.5, 108, "5-"}, {35.8, 108, "-5"}, // a one-character date
         {122, 108, "        30,000"}, {148, 108, "      3,000"},
+        {30.5, 115.5, "-"}, {35.8, 115.5, "-"}, // a line without a date
+        {41.5, 115.5, "운송료 4"}, {122, 115.5, "        20,000"},
         // Issue date; registration numbers.
         {31.5, 79, "26"}, {38, 79, "12"}, {45, 79, "16"}, {52, 36.5, "105-81-54321"}, {128, 36.5, "012-34-56789"},
         // Names of up to 7 characters and addresses of up to 19 on one line.
@@ -356,10 +363,10 @@ TEST_F(TaxInvoiceFillTest, ItemRowsNamesAddressesAndNumbers)
     for (const MmOp& o : ops)
         boxes += o.kind == DrawOp::BoxText && (o.text == "서비스" || o.text == "화물운송주선" || o.text == "12월분");
     EXPECT_EQ(boxes, 6);
-    // Totals: 100,000 + 30,000 supply, 3,000 tax.
+    // Totals: 100,000 + 30,000 + 20,000 supply, 3,000 + 2,000 tax.
     const auto [supply, tax] = DigitCells(ops);
-    EXPECT_EQ(supply, ".....130000");
-    EXPECT_EQ(tax, "......3000");
+    EXPECT_EQ(supply, ".....150000");
+    EXPECT_EQ(tax, "......5000");
 }
 
 TEST_F(TaxInvoiceFillTest, NothingToPrintLeavesTheEmptyFormAlone)
@@ -382,7 +389,7 @@ TEST_F(TaxInvoiceFillTest, PrintedInvoiceHasOnePageWithBothCopies)
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
     modPrint::DrawTaxInvoiceForm(pr, 1, 4);
-    modPrint::FillTaxInvoice(7, 0);
+    modPrint::FillTaxInvoice(7);
     pr.EndDoc();
     KeepSample(pdfPath(), "tax-invoice.pdf");
     ASSERT_EQ(PdfPageCount(pdfPath()), 1);

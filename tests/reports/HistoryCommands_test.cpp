@@ -604,6 +604,21 @@ TEST_F(HistoryCommandTest, PrintPreviewAndFaxPages)
                           "평택항"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
     EXPECT_TRUE(page.contains(QRegularExpression("합\\s+계")));
+    // A client the register does not know, then no default profile either: their captions are left out.
+    const struct {
+        const char* change;
+        const char* line;
+        const char* absent;
+    } unnamed[] = {{"delete from 거래처정보 where 거래처명 = '한빛'", "【발신: 벨퀸물류, 거래잔액: 325,000원】", "수신"},
+                   {"update 주선사정보 set 기본사용자 = 0", "【거래잔액: 325,000원】", "발신"}};
+    for (const auto& c : unnamed) {
+        Query(companyDb, c.change);
+        QFile::remove(pdfPath());
+        w.인쇄("fax");
+        const QString text = PdfPages(pdfPath()).value(0);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << text.toStdString();
+    }
     // An empty list prints nothing.
     frm운송현황& empty = open("전체운송내역조회");
     empty.인쇄("");

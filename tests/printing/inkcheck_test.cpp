@@ -1,0 +1,94 @@
+// The ink check of the printing tests itself: lines of text and texts beside a rule, drawn on the PDF
+// file target with a chosen clearance between their ink, fail it when they come too near.
+#include "PrintTestKit.h"
+
+#include "printing/FormText.h"
+#include "printing/PrintFonts.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+constexpr double kDpi = 600;
+// The first and the last row of a text's ink (mm below its top-left corner), drawn as the surface draws it.
+std::pair<double, double> InkRows(const QString& face, double points, const QString& text)
+{
+    QImage img(3000, 400, QImage::Format_Grayscale8);
+    img.setDotsPerMeterX(int(kDpi / 0.0254));
+    img.setDotsPerMeterY(int(kDpi / 0.0254));
+    img.fill(255);
+    const QFont f = PrintFonts::Font(face, points);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        PrintFonts::DrawRun(p, QPointF(10, QFontMetricsF(f, &img).ascent()), text, f);
+    }
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.constScanLine(y)[x] < kInkLevel) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first * 25.4 / kDpi, (last + 1) * 25.4 / kDpi};
+}
+} // namespace
+
+class InkCheckTest : public PrintTest {};
+
+TEST_F(InkCheckTest, LinesAndRulesTooNearFailIt)
+{
+    const QString face = "바탕체", longLine = "가공식품 냉장식품 냉동식품", shortLine = "가";
+    const struct {
+        const char* what;
+        const char* upper; // the line above
+        const char* lower; // the line below; nullptr: a rule below
+        double clearMm;    // between the ink of the two lines, or between the text's ink and the rule's stroke
+        const char* fault; // a word of the fault it reads; nullptr: none
+    } cases[] = {
+        {"lines 0.03 mm apart", "가공식품 냉장식품 냉동식품", "가공식품 냉장식품 냉동식품", 0.03, "touch"},
+        {"lines 0.06 mm apart", "가공식품 냉장식품 냉동식품", "가공식품 냉장식품 냉동식품", 0.06, "touch"},
+        {"a short line touching the next", "가", "가공식품 냉장식품 냉동식품", 0.0, "touch"},
+        {"a line touching a short one", "가공식품 냉장식품 냉동식품", "가", 0.0, "touch"},
+        {"lines 0.3 mm apart", "가공식품 냉장식품 냉동식품", "가공식품 냉장식품 냉동식품", 0.3, nullptr},
+        {"a short line 0.3 mm above the next", "가", "가공식품 냉장식품 냉동식품", 0.3, nullptr},
+        {"a text 0.03 mm above a rule", "가공식품 냉장식품 냉동식품", nullptr, 0.03, "rule"},
+        {"a text 0.06 mm above a rule", "가공식품 냉장식품 냉동식품", nullptr, 0.06, "rule"},
+        {"a text 0.3 mm above a rule", "가공식품 냉장식품 냉동식품", nullptr, 0.3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pdfPath());
+        PrintTrace trace;
+        PrintSurface& pr = modPrint::Printer();
+        pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        pr.SetScaleMode(Prn::kMillimetres);
+        pr.SetFontName(face);
+        pr.SetFontSize(10);
+        pr.SetFontBold(false);
+        FormText::Origin o{pr, 0, 0};
+        const double top = 30;
+        o.text(30, top, QString::fromUtf8(c.upper));
+        const double inkBottom = top + InkRows(face, 10, QString::fromUtf8(c.upper)).second;
+        if (c.lower) {
+            const double lowerTop = InkRows(face, 10, QString::fromUtf8(c.lower)).first;
+            o.text(30, inkBottom + c.clearMm - lowerTop, QString::fromUtf8(c.lower));
+        } else {
+            pr.SetDrawWidth(4); // 4 dots: the stroke reaches 2 dots above its middle
+            const double y = inkBottom + c.clearMm + 2 * 25.4 / kDpi;
+            o.line(20, y, 120, y);
+        }
+        EXPECT_TRUE(pr.EndDoc());
+        const QStringList faults = InkFaults(pdfPath(), trace.ops);
+        if (!c.fault) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            continue;
+        }
+        EXPECT_EQ(faults.size(), 1) << faults.join("\n").toStdString();
+        for (const QString& f : faults)
+            EXPECT_TRUE(f.contains(QString::fromUtf8(c.fault))) << f.toStdString();
+    }
+}
