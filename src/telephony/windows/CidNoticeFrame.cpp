@@ -41,7 +41,7 @@ CidNoticeFrame::CidNoticeFrame(const QString& title, int heightTwips) : QWidget(
     Command3->setGeometry(Vbc::Px(kWidthTwips - 300), Vbc::Px(45), Vbc::Px(255), Vbc::Px(270));
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     new WindowDrag(this, {GradientLabel1, SSPanel7});
-    // Load: the panel 3000 twips high (more for the call notice's lines) and as wide as the title.
+    // Load: the panel 3000 twips high and as wide as the title.
     SSPanel7->setGeometry(0, 0, GradientLabel1->width(), Vbc::Px(heightTwips));
     setFixedSize(SSPanel7->size());
     onTop_.MakeTopMost(this);

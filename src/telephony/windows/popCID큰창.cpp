@@ -309,11 +309,12 @@ popCID큰창::popCID큰창()
     Label1 = new QLabel(QStringLiteral("CID 수신목록"), SSPanel3);
     Label1->setStyleSheet("color: white; font-weight: bold;");
     Label1->setGeometry(Vbc::Px(120), Vbc::Px(60), Vbc::Px(2400), Vbc::Px(240));
-    Command1 = new QPushButton(QStringLiteral("_"), SSPanel3);
+    // the marks sit in the middle of the small buttons ("_" would fall below their lower edge)
+    Command1 = new QPushButton(QStringLiteral("–"), SSPanel3);
     Command3 = new QPushButton(QStringLiteral("×"), SSPanel3);
     for (QPushButton* b : {Command1, Command3}) {
         b->setFlat(true);
-        b->setStyleSheet("color: white; font-weight: bold;");
+        b->setStyleSheet("color: white; font-weight: bold; padding: 0px;");
     }
     Command1->setObjectName("Command1");
     Command3->setObjectName("Command3");
@@ -380,13 +381,39 @@ void popCID큰창::resizeEvent(QResizeEvent* e)
     cid번호입력->Move(Vb::Twips(listW) - 3720, 120, 2265, 420);
     sp->setGeometry(left, Vbc::Px(1530), listW, std::max(Vbc::Px(600), h - Vbc::Px(1530) - Vbc::Px(300)));
     Image1->setGeometry(w - Vbc::Px(240), h - Vbc::Px(240), Vbc::Px(240), Vbc::Px(240));
-    // spare width of the grid to its three note columns
+    // the spare width of the grid goes to its three note columns, each growing (or narrowing) from
+    // the width it has: a second resize to the same width finds nothing to spare
     double sum = 0;
     for (int c = 1; c <= 7; ++c)
         sum += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double spare = Vb::Twips(sp->width()) - sum - 900;
-    for (int c = 4; c <= 6; ++c)
-        sp->SetColWidth(c, std::max(4.0, Spread::TwipsToColWidth(Spread::ColWidthToTwips(19.12) + spare / 3)));
+    double spare = Vb::Twips(sp->width()) - sum - 900;
+    if (std::abs(spare) < 60) // what the columns' whole pixels leave over
+        return;
+    // narrowed at most to 4 characters each; what one cannot give up goes to the others
+    const double narrowest = Spread::ColWidthToTwips(4.0);
+    double widths[3];
+    for (int i = 0; i < 3; ++i)
+        widths[i] = Spread::ColWidthToTwips(sp->ColWidth(4 + i));
+    const bool grow = spare > 0;
+    for (int pass = 0; pass < 3 && std::abs(spare) >= 1; ++pass) {
+        int open = 0;
+        for (const double w : widths)
+            open += grow || w > narrowest;
+        if (open == 0)
+            break;
+        const double each = spare / open;
+        spare = 0;
+        for (double& w : widths)
+            if (grow || w > narrowest) {
+                w += each;
+                if (w < narrowest) {
+                    spare += w - narrowest;
+                    w = narrowest;
+                }
+            }
+    }
+    for (int i = 0; i < 3; ++i)
+        sp->SetColWidth(4 + i, Spread::TwipsToColWidth(widths[i]));
 }
 
 // ---------------------------------------------------------------- tabs and buttons
@@ -467,7 +494,8 @@ void popCID큰창::버튼_Click(int index)
     case 13: {
         const QString url = Config::Value("web/maker_site");
         if (url.isEmpty())
-            ShowNoWebAddress(QStringLiteral("LINK"), QStringLiteral("LINK"), QStringLiteral("[web] maker_site"));
+            MsgBox(QStringLiteral("제작사 사이트의 주소가 설정되어 있지 않습니다.\n관리자에게 문의하세요."),
+                   MsgIcon::Exclamation);
         else
             Func::OpenUrl(url);
         break;

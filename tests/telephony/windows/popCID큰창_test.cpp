@@ -11,6 +11,7 @@
 #include "shell/Config.h"
 #include "shell/Formats.h"
 #include "shell/Func.h"
+#include "shell/Vb.h"
 #include "shellui/CallerId.h"
 #include "telephony/windows/CallerIdWindows.h"
 
@@ -104,15 +105,14 @@ TEST_F(CidWindowTest, DayListOfADateWithASearchText)
     EXPECT_EQ(w.sp->MaxRows(), 0);
 }
 
-// LINK opens the maker's site; without one it names the setting that is missing.
-TEST_F(CidWindowTest, LinkOpensTheMakersSiteOrNamesItsSetting)
+// LINK opens the maker's site; without one it says so in plain words, naming no setting.
+TEST_F(CidWindowTest, LinkOpensTheMakersSiteOrSaysItHasNone)
 {
     popCID큰창& w = Window();
     Config::SetOverride("web/maker_site", "");
     Press(w, 13);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].text.endsWith(QStringLiteral("(velquen.conf의 [web] maker_site)")))
-        << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("제작사 사이트의 주소가 설정되어 있지 않습니다.\n관리자에게 문의하세요."));
     EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(ui().urls.isEmpty());
     ui().messages.clear();
@@ -617,4 +617,35 @@ TEST_F(CidWindowTest, FunctionKeysDoNothingWhateverControlHasTheFocus)
                 popup->close();
         }
     }
+}
+
+// The day list's note columns take the grid's spare width: a resize gives them what the grid has
+// over the other columns (down to 4 characters each), and a second resize to the same width leaves
+// them as they are, wider or narrower than before. The minimise button's mark fits inside it.
+TEST_F(CidWindowTest, ResizingTwiceToOneWidthKeepsTheNoteColumns)
+{
+    popCID큰창& w = Window();
+    auto notes = [&] { return std::vector<double>{w.sp->ColWidth(4), w.sp->ColWidth(5), w.sp->ColWidth(6)}; };
+    const QSize opened = w.size();
+    for (const int wider : {Vbc::Px(6000), Vbc::Px(3000), Vbc::Px(9000)}) {
+        SCOPED_TRACE(wider);
+        w.resize(opened.width() + wider, opened.height());
+        QApplication::processEvents();
+        const std::vector<double> once = notes();
+        double sum = 0;
+        for (int c = 1; c <= 7; ++c)
+            sum += Spread::ColWidthToTwips(w.sp->ColWidth(c));
+        EXPECT_NEAR(sum + 900, Vb::Twips(w.sp->width()), 60);
+        w.resize(opened.width() + wider, opened.height() + Vbc::Px(300)); // the same width again
+        QApplication::processEvents();
+        EXPECT_EQ(notes(), once);
+    }
+    w.resize(opened);
+    QApplication::processEvents();
+    const QPushButton* minimise = w.findChild<QPushButton*>("Command1");
+    ASSERT_TRUE(minimise);
+    const QRect mark = QFontMetrics(minimise->font()).tightBoundingRect(minimise->text());
+    EXPECT_FALSE(mark.isEmpty());
+    EXPECT_LE(mark.width(), minimise->width());
+    EXPECT_LE(mark.height(), minimise->height());
 }
