@@ -571,8 +571,17 @@ TEST_F(CidWindowDemoTest, DayListNamesEachCaller)
     }
     QApplication::processEvents();
     const QString dir = qEnvironmentVariable("VELQUEN_SHOT_DIR");
-    if (!dir.isEmpty())
-        EXPECT_TRUE(w.grab().save(dir + "/caller-id-window.png"));
+    if (dir.isEmpty())
+        return;
+    EXPECT_TRUE(w.grab().save(dir + "/caller-id-window.png"));
+    // the SMS history of the demo's day
+    gCidOn = -1;
+    QTest::mouseClick(w.메뉴선택[2], Qt::LeftButton);
+    w.fndEday[2]->SetDate(today);
+    w.fndEday[3]->SetDate(today);
+    Press(w, 16);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + "/sms-history.png"));
 }
 
 // The window binds no key: function keys from each kind of control that can hold the focus leave
