@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace modMain;
 
@@ -249,4 +252,69 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
             }
         }
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+}
+
+// A company database upgraded from the earlier writer: the files up to the earlier repair applied,
+// rows logged meanwhile, then the rest. The repair is then to be done, for the rows logged before
+// the earlier repair came; rows logged after it are the present writer's and stay, and the repair
+// runs only once.
+TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePresentWriterOnce)
+{
+    QTemporaryDir older;
+    ASSERT_TRUE(older.isValid());
+    const QString real = Schema::DbFolder();
+    for (const QString& kind : Schema::Kinds()) {
+        QDir().mkpath(older.path() + "/" + kind);
+        for (const QString& f : QDir(real + "/" + kind).entryList({"*.sql"}, QDir::Files))
+            if (kind != "company" || f < "299")
+                ASSERT_TRUE(QFile::copy(real + "/" + kind + "/" + f, older.path() + "/" + kind + "/" + f));
+    }
+    auto admin = TestCluster::Connect("postgres");
+    const QString name = QStringLiteral("t%1_upgraded").arg(getpid());
+    Schema::DropDatabase(*admin, name);
+    Schema::CreateDatabase(*admin, name);
+    {
+        auto db = TestCluster::Connect(name);
+        qputenv("VELQUEN_DB_DIR", older.path().toUtf8());
+        Schema::Apply(*db, "company");
+        qunsetenv("VELQUEN_DB_DIR");
+        Recordset at;
+        db->Query("select to_char(applied_at, 'YYYY-MM-DD HH24:MI') as t, "
+                  "to_char(applied_at - interval '1 hour', 'YYYY-MM-DD HH24:MI') as before, "
+                  "to_char(applied_at + interval '1 hour', 'YYYY-MM-DD HH24:MI') as after "
+                  "from schema_applied where file = '298_received_sms_order.sql'",
+                  {}, &at);
+        ASSERT_FALSE(at.Eof());
+        // the earlier writer's row (the line in 수신번호), and the present writer's row between two lines
+        db->Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values "
+                  "('U1', ?, '수신', '01011112222', ?, '옛 순서'), "
+                  "('U2', ?, '발신', ?, ?, '같은 문자'), "
+                  "('U3', ?, '수신', ?, ?, '같은 문자')",
+                  {at.Text("before"), kLine1, at.Text("after"), kLine1, kLine2, at.Text("after"), kLine1, kLine2},
+                  nullptr);
+        qputenv("VELQUEN_DB_DIR", real.toUtf8());
+        EXPECT_EQ(Schema::Apply(*db, "company"), QStringList{"299_callerid_repairs_once.sql"});
+        qunsetenv("VELQUEN_DB_DIR");
+        Recordset state;
+        db->Query("select old_before, cid_received_sms_repair_pending() as p from cid_received_sms_repair_state", {},
+                  &state);
+        EXPECT_EQ(state.Text("old_before"), at.Text("t"));
+        EXPECT_TRUE(state.Value("p").toBool());
+
+        auto repair = [&] {
+            Recordset n;
+            db->Query("select cid_received_sms_repair(?) as n", {kLine1 + "," + kLine2}, &n);
+            return n.Value("n").toInt();
+        };
+        EXPECT_EQ(repair(), 1);
+        EXPECT_EQ(repair(), 0);
+        QStringList rows;
+        Recordset r;
+        db->Query("select 일련번호, 발신번호, 수신번호 from sms수발신내역 order by 일련번호", {}, &r);
+        for (; !r.Eof(); r.MoveNext())
+            rows << r.Text("일련번호") + "|" + r.Text("발신번호") + "|" + r.Text("수신번호");
+        EXPECT_EQ(rows, (QStringList{"U1|0212345678|01011112222", "U2|0212345678|0319998888",
+                                     "U3|0212345678|0319998888"}));
+    }
+    Schema::DropDatabase(*admin, name);
 }
