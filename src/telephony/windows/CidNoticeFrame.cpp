@@ -68,7 +68,7 @@ void CidNoticeFrame::AddMemoRow(int top, std::function<void()> clicked)
     cmdArr0->Click = std::move(clicked);
 }
 
-bool CidNoticeFrame::SaveMemo(const char* sql)
+bool CidNoticeFrame::SaveMemo(const char* sql, const QVariantList& more)
 {
     const QString memo = 통화메모->Text();
     if (memo.isEmpty()) {
@@ -77,7 +77,7 @@ bool CidNoticeFrame::SaveMemo(const char* sql)
         return false;
     }
     Runner run;
-    return run.Execute(modMain::gCompanyDb, QString::fromUtf8(sql), {memo, 변수일련번호});
+    return run.Execute(modMain::gCompanyDb, QString::fromUtf8(sql), QVariantList{memo, 변수일련번호} + more);
 }
 
 void CidNoticeFrame::PlaceAndShow()

@@ -138,3 +138,24 @@ TEST_F(NoticeTest, NoticesAreThreeThousandTwipsHighWithEverythingInside)
         n->close();
     }
 }
+
+// A line may give two messages one identity: each notice's memo goes to its own message's row.
+TEST_F(NoticeTest, TheMemoOfANoticeGoesToItsMessageWhereTwoShareAnIdentity)
+{
+    ui().now = ui().now.addSecs(60);
+    service->PushSms("010-1111-2222", "0212345678", "네", "M-7");
+    ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 1; }));
+    ui().now = ui().now.addSecs(10);
+    service->PushSms("010-1111-2222", "0212345678", "내일 10시 상차는 취소합니다", "M-7");
+    ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 2; }));
+    for (popSMS알림* n : Open<popSMS알림>()) {
+        n->통화메모->SetText("메모: " + n->문자내용->toPlainText());
+        QTest::mouseClick(&n->cmdArr0->Inner(), Qt::LeftButton);
+    }
+    QStringList rows;
+    for (Recordset r = Query(companyDb, "select 문자내용, 메모 from sms수발신내역 where 일련번호 = 'M-7' order by DBID");
+         !r.Eof(); r.MoveNext())
+        rows << r.Text("문자내용") + "|" + r.Text("메모");
+    EXPECT_EQ(rows, (QStringList{"네|메모: 네", "내일 10시 상차는 취소합니다|메모: 내일 10시 상차는 취소합니다"}));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+}
