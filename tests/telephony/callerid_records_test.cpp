@@ -5,6 +5,7 @@
 #include "shell/Schema.h"
 #include "shellui/CallerId.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -317,4 +318,25 @@ TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePres
                                      "U3|0212345678|0319998888"}));
     }
     Schema::DropDatabase(*admin, name);
+}
+
+// A message the database refuses while it answers (a NUL it cannot hold) is set aside and told once;
+// the next message is stored as usual.
+TEST_F(CallerIdRecordsTest, AMessageTheDatabaseRefusesIsSetAsideAndToldOnce)
+{
+    AddAccount(gMachineGuid, kLine1);
+    ASSERT_TRUE(Start());
+    ui().messages.clear();
+    service->PushSms("01011112222", kLine1, QStringLiteral("깨진") + QChar(0) + QStringLiteral("문자"), "Z-1");
+    service->PushSms("01011112222", kLine1, QStringLiteral("다음 문자"), "Z-2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 1; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(SmsTable(), QStringList{"Z-2|2026-12-16 09:00|수신|0212345678|01011112222|다음 문자|"});
+    CallerIdLine& line = frmMain::instance().Cid();
+    ASSERT_EQ(line.SetAsideMessages().size(), 1u);
+    EXPECT_EQ(line.SetAsideMessages()[0].first.seq, "Z-1");
+    EXPECT_TRUE(line.KeptMessages().empty());
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join('\n').toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains("received_sms_set_aside.txt")) << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
 }
