@@ -2,6 +2,7 @@
 
 #include "shell/Config.h"
 #include "shell/Db.h"
+#include "shell/Formats.h"
 #include "shell/KeptFile.h"
 #include "shell/Password.h"
 #include "shell/modMain.h"
@@ -100,13 +101,17 @@ void forgetKept(const KeptSms& m)
             });
 }
 
-// Received rows of earlier writers put right by the numbers the company's line accounts name (the
-// company database alone cannot tell which number is the line). Quiet: a database without the
-// repair yet, or out of reach, is left for the next start.
+// Received rows of the earlier writer put right, once per company, by the numbers the company's
+// line accounts name (the company database alone cannot tell which number is the line). Quiet: a
+// database without the repair, or out of reach, is left for the next start.
 void repairReceivedOrder()
 {
     try {
         Runner run(Runner::Policy::Throw);
+        Recordset pending;
+        run.Open(pending, gCompanyDb, "select cid_received_sms_repair_pending() as p", {});
+        if (pending.Eof() || !pending.Value("p").toBool())
+            return;
         Recordset rs;
         run.Open(rs, gCentralDb, "select distinct 전화번호 from 올레CID정보 where 과금아이디 = ?", {gCompanyId});
         QStringList lines;
@@ -123,37 +128,55 @@ void repairReceivedOrder()
 
 QDateTime stamp(const QString& text) { return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm")); }
 
+// How far apart two reports of one message may be logged.
+constexpr int kSameReportSecs = 5 * 60;
+
 // Stores one received message, once. The line reports a message again under its identity, and
 // two machines of the company record the same message: a row of the same identity, the same two
-// numbers and a time within a few minutes is that message (its row takes the newer report). An
-// identity alone proves nothing (a line may number its messages anew), so no other row is touched.
+// numbers and the same text, logged within a few minutes, is that message and stays as it is (its
+// memo included). An identity alone proves nothing (a line may number its messages anew), so a
+// message of another text, other numbers or another time gets a row of its own.
 void storeReceived(DbConnection& db, const KeptSms& m)
 {
     db.Query("select pg_advisory_xact_lock(hashtext(?))", {QStringLiteral("sms수발신내역 수신 ") + m.seq}, nullptr);
     Recordset rs;
-    db.Query("select DBID, 수신시각, 발신번호, 수신번호, 문자내용 from sms수발신내역 "
-             "where 일련번호 = ? and 구분 = '수신' order by DBID",
-             {m.seq}, &rs);
+    db.Query("select 수신시각, 발신번호, 수신번호, 문자내용 from sms수발신내역 "
+             "where 일련번호 = ? and 구분 = '수신' and 문자내용 = ?",
+             {m.seq, m.text}, &rs);
     const QDateTime at = stamp(m.time);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString a = Telephony::StoredNumber(rs.Text("발신번호")), b = Telephony::StoredNumber(rs.Text("수신번호"));
         const bool numbers = (a == m.line && b == m.party) || (a == m.party && b == m.line);
-        const QDateTime then = stamp(rs.Text("수신시각"));
-        if (!numbers || !then.isValid() || !at.isValid())
+        if (!numbers || rs.Text("문자내용") != m.text)
             continue;
-        const bool exact = rs.Text("수신시각") == m.time && rs.Text("발신번호") == m.line
-                           && rs.Text("수신번호") == m.party && rs.Text("문자내용") == m.text;
-        if (exact)
+        if (rs.Text("수신시각") == m.time)
             return; // stored already (a store whose reply was lost, or another machine's)
-        if (m.seq.isEmpty() || std::abs(then.secsTo(at)) > 5 * 60)
-            continue;
-        db.Query("update sms수발신내역 set 수신시각 = ?, 발신번호 = ?, 수신번호 = ?, 문자내용 = ?, 메모 = '' "
-                 "where DBID = ?",
-                 {m.time, m.line, m.party, m.text, rs.Value("DBID")}, nullptr);
-        return;
+        const QDateTime then = stamp(rs.Text("수신시각"));
+        if (then.isValid() && at.isValid() && std::abs(then.secsTo(at)) <= kSameReportSecs)
+            return; // the same message reported again, or by a machine whose clock is a little off
     }
     db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values (?, ?, ?, ?, ?, ?)",
              {m.seq, m.time, QStringLiteral("수신"), m.line, m.party, m.text}, nullptr);
+}
+
+// A message the database refused (not for want of a connection) is set aside in a file of its own,
+// so that it is neither lost nor tried again.
+const QString kSetAsideFileName = QStringLiteral("received_sms_set_aside.txt");
+
+bool setAside(const KeptSms& m, const QString& why)
+{
+    QJsonObject o = toJson(m);
+    o["error"] = why;
+    const QString line = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    for (const QString& folder : KeptFile::Folders())
+        if (KeptFile::ChangeLines(folder, kSetAsideFileName, [&](QStringList& lines) {
+                if (lines.contains(line))
+                    return false;
+                lines << line;
+                return true;
+            }) || KeptFile::ReadLines(QDir(folder).filePath(kSetAsideFileName)).contains(line))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -373,10 +396,23 @@ void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& rece
     // 수신번호 is the other party, the number that sent the message; 발신번호 the line it came in on
     const KeptSms m{gCompanyId, seq, date + " " + time, Telephony::StoredNumber(receiving),
                     Telephony::StoredNumber(sender), text};
-    Runner trap;
-    if (trap.Transaction(gCompanyDb, [&](DbConnection& db) { storeReceived(db, m); }))
+    if (!kept_.empty()) {
+        // the database was out of reach a moment ago: behind the others, stored in the background
+        keep(m);
         return;
-    keep(m);
+    }
+    // Tried once on the company connection, neither reopened nor told here: a message nobody asked
+    // for raises no box, and a connection that is gone is the background's to wait for.
+    try {
+        Runner run(Runner::Policy::Throw);
+        run.Transaction(gCompanyDb, [&](DbConnection& db) { storeReceived(db, m); });
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::LostConnection || e.kind() == DbError::Kind::OutcomeUnknown) {
+            keep(m); // a store whose reply was lost finds its row when it is tried again
+            StoreKeptSms(); // at once, should the server answer a connection of its own
+        } else
+            refused({{m, e.description()}});
+    }
 }
 
 void CallerIdLine::keep(const KeptSms& message)
@@ -461,19 +497,43 @@ void CallerIdLine::storeKeptNow()
     DbConnectionPtr own = std::make_shared<DbConnection>();
     if (own->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, 3)) {
         Runner run(Runner::Policy::Throw);
+        std::vector<std::pair<KeptSms, QString>> refusedNow;
         while (!kept_.empty()) {
             const KeptSms m = kept_.front();
             try {
                 run.Transaction(own, [&](DbConnection& db) { storeReceived(db, m); });
-            } catch (const DbError&) {
-                break; // tried again later; a store whose reply was lost finds its row then
+            } catch (const DbError& e) {
+                if (e.kind() == DbError::Kind::LostConnection || e.kind() == DbError::Kind::OutcomeUnknown)
+                    break; // tried again later; a store whose reply was lost finds its row then
+                refusedNow.push_back({m, e.description()}); // set aside: the others go on
             }
             forgetKept(m);
             kept_.erase(kept_.begin());
         }
         own->Close();
+        if (!refusedNow.empty())
+            refused(refusedNow);
     }
     showKept();
+}
+
+void CallerIdLine::refused(const std::vector<std::pair<KeptSms, QString>>& messages)
+{
+    QStringList lines;
+    bool allKept = true;
+    for (const auto& [m, why] : messages) {
+        allKept = setAside(m, why) && allKept;
+        lines << QStringLiteral("%1 %2: %3").arg(m.time, Formats::Phone(m.party), m.text.left(40));
+    }
+    setAside_.insert(setAside_.end(), messages.begin(), messages.end());
+    const QString where = allKept ? QStringLiteral("이 문자는 %1 파일에 따로 두었습니다.").arg(kSetAsideFileName)
+                                  : QStringLiteral("이 문자를 파일에 남기지 못했습니다.");
+    const QString text = QStringLiteral("받은 문자 %1건을 데이터베이스가 받지 않아 저장하지 못했습니다.\n%2\n"
+                                        "(%3)\n%4")
+                             .arg(messages.size())
+                             .arg(lines.join('\n'), messages.front().second, where);
+    // told once, after what is storing now has returned
+    QTimer::singleShot(0, this, [text] { MsgBox(text, MsgIcon::Exclamation); });
 }
 
 void CallerIdLine::mnu전화걸기_Click()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -62,7 +63,9 @@ public:
 
     // A received message that could not be stored (the company database out of reach) is kept, in
     // memory and in a file of the program folder (the user's data folder when that cannot be
-    // written), and stored as soon as the database answers; the status bar says how many wait.
+    // written), and stored as soon as the database answers; the status bar says how many wait. No
+    // box is shown and nothing is reopened for it on the window thread: while one waits, the next
+    // goes behind it.
     struct KeptSms {
         QString company, seq, time, line, party, text;
         bool operator==(const KeptSms&) const = default;
@@ -73,6 +76,9 @@ public:
     void StoreKeptSms();
     // The status bar's note of the kept messages (hidden while none waits).
     QLabel* KeptPane() const { return keptPane_; }
+    // Messages the database refused (not for want of a connection), each with what it said: set aside
+    // in a file of their own, told once, never tried again and never holding the others.
+    const std::vector<std::pair<KeptSms, QString>>& SetAsideMessages() const { return setAside_; }
     // Seconds between two attempts while messages wait.
     static constexpr int kKeptRetrySeconds = 10;
 
@@ -84,11 +90,13 @@ private:
     void keep(const KeptSms& message);
     void showKept();
     void storeKeptNow();
+    void refused(const std::vector<std::pair<KeptSms, QString>>& messages);
     bool probing_ = false;
     std::thread probe_;
     QMainWindow& main_;
     std::function<QLabel*()> pane_;
     std::vector<KeptSms> kept_;
+    std::vector<std::pair<KeptSms, QString>> setAside_;
     QTimer* retry_ = nullptr;
     QLabel* keptPane_ = nullptr;
     QMenu* menu_ = nullptr;

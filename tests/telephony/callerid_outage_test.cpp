@@ -131,3 +131,52 @@ TEST_F(CallerIdOutageTest, AMessageReceivedWhileTheServerIsStoppedIsStoredOnceWh
         popCID큰창::reset();
     }
 }
+
+// Three messages while the server is stopped: no box for any of them, each kept and then stored
+// once when the server is back. One the server refuses (a NUL the database cannot hold) is set
+// aside in a file of its own and told once; the message behind it is stored all the same.
+TEST_F(CallerIdOutageTest, MessagesDuringAnOutageRaiseNoBoxAndARefusedOneHoldsNoneBack)
+{
+    frmMain& m = frmMain::instance();
+    ASSERT_TRUE(m.메뉴설정신형());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.CidPane()->text() == "CID 작동중"; }, 5000));
+    ui().messages.clear();
+
+    TestCluster::StopServer();
+    stopped_ = true;
+    const QString refused = QStringLiteral("둘째") + QChar(0) + QStringLiteral("문자");
+    service->PushSms("010-5555-6666", kLine, QStringLiteral("첫째 문자"), "K-1");
+    service->PushSms("010-5555-6666", kLine, refused, "K-2");
+    service->PushSms("010-7777-8888", kLine, QStringLiteral("셋째 문자"), "K-3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Line().KeptMessages().size() == 3; }, 15000));
+    EXPECT_EQ(Line().KeptPane()->text(), "받은 문자 3건 저장 대기 중 (데이터베이스가 연결되면 저장합니다)");
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+
+    TestCluster::StartServer();
+    stopped_ = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Line().KeptMessages().empty(); },
+                                (CallerIdLine::kKeptRetrySeconds + 10) * 1000));
+    QApplication::processEvents(); // the refusal is told once the store has returned
+    QStringList stored;
+    for (Recordset r = Query(companyDb, "select 일련번호, 수신번호, 문자내용 from sms수발신내역 order by 일련번호");
+         !r.Eof(); r.MoveNext())
+        stored << r.Text("일련번호") + "|" + r.Text("수신번호") + "|" + r.Text("문자내용");
+    EXPECT_EQ(stored, (QStringList{"K-1|01055556666|첫째 문자", "K-3|01077778888|셋째 문자"}));
+    ASSERT_EQ(Line().SetAsideMessages().size(), 1u);
+    EXPECT_EQ(Line().SetAsideMessages()[0].first.seq, "K-2");
+    QFile aside(QDir(home()).filePath("received_sms_set_aside.txt"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(aside.readAll()).contains("K-2"));
+    EXPECT_EQ(Kept(home()), QString());
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join('\n').toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith("받은 문자 1건을 데이터베이스가 받지 않아 저장하지 못했습니다."))
+        << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains("010-5555-6666"));
+
+    // told once: a later attempt and a later message say nothing more
+    QTest::qWait(CallerIdLine::kKeptRetrySeconds * 1000 + 500);
+    ui().now = ui().now.addSecs(60);
+    service->PushSms("010-5555-6666", kLine, QStringLiteral("넷째 문자"), "K-4");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'K-4'").RecordCount() == 1; }, 5000));
+    EXPECT_EQ(ui().messages.size(), 1u);
+}

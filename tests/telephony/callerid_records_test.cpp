@@ -5,10 +5,14 @@
 #include "shell/Schema.h"
 #include "shellui/CallerId.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace modMain;
 
@@ -49,15 +53,17 @@ protected:
 };
 
 // A message whose identity the log holds already takes no other message's row: a sent row, a
-// received message of another day or another number all stay; only the same message reported
-// again (same identity, same numbers, minutes apart) replaces its row.
-TEST_F(CallerIdRecordsTest, AReusedIdentityNeverTakesAnotherMessagesRow)
+// received message of another day, of another number or of another text (a line that numbers its
+// messages anew) all keep theirs and the new one gets its own. Only the same message (identity,
+// both numbers and text) reported again, also by a workstation whose clock is a minute off, leaves
+// its row as it is, with the memo a colleague wrote meanwhile.
+TEST_F(CallerIdRecordsTest, AMessageTakesNoOtherMessagesRowAndKeepsItsMemo)
 {
     Query(companyDb,
           "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과, 메모) values "
           "('M1', '2026-12-10 10:00', '발신', '0212345678', '01099998888', '배차 완료', '발신', '보낸 메모'), "
           "('M2', '2026-12-01 08:00', '수신', '0212345678', '01011112222', '지난 문자', null, '지난 메모'), "
-          "('M3', '2026-12-16 08:57', '수신', '0212345678', '01011112222', '처음 보고', null, '지울 메모')");
+          "('M3', '2026-12-16 08:59', '수신', '0212345678', '01011112222', '네', null, '동료의 메모')");
     const QStringList before = SmsTable();
     AddAccount(gMachineGuid, kLine1);
     ASSERT_TRUE(Start());
@@ -66,23 +72,27 @@ TEST_F(CallerIdRecordsTest, AReusedIdentityNeverTakesAnotherMessagesRow)
         QString sender, text, seq;
     };
     const Push pushes[] = {
-        {"01055556666", "새 문자", "M1"},              // a sent row's identity, another message
-        {"010-1111-2222", "다른 날 같은 번호", "M2"},  // the same party weeks later
-        {"01077778888", "같은 때 다른 번호", "M3"},    // the same time, another party
-        {"01011112222", "다시 보고", "M3"},            // the same message reported again
+        {"01055556666", "새 문자", "M1"},                         // a sent row's identity, another message
+        {"010-1111-2222", "다른 날 같은 번호", "M2"},             // the same party weeks later
+        {"01077778888", "같은 때 다른 번호", "M3"},               // the same time, another party
+        {"01011112222", "내일 10시 상차는 취소합니다", "M3"},     // the same identity and party, another text
+        {"010-1111-2222", "네", "M3"},                            // the same message, a minute later
+        {"01000000000", "끝", "END"},                             // the line's events come in order
     };
     for (const Push& p : pushes)
         service->PushSms(p.sender, kLine1, p.text, p.seq);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 6 && SmsTable()[2].contains("다시 보고"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsTable().join('\n').contains("|끝|"); }, 5000))
         << SmsTable().join('\n').toStdString();
 
     EXPECT_EQ(SmsTable(), (QStringList{
                               before[0],
                               before[1],
-                              "M3|2026-12-16 09:00|수신|0212345678|01011112222|다시 보고|",
+                              before[2],
                               "M1|2026-12-16 09:00|수신|0212345678|01055556666|새 문자|",
                               "M2|2026-12-16 09:00|수신|0212345678|01011112222|다른 날 같은 번호|",
                               "M3|2026-12-16 09:00|수신|0212345678|01077778888|같은 때 다른 번호|",
+                              "M3|2026-12-16 09:00|수신|0212345678|01011112222|내일 10시 상차는 취소합니다|",
+                              "END|2026-12-16 09:00|수신|0212345678|01000000000|끝|",
                           }));
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
 }
@@ -110,10 +120,12 @@ TEST_F(CallerIdRecordsTest, NumbersAreStoredAsDigits)
     }
 }
 
-// The stored rows' repair on one small company of each kind: the migrations as they are applied,
-// then the caller-ID start that hands the repair the line numbers of the company's accounts; all of
-// it twice. Only rows the line numbers (or the company's own sent row of that very message) decide
-// are turned; rows already in the new order, and rows nothing decides, stay as they are.
+// The stored rows' repair on one small company of each kind, in a database upgraded from the
+// earlier writer (its rows logged before the repair existed) and in one made since (every row the
+// present writer's): the migrations as they are applied, then the caller-ID start that hands the
+// repair the line numbers of the company's accounts; all of it twice. Only rows of the earlier
+// writer that the line numbers (or the company's own sent row of that very message, sent at that
+// time) decide are turned, once; rows of the present writer, and rows nothing decides, stay.
 TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
 {
     struct Row {
@@ -123,9 +135,9 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
         const char* kind;
         QStringList lines; // the line numbers of the company's machines
         std::vector<Row> rows;
-        QStringList expected; // seq|발신번호|수신번호 of every row afterwards
+        QStringList upgraded; // seq|발신번호|수신번호 of every row afterwards, in an upgraded database
     };
-    const QString day = "2026-12-15 ";
+    const QString day = "2026-12-15 ", today = "2026-12-16 ";
     const Company companies[] = {
         {"no sent rows",
          {kLine1},
@@ -158,6 +170,16 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
          {"D1|0212345678|0319998888", "D2|0319998888|0212345678", "D3|0212345678|0319998888",
           "D4|0319998888|0212345678", "D5|0212345678|0319998888", "D6|01011112222|01033334444",
           "D7|0319998888|0212345678", "D8|0212345678|0319998888", "D9|0212345678|0319998888"}},
+        {"two lines texting each other the same text on one day, one way without a sent row",
+         {kLine1, kLine2},
+         {{"E1", day + "09:00", "발신", kLine1, kLine2, "어제 문자"},
+          {"E2", day + "09:01", "수신", kLine1, kLine2, "어제 문자"},   // the earlier writer's: turned
+          {"E3", day + "16:00", "수신", kLine2, kLine1, "어제 문자"},   // from 2호선's phone hours later: left
+          {"E4", today + "08:00", "발신", kLine1, kLine2, "같은 문자"},
+          {"E5", today + "08:00", "수신", kLine2, kLine1, "같은 문자"}, // the present writer's: stays
+          {"E6", today + "08:05", "수신", kLine1, kLine2, "같은 문자"}}, // 2호선's phone to 1호선: stays
+         {"E1|0212345678|0319998888", "E2|0319998888|0212345678", "E3|0319998888|0212345678",
+          "E4|0212345678|0319998888", "E5|0319998888|0212345678", "E6|0212345678|0319998888"}},
     };
     // the address book as the contact panel stored it, and what it becomes
     const std::pair<QString, QString> book[] = {
@@ -165,54 +187,156 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
         {" 031 333 4444", "0313334444"},        {"(032)555-6666", "0325556666"},
         {"+82 10 1234 5678", "+82 10 1234 5678"}, // cannot tell: left
         {"010-1234-5678(집)", "010-1234-5678(집)"}, {"01099998888", "01099998888"},
+        {"02-123-4567 010-1111-2222", "02-123-4567 010-1111-2222"}, // two numbers: left as typed
+        {"02123456701011112222", "021234567 01011112222"},           // two numbers merged before: put back
+        {"0312345678901234", "0312345678901234"},                    // digits that are no two numbers: left
     };
     QStringList files;
     for (const QString& f : QDir(Schema::DbFolder() + "/company").entryList({"29[6-9]_*.sql"}, QDir::Files, QDir::Name))
         files << Schema::DbFolder() + "/company/" + f;
-    ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    ASSERT_EQ(files.size(), 4) << files.join(' ').toStdString();
 
-    for (const Company& c : companies) {
-        SCOPED_TRACE(c.kind);
-        frmMain::reset();
-        Query(companyDb, "delete from sms수발신내역");
-        Query(companyDb, "delete from cid사용자리스트");
-        Query(centralDb, "delete from 올레CID정보");
-        for (const Row& r : c.rows)
-            Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values (?, ?, ?, ?, ?, ?)",
-                  {r.seq, r.time, r.kind, r.from, r.to, r.text});
-        int i = 0;
-        for (const auto& [typed, stored] : book)
-            Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명) values (?, '주선사', ?)",
-                  {typed, QStringLiteral("업체%1").arg(++i)});
-        // this machine's account, and another machine's for the second line
-        AddAccount(gMachineGuid, c.lines[0]);
-        for (int l = 1; l < c.lines.size(); ++l)
-            AddAccount(QStringLiteral("0A1B2C3D-1111-2222-3333-00000000000%1").arg(l), c.lines[l]);
-
-        QStringList first;
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            auto db = TestCluster::Connect(companyDb);
-            for (const QString& path : files) {
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-                db->Query(QString::fromUtf8(f.readAll()), {}, nullptr);
-            }
-            ASSERT_TRUE(Start());
-            QStringList rows;
-            for (Recordset r = Query(companyDb, "select 일련번호, 발신번호, 수신번호 from sms수발신내역 order by 일련번호");
-                 !r.Eof(); r.MoveNext())
-                rows << r.Text("일련번호") + "|" + r.Text("발신번호") + "|" + r.Text("수신번호");
-            EXPECT_EQ(rows, c.expected);
-            QStringList numbers;
-            for (const auto& entry : book)
-                numbers << entry.second;
-            EXPECT_EQ(BookNumbers(), numbers);
-            if (round == 0)
-                first = SmsTable();
+    for (const bool upgraded : {true, false})
+        for (const Company& c : companies) {
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(upgraded ? "upgraded" : "made since");
+            frmMain::reset();
+            Query(companyDb, "delete from sms수발신내역");
+            Query(companyDb, "delete from cid사용자리스트");
+            Query(centralDb, "delete from 올레CID정보");
+            // the earlier writer logged until the day before; a database made since has no such rows
+            Query(companyDb, "delete from cid_received_sms_repair_state");
+            Query(companyDb, "insert into cid_received_sms_repair_state (old_before) values (?)",
+                  {upgraded ? today + "00:00" : day + "00:00"});
+            for (const Row& r : c.rows)
+                Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values (?, ?, ?, ?, ?, ?)",
+                      {r.seq, r.time, r.kind, r.from, r.to, r.text});
+            int i = 0;
+            for (const auto& [typed, stored] : book)
+                Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명) values (?, '주선사', ?)",
+                      {typed, QStringLiteral("업체%1").arg(++i, 2, 10, QChar('0'))});
+            // this machine's account, and another machine's for the second line
+            AddAccount(gMachineGuid, c.lines[0]);
+            for (int l = 1; l < c.lines.size(); ++l)
+                AddAccount(QStringLiteral("0A1B2C3D-1111-2222-3333-00000000000%1").arg(l), c.lines[l]);
+            QStringList expected;
+            if (upgraded)
+                expected = c.upgraded;
             else
-                EXPECT_EQ(SmsTable(), first); // a second run changes nothing
+                for (const Row& r : c.rows)
+                    expected << r.seq + "|" + r.from + "|" + r.to;
+
+            QStringList first;
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                auto db = TestCluster::Connect(companyDb);
+                for (const QString& path : files) {
+                    QFile f(path);
+                    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                    db->Query(QString::fromUtf8(f.readAll()), {}, nullptr);
+                }
+                ASSERT_TRUE(Start());
+                QStringList rows;
+                for (Recordset r = Query(companyDb, "select 일련번호, 발신번호, 수신번호 from sms수발신내역 order by 일련번호");
+                     !r.Eof(); r.MoveNext())
+                    rows << r.Text("일련번호") + "|" + r.Text("발신번호") + "|" + r.Text("수신번호");
+                EXPECT_EQ(rows, expected);
+                QStringList numbers;
+                for (const auto& entry : book)
+                    numbers << entry.second;
+                EXPECT_EQ(BookNumbers(), numbers);
+                EXPECT_FALSE(Query(companyDb, "select cid_received_sms_repair_pending() as p").Value("p").toBool());
+                if (round == 0)
+                    first = SmsTable();
+                else
+                    EXPECT_EQ(SmsTable(), first); // a second run changes nothing
+            }
         }
-    }
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+}
+
+// A company database upgraded from the earlier writer: the files up to the earlier repair applied,
+// rows logged meanwhile, then the rest. The repair is then to be done, for the rows logged before
+// the earlier repair came; rows logged after it are the present writer's and stay, and the repair
+// runs only once.
+TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePresentWriterOnce)
+{
+    QTemporaryDir older;
+    ASSERT_TRUE(older.isValid());
+    const QString real = Schema::DbFolder();
+    for (const QString& kind : Schema::Kinds()) {
+        QDir().mkpath(older.path() + "/" + kind);
+        for (const QString& f : QDir(real + "/" + kind).entryList({"*.sql"}, QDir::Files))
+            if (kind != "company" || f < "299")
+                ASSERT_TRUE(QFile::copy(real + "/" + kind + "/" + f, older.path() + "/" + kind + "/" + f));
+    }
+    auto admin = TestCluster::Connect("postgres");
+    const QString name = QStringLiteral("t%1_upgraded").arg(getpid());
+    Schema::DropDatabase(*admin, name);
+    Schema::CreateDatabase(*admin, name);
+    {
+        auto db = TestCluster::Connect(name);
+        qputenv("VELQUEN_DB_DIR", older.path().toUtf8());
+        Schema::Apply(*db, "company");
+        qunsetenv("VELQUEN_DB_DIR");
+        Recordset at;
+        db->Query("select to_char(applied_at, 'YYYY-MM-DD HH24:MI') as t, "
+                  "to_char(applied_at - interval '1 hour', 'YYYY-MM-DD HH24:MI') as before, "
+                  "to_char(applied_at + interval '1 hour', 'YYYY-MM-DD HH24:MI') as after "
+                  "from schema_applied where file = '298_received_sms_order.sql'",
+                  {}, &at);
+        ASSERT_FALSE(at.Eof());
+        // the earlier writer's row (the line in 수신번호), and the present writer's row between two lines
+        db->Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values "
+                  "('U1', ?, '수신', '01011112222', ?, '옛 순서'), "
+                  "('U2', ?, '발신', ?, ?, '같은 문자'), "
+                  "('U3', ?, '수신', ?, ?, '같은 문자')",
+                  {at.Text("before"), kLine1, at.Text("after"), kLine1, kLine2, at.Text("after"), kLine1, kLine2},
+                  nullptr);
+        qputenv("VELQUEN_DB_DIR", real.toUtf8());
+        EXPECT_EQ(Schema::Apply(*db, "company"), QStringList{"299_callerid_repairs_once.sql"});
+        qunsetenv("VELQUEN_DB_DIR");
+        Recordset state;
+        db->Query("select old_before, cid_received_sms_repair_pending() as p from cid_received_sms_repair_state", {},
+                  &state);
+        EXPECT_EQ(state.Text("old_before"), at.Text("t"));
+        EXPECT_TRUE(state.Value("p").toBool());
+
+        auto repair = [&] {
+            Recordset n;
+            db->Query("select cid_received_sms_repair(?) as n", {kLine1 + "," + kLine2}, &n);
+            return n.Value("n").toInt();
+        };
+        EXPECT_EQ(repair(), 1);
+        EXPECT_EQ(repair(), 0);
+        QStringList rows;
+        Recordset r;
+        db->Query("select 일련번호, 발신번호, 수신번호 from sms수발신내역 order by 일련번호", {}, &r);
+        for (; !r.Eof(); r.MoveNext())
+            rows << r.Text("일련번호") + "|" + r.Text("발신번호") + "|" + r.Text("수신번호");
+        EXPECT_EQ(rows, (QStringList{"U1|0212345678|01011112222", "U2|0212345678|0319998888",
+                                     "U3|0212345678|0319998888"}));
+    }
+    Schema::DropDatabase(*admin, name);
+}
+
+// A message the database refuses while it answers (a NUL it cannot hold) is set aside and told once;
+// the next message is stored as usual.
+TEST_F(CallerIdRecordsTest, AMessageTheDatabaseRefusesIsSetAsideAndToldOnce)
+{
+    AddAccount(gMachineGuid, kLine1);
+    ASSERT_TRUE(Start());
+    ui().messages.clear();
+    service->PushSms("01011112222", kLine1, QStringLiteral("깨진") + QChar(0) + QStringLiteral("문자"), "Z-1");
+    service->PushSms("01011112222", kLine1, QStringLiteral("다음 문자"), "Z-2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 1; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(SmsTable(), QStringList{"Z-2|2026-12-16 09:00|수신|0212345678|01011112222|다음 문자|"});
+    CallerIdLine& line = frmMain::instance().Cid();
+    ASSERT_EQ(line.SetAsideMessages().size(), 1u);
+    EXPECT_EQ(line.SetAsideMessages()[0].first.seq, "Z-1");
+    EXPECT_TRUE(line.KeptMessages().empty());
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join('\n').toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains("received_sms_set_aside.txt")) << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
 }

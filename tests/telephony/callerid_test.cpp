@@ -267,13 +267,11 @@ TEST_F(CallerIdTest, ReceivedSmsIsStoredOncePerMessage)
     EXPECT_EQ(row.Text("문자내용"), "첫 문자");
     EXPECT_TRUE(row.Value("결과").isNull());
 
-    // the same message again, three seconds later: one row, the newer one
+    // the same message reported again, three seconds later: still one row
     ui().now = ui().now.addSecs(3);
-    service->PushSms("01011112222", "0212345678", "다시 온 문자", "S1");
-    ASSERT_TRUE(WaitFor([&] {
-        return Query(companyDb, "select 문자내용 from sms수발신내역 where 일련번호 = 'S1'").Text("문자내용") ==
-               "다시 온 문자";
-    }));
+    service->PushSms("01011112222", "0212345678", "첫 문자", "S1");
+    service->PushSms("010-9999-0000", "0212345678", "표시", "S1-MARK");
+    ASSERT_TRUE(WaitFor([&] { return SmsRows("S1-MARK") == 1; })); // the line's events come in order
     EXPECT_EQ(SmsRows("S1"), 1);
 
     // no sender or no receiving number: nothing; an incoming call: nothing
@@ -295,7 +293,7 @@ TEST_F(CallerIdTest, ReceivedSmsIsStoredOncePerMessage)
     service->PushSms("01011112222", "0212345678", "꺼진 뒤", "S5");
     QTest::qWait(300);
     EXPECT_EQ(SmsRows("S5"), 0);
-    EXPECT_EQ(Query(companyDb, "select 1 from sms수발신내역").RecordCount(), 2);
+    EXPECT_EQ(Query(companyDb, "select 1 from sms수발신내역").RecordCount(), 3);
     EXPECT_TRUE(ui().messages.empty());
 }
 

@@ -41,7 +41,7 @@ CidNoticeFrame::CidNoticeFrame(const QString& title, int heightTwips) : QWidget(
     Command3->setGeometry(Vbc::Px(kWidthTwips - 300), Vbc::Px(45), Vbc::Px(255), Vbc::Px(270));
     connect(Command3, &QPushButton::clicked, this, [this] { close(); });
     new WindowDrag(this, {GradientLabel1, SSPanel7});
-    // Load: the panel 3000 twips high (more for the call notice's lines) and as wide as the title.
+    // Load: the panel 3000 twips high and as wide as the title.
     SSPanel7->setGeometry(0, 0, GradientLabel1->width(), Vbc::Px(heightTwips));
     setFixedSize(SSPanel7->size());
     onTop_.MakeTopMost(this);
@@ -68,7 +68,7 @@ void CidNoticeFrame::AddMemoRow(int top, std::function<void()> clicked)
     cmdArr0->Click = std::move(clicked);
 }
 
-bool CidNoticeFrame::SaveMemo(const char* sql)
+bool CidNoticeFrame::SaveMemo(const char* sql, const QVariantList& more)
 {
     const QString memo = 통화메모->Text();
     if (memo.isEmpty()) {
@@ -77,7 +77,7 @@ bool CidNoticeFrame::SaveMemo(const char* sql)
         return false;
     }
     Runner run;
-    return run.Execute(modMain::gCompanyDb, QString::fromUtf8(sql), {memo, 변수일련번호});
+    return run.Execute(modMain::gCompanyDb, QString::fromUtf8(sql), QVariantList{memo, 변수일련번호} + more);
 }
 
 void CidNoticeFrame::PlaceAndShow()

@@ -4,6 +4,7 @@
 // the placing at the bottom-left corner of the main window.
 #include "controls/clsOnTop.h"
 
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -35,8 +36,9 @@ protected:
     rLabel* AddLine(const QString& name, const QString& caption, int top);
     // The memo box and its "메모하기" button, side by side at `top` twips; the button calls `clicked`.
     void AddMemoRow(int top, std::function<void()> clicked);
-    // Refuses an empty memo, else writes it with `sql` (memo, 변수일련번호 bound); true when written.
-    bool SaveMemo(const char* sql);
+    // Refuses an empty memo, else writes it with `sql` (memo, 변수일련번호, then `more` bound); true
+    // when written.
+    bool SaveMemo(const char* sql, const QVariantList& more = {});
 
 private:
     clsOnTop onTop_;

@@ -68,6 +68,9 @@ std::optional<Send> fromJson(const QJsonValue& v)
     for (const QJsonValue& r : o.value("recipients").toArray())
         s.recipients << r.toString();
     s.began = QDateTime::fromString(o.value("began").toString(), Qt::ISODate);
+    s.beforeKnown = o.contains("before");
+    for (const QJsonValue& r : o.value("before").toArray())
+        s.before << r.toString();
     if (s.text.isEmpty() || !s.began.isValid())
         return std::nullopt;
     return s;
@@ -75,8 +78,11 @@ std::optional<Send> fromJson(const QJsonValue& v)
 
 QJsonObject toJson(const Send& s)
 {
+    if (!s.beforeKnown)
+        return {{"text", s.text}, {"recipients", QJsonArray::fromStringList(s.recipients)},
+                {"began", s.began.toString(Qt::ISODate)}};
     return {{"text", s.text}, {"recipients", QJsonArray::fromStringList(s.recipients)},
-            {"began", s.began.toString(Qt::ISODate)}};
+            {"began", s.began.toString(Qt::ISODate)}, {"before", QJsonArray::fromStringList(s.before)}};
 }
 
 // The company's entry removed from a file that holds it; false when the file could not be rewritten.
@@ -114,8 +120,13 @@ bool IsRecordOf(const Telephony::SmsRecord& record, const Send& send)
         return false;
     if (!send.recipients.contains(Telephony::StoredNumber(record.recipient)))
         return false;
+    if (send.beforeKnown && send.before.contains(record.identity))
+        return false;
     const QDateTime at = recordTime(record.time);
-    return at.isValid() && at >= send.began.addSecs(-kClockSlackSecs);
+    if (!at.isValid())
+        return false;
+    const QDate from = at.date(), to = send.began.date();
+    return (to.year() * 12 + to.month()) - (from.year() * 12 + from.month()) <= 1;
 }
 
 std::optional<Send> Open() { return loaded().open; }

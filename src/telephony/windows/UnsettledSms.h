@@ -1,6 +1,7 @@
 #pragma once
 // An SMS send the line did not answer: the line may have sent it. It stays open until the line's late
-// answer, records of this very send in the line's log, or the user settles it, and it outlives a
+// answer, records of this very send in the line's log (that no earlier send has claimed), or the user
+// settles it, and it outlives a
 // restart: it is kept in sms_unsettled.json in the program folder, or in the user's data folder
 // ($XDG_DATA_HOME/velquen) when the program folder cannot be written. One open send per company.
 #include "telephony/TelephonyControl.h"
@@ -18,13 +19,17 @@ struct Send {
     QString text;           // trimmed
     QStringList recipients; // digits
     QDateTime began;        // the program's clock when the send began
+    // The identities the line's log held just before the send went out: none of them is this send's.
+    // Unknown for a send kept by an earlier version.
+    QStringList before;
+    bool beforeKnown = false;
 };
 
-// How far the line's clock may run behind the program's.
-constexpr int kClockSlackSecs = 120;
-
-// A record of the line's log belongs to the send: a message sent (not received) with the same text,
-// to one of the send's recipients, logged no earlier than the send began less the slack.
+// A record of the line's log may belong to the send: a message sent (not received) with the same
+// text, to one of the send's recipients, not in the log before the send went out, and logged in the
+// calendar month of the send or the month before (or later): the line's clock is never compared
+// with the program's more closely than that. Whether an earlier send has claimed it already is the
+// company database's to say (the same identity stored as sent).
 bool IsRecordOf(const Telephony::SmsRecord& record, const Send& send);
 
 // The company's open send, read from the kept file on first use after a start.

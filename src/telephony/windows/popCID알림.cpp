@@ -9,20 +9,21 @@
 
 using namespace modMain;
 
-popCID알림::popCID알림() : CidNoticeFrame(QStringLiteral("전화가 왔습니다."), 3600)
+popCID알림::popCID알림() : CidNoticeFrame(QStringLiteral("전화가 왔습니다."), 3000)
 {
     setWindowTitle(QStringLiteral("전화가 왔습니다."));
-    발신번호 = AddLine("발신번호", QStringLiteral("발신 :"), 450);
-    수신번호 = AddLine("수신번호", QStringLiteral("수신 :"), 735);
-    회사명 = AddLine("회사명", QStringLiteral("회사 :"), 1080);
-    담당 = AddLine("담당", QStringLiteral("담당 :"), 1365);
-    차량번호 = AddLine("차량번호", QStringLiteral("차량번호 :"), 1650);
-    톤수 = AddLine("톤수", QStringLiteral("톤수 :"), 1935);
-    활동상태 = AddLine("활동상태", QStringLiteral("활동상태 :"), 2220);
-    AddMemoRow(2580, [this] { cmdArr_Click(0); });
+    // seven lines, the memo row and the order entry button in the notice's 3000 twips
+    발신번호 = AddLine("발신번호", QStringLiteral("발신 :"), 420);
+    수신번호 = AddLine("수신번호", QStringLiteral("수신 :"), 675);
+    회사명 = AddLine("회사명", QStringLiteral("회사 :"), 930);
+    담당 = AddLine("담당", QStringLiteral("담당 :"), 1185);
+    차량번호 = AddLine("차량번호", QStringLiteral("차량번호 :"), 1440);
+    톤수 = AddLine("톤수", QStringLiteral("톤수 :"), 1695);
+    활동상태 = AddLine("활동상태", QStringLiteral("활동상태 :"), 1950);
+    AddMemoRow(2250, [this] { cmdArr_Click(0); });
     cmdArr1 = new rButton(SSPanel7);
     cmdArr1->setObjectName("cmdArr1");
-    cmdArr1->Move(150, 3030, 3900, 390);
+    cmdArr1->Move(150, 2640, 3900, 300);
     cmdArr1->SetCaption(QStringLiteral("화물오더입력창 가기"));
     cmdArr1->Click = [this] { cmdArr_Click(1); };
 }
@@ -53,7 +54,7 @@ popCID알림* popCID알림::Open(const QString& callingNumber, const QString& ca
 void popCID알림::cmdArr_Click(int index)
 {
     if (index == 1) {
-        // the order entry window comes with its own issue; until it is built nothing opens
+        // the notice closes; the order entry window opens, or an open one comes to the front
         close();
         if (frmMain::IsRegistered(QStringLiteral("frm화물정보입력")))
             if (QWidget* w = frmMain::instance().ShowTaskWindow(QStringLiteral("frm화물정보입력")))

@@ -155,50 +155,59 @@ bool FetchHistory(Spread& grid, const rDatePicker& from, const rDatePicker& to, 
 
 // The line's log records of a send copied into sms수발신내역.
 struct SendLog {
-    bool stored = false;
-    int found = 0;       // records of the send that the line sent (or failed to send), copied now or before
+    bool stored = false; // copied (or nothing to copy); false: the company database could not say
+    int found = 0;       // records of the send that the line sent (or failed to send), copied now
     QStringList failed;  // their recipients whose record says 실패
 };
 
-// Copies the line's records of this send (UnsettledSms::IsRecordOf), dated with the program's moment
-// of the send. A record copied before is one with the same identity, recipient and text stored for a
-// send begun no earlier than this one's slack: a line that reuses an identity on another day still
-// has its send listed.
+// Copies the line's records of this send, one per recipient, dated with the program's moment of the
+// send: the newest record (the log lists the newest first) that may be the send's
+// (UnsettledSms::IsRecordOf) and that no earlier send has claimed. A record is claimed once its
+// identity is stored as sent to that recipient with that text, by this workstation or another one
+// on the line; the claim is taken under a lock on the identity, so two sends never take one record.
 SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::Send& send)
 {
     const QString stamp = send.began.toString("yyyy-MM-dd HH:mm");
-    const QString since = send.began.addSecs(-UnsettledSms::kClockSlackSecs).toString("yyyy-MM-dd HH:mm");
-    QList<Telephony::SmsRecord> mine;
+    QList<Telephony::SmsRecord> candidates;
+    for (const Telephony::SmsRecord& rec : log)
+        if (UnsettledSms::IsRecordOf(rec, send))
+            candidates << rec;
     SendLog out;
-    for (const Telephony::SmsRecord& rec : log) {
-        if (!UnsettledSms::IsRecordOf(rec, send))
-            continue;
-        mine << rec;
-        if (rec.kind == 5)
-            out.failed << rec.recipient;
-    }
-    out.found = int(mine.size());
-    if (mine.isEmpty()) {
+    if (candidates.isEmpty()) {
         out.stored = true;
         return out;
     }
     Runner run;
     out.stored = run.Transaction(gCompanyDb, [&](DbConnection& db) {
-        for (const Telephony::SmsRecord& rec : mine) {
+        out.found = 0;
+        out.failed.clear();
+        QStringList done; // recipients whose record this send has taken
+        for (const Telephony::SmsRecord& rec : candidates) {
             const QString recipient = Telephony::StoredNumber(rec.recipient);
-            Recordset known;
-            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신' and 수신번호 = ? "
-                     "and 문자내용 = ? and 수신시각 >= ?",
-                     {rec.identity, recipient, send.text, since}, &known);
-            if (!known.Eof())
+            if (done.contains(recipient))
                 continue;
+            db.Query("select pg_advisory_xact_lock(hashtext(?))", {QStringLiteral("sms수발신내역 발신 ") + rec.identity},
+                     nullptr);
+            Recordset claimed;
+            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신' and 수신번호 = ? and 문자내용 = ?",
+                     {rec.identity, recipient, send.text}, &claimed);
+            if (!claimed.Eof())
+                continue; // an earlier send's
             db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
                      "values (?, ?, ?, ?, ?, ?, ?)",
                      {rec.identity, stamp, QStringLiteral("발신"), Telephony::StoredNumber(rec.sender), recipient,
                       send.text, kindText(rec.kind)},
                      nullptr);
+            done << recipient;
+            ++out.found;
+            if (rec.kind == 5)
+                out.failed << rec.recipient;
         }
     });
+    if (!out.stored) {
+        out.found = 0;
+        out.failed.clear();
+    }
     return out;
 }
 
@@ -233,7 +242,8 @@ Settled SettleOpenSend(Telephony::Control& control, const UnsettledSms::Send& op
         UnsettledSms::Forget();
         s.how = late == 200 ? Settled::Answer : Settled::Log;
     } else {
-        s.how = log.isEmpty() ? Settled::Unknown : Settled::NotInLog;
+        // an empty log, or records the company database could not check, tell nothing
+        s.how = log.isEmpty() || !s.copied.stored ? Settled::Unknown : Settled::NotInLog;
     }
     return s;
 }
@@ -299,11 +309,12 @@ popCID큰창::popCID큰창()
     Label1 = new QLabel(QStringLiteral("CID 수신목록"), SSPanel3);
     Label1->setStyleSheet("color: white; font-weight: bold;");
     Label1->setGeometry(Vbc::Px(120), Vbc::Px(60), Vbc::Px(2400), Vbc::Px(240));
-    Command1 = new QPushButton(QStringLiteral("_"), SSPanel3);
+    // the marks sit in the middle of the small buttons ("_" would fall below their lower edge)
+    Command1 = new QPushButton(QStringLiteral("–"), SSPanel3);
     Command3 = new QPushButton(QStringLiteral("×"), SSPanel3);
     for (QPushButton* b : {Command1, Command3}) {
         b->setFlat(true);
-        b->setStyleSheet("color: white; font-weight: bold;");
+        b->setStyleSheet("color: white; font-weight: bold; padding: 0px;");
     }
     Command1->setObjectName("Command1");
     Command3->setObjectName("Command3");
@@ -370,13 +381,39 @@ void popCID큰창::resizeEvent(QResizeEvent* e)
     cid번호입력->Move(Vb::Twips(listW) - 3720, 120, 2265, 420);
     sp->setGeometry(left, Vbc::Px(1530), listW, std::max(Vbc::Px(600), h - Vbc::Px(1530) - Vbc::Px(300)));
     Image1->setGeometry(w - Vbc::Px(240), h - Vbc::Px(240), Vbc::Px(240), Vbc::Px(240));
-    // spare width of the grid to its three note columns
+    // the spare width of the grid goes to its three note columns, each growing (or narrowing) from
+    // the width it has: a second resize to the same width finds nothing to spare
     double sum = 0;
     for (int c = 1; c <= 7; ++c)
         sum += Spread::ColWidthToTwips(sp->ColWidth(c));
-    const double spare = Vb::Twips(sp->width()) - sum - 900;
-    for (int c = 4; c <= 6; ++c)
-        sp->SetColWidth(c, std::max(4.0, Spread::TwipsToColWidth(Spread::ColWidthToTwips(19.12) + spare / 3)));
+    double spare = Vb::Twips(sp->width()) - sum - 900;
+    if (std::abs(spare) < 60) // what the columns' whole pixels leave over
+        return;
+    // narrowed at most to 4 characters each; what one cannot give up goes to the others
+    const double narrowest = Spread::ColWidthToTwips(4.0);
+    double widths[3];
+    for (int i = 0; i < 3; ++i)
+        widths[i] = Spread::ColWidthToTwips(sp->ColWidth(4 + i));
+    const bool grow = spare > 0;
+    for (int pass = 0; pass < 3 && std::abs(spare) >= 1; ++pass) {
+        int open = 0;
+        for (const double w : widths)
+            open += grow || w > narrowest;
+        if (open == 0)
+            break;
+        const double each = spare / open;
+        spare = 0;
+        for (double& w : widths)
+            if (grow || w > narrowest) {
+                w += each;
+                if (w < narrowest) {
+                    spare += w - narrowest;
+                    w = narrowest;
+                }
+            }
+    }
+    for (int i = 0; i < 3; ++i)
+        sp->SetColWidth(4 + i, Spread::TwipsToColWidth(widths[i]));
 }
 
 // ---------------------------------------------------------------- tabs and buttons
@@ -457,7 +494,8 @@ void popCID큰창::버튼_Click(int index)
     case 13: {
         const QString url = Config::Value("web/maker_site");
         if (url.isEmpty())
-            ShowNoWebAddress(QStringLiteral("LINK"), QStringLiteral("LINK"), QStringLiteral("[web] maker_site"));
+            MsgBox(QStringLiteral("제작사 사이트의 주소가 설정되어 있지 않습니다.\n관리자에게 문의하세요."),
+                   MsgIcon::Exclamation);
         else
             Func::OpenUrl(url);
         break;
@@ -1263,7 +1301,9 @@ void popCID큰창::SendSms()
         }
     }
     // what identifies this send in the line's log: the line's recipient list as the send goes
-    UnsettledSms::Send send{trimmed, {}, sent};
+    UnsettledSms::Send send{trimmed, {}, sent, {}, true};
+    for (const Telephony::SmsRecord& rec : control.SmsLog(1, 0, 20)) // what the log held before
+        send.before << rec.identity;
     for (const QString& n : control.SmsRecipients())
         send.recipients << Telephony::StoredNumber(n);
     for (int r = 1; send.recipients.isEmpty() && r <= 발송리스트->MaxRows(); ++r)

@@ -3,6 +3,7 @@
 #include "controls/rLabel.h"
 #include "shell/Formats.h"
 #include "shell/modMain.h"
+#include "telephony/TelephonyControl.h"
 
 #include <QPlainTextEdit>
 
@@ -28,6 +29,8 @@ popSMS알림* popSMS알림::Open(const QString& sendingNumber, const QString& te
                              + Now().toString("MM/dd HH:mm") + ")");
     n->문자내용->setPlainText(text);
     n->변수일련번호 = seq;
+    n->party_ = Telephony::StoredNumber(sendingNumber);
+    n->text_ = text;
     n->PlaceAndShow();
     return n;
 }
@@ -35,5 +38,6 @@ popSMS알림* popSMS알림::Open(const QString& sendingNumber, const QString& te
 void popSMS알림::cmdArr_Click(int index)
 {
     if (index == 0)
-        SaveMemo("update sms수발신내역 set 메모 = ? where 일련번호 = ?");
+        SaveMemo("update sms수발신내역 set 메모 = ? where 일련번호 = ? and 구분 = '수신' and 수신번호 = ? and 문자내용 = ?",
+                 {party_, text_});
 }

@@ -17,4 +17,8 @@ public:
     QPlainTextEdit* 문자내용 = nullptr;
 
     void cmdArr_Click(int index);
+
+private:
+    // The message as logged: a line may give one identity to several messages.
+    QString party_, text_;
 };

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <algorithm>
+
 FakeLineService::FakeLineService()
 {
     thread_ = new QThread;
@@ -22,7 +24,35 @@ FakeLineService::FakeLineService()
                     delay = d->second;
             }
             Telephony::LineServer::Answer a;
+            // a send the line carries out puts one record per number of the recipient list (the
+            // rows of 13) at the head of its log; one it never answers may have gone all the same
+            auto logSend = [&] {
+                QJsonArray log;
+                const QDateTime at = logTime_.isValid() ? logTime_ : QDateTime::currentDateTime();
+                for (const QJsonValue& r : rows_[13])
+                    log.append(QJsonArray{2, at.toString("yyyy-MM-dd HH:mm:ss"), args.at(2).toString().trimmed(),
+                                          QString("L-%1").arg(++logged_), args.at(0).toString(),
+                                          r.toArray().at(0).toString()});
+                for (const QJsonValue& r : rows_[85])
+                    log.append(r);
+                rows_[85] = log;
+            };
+            // records scripted for the next send that the line carries out
+            auto logScripted = [&] {
+                if (onSend_.isEmpty())
+                    return;
+                QJsonArray log = onSend_;
+                for (const QJsonValue& r : rows_[85])
+                    log.append(r);
+                rows_[85] = log;
+                onSend_ = {};
+            };
             if (delay < 0) {
+                std::lock_guard lock(mutex_);
+                if (op == 16 && logSends_ && sendsUnanswered_)
+                    logSend();
+                if (op == 16)
+                    logScripted(); // it may have acted: what it logged is scripted
                 a.unanswered = true;
                 return a;
             }
@@ -35,18 +65,15 @@ FakeLineService::FakeLineService()
                 a.code = c->second;
             if (auto r = rows_.find(op); r != rows_.end())
                 a.rows = r->second;
+            if (op == 85 && a.rows) // the latest `count` records, as the line gives them
+                while (a.rows->size() > std::max(0, args.at(2).toInt(20)))
+                    a.rows->removeLast();
             if (op == 1 && a.code == 200)
                 a.stateAfter = stateAfterLogin_;
-            if (op == 16 && a.code == 200 && logSends_) {
-                QJsonArray log;
-                for (const QJsonValue& r : rows_[13])
-                    log.append(QJsonArray{2, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"),
-                                          args.at(2).toString().trimmed(), QString("L-%1").arg(++logged_),
-                                          args.at(0).toString(), r.toArray().at(0).toString()});
-                for (const QJsonValue& r : rows_[85])
-                    log.append(r);
-                rows_[85] = log;
-            }
+            if (op == 16 && a.code == 200 && logSends_)
+                logSend();
+            if (op == 16 && a.code == 200)
+                logScripted();
             return a;
         });
         server_->Listen(0);
@@ -98,6 +125,33 @@ void FakeLineService::SetDelay(int op, int ms)
 {
     std::lock_guard lock(mutex_);
     delays_[op] = ms;
+}
+
+void FakeLineService::SetSendsUnanswered(bool on)
+{
+    std::lock_guard lock(mutex_);
+    sendsUnanswered_ = on;
+}
+
+void FakeLineService::SetLoggedOnSend(const QJsonArray& records)
+{
+    std::lock_guard lock(mutex_);
+    onSend_ = records;
+}
+
+void FakeLineService::LogNow(const QJsonArray& record)
+{
+    std::lock_guard lock(mutex_);
+    QJsonArray log{record};
+    for (const QJsonValue& r : rows_[85])
+        log.append(r);
+    rows_[85] = log;
+}
+
+void FakeLineService::SetClock(const QDateTime& at)
+{
+    std::lock_guard lock(mutex_);
+    logTime_ = at;
 }
 
 void FakeLineService::SetLogSends(bool on)

@@ -2,6 +2,7 @@
 // A line service on 127.0.0.1 for the telephony tests, on its own thread (the program waits for its
 // answers): answers each operation with a scripted code (rows for the list operations), keeps what
 // it was asked, and pushes events to every client. The protocol is the program's own LineServer.
+#include <QDateTime>
 #include <QJsonArray>
 #include <QString>
 
@@ -43,6 +44,16 @@ public:
     // the head of the SMS log (85), as the line logs what it sent: kind 2, the time, the text
     // trimmed, the identity "L-<n>", the sending line and the recipient.
     void SetLogSends(bool on);
+    // With logged sends: a send the line never answers (SetDelay(16, -1)) was carried out and logged
+    // all the same (its answer is what got lost).
+    void SetSendsUnanswered(bool on);
+    // Records the line puts at the head of its SMS log with the next send it carries out (answered
+    // 200, or never answered): a log holds a send's records only once it was sent.
+    void SetLoggedOnSend(const QJsonArray& records);
+    // A record the line logs now, at the head of its SMS log (a send it logs late).
+    void LogNow(const QJsonArray& record);
+    // The line's clock for the records it logs (the moment it logs them when not set).
+    void SetClock(const QDateTime& at);
     // What the clients asked, in order.
     std::vector<Request> Requests() const;
     std::vector<int> Ops() const;
@@ -62,6 +73,9 @@ private:
     std::optional<int> stateAfterLogin_ = 200;
     std::map<int, int> delays_;
     bool logSends_ = false;
+    bool sendsUnanswered_ = false;
+    QDateTime logTime_;
+    QJsonArray onSend_;
     int logged_ = 0;
     std::vector<Request> requests_;
 

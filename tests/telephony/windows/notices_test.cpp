@@ -107,7 +107,55 @@ TEST_F(NoticeTest, CallNoticeShowsTheCallerFromTheBookAndSavesItsMemo)
     n->cmdArr_Click(0);
     EXPECT_EQ(ui().Texts(), QStringList{"메모를 저장하였습니다."});
     EXPECT_EQ(Query(companyDb, "select 메모 from cid번호리스트 where 일련번호 = 'C-1'").Text("메모"), "  5톤 윙바디 문의  ");
-    // the order entry window is not part of this build yet: the jump only closes the notice
+    // no order entry window is registered in these tests: the jump only closes the notice
     n->cmdArr_Click(1);
     EXPECT_TRUE(WaitFor([&] { return Open<popCID알림>().isEmpty(); }));
+}
+
+// Both notices are 3000 twips high, and every line, the memo row and the order entry button lie
+// whole inside, none over another.
+TEST_F(NoticeTest, NoticesAreThreeThousandTwipsHighWithEverythingInside)
+{
+    popCID알림* call = popCID알림::Open("01055556666", "0212345678", "C-1");
+    popSMS알림* sms = new popSMS알림;
+    sms->show();
+    for (QWidget* n : std::initializer_list<QWidget*>{call, sms}) {
+        SCOPED_TRACE(n->windowTitle().toStdString());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(n));
+        EXPECT_EQ(n->height(), Vbc::Px(3000));
+        QList<QRect> placed;
+        for (QWidget* c : n->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->parentWidget() == n || c->parentWidget()->parentWidget() != n
+                || c->objectName() == "GradientLabel1")
+                continue; // the panel's own children below the title (its close button sits on it)
+            const QRect r = c->geometry();
+            EXPECT_TRUE(QRect(QPoint(0, 0), n->size()).contains(r)) << c->objectName().toStdString();
+            for (const QRect& o : placed)
+                EXPECT_FALSE(o.intersects(r)) << c->objectName().toStdString();
+            placed << r;
+        }
+        EXPECT_GE(placed.size(), 4);
+        n->close();
+    }
+}
+
+// A line may give two messages one identity: each notice's memo goes to its own message's row.
+TEST_F(NoticeTest, TheMemoOfANoticeGoesToItsMessageWhereTwoShareAnIdentity)
+{
+    ui().now = ui().now.addSecs(60);
+    service->PushSms("010-1111-2222", "0212345678", "네", "M-7");
+    ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 1; }));
+    ui().now = ui().now.addSecs(10);
+    service->PushSms("010-1111-2222", "0212345678", "내일 10시 상차는 취소합니다", "M-7");
+    ASSERT_TRUE(WaitFor([&] { return Open<popSMS알림>().size() == 2; }));
+    for (popSMS알림* n : Open<popSMS알림>()) {
+        n->통화메모->SetText("메모: " + n->문자내용->toPlainText());
+        QTest::mouseClick(&n->cmdArr0->Inner(), Qt::LeftButton);
+    }
+    QStringList rows;
+    for (Recordset r = Query(companyDb, "select 문자내용, 메모 from sms수발신내역 where 일련번호 = 'M-7' order by DBID");
+         !r.Eof(); r.MoveNext())
+        rows << r.Text("문자내용") + "|" + r.Text("메모");
+    EXPECT_EQ(rows, (QStringList{"네|메모: 네", "내일 10시 상차는 취소합니다|메모: 내일 10시 상차는 취소합니다"}));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
 }

@@ -11,6 +11,7 @@
 #include "shell/Config.h"
 #include "shell/Formats.h"
 #include "shell/Func.h"
+#include "shell/Vb.h"
 #include "shellui/CallerId.h"
 #include "telephony/windows/CallerIdWindows.h"
 
@@ -104,15 +105,14 @@ TEST_F(CidWindowTest, DayListOfADateWithASearchText)
     EXPECT_EQ(w.sp->MaxRows(), 0);
 }
 
-// LINK opens the maker's site; without one it names the setting that is missing.
-TEST_F(CidWindowTest, LinkOpensTheMakersSiteOrNamesItsSetting)
+// LINK opens the maker's site; without one it says so in plain words, naming no setting.
+TEST_F(CidWindowTest, LinkOpensTheMakersSiteOrSaysItHasNone)
 {
     popCID큰창& w = Window();
     Config::SetOverride("web/maker_site", "");
     Press(w, 13);
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].text.endsWith(QStringLiteral("(velquen.conf의 [web] maker_site)")))
-        << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].text, QStringLiteral("제작사 사이트의 주소가 설정되어 있지 않습니다.\n관리자에게 문의하세요."));
     EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(ui().urls.isEmpty());
     ui().messages.clear();
@@ -384,10 +384,10 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     // sent: the line's log of this text is copied, earlier texts are not
     const QString text = QStringLiteral("내일 오전 상차 확정");
     w.문자내용->setPlainText(text + "  ");
-    service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-1", "0212345678", "01011112222"},
-                                    QJsonArray{2, "2026-12-16 09:00:10", text, "T-2", "0212345678", "01022223333"},
-                                    QJsonArray{7, "2026-12-16 09:00:11", text, "T-3", "0212345678", "0313334444"},
-                                    QJsonArray{2, "2026-12-10 11:00:00", "다른 문자", "T-0", "0212345678", "01011112222"}});
+    service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-10 11:00:00", "다른 문자", "T-0", "0212345678", "01011112222"}});
+    service->SetLoggedOnSend(QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-1", "0212345678", "01011112222"},
+                                        QJsonArray{2, "2026-12-16 09:00:10", text, "T-2", "0212345678", "01022223333"},
+                                        QJsonArray{7, "2026-12-16 09:00:11", text, "T-3", "0212345678", "0313334444"}});
     service->ClearRequests();
     ui().messages.clear();
     Press(w, 10);
@@ -416,7 +416,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     } cases[] = {{4004, "SMS 발신 한도 초과"}, {2000, "로그인 되어 있지 않음"}, {9999, "문자메시지를 보내지 못했습니다. (코드 9999)"}};
     for (const Case& c : cases) {
         service->SetCode(16, c.code);
-        service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-9", "0212345678", "01011112222"}});
+        service->SetLoggedOnSend(QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-9", "0212345678", "01011112222"}});
         ui().messages.clear();
         Press(w, 10);
         EXPECT_EQ(ui().Texts(), QStringList{c.message});
@@ -427,8 +427,8 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     service->SetCode(16, 200);
     service->SetRows(13, list);
     w.RefreshSendList();
-    service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-10", "0212345678", "01011112222"},
-                                    QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
+    service->SetLoggedOnSend(QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-10", "0212345678", "01011112222"},
+                                        QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
     ui().messages.clear();
     Press(w, 10);
     EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n01022223333"});
@@ -571,8 +571,17 @@ TEST_F(CidWindowDemoTest, DayListNamesEachCaller)
     }
     QApplication::processEvents();
     const QString dir = qEnvironmentVariable("VELQUEN_SHOT_DIR");
-    if (!dir.isEmpty())
-        EXPECT_TRUE(w.grab().save(dir + "/caller-id-window.png"));
+    if (dir.isEmpty())
+        return;
+    EXPECT_TRUE(w.grab().save(dir + "/caller-id-window.png"));
+    // the SMS history of the demo's day
+    gCidOn = -1;
+    QTest::mouseClick(w.메뉴선택[2], Qt::LeftButton);
+    w.fndEday[2]->SetDate(today);
+    w.fndEday[3]->SetDate(today);
+    Press(w, 16);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + "/sms-history.png"));
 }
 
 // The window binds no key: function keys from each kind of control that can hold the focus leave
@@ -617,4 +626,35 @@ TEST_F(CidWindowTest, FunctionKeysDoNothingWhateverControlHasTheFocus)
                 popup->close();
         }
     }
+}
+
+// The day list's note columns take the grid's spare width: a resize gives them what the grid has
+// over the other columns (down to 4 characters each), and a second resize to the same width leaves
+// them as they are, wider or narrower than before. The minimise button's mark fits inside it.
+TEST_F(CidWindowTest, ResizingTwiceToOneWidthKeepsTheNoteColumns)
+{
+    popCID큰창& w = Window();
+    auto notes = [&] { return std::vector<double>{w.sp->ColWidth(4), w.sp->ColWidth(5), w.sp->ColWidth(6)}; };
+    const QSize opened = w.size();
+    for (const int wider : {Vbc::Px(6000), Vbc::Px(3000), Vbc::Px(9000)}) {
+        SCOPED_TRACE(wider);
+        w.resize(opened.width() + wider, opened.height());
+        QApplication::processEvents();
+        const std::vector<double> once = notes();
+        double sum = 0;
+        for (int c = 1; c <= 7; ++c)
+            sum += Spread::ColWidthToTwips(w.sp->ColWidth(c));
+        EXPECT_NEAR(sum + 900, Vb::Twips(w.sp->width()), 60);
+        w.resize(opened.width() + wider, opened.height() + Vbc::Px(300)); // the same width again
+        QApplication::processEvents();
+        EXPECT_EQ(notes(), once);
+    }
+    w.resize(opened);
+    QApplication::processEvents();
+    const QPushButton* minimise = w.findChild<QPushButton*>("Command1");
+    ASSERT_TRUE(minimise);
+    const QRect mark = QFontMetrics(minimise->font()).tightBoundingRect(minimise->text());
+    EXPECT_FALSE(mark.isEmpty());
+    EXPECT_LE(mark.width(), minimise->width());
+    EXPECT_LE(mark.height(), minimise->height());
 }

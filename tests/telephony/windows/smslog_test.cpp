@@ -301,9 +301,10 @@ TEST_F(SmsLogTest, NumbersRegisteredFromTheOrderWindowsAreNamedInTheCallHistory)
 }
 
 // A send the line never answers is settled only by the line's records of that very send: its text,
-// to its recipients, logged no earlier than it began (the line's clock may run a little behind).
-// Any other record leaves it open, and so does an empty log; the next press then asks the user, and
-// a send goes again only on the user's word.
+// to its recipients, not in the line's log before the send went out, and not claimed by an earlier
+// send (its identity stored as sent already), whatever the line's clock says. Any other record
+// leaves it open, and so does an empty log; the next press then asks the user, and a send goes
+// again only on the user's word.
 TEST_F(SmsLogTest, AnUnansweredSendIsSettledOnlyByTheLinesRecordsOfThatSend)
 {
     Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
@@ -318,28 +319,32 @@ TEST_F(SmsLogTest, AnUnansweredSendIsSettledOnlyByTheLinesRecordsOfThatSend)
 
     struct Case {
         const char* name;
-        QJsonArray log;          // the line's log while the send is open
-        QString storedBefore;    // a sent row of the same text and identity from an earlier day
+        QJsonArray before;       // the line's log when the send goes out
+        QJsonArray logged;       // what the line logs with the send
+        QString storedBefore;    // a sent row of the same text and identity, stored for an earlier send
         QStringList rows;        // the text's sent rows afterwards
         QString ask;             // the question at the next press; empty: settled by the log
     };
     const std::vector<Case> cases = {
-        {"an older record of the same text to another number", {older}, {}, {}, AskNotInLog(earlier)},
-        {"the same text to these numbers, logged before the send began",
-         {QJsonArray{2, "2026-12-16 08:55:00", text, "OLD-2", line, "01011112222"}}, {}, {}, AskNotInLog(earlier)},
-        {"the same text to another number and another text to these numbers, both after the send began",
+        {"an older record of the same text to another number", {older}, {}, {}, {}, AskNotInLog(earlier)},
+        {"the same text to these numbers, in the log before the send went out (the line's clock ahead)",
+         {QJsonArray{2, "2026-12-16 09:04:00", text, "OLD-2", line, "01011112222"}}, {}, {}, {}, AskNotInLog(earlier)},
+        {"the same text to another number and another text to these numbers, both after the send",
+         {},
          {QJsonArray{2, "2026-12-16 09:00:30", text, "X-1", line, "01099998888"},
           QJsonArray{2, "2026-12-16 09:00:30", "다른 문자", "X-2", line, "01011112222"},
           QJsonArray{3, "2026-12-16 09:00:40", text, "X-3", "01011112222", line}},
          {}, {}, AskNotInLog(earlier)},
-        {"this send's records, the line's clock a minute behind",
-         {QJsonArray{7, "2026-12-16 08:59:06", text, "L-2", line, "031-333-4444"},
-          QJsonArray{2, "2026-12-16 08:59:05", text, "L-1", line, "01011112222"}, older},
+        {"this send's records, the line's clock five minutes behind",
+         {older},
+         {QJsonArray{7, "2026-12-16 08:55:06", text, "L-2", line, "031-333-4444"},
+          QJsonArray{2, "2026-12-16 08:55:05", text, "L-1", line, "01011112222"}},
          {}, {"01011112222|2026-12-16 09:00|L-1", "0313334444|2026-12-16 09:00|L-2"}, {}},
-        {"this send's record under an identity the line gave on an earlier day",
+        {"a record whose identity an earlier send stored already",
+         {},
          {QJsonArray{2, "2026-12-16 09:00:20", text, "R-1", line, "01011112222"}},
-         "R-1", {"01011112222|2026-12-10 11:00|R-1", "01011112222|2026-12-16 09:00|R-1"}, {}},
-        {"an empty log", {}, {}, {}, AskLogEmpty(earlier)},
+         "R-1", {"01011112222|2026-12-10 11:00|R-1"}, AskNotInLog(earlier)},
+        {"an empty log", {}, {}, {}, {}, AskLogEmpty(earlier)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,7 +354,8 @@ TEST_F(SmsLogTest, AnUnansweredSendIsSettledOnlyByTheLinesRecordsOfThatSend)
                              "values (?, '2026-12-10 11:00', '발신', ?, '01011112222', ?, '발신')",
                   {c.storedBefore, line, text});
         service->SetDelay(16, -1);
-        service->SetRows(85, c.log);
+        service->SetRows(85, c.before);
+        service->SetLoggedOnSend(c.logged);
         Compose(w, {"01011112222", "0313334444"}, text);
         service->ClearRequests();
         ui().messages.clear();
@@ -410,8 +416,9 @@ TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
     };
     const QJsonArray thisSend{QJsonArray{2, "2026-12-16 09:00:40", text, "L-7", line, "01011112222"}};
     const QJsonArray olderOnly{QJsonArray{2, "2026-12-01 09:00:40", text, "L-1", line, "01011112222"}};
+    const QJsonArray thisSendAndOlder{thisSend[0], olderOnly[0]};
     const std::vector<Case> cases = {
-        {"kept in the program folder, the line sent it after all", {}, kUnknown, thisSend,
+        {"kept in the program folder, the line sent it after all", {}, kUnknown, thisSendAndOlder,
          kEarlierSent + "\n" + kByLog, 1, {line + ">01011112222"}, sent, 2},
         {"kept in the user's data folder, the log holds nothing of it", {inProgram}, kUnknown, olderOnly,
          AskNotInLog(earlier), 1, {}, AskLogEmpty(earlier), 1},
@@ -430,7 +437,8 @@ TEST_F(SmsLogTest, ASendLeftOpenOutlivesARestart)
         Query(companyDb, "delete from sms수발신내역 where 문자내용 = ?", {text});
         Restart(service->port());
         service->SetRows(13, QJsonArray{QJsonArray{"01011112222"}});
-        service->SetRows(85, {});
+        service->SetRows(85, olderOnly);
+        service->SetLoggedOnSend({});
         service->SetDelay(16, -1);
         popCID큰창* w = &Window();
         Compose(*w, {"01011112222"}, text);
@@ -488,4 +496,97 @@ TEST_F(SmsLogTest, MessagesSentInTwoRunsOfTheDemoAreBothListed)
     popCID큰창& w = Window();
     EXPECT_EQ(SmsHistory(w), (QList<QStringList>{{"한빛물류", "010-1111-2222", "2026-12-16 12:00", "○", "", ""},
                                                  {"한빛물류", "010-1111-2222", "2026-12-16 09:00", "○", "", ""}}));
+}
+
+// Two sends of the same text to the same number, a minute apart, from one workstation or from two
+// on the same line, with the line's clock right, ahead or behind: each send is settled only by its
+// own record of the line's log, never by the record of the other, and each is listed once. An
+// answered send lists its record whatever the line's clock says.
+TEST_F(SmsLogTest, TwoSendsOfOneTextAreEachSettledByTheirOwnRecord)
+{
+    const QString text = QStringLiteral("상차지 변경 확인 바랍니다.");
+    const QString number = QStringLiteral("01011112222");
+    const QDateTime base = ui().now;
+    const QByteArray savedHome = qgetenv("VELQUEN_HOME"), savedData = qgetenv("XDG_DATA_HOME");
+    enum Line { Answers, LosesAnswerButSends, LosesAnswerAndSendsNothing };
+    struct Step {
+        int workstation; // 0 or 1: each has its own program folder and line connection
+        int atSecs;      // the program's clock, from 09:00
+        Line line;
+        QString text;    // what the window says
+        bool listKept;
+        bool firstLoggedLate = false; // before this press the line logs the first send after all
+    };
+    struct Case {
+        QString name;
+        int lineClockSecs; // the line's clock against the program's
+        std::vector<Step> presses;
+        int sends;           // at the line
+        QStringList rows;    // recipient|time|identity of the text's sent rows
+    };
+    const QString sent = QStringLiteral("문자메시지를 전송했습니다.");
+    std::vector<Case> cases;
+    for (int clock : {0, 180, -180, 300, -300}) {
+        const QString c = QStringLiteral(" (the line's clock %1 s)").arg(clock);
+        cases.push_back({"the later send lost and not sent" + c, clock,
+                         {{0, 0, Answers, sent, false}, {0, 60, LosesAnswerAndSendsNothing, kUnknown, true}},
+                         2, {number + "|2026-12-16 09:00|L-1"}});
+        cases.push_back({"the later send lost but sent" + c, clock,
+                         {{0, 0, Answers, sent, false}, {0, 60, LosesAnswerButSends, sent + "\n" + kByLog, false}},
+                         2, {number + "|2026-12-16 09:00|L-1", number + "|2026-12-16 09:01|L-2"}});
+    }
+    for (int clock : {0, -300}) {
+        const QString c = QStringLiteral(" (the line's clock %1 s)").arg(clock);
+        cases.push_back({"two workstations, the second's send lost and not sent" + c, clock,
+                         {{0, 0, Answers, sent, false}, {1, 60, LosesAnswerAndSendsNothing, kUnknown, true}},
+                         2, {number + "|2026-12-16 09:00|L-1"}});
+        // the line logs the first send only after the first workstation looked
+        cases.push_back({"two workstations, the first's send lost and logged late, the second's answered" + c, clock,
+                         {{0, 0, LosesAnswerAndSendsNothing, kUnknown, true},
+                          {1, 60, Answers, sent, false, true},
+                          {0, 90, Answers, kEarlierSent + "\n" + kByLog, false}},
+                         2, {number + "|2026-12-16 09:00|LATE-1", number + "|2026-12-16 09:01|L-1"}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Query(companyDb, "delete from sms수발신내역");
+        service = std::make_unique<FakeLineService>(); // a line of its own: its identities count from L-1
+        service->SetLogSends(true);
+        service->SetRows(13, QJsonArray{QJsonArray{number}});
+        for (int ws = 0; ws < 2; ++ws)
+            QDir(home() + QStringLiteral("/ws%1").arg(ws)).removeRecursively();
+        int current = -1;
+        for (size_t p = 0; p < c.presses.size(); ++p) {
+            const Step& press = c.presses[p];
+            SCOPED_TRACE(p + 1);
+            if (press.workstation != current) {
+                // the other workstation's program, with its own folders, on the same line
+                current = press.workstation;
+                const QString folder = home() + QStringLiteral("/ws%1").arg(current);
+                ASSERT_TRUE(QDir().mkpath(folder + "/data"));
+                qputenv("VELQUEN_HOME", folder.toUtf8());
+                qputenv("XDG_DATA_HOME", (folder + "/data").toUtf8());
+                Restart(service->port());
+            }
+            if (press.firstLoggedLate)
+                service->LogNow(QJsonArray{2, base.addSecs(c.lineClockSecs + 20).toString("yyyy-MM-dd HH:mm:ss"), text,
+                                           "LATE-1", gMyLineNumber, number});
+            ui().now = base.addSecs(press.atSecs);
+            service->SetClock(ui().now.addSecs(c.lineClockSecs + 5));
+            service->SetDelay(16, press.line == Answers ? 0 : -1);
+            service->SetSendsUnanswered(press.line == LosesAnswerButSends);
+            popCID큰창& w = Window();
+            if (w.발송리스트->MaxRows() == 0)
+                Compose(w, {number}, text);
+            ui().messages.clear();
+            Press(w, 10);
+            EXPECT_EQ(ui().Texts(), QStringList{press.text});
+            EXPECT_EQ(w.발송리스트->MaxRows(), press.listKept ? 1 : 0);
+        }
+        EXPECT_EQ(Sends(), c.sends);
+        EXPECT_EQ(SentRows(text), c.rows);
+    }
+    qputenv("VELQUEN_HOME", savedHome);
+    qputenv("XDG_DATA_HOME", savedData);
+    ui().now = base;
 }
