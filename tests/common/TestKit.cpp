@@ -388,6 +388,14 @@ Recordset DbTest::Query(const QString& database, const QString& sql, const QVari
     return rs;
 }
 
+QStringList DbTest::FirstColumn(const QString& database, const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    for (Recordset rs = Query(database, sql, params); !rs.Eof(); rs.MoveNext())
+        out << rs.Value(0).toString();
+    return out;
+}
+
 namespace TestChild {
 
 namespace {

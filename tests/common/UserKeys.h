@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -59,6 +60,26 @@ inline void Activate(QWidget& window)
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+}
+
+// Types `typed` into a type-ahead box of the window, then selects everything and deletes it, as a
+// user empties a box; the items its list shows then (none when the list is hidden).
+template <class Box, class List>
+QStringList ItemsAfterEmptying(QWidget& window, Box& box, List& list, const QString& typed)
+{
+    QStringList items;
+    Activate(window);
+    box.Edit().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Type(typed);
+    EXPECT_TRUE(list.isVisible()) << "no list for " << typed.toStdString();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), QString());
+    if (list.isVisible())
+        for (int i = 0; i < list.ListCount(); ++i)
+            items << list.List(i);
+    return items;
 }
 
 } // namespace UserKeys
