@@ -426,6 +426,42 @@ TEST_F(NameListOutageTest, EachOutageIsToldOnceAndTheListAnswersAtTheFirstKeyOnc
     }
 }
 
+// Told of an outage, the keys typed while the way to the server is dead (nothing answers, nothing
+// is refused) send no statement and do not wait for the probe that asks the server; once the server
+// answers again, a later key lists.
+TEST_F(NameListOutageTest, OnADeadPathTheKeysSendNothingAndTheListAnswersOnceTheServerDoes)
+{
+    modSpdSearch::TypeAhead o;
+    o.query = [](const QString& value, bool all) { return Like(value, all); };
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    Focus(&box->Edit());
+    proxy.Down();
+    UserKeys::Type(QStringLiteral("한"));
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+
+    proxy.Up();
+    proxy.Stall(true);
+    RecordSentStatements(true);
+    TakeSentStatements();
+    UserKeys::Type(QStringLiteral("국운"));
+    EXPECT_TRUE(TakeSentStatements().empty());
+    RecordSentStatements(false);
+    EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
+    EXPECT_FALSE(list->isVisible());
+
+    proxy.Stall(false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            UserKeys::Type("x");
+            UserKeys::Key(Qt::Key_Backspace);
+            return list->isVisible();
+        },
+        10000));
+    EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
+    EXPECT_EQ(Items(), QStringList{"한국운수"});
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+}
+
 // A key typed into a grid cell whose change shows the list: the message of an outage is shown in a
 // real modal box, which takes the focus and makes the grid close its cell editor. The grid lives on
 // with what was typed, and its editor works again once the server is back. A key handler of the cell
