@@ -3,6 +3,7 @@
 #include "controls/Spread.h"
 #include "shell/Busy.h"
 #include "shell/ListReload.h"
+#include "shell/Outage.h"
 
 #include <QCoreApplication>
 #include <QThread>

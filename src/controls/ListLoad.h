@@ -20,6 +20,9 @@
 // change or delete in the window loads the whole list again instead of changing one row of it
 // (AfterWrite), and once a lost connection has been reopened the list loads again by itself, when
 // nothing else runs and its connection is open, once however often the connection was reopened.
+// Two reloads, not to be mixed up: SetReload (the window's quiet reload after a write of unknown
+// outcome, shell/ListReload.h) and SetRefresh (the list alone, for a load that failed). The rest of
+// what the program keeps of an outage: shell/Outage.h.
 #include "shell/Db.h"
 
 #include <functional>

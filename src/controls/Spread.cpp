@@ -672,6 +672,7 @@ bool Spread::storeEdit(int col, int row, const QString& text)
 void Spread::editing(int col, int row, const QString& text)
 {
     data_.SetText(col, row, text);
+    const SpreadDelegate::InHandler inHandler(*static_cast<SpreadDelegate*>(itemDelegate()));
     if (events() && EditChange)
         EditChange(col, row);
 }
@@ -1282,6 +1283,7 @@ void Spread::keyPressEvent(QKeyEvent* e)
 
 bool Spread::editorKey(QKeyEvent* e)
 {
+    const SpreadDelegate::InHandler inHandler(*static_cast<SpreadDelegate*>(itemDelegate()));
     short keyCode = Vbc::KeyCode(e->key()), shift = Vbc::ShiftState(e->modifiers());
     if (events() && KeyDown && keyCode) {
         KeyDown(keyCode, shift);

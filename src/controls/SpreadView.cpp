@@ -531,6 +531,26 @@ void SpreadDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVie
     editor->setGeometry(option.rect);
 }
 
+void SpreadDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (current == editor)
+        current = nullptr;
+    if (handlers_ == 0)
+        QStyledItemDelegate::destroyEditor(editor, index);
+    else
+        closedMeanwhile_.push_back(editor);
+}
+
+SpreadDelegate::InHandler::~InHandler()
+{
+    if (--d_.handlers_ > 0)
+        return;
+    // deleted once control is back in the loop that delivered the editor's event
+    for (const QPointer<QWidget>& editor : std::exchange(d_.closedMeanwhile_, {}))
+        if (editor)
+            editor->deleteLater();
+}
+
 bool SpreadDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && s_->editorKey(static_cast<QKeyEvent*>(event)))

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <vector>
+
 class SpreadModel : public QAbstractTableModel {
 public:
     explicit SpreadModel(Spread* s) : QAbstractTableModel(s), s_(s) {}
@@ -71,6 +73,19 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     static QString EditorText(QWidget* editor);
+    // An editor closed while its own handlers run (a message box took the focus from inside its text
+    // change or key handler) is not deleted under them: it waits, hidden, until they have returned.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    class InHandler {
+    public:
+        explicit InHandler(const SpreadDelegate& d) : d_(d) { ++d_.handlers_; }
+        ~InHandler();
+        InHandler(const InHandler&) = delete;
+        InHandler& operator=(const InHandler&) = delete;
+
+    private:
+        const SpreadDelegate& d_;
+    };
 
     mutable QPointer<QWidget> current;
 
@@ -85,4 +100,6 @@ private:
     // with "…". Texts of several words run out of their cells as they are.
     void drawFitted(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text) const;
     Spread* s_;
+    mutable int handlers_ = 0;
+    mutable std::vector<QPointer<QWidget>> closedMeanwhile_;
 };

@@ -4,7 +4,7 @@
 #include "controls/OwnControl.h"
 #include "controls/rTextFrame.h"
 #include "controls/VbCompat.h"
-#include "shell/ListReload.h"
+#include "shell/Outage.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -17,19 +17,7 @@ short gNameListHoverIndex = 0;
 
 namespace {
 
-// The company database did not answer a list query: the user was told once, and the lists wait,
-// keeping what is typed, until a connection has been reopened (by a save or any other statement).
-bool gOutage = false;
-
-const bool kReset = modMain::AtReset([] {
-    gNameListOpen = gNameListHoverIndex = 0;
-    gOutage = false;
-});
-
-const bool kReopened = [] {
-    AtConnectionsReopened([] { gOutage = false; });
-    return true;
-}();
+const bool kReset = modMain::AtReset([] { gNameListOpen = gNameListHoverIndex = 0; });
 
 bool companyDbOpen() { return modMain::gCompanyDb && modMain::gCompanyDb->IsOpen(); }
 
@@ -79,26 +67,29 @@ void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left,
     if (first >= 0x3131 && first <= 0x3163)
         return;
 
-    if (gOutage) {
-        if (!companyDbOpen()) {
-            HideNameList(list); // told already: the text stays as typed, no query, no message
-            return;
-        }
-        gOutage = false;
+    // told the company database is out of reach: no statement while its server does not answer
+    if (TypingOutage::Told() && !companyDbOpen() && !TypingOutage::ServerAnswers()) {
+        HideNameList(list); // the text stays as typed, no message
+        return;
     }
     list.Clear();
     {
+        // the box's change or key handler runs this: a message waits until the handler has returned
+        HeldMessages held;
         Runner trap;
         modMain::gSqlText = query.sql;
         if (!trap.Open(modMain::gRs2, modMain::gCompanyDb, modMain::gSqlText, query.params)) {
-            // out of reach (a lost connection not reopened, or a closed one): no query and no
-            // message for the next keys until the database answers again
             const QString& code = trap.LastCode();
-            gOutage = code == QLatin1String(DbError::kLostConnection) || code == QLatin1String(DbError::kConnectionClosed);
-            if (gOutage)
+            if (code == QLatin1String(DbError::kLostConnection) || code == QLatin1String(DbError::kConnectionClosed)) {
+                // out of reach: told once; the next keys probe the server first
+                TypingOutage::Tell(held);
                 HideNameList(list);
+            } else {
+                held.ShowLater();
+            }
             return;
         }
+        TypingOutage::End();
         if (modMain::gRs2) {
             for (; !modMain::gRs2->Eof(); modMain::gRs2->MoveNext())
                 list.AddItem(modMain::gRs2->Text("vName"));
@@ -207,6 +198,10 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
             st->o.changing(value);
         if (value.isEmpty() && st->o.keepListWhenEmpty)
             return;
+        if (value.isEmpty() && st->o.wholeListWhenEmpty) {
+            show(QStringLiteral("ALLCOMP"), st->o.query(value, false));
+            return;
+        }
         show(value, st->o.query(value, false));
     };
     box.KeyDown = [st, b, l](short& keyCode, short&) {

@@ -47,9 +47,11 @@ QString LikeContains(const QString& typed);
 // changes nothing; otherwise the query runs on gRs2 over gCompanyDb under the data-error pattern,
 // its vName values become the items in row order, no row hides the list, else the list opens
 // (7 rows of 210 twips at most; more scroll) with no item selected. left, top, width in twips.
-// A query that found the company database out of reach (the pattern told the user once) hides the
-// list; until a connection is reopened the lists then run no query and show nothing more, and the
-// box keeps what is typed.
+// The query runs from the box's change or key handler: a message of the pattern is shown once the
+// handler has returned, never inside it (a grid's cell editor may be gone by then). A query that found
+// the company database out of reach hides the list and is told once (TypingOutage, shell/Outage.h);
+// the lists then run no query while the server does not answer a short probe, the box keeps what is
+// typed, and the first key after the server answers again shows the list.
 void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left, double top, double width,
                   const NameQuery& query);
 // Hides the list and sets gNameListOpen to 0 (items, selection and place stay).
@@ -83,6 +85,9 @@ struct TypeAhead {
     std::function<bool()> loading;
     // An empty value leaves the list as it is (else it hides it).
     bool keepListWhenEmpty = false;
+    // An emptied box lists every row of its typing statement: query(empty value, false), which then
+    // drops the text condition (and keeps the box's fixed one), shown as "ALLCOMP".
+    bool wholeListWhenEmpty = false;
     // A left click into the empty box opens the whole list.
     bool wholeListOnClick = false;
     // With wholeListOnClick: any mouse button opens it, and a box holding only blanks counts as empty.

@@ -280,7 +280,7 @@ frm거래명세서::frm거래명세서(QWidget* parent) : QWidget(parent)
     o.changing = [this](const QString&) { clientChanged(); };
     o.loading = [this] { return noEvents == -1; };
     o.wholeListOnClick = true;
-    o.keepListWhenEmpty = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*compname, *lstCode, o);
 
     connect(배차월, QOverload<int>::of(&QComboBox::activated), this, [this] { 배차월_Click(); });

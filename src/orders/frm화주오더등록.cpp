@@ -1436,15 +1436,9 @@ void frm화주오더등록::신규(bool noFocus)
     날짜->SetDate(Today());
     상차희망일->SetDate(Today());
     화주아이디->setCurrentIndex(-1);
-    const bool hadClient = !거래처명->Text().trimmed().isEmpty();
+    // emptying a filled client box lists every client under it, as typing would
     for (rTextBox* b : {화주연락처, 거래처명, 상차권역, 하차권역, 상차지, 하차지, 매출액, 선착불})
         b->SetText({});
-    if (hadClient && !mSuppressClientList) {
-        // Emptying the client box as typing would: every client listed under it.
-        하루메모->clear();
-        modSpdSearch::ShowNameList(QStringLiteral("ALLCOMP"), *거래처명, *lstCode, 0, 거래처명->Height(),
-                                   거래처명->Width(), {"select 거래처명 as vName from 거래처정보 order by 거래처명", {}});
-    }
     차량톤수콤보->setCurrentIndex(차량톤수콤보->count() > 0 ? 0 : -1);
     차종콤보->setCurrentIndex(차종콤보->count() > 0 ? 0 : -1);
     for (rTextBox* b : {화물중량, 화물크기, 화물종류, 상차지주소, 비고, 메모2})
@@ -1786,6 +1780,8 @@ void frm화주오더등록::wireSearchBoxes()
     client.loading = [this] { return mSuppressClientList; };
     client.wholeListOnClick = true;
     client.anyButtonWhenBlank = true;
+    client.wholeListWhenEmpty = true;
+    client.enter = [](short& k) { k = 0; }; // no list up: Enter does nothing
     client.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty())
             하루메모->clear();
@@ -1798,6 +1794,8 @@ void frm화주오더등록::wireSearchBoxes()
     search.loading = [this] { return mSuppressClientList; };
     search.wholeListOnClick = true;
     search.anyButtonWhenBlank = true;
+    search.wholeListWhenEmpty = true;
+    search.enter = [](short& k) { k = 0; };
     search.changing = [this](const QString& value) {
         if (value.trimmed().isEmpty())
             하루메모->clear();

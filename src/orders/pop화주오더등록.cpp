@@ -177,14 +177,7 @@ void pop화주오더등록::wire()
     client.loading = [this] { return loading_; };
     client.wholeListOnClick = true;
     client.anyButtonWhenBlank = true;
-    client.keepListWhenEmpty = true;
-    client.changing = [this](const QString& value) {
-        if (!value.trimmed().isEmpty() || loading_)
-            return;
-        // An emptied box offers every client.
-        ShowNameList(QStringLiteral("ALLCOMP"), *거래처명, *lstCode, 0, 거래처명->Height(), 거래처명->Width(),
-                     {"select 거래처명 as vName from 거래처정보 order by 거래처명", {}});
-    };
+    client.wholeListWhenEmpty = true; // an emptied box offers every client
     client.enter = [](short& k) { k = 0; };   // no list up: Enter does nothing
     client.picked = [this](const QString&) { pickClient(); };
     BindTypeAhead(*거래처명, *lstCode, client);

@@ -169,6 +169,7 @@ void ReportFrame::bindNames(std::function<modSpdSearch::NameQuery(const QString&
     o.enter = [](short&) {}; // Enter without an open list is not the window's
     o.loading = [this] { return !isVisible(); };
     o.wholeListOnClick = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*업체명, *lstCode, o);
 }
 

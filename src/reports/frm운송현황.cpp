@@ -452,6 +452,7 @@ void frm운송현황::wireEvents()
     // While another window fills the box, and while this window is hidden, no list opens.
     o.loading = [this] { return noEvents == -1 || !isVisible(); };
     o.wholeListOnClick = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*compname, *lstCode, o);
 
     // ---- the list grid ----

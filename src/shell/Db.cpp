@@ -4,6 +4,7 @@
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/ListReload.h"
+#include "shell/Outage.h"
 #include "shell/Seams.h"
 
 #include <QApplication>
@@ -579,7 +580,8 @@ struct ActionWindow {
 
 void tellOutcomeUnknown(const ActionWindow& window)
 {
-    seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+    if (!HeldMessages::Hold(OutcomeUnknownText(), MsgIcon::Exclamation))
+        seams().MessageBox(OutcomeUnknownText(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
     if (!QCoreApplication::instance())
         return;
     ListReload* r = window.reload();
@@ -773,6 +775,7 @@ bool Runner::Transaction(DbConnectionPtr& conn, const std::function<void(DbConne
 
 void ShowDataError(const QString& code, const QString& description)
 {
-    seams().MessageBox(QStringLiteral("에러번호 : ") + code + "\n" + QStringLiteral("에러내용 : ") + description,
-                       MsgIcon::Question, MsgButtons::Ok, kMessageTitle);
+    const QString text = QStringLiteral("에러번호 : ") + code + "\n" + QStringLiteral("에러내용 : ") + description;
+    if (!HeldMessages::Hold(text, MsgIcon::Question))
+        seams().MessageBox(text, MsgIcon::Question, MsgButtons::Ok, kMessageTitle);
 }

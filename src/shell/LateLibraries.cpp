@@ -48,6 +48,11 @@ F Find(void* library, const char* name)
 extern "C" {
 
 ConnStatusType PQstatus(const PGconn* conn) { REAL(Pq, PQstatus); return real(conn); }
+PGPing PQpingParams(const char* const* keywords, const char* const* values, int expandDbname)
+{
+    REAL(Pq, PQpingParams);
+    return real(keywords, values, expandDbname);
+}
 char* PQerrorMessage(const PGconn* conn) { REAL(Pq, PQerrorMessage); return real(conn); }
 PGresult* PQexecParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
                        const char* const* paramValues, const int* paramLengths, const int* paramFormats,

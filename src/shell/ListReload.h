@@ -1,6 +1,7 @@
 #pragma once
 // A write whose reply was lost and whose outcome the server could not tell: the user is told it may
-// have been saved, and the list of the window the action came from loads again.
+// have been saved, and the list of the window the action came from loads again. (The rest of what
+// the program keeps of an outage: shell/Outage.h.)
 #include <QWidget>
 
 #include <functional>
@@ -16,8 +17,3 @@ void SetListReload(QWidget& window, std::function<void()> reload);
 // DbError::Kind::OutcomeUnknown calls it.
 void TellOutcomeUnknown();
 
-// A lost connection was reopened and every connection replaced (the runner calls this when its
-// reopen step answered ready, before the failed statement runs again). What is registered runs right
-// then, inside the statement that lost its connection: it only notes and queues, it runs nothing.
-void ConnectionsReopened();
-void AtConnectionsReopened(std::function<void()> then);

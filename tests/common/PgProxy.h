@@ -40,6 +40,14 @@ public:
     void CutAll();
     // While refusing, a new connection is closed as soon as it is accepted.
     void Refuse(bool refuse) { refusing_ = refuse; }
+    // The server out of reach as a stopped server is seen from the program (every connection cut,
+    // new ones refused), or back (new ones accepted).
+    void Down()
+    {
+        Refuse(true);
+        CutAll();
+    }
+    void Up() { Refuse(false); }
     // Connections accepted so far (refused ones included).
     int Connections() const { return accepted_; }
     // A dead path: while stalled the proxy reads, forwards and accepts nothing and closes nothing;

@@ -1,7 +1,10 @@
 #include "TestKit.h"
 #include "MessageLoops.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "shell/Busy.h"
@@ -25,13 +28,39 @@
 
 namespace {
 bool gMessageLoops = false;
+bool gRealBoxes = false;
+
+// Answers the real modal box once it holds the focus: its first button, as a user's click would.
+void answerWhenFocused()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, rounds = 0]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const bool focused = box && box->isActiveWindow() && QApplication::focusWidget()
+                             && box->isAncestorOf(QApplication::focusWidget());
+        if (!focused && ++rounds < 250)
+            return;
+        timer->deleteLater();
+        if (box && !box->buttons().isEmpty())
+            box->buttons().first()->click();
+        else if (box)
+            box->reject();
+    });
+    timer->start();
+}
 } // namespace
 
 void SetMessageLoops(bool on) { gMessageLoops = on; }
+void SetRealMessageBoxes(bool on) { gRealBoxes = on; }
 
 MsgResult ScriptedSeams::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
     messages.push_back({text, icon, buttons, title});
+    if (gRealBoxes && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        answerWhenFocused();
+        return RealSeams().MessageBox(text, icon, buttons, title);
+    }
     if (gMessageLoops) {
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
@@ -296,6 +325,7 @@ void VelquenTest::SetUp()
 
 void VelquenTest::TearDown()
 {
+    gRealBoxes = false;
     modMain::ResetAllGlobals();
     Config::ClearOverrides();
     InstallSeams(nullptr);
@@ -356,6 +386,14 @@ Recordset DbTest::Query(const QString& database, const QString& sql, const QVari
         ADD_FAILURE() << "query failed: " << e.description().toStdString();
     }
     return rs;
+}
+
+QStringList DbTest::FirstColumn(const QString& database, const QString& sql, const QVariantList& params)
+{
+    QStringList out;
+    for (Recordset rs = Query(database, sql, params); !rs.Eof(); rs.MoveNext())
+        out << rs.Value(0).toString();
+    return out;
 }
 
 namespace TestChild {

@@ -132,6 +132,8 @@ protected:
     void OpenAll();
     // Runs a statement on one of the test databases outside the program's connections.
     Recordset Query(const QString& database, const QString& sql, const QVariantList& params = {});
+    // The first column of every row of a statement on a test database, as texts, in row order.
+    QStringList FirstColumn(const QString& database, const QString& sql, const QVariantList& params = {});
     QString centralDb, vacsDb, companyDb;
     const QString companyId = "TEST", authNo = "1234";
     // "_demo": the databases start with the demo company's rows (DemoDbTest).

@@ -207,44 +207,11 @@ TEST_F(NameListTest, AFailingQueryShowsTheDataErrorAndLeavesTheListCleared)
     Show("x", {"select 없는열 as vName from 목록시험", {}});
     EXPECT_EQ(list->ListCount(), 0);
     EXPECT_TRUE(list->isVisible());
-    ASSERT_FALSE(ui().messages.empty());
-    EXPECT_TRUE(ui().messages.back().text.startsWith("에러번호 : "));
-}
-
-// The company database out of reach (its connection closed): the first key's query tells it once,
-// the next keys run no query and tell nothing, what is typed stays and the list stays closed; once
-// the connection is open again the list answers at the next key.
-TEST_F(NameListTest, AnOutageIsToldOnceAndTheListAnswersOnceTheDatabaseIsBack)
-{
-    Names({"한국운수", "한국통운", "대한물류"});
-    modSpdSearch::TypeAhead o;
-    o.query = [this](const QString& value, bool) { return Like(value); };
-    modSpdSearch::BindTypeAhead(*box, *list, o);
-    QLineEdit* edit = box->findChild<QLineEdit*>();
-    ASSERT_TRUE(edit);
-    edit->setFocus();
+    // shown once the box's handler has returned, not inside it
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
     QApplication::processEvents();
-    auto type = [edit](const QString& text) {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &press);
-        }
-        QApplication::processEvents();
-    };
-    const DbConnectionPtr reachable = modMain::gCompanyDb;
-    modMain::gCompanyDb = std::make_shared<DbConnection>(); // never opened: out of reach
-    type(QStringLiteral("한국운"));
-    EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
-    EXPECT_FALSE(list->isVisible());
-    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
-    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("에러번호 : 3709")));
-
-    modMain::gCompanyDb = reachable;
-    type(QStringLiteral("수"));
-    EXPECT_EQ(box->Text(), QStringLiteral("한국운수"));
-    EXPECT_TRUE(list->isVisible());
-    EXPECT_EQ(Items(), QStringList{"한국운수"});
-    EXPECT_EQ(ui().messages.size(), 1u);
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages.back().text.startsWith("에러번호 : "));
 }
 
 TEST_F(NameListTest, TheFloatingListGoesWithItsForm)
@@ -340,6 +307,245 @@ TEST_F(NameListTest, BoundBoxOptionsForTypedTextAndEmptyValues)
     EXPECT_EQ(box->Text(), QStringLiteral("한"));
     EXPECT_EQ(picks, QStringList{"한"});
     EXPECT_FALSE(list->isVisible());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Through an outage: the program reaches the database through a loopback proxy that can cut every
+// connection and refuse new ones, as a stopped server is seen from the program.
+
+#include "GridKit.h"
+#include "MessageLoops.h"
+#include "PgProxy.h"
+#include "UserKeys.h"
+#include "controls/Spread.h"
+#include "shell/DbFetch.h"
+
+namespace {
+
+const QString kOutOfReach = QStringLiteral("다시 연결하지 못했습니다");
+
+class NameListOutageTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RouteThroughProxy(proxy, centralDb);
+        OpenAll();
+        Query(companyDb, "create table 목록시험 (이름 text)");
+        for (const char* n : {"한국운수", "한국통운", "대한물류"})
+            Query(companyDb, "insert into 목록시험 (이름) values (?)", {QString::fromUtf8(n)});
+        MakeForm();
+    }
+    void TearDown() override
+    {
+        SetRealMessageBoxes(false);
+        proxy.Up();
+        form.reset();
+        QApplication::processEvents();
+        DbTest::TearDown();
+    }
+    // A shown, active form with one box and its list.
+    void MakeForm()
+    {
+        form.reset();
+        form = std::make_unique<QWidget>();
+        form->setGeometry(100, 100, 600, 400);
+        Vbc::MarkAsForm(form.get());
+        box = new rTextBox(form.get());
+        box->Move(600, 300, 2265, 345);
+        list = new ListBox(form.get());
+        list->hide();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    static modSpdSearch::NameQuery Like(const QString& typed, bool all)
+    {
+        if (all || typed.isEmpty())
+            return {"select 이름 as vName from 목록시험 order by 이름", {}};
+        return {"select 이름 as vName from 목록시험 where 이름 like ? escape '\\' order by 이름",
+                {modSpdSearch::LikeContains(typed)}};
+    }
+    QStringList Items()
+    {
+        QStringList out;
+        for (int i = 0; i < list->ListCount(); ++i)
+            out << list->List(i);
+        return out;
+    }
+    void Focus(QWidget* w)
+    {
+        UserKeys::Activate(*form);
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    PgProxy proxy;
+    std::unique_ptr<QWidget> form;
+    rTextBox* box = nullptr;
+    ListBox* list = nullptr;
+};
+
+// Each outage is told once, in a real modal box shown after the key's handling; the keys typed
+// meanwhile stay in the box and send nothing; the first key after the server is back lists again,
+// without another command reopening the connection first.
+TEST_F(NameListOutageTest, EachOutageIsToldOnceAndTheListAnswersAtTheFirstKeyOnceTheServerIsBack)
+{
+    modSpdSearch::TypeAhead o;
+    o.query = [](const QString& value, bool all) { return Like(value, all); };
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    SetRealMessageBoxes(true);
+    for (int outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        box->SetText(QString());
+        Focus(&box->Edit());
+        proxy.Down();
+        UserKeys::Type(QStringLiteral("한"));
+        ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, size_t(outage)));
+        EXPECT_EQ(box->Text(), QStringLiteral("한"));
+        Focus(&box->Edit()); // the user clicks back into the box
+        RecordSentStatements(true);
+        TakeSentStatements();
+        UserKeys::Type(QStringLiteral("국운xy"));
+        EXPECT_TRUE(TakeSentStatements().empty()); // no statement while the server does not answer
+        RecordSentStatements(false);
+        EXPECT_EQ(box->Text(), QStringLiteral("한국운xy"));
+        EXPECT_FALSE(list->isVisible());
+        ASSERT_EQ(ui().messages.size(), size_t(outage)) << ui().Texts().join("|").toStdString();
+        EXPECT_TRUE(ui().messages.back().text.contains(kOutOfReach)) << ui().messages.back().text.toStdString();
+
+        proxy.Up();
+        UserKeys::Key(Qt::Key_Backspace); // the first key once the server answers
+        UserKeys::Key(Qt::Key_Backspace);
+        EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(Items(), QStringList{"한국운수"});
+        EXPECT_EQ(ui().messages.size(), size_t(outage));
+    }
+}
+
+// Told of an outage, the keys typed while the way to the server is dead (nothing answers, nothing
+// is refused) send no statement and do not wait for the probe that asks the server; once the server
+// answers again, a later key lists.
+TEST_F(NameListOutageTest, OnADeadPathTheKeysSendNothingAndTheListAnswersOnceTheServerDoes)
+{
+    modSpdSearch::TypeAhead o;
+    o.query = [](const QString& value, bool all) { return Like(value, all); };
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    Focus(&box->Edit());
+    proxy.Down();
+    UserKeys::Type(QStringLiteral("한"));
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+
+    proxy.Up();
+    proxy.Stall(true);
+    RecordSentStatements(true);
+    TakeSentStatements();
+    UserKeys::Type(QStringLiteral("국운"));
+    EXPECT_TRUE(TakeSentStatements().empty());
+    RecordSentStatements(false);
+    EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
+    EXPECT_FALSE(list->isVisible());
+
+    proxy.Stall(false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            UserKeys::Type("x");
+            UserKeys::Key(Qt::Key_Backspace);
+            return list->isVisible();
+        },
+        10000));
+    EXPECT_EQ(box->Text(), QStringLiteral("한국운"));
+    EXPECT_EQ(Items(), QStringList{"한국운수"});
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+}
+
+// A key typed into a grid cell whose change shows the list: the message of an outage is shown in a
+// real modal box, which takes the focus and makes the grid close its cell editor. The grid lives on
+// with what was typed, and its editor works again once the server is back. A key handler of the cell
+// that shows a box itself (Enter asks a question) does not take the editor from under the key either.
+TEST_F(NameListOutageTest, AGridCellKeepsWhatWasTypedThroughARealMessageBox)
+{
+    auto* grid = new Spread(form.get());
+    grid->setGeometry(10, 60, 500, 200);
+    grid->SetMaxCols(3);
+    grid->SetMaxRows(3);
+    grid->show();
+    grid->EditChange = [&](int col, int row) {
+        double x = 0, y = 0, w = 0, h = 0;
+        grid->GetCellPos(col, row, x, y, w, h);
+        const QString text = grid->GetText(col, row).trimmed();
+        modSpdSearch::ShowNameList(text, *grid, *list, x, y + h, w, Like(text, false));
+    };
+    int questions = 0;
+    grid->KeyDown = [&](short& key, short&) {
+        if (key == 13 && grid->GetText(2, 1) == "?") {
+            ++questions;
+            modMain::MsgBox(QStringLiteral("저장하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo);
+        }
+    };
+    SetRealMessageBoxes(true);
+    proxy.Down();
+    ClickCell(*grid, 1, 1);
+    UserKeys::Type("d");
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
+    QTest::qWait(50);
+    EXPECT_EQ(grid->GetText(1, 1), "d");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach));
+
+    UserKeys::Activate(*form);
+    ClickCell(*grid, 2, 1);
+    UserKeys::Type("?");
+    UserKeys::Key(Qt::Key_Return);
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 2));
+    QTest::qWait(50);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(grid->GetText(2, 1), "?");
+
+    proxy.Up();
+    UserKeys::Activate(*form);
+    ClickCell(*grid, 1, 1);
+    UserKeys::Type(QStringLiteral("국"));
+    EXPECT_EQ(grid->GetText(1, 1), QStringLiteral("국"));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(Items(), (QStringList{"한국운수", "한국통운"}));
+    EXPECT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
+}
+
+// Emptying a bound box (select all, Backspace) lists every row when the box asks for it, and hides
+// the list otherwise.
+TEST_F(NameListOutageTest, AnEmptiedBoxListsEverythingWhenItsOptionSaysSo)
+{
+    struct Case {
+        const char* name;
+        bool wholeListWhenEmpty;
+        QStringList items;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"whole list", true, {"대한물류", "한국운수", "한국통운"}, true},
+        {"hidden", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeForm();
+        modSpdSearch::TypeAhead o;
+        o.query = [](const QString& value, bool all) { return Like(value, all); };
+        o.wholeListWhenEmpty = c.wholeListWhenEmpty;
+        modSpdSearch::BindTypeAhead(*box, *list, o);
+        Focus(&box->Edit());
+        UserKeys::Type(QStringLiteral("한국"));
+        ASSERT_TRUE(list->isVisible());
+        UserKeys::Key(Qt::Key_A, Qt::ControlModifier);
+        UserKeys::Key(Qt::Key_Backspace);
+        EXPECT_EQ(box->Text(), QString());
+        EXPECT_EQ(list->isVisible(), c.shown);
+        if (c.shown)
+            EXPECT_EQ(Items(), c.items);
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // (every connection cut, new ones refused, as a stopped server is seen from the program) and comes
 // back. What the window shows afterwards is the day the database holds, and what the clerk typed
 // meanwhile is kept.
+#include "MessageLoops.h"
 #include "PgProxy.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -14,6 +16,7 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
@@ -35,38 +38,14 @@ void Press(rButton* b)
 // offscreen), the box focused.
 void Focus(QWidget* w)
 {
-    if (!w->window()->isActiveWindow()) {
-        w->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    }
+    UserKeys::Activate(*w->window());
     w->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
 }
 
-// Key by key into the focused control; characters beyond ASCII arrive as committed input-method text.
-// A type-ahead list that opens takes the activation offscreen: the keys still go to the box.
-void Type(const QString& text)
-{
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(target, char(c.unicode()));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &release);
-        }
-        QApplication::processEvents();
-    }
-}
+using UserKeys::Type;
 
-void KeyOnFocus(Qt::Key key)
-{
-    QTest::keyClick(QApplication::focusWidget(), key);
-    QApplication::processEvents();
-}
+void KeyOnFocus(Qt::Key key) { UserKeys::Key(key); }
 
 QString Amount(double v) { return v == 0 ? QString() : QLocale(QLocale::English).toString(qint64(v)); }
 
@@ -249,7 +228,7 @@ TEST_F(DispatchOutageTest, TypeAheadDuringAnOutageKeepsTheTextAndTellsOnce)
     Up();
     Focus(E().하차지);
     KeyOnFocus(Qt::Key_End);
-    Type(QStringLiteral("역")); // nothing reopened the connection yet: no query, no message
+    Type(QStringLiteral("역")); // the server answers again: the list's query reopens, no message
     EXPECT_EQ(ui().messages.size(), 2u);
     KeyOnFocus(Qt::Key_F2);
     EXPECT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
@@ -262,4 +241,51 @@ TEST_F(DispatchOutageTest, TypeAheadDuringAnOutageKeepsTheTextAndTellsOnce)
     Type(QStringLiteral("한빛"));
     EXPECT_TRUE(E().lst매출처->isVisible());
     EXPECT_EQ(ui().messages.size(), 2u);
+}
+
+// A name pasted into a type-ahead box while the server is out of reach: the message is a real modal
+// box (it takes the focus) shown after the paste was handled, and the pasted name stays in the box,
+// in each client box of the report; once the server is back the box lists again.
+TEST_F(DispatchOutageTest, ANamePastedDuringAnOutageStaysInItsBox)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values ('동방물류', 1, 1)");
+    struct Case {
+        const char* name;
+        rTextBox* DispatchEntry::*box;
+        ListBox* DispatchEntry::*list;
+    };
+    const Case cases[] = {
+        {"매출처", &DispatchEntry::매출처, &DispatchEntry::lst매출처},
+        {"매입처", &DispatchEntry::매입처, &DispatchEntry::lst매입처},
+    };
+    SetRealMessageBoxes(true);
+    size_t told = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rTextBox* box = E().*c.box;
+        ListBox* list = E().*c.list;
+        proxy.Down();
+        Press(win->버튼[7]); // 새로고침 fails: the day empty, the outage told
+        ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, ++told));
+        Focus(box);
+        QApplication::clipboard()->setText(QStringLiteral("동방"));
+        UserKeys::Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, ++told));
+        QTest::qWait(50);
+        EXPECT_EQ(box->Text(), QStringLiteral("동방"));
+        ASSERT_EQ(ui().messages.size(), told) << ui().Texts().join("|").toStdString();
+        EXPECT_TRUE(ui().messages.back().text.contains(kOutOfReach));
+        EXPECT_FALSE(list->isVisible());
+
+        proxy.Up();
+        Focus(box);
+        KeyOnFocus(Qt::Key_End);
+        Type(QStringLiteral("물"));
+        EXPECT_EQ(box->Text(), QStringLiteral("동방물"));
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->List(0), QStringLiteral("동방물류"));
+        EXPECT_EQ(ui().messages.size(), told);
+        KeyOnFocus(Qt::Key_Escape);
+        box->SetText(QString());
+    }
 }

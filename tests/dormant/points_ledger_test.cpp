@@ -3,6 +3,7 @@
 // client look-up and Enter in the search box.
 #include "PgProxy.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
 #include "controls/IniColumnLayout.h"
 #include "controls/ListBox.h"
@@ -469,5 +470,31 @@ TEST_F(PointsTest, EveryActivationWhileTheListIsEmptyLoadsIt)
         m.ShowTaskWindow(c.form);
         QApplication::processEvents();
         EXPECT_EQ(sp->MaxRows(), 1); // rows shown: no load
+    }
+}
+
+// Emptying the client box of each points window (typed, everything selected, deleted) lists every
+// shipper client.
+TEST_F(PointsTest, EmptyingTheClientBoxListsEveryShipperClient)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 화주사용여부) values "
+                     "('가나상사', 1), ('나가상사', 1), ('다라상사', 1), ('나라운수', 0)");
+    const QStringList shippers = FirstColumn(companyDb, "select 거래처명 from 거래처정보 where 화주사용여부 = 1 order by 거래처명");
+    auto emptied = [](QWidget& w, rTextBox& box, ListBox& list) {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return UserKeys::ItemsAfterEmptying(w, box, list, QStringLiteral("나"));
+    };
+    {
+        frm포인트조회 w;
+        EXPECT_EQ(emptied(w, *w.거래처명, *w.lstCode), shippers);
+    }
+    {
+        pop포인트출금 w;
+        EXPECT_EQ(emptied(w, *w.거래처명, *w.lstCode), shippers);
+    }
+    {
+        frm화주오더조회 w;
+        EXPECT_EQ(emptied(w, *w.거래처명, *w.lstCode), shippers);
     }
 }

@@ -6,7 +6,9 @@
 #include "GridKit.h"
 #include "PgProxy.h"
 #include "PrintTestKit.h"
+#include "MessageLoops.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 #include "receipts_print.h"
 #include "receipts_kill.h"
 
@@ -343,4 +345,61 @@ TEST(ReceiptsSplit, SupplyAndVat)
         EXPECT_EQ(supply, c.supply) << c.amount;
         EXPECT_EQ(vat, c.vat) << c.amount;
     }
+}
+
+// The entry row through an outage (every connection cut, new ones refused), its messages answered in
+// real modal boxes that take the focus and make the grid close its cell editor: a key typed into the
+// name cell, then Enter in the memo cell, whose save asks and meets the outage, all from inside the
+// cell editor's handlers. The window lives on with what was typed, and once the server is back the
+// name cell lists the clients again and the same entry saves.
+TEST_F(ReceiptsCollectionsTest, TheEntryRowTypedDuringAnOutageSurvivesRealMessageBoxes)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    auto click = [&](int col) {
+        UserKeys::Activate(*w);
+        ClickCell(*w->sp2, col, 1);
+        QApplication::processEvents();
+    };
+    proxy.Down();
+    SetRealMessageBoxes(true);
+    click(1);
+    UserKeys::Type("d");
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
+    QTest::qWait(50);
+    EXPECT_EQ(w->sp2->GetText(1, 1), "d");
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
+
+    w->sp2->SetText(3, 1, "1");
+    w->sp2->SetText(5, 1, "700");
+    click(6);
+    UserKeys::Type("m");
+    UserKeys::Key(Qt::Key_Return); // the save: its question (yes), then the outage
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 3));
+    QTest::qWait(50);
+    ASSERT_EQ(ui().messages.size(), 3u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(ui().messages[1].text, QStringLiteral("저장하시겠습니까?"));
+    EXPECT_TRUE(ui().messages[2].text.startsWith(QStringLiteral("자료 저장중 오류가 발생했습니다.")))
+        << ui().messages[2].text.toStdString();
+    EXPECT_EQ(w->sp2->GetText(6, 1), "m");
+    EXPECT_EQ(w->sp2->GetText(1, 1), "d");
+
+    proxy.Up();
+    click(1);
+    UserKeys::Type(QStringLiteral("나"));
+    ASSERT_TRUE(w->lstCode->isVisible());
+    EXPECT_EQ(w->lstCode->List(0), QStringLiteral("가나상사"));
+    UserKeys::Key(Qt::Key_Down);
+    UserKeys::Key(Qt::Key_Return); // picks it
+    EXPECT_EQ(w->sp2->GetText(1, 1), QStringLiteral("가나상사"));
+    click(6);
+    UserKeys::Key(Qt::Key_F2);
+    UserKeys::Key(Qt::Key_Return);
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 4));
+    QTest::qWait(50);
+    EXPECT_EQ(ui().messages.size(), 4u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", QStringLiteral("가나상사"), "1", "700", "m"}}));
 }

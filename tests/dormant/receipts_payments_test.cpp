@@ -5,6 +5,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 #include "receipts_print.h"
 #include "receipts_kill.h"
 
@@ -418,4 +419,14 @@ TEST_F(ReceiptsPaymentsDemoTest, DemoRowsFillTheDayList)
     const QString shot = qEnvironmentVariable("VELQUEN_SHOT_DIR");
     if (!shot.isEmpty())
         w.grab().save(shot + "/frm거래대금처리.png");
+}
+
+// Emptying the party box (typed, everything selected, deleted) lists every client and vehicle.
+TEST_F(ReceiptsPaymentsTest, EmptyingThePartyBoxListsEveryClientAndVehicle)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명) values ('나라운수')");
+    const QStringList everything = FirstColumn(companyDb, "select 거래처명 as n from 거래처정보 union all select 차량번호 from 차량정보 "
+                                         "order by n");
+    ASSERT_EQ(everything.size(), 3);
+    EXPECT_EQ(UserKeys::ItemsAfterEmptying(*w, *w->compname, *w->lstCode, QStringLiteral("나")), everything);
 }

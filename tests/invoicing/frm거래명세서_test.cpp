@@ -5,6 +5,7 @@
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
 #include "controls/ListBox.h"
 #include "controls/MyText.h"
@@ -546,4 +547,16 @@ TEST_F(StatementWindowTest, ReEditedLineIsReadAgainZerosIncluded)
     EXPECT_EQ(win->sp->GetText(7, 1), "0"); // a 착불금 that became 0 is taken too
     EXPECT_EQ(win->spb->GetText(5, 1), "170,000");
     frm거래명세서::EditDispatch = keep;
+}
+
+// Emptying the client box (typed over the picked name, everything selected, deleted) lists every
+// client.
+TEST_F(StatementWindowTest, EmptyingTheClientBoxListsEveryClient)
+{
+    takeClient();
+    const QStringList clients = FirstColumn(companyDb, "select 거래처명 from 거래처정보 order by 거래처명");
+    ASSERT_GE(clients.size(), 2);
+    win->compname->Edit().setFocus();
+    win->compname->Edit().selectAll(); // typed over the picked name
+    EXPECT_EQ(UserKeys::ItemsAfterEmptying(*win, *win->compname, *win->lstCode, QStringLiteral("가")), clients);
 }

@@ -3,6 +3,7 @@
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 #include "layout_reset_kit.h"
 
 #include "controls/ListBox.h"
@@ -1181,4 +1182,43 @@ TEST_F(ShipperOrderTest, VirtualAccountWindowOpensOnItsMovements)
     QTest::mouseClick(&win->cmdArr[4]->Inner(), Qt::LeftButton);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->run, QStringList{"조회"});
+}
+
+// Typing into a client box, then selecting everything and deleting it, lists every client of the
+// box's typing statement (the client box: all clients; the memo search: the shippers) and empties the
+// client memo; Enter in a client box with no list up does nothing, the focus stays in the box.
+TEST_F(ShipperOrderTest, EmptyingAClientBoxListsEveryClientAndEnterWithoutAListStays)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 화주사용여부) values ('가람상회', 1)");
+    Open();
+    struct Case {
+        rTextBox* box;
+        ListBox* list;
+        QString expected;
+    };
+    const Case cases[] = {
+        {win->거래처명, win->lstCode, "select 거래처명 as vName from 거래처정보 order by 거래처명"},
+        {win->검색거래처, win->lstCode3,
+         "select 거래처명 as vName from 거래처정보 where 화주사용여부 = 1 order by 거래처명"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        if (c.box == win->검색거래처)
+            win->SSTab1->setCurrentIndex(2);
+        win->하루메모->setPlainText(QStringLiteral("메모"));
+        const QStringList items = UserKeys::ItemsAfterEmptying(*win, *c.box, *c.list, QStringLiteral("우리"));
+        EXPECT_EQ(win->하루메모->toPlainText(), QString());
+        const QStringList expected = FirstColumn(companyDb, c.expected);
+        EXPECT_EQ(items, expected);
+        EXPECT_GE(items.size(), 2);
+
+        UserKeys::Key(Qt::Key_Escape);
+        EXPECT_FALSE(c.list->isVisible());
+        UserKeys::Activate(*win);
+        c.box->Edit().setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        UserKeys::Key(Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), &c.box->Edit());
+        EXPECT_FALSE(c.list->isVisible());
+    }
 }

@@ -1,6 +1,7 @@
 // The shipper order detail pop-up opened as the fee list opens it, against the demo company's
 // databases and the fake order service.
 #include "orderactions_fixture.h"
+#include "UserKeys.h"
 
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QRadioButton>
 #include "WebViewSpy.h"
+#include "UserKeys.h"
 
 using namespace orderactions;
 using namespace modMain;
@@ -267,4 +269,18 @@ TEST_F(DetailPopupTest, ReceiptPageIsFetchedAtEveryShowing)
         });
         ExpectReceiptRequests(fake, i);
     }
+}
+
+// Emptying the client box (typed, everything selected, deleted) offers every client.
+TEST_F(DetailPopupTest, EmptyingTheClientBoxListsEveryClient)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분, 화주사용여부) values "
+                     "('우리식품가공', 0, 1), ('동해운수상사', 1, 0)");
+    const QStringList clients = FirstColumn(companyDb, "select 거래처명 from 거래처정보 order by 거래처명");
+    bool shown = false;
+    Show("P1", [&](pop화주오더등록& p) {
+        shown = true;
+        EXPECT_EQ(UserKeys::ItemsAfterEmptying(p, *p.거래처명, *p.lstCode, QStringLiteral("우리")), clients);
+    });
+    EXPECT_TRUE(shown);
 }

@@ -1,5 +1,6 @@
 // The transport history window: kinds, query, summary, layouts and grid events.
 #include "HistoryFixture.h"
+#include "UserKeys.h"
 
 #include "controls/ListBox.h"
 #include "controls/rLabel.h"
@@ -740,4 +741,26 @@ TEST_F(HistoryTest, FailedQueryEmptiesTheListAndItsTotals)
     EXPECT_EQ(vehicle.sp->MaxRows(), 0);
     EXPECT_EQ(vehicle.TradeBalance(), 0);
     EXPECT_EQ(vehicle.spb->GetText(6, 1), "");
+}
+
+// Emptying the party box (typed, everything selected, deleted) lists every party of the window's kind.
+TEST_F(HistoryTest, EmptyingThePartyBoxListsEveryPartyOfTheKind)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분) values ('한솔', 0), ('한빛주선', 1), ('한강주선', 1)");
+    struct Case {
+        const char* caption;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"거래처운송내역", "select 거래처명 as vName from 거래처정보 where 거래처구분 = 0 order by vName"},
+        {"주선사운송내역", "select 거래처명 as vName from 거래처정보 where 거래처구분 = 1 order by vName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        frm운송현황& w = open(QString::fromUtf8(c.caption));
+        march(w);
+        const QStringList expected = FirstColumn(companyDb, QString::fromUtf8(c.expected));
+        ASSERT_GE(expected.size(), 2);
+        EXPECT_EQ(UserKeys::ItemsAfterEmptying(w, *w.compname, *w.lstCode, QStringLiteral("한")), expected);
+    }
 }

@@ -1,7 +1,9 @@
 // The purchase/sales status, the report frame and the transport performance report form.
 #include "GridKit.h"
 #include "PrintTestKit.h"
+#include "UserKeys.h"
 
+#include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
@@ -949,4 +951,34 @@ TEST_F(RegisterTest, DrillDownsAndPrint)
     w.버튼배열[0]->Click();
     w.버튼배열[1]->Click();
     EXPECT_EQ(ui().Texts().last(), "인쇄할 자료가 없습니다.");
+}
+
+// Typing into a window's party box, then selecting everything and deleting it, lists every name the
+// window's box offers: the names its statement gives for an empty text, all of them, in their order.
+TEST_F(StatusTest, EmptyingThePartyBoxListsEveryName)
+{
+    const QString clients = "select 거래처명 as vName from 거래처정보 order by 거래처명";
+    const QString clientsAndVehicles =
+        "select 거래처명 as vName from 거래처정보 union all select 차량번호 as vName from 차량정보 order by vName";
+    struct Case {
+        const char* name;
+        std::function<ReportFrame&()> open;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"수불현황", [this]() -> ReportFrame& { return open<frm수불현황>(); }, clients},
+        {"거래대금조회", [this]() -> ReportFrame& { return open<frm거래대금조회>(); }, clientsAndVehicles},
+        {"일일재무현황", [this]() -> ReportFrame& { return open<frm일일재무현황>(); }, clientsAndVehicles},
+        {"거래관리대장", [this]() -> ReportFrame& { return open<frm거래관리대장>(); }, clients},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFrame& w = c.open();
+        const QStringList items = UserKeys::ItemsAfterEmptying(w, *w.업체명, *w.lstCode, QStringLiteral("한"));
+        const QStringList expected = FirstColumn(companyDb, c.expected);
+        EXPECT_EQ(items, expected);
+        EXPECT_GE(items.size(), 4);
+        UserKeys::Key(Qt::Key_Escape);
+        windows.clear();
+    }
 }

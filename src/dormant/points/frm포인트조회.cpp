@@ -169,7 +169,7 @@ frm포인트조회::frm포인트조회(QWidget* parent) : QWidget(parent)
             아이디->setFocus();
     };
     o.wholeListOnClick = true;
-    o.keepListWhenEmpty = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*거래처명, *lstCode, o);
     resize(clientSize());
     Form_Resize();

@@ -202,6 +202,7 @@ frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
     o.picked = [this](const QString&) { 거래처명->SetFocus(); };
     o.enter = [](short&) {};
     o.wholeListOnClick = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*거래처명, *lstCode, o);
     resize(clientSize());
     Form_Resize();

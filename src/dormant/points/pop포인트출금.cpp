@@ -96,7 +96,7 @@ pop포인트출금::pop포인트출금(QWidget* parent) : QDialog(parent)
             아이디->setFocus();
     };
     o.wholeListOnClick = true;
-    o.keepListWhenEmpty = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*거래처명, *lstCode, o);
     connect(아이디, &QComboBox::activated, this, [this](int index) { fillAccount(index); });
 }

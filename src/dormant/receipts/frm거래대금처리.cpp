@@ -154,6 +154,7 @@ frm거래대금처리::frm거래대금처리(QWidget* parent) : QWidget(parent)
             {like, like}};
     };
     o.wholeListOnClick = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*compname, *lstCode, o);
 
     connect(배차월, qOverload<int>(&QComboBox::activated), this, [this](int) { MonthChosen(); });

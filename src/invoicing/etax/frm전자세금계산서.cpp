@@ -297,6 +297,7 @@ frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(pa
             {modSpdSearch::LikeContains(value), modSpdSearch::LikeContains(value)}};
     };
     o.wholeListOnClick = true;
+    o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*검색거래처, *lstCode, o);
 
     setTabOrder(fndEday[0], fndEday[1]);

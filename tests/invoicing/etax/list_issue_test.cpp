@@ -1,6 +1,9 @@
 // The list with its Barobill states, and issuing: what goes to Barobill, in which order, and how the
 // window keeps an invoice from going out twice.
 #include "EtaxKit.h"
+#include "UserKeys.h"
+#include "controls/ListBox.h"
+#include "controls/rTextBox.h"
 #include "FakeMailServer.h"
 #include "invoicing/etax/EtaxRules.h"
 
@@ -8,6 +11,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using fakebaro::InvoiceBook;
 using fakebaro::Reply;
@@ -409,4 +413,17 @@ TEST_F(EtaxTest, ServiceFaultShowsItsTextAndEndsTheLoad)
     EXPECT_EQ(ui().Texts(), QStringList({"에러번호 : -2147221504\n에러내용 : 인증키가 올바르지 않습니다."}));
     EXPECT_EQ(w.sp->MaxRows(), 1);
     EXPECT_TRUE(Calls("GetBalanceCostAmount").empty());
+}
+
+// Emptying the search box (typed, everything selected, deleted) lists every client and vehicle.
+TEST_F(EtaxTest, EmptyingTheSearchBoxListsEveryClientAndVehicle)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명) values ('한빛물산'), ('한결운수')");
+    frm전자세금계산서& w = Window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QStringList everything = FirstColumn(companyDb, "select 거래처명 as vName from 거래처정보 union all "
+                                         "select 차량번호 from 차량정보 order by vName");
+    ASSERT_GE(everything.size(), 2);
+    EXPECT_EQ(UserKeys::ItemsAfterEmptying(w, *w.검색거래처, *w.lstCode, QStringLiteral("한")), everything);
 }
