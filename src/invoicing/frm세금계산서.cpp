@@ -1076,7 +1076,6 @@ void frm세금계산서::loadInvoiceList()
     const std::array<int, 4> left = {field("leftCompname"), field("leftNumber"), field("leftUsername"),
                                      field("leftAddr")};
     const QString century = Vb::FormatDate(Today(), "yyyy").left(2);
-    qint64 sums[3] = {0, 0, 0};
     sp->SetReDraw(false);
     sp->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
@@ -1092,13 +1091,20 @@ void frm세금계산서::loadInvoiceList()
                                  PlainNumber(both ? supply + tax : 0), rows.Text(r, id)};
         for (int c = 1; c <= 13; ++c)
             sp->SetText(c, r + 1, cells[c - 1]);
-        const qint64 sign = sales ? 1 : -1;
-        const qint64 a = Cents(supply), b = Cents(tax);
-        sums[0] += sign * a;
-        sums[1] += sign * b;
-        sums[2] += sign * (both ? a + b : 0);
     }
     sp->SetReDraw(true);
+    recountListTotals();
+}
+
+// The totals bar from the rows the list holds: sales add, purchases subtract.
+void frm세금계산서::recountListTotals()
+{
+    qint64 sums[3] = {0, 0, 0};
+    for (int r = 1; r <= sp->MaxRows(); ++r) {
+        const qint64 sign = sp->GetText(9, r).trimmed() == QStringLiteral("매출") ? 1 : -1;
+        for (int i = 0; i < 3; ++i)
+            sums[i] += sign * Cents(Vb::ValAmount(sp->GetText(10 + i, r)));
+    }
     if (spb->MaxRows() < 1)
         spb->SetMaxRows(1);
     for (int i = 0; i < 3; ++i)
@@ -1285,6 +1291,7 @@ void frm세금계산서::SaveInvoice()
         list_->AfterWrite([&] { // after a load that failed: the whole list instead
             sp->SetMaxRows(sp->MaxRows() + 1);
             listRowFromFields(sp->MaxRows(), key, newId);
+            recountListTotals();
         });
     } else {
         QStringList sets;
@@ -1299,6 +1306,7 @@ void frm세금계산서::SaveInvoice()
                     listRowFromFields(r, key, -1);
                     break;
                 }
+            recountListTotals();
         });
     }
     QueryCounterpartTotals(key);
@@ -1343,6 +1351,7 @@ void frm세금계산서::DeleteInvoice()
                 sp->SetMaxRows(sp->MaxRows() - 1);
                 break;
             }
+        recountListTotals();
     });
     NewInvoice();
 }

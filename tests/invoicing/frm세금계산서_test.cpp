@@ -13,6 +13,7 @@
 #include "controls/rLabel.h"
 #include "invoicing/frm세금계산서.h"
 #include "shell/Config.h"
+#include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
@@ -338,6 +339,80 @@ TEST_F(TaxInvoiceWindowTest, ListTotalsAreSignedAndFollowTheKindFilter)
     EXPECT_EQ(win->sp->MaxRows(), 1);
     EXPECT_EQ(win->spb->GetText(10, 1), "-30");
     EXPECT_EQ(win->spb->GetText(12, 1), "-33");
+}
+
+// After each one-row change through the window's buttons (a new sale, a new purchase, an invoice
+// changed, one deleted) the totals bar shows the signed sums of the rows the list holds, not the
+// figures of the last list query.
+TEST_F(TaxInvoiceWindowTest, TotalsBarFollowsEachSaveAndDelete)
+{
+    Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) values "
+                     "('261203', '매출', 500000, 50000, '우리', '갑'), ('261204', '매출', 450000, 45000, '우리', '을')");
+    QTest::mouseClick(&win->버튼배열[4]->Inner(), Qt::LeftButton); // 조회
+    ASSERT_EQ(win->sp->MaxRows(), 2);
+    auto bar = [&] {
+        QStringList t;
+        for (int c = 10; c <= 12; ++c)
+            t << QString::number(qint64(Vb::ValAmount(win->spb->GetText(c, 1))));
+        return t;
+    };
+    auto rowSums = [&] {
+        qint64 s[3] = {0, 0, 0};
+        for (int r = 1; r <= win->sp->MaxRows(); ++r) {
+            const int sign = win->sp->GetText(9, r) == "매출" ? 1 : -1;
+            for (int i = 0; i < 3; ++i)
+                s[i] += sign * qint64(Vb::ValAmount(win->sp->GetText(10 + i, r)));
+        }
+        return QStringList{QString::number(s[0]), QString::number(s[1]), QString::number(s[2])};
+    };
+    EXPECT_EQ(bar(), (QStringList{"950000", "95000", "1045000"}));
+    auto save = [&] {
+        ui().messages.clear();
+        QTest::mouseClick(&win->버튼배열[1]->Inner(), Qt::LeftButton);
+        ASSERT_EQ(ui().Texts(), QStringList{});
+    };
+
+    fillSales("상대", "5030000");
+    save();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(bar(), (QStringList{"5980000", "598000", "6578000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // A purchase subtracts.
+    win->ToggleKind();
+    sheet().SetText(5, 4, "매입처");
+    line1("1", "80000");
+    save();
+    ASSERT_EQ(win->sp->MaxRows(), 4);
+    EXPECT_EQ(bar(), (QStringList{"5900000", "590000", "6490000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // An invoice loaded from the list and saved with another amount.
+    int row = 0;
+    for (int r = 1; r <= win->sp->MaxRows(); ++r)
+        if (win->sp->GetText(3, r) == "갑")
+            row = r;
+    ASSERT_GT(row, 0);
+    ClickCell(*win->sp, 2, row);
+    ASSERT_FALSE(win->SelectedId().isEmpty());
+    line1("1", "700000");
+    save();
+    EXPECT_EQ(win->sp->GetText(10, row), "700,000");
+    EXPECT_EQ(bar(), (QStringList{"6100000", "610000", "6710000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // Deleted: the row and its share of the sums leave.
+    ClickCell(*win->sp, 2, row);
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&win->버튼배열[2]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(bar(), (QStringList{"5400000", "540000", "5940000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // What a fresh query shows is what the bar already showed.
+    const QStringList before = bar();
+    QTest::mouseClick(&win->버튼배열[4]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(bar(), before);
 }
 
 // Every way the lists load, through the real buttons and boxes, with the server out of reach: one
