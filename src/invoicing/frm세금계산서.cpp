@@ -559,9 +559,9 @@ void frm세금계산서::Form_Resize()
         sp->Move(120, listTop, W - 225, H - 7260);
     spb->Move(120, H - 510, W - 225, 345);
 
-    // Spare width to the name columns.
+    // Spare width to the name columns; the heading column counts as used.
     auto spread = [](Spread& g, double margin, std::vector<int> cols) {
-        double used = margin;
+        double used = margin + Spread::ColWidthToTwips(g.ColWidth(0));
         for (int c = 1; c <= g.MaxCols(); ++c)
             if (!g.ColHidden(c))
                 used += Spread::ColWidthToTwips(g.ColWidth(c));

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -635,6 +636,14 @@ TEST_F(TaxInvoiceWindowTest, LaterActivationKeepsAnUnsavedInvoice)
 TEST_F(TaxInvoiceWindowTest, ListStaysUnderTheSheetAndFollowsTheWindowHeight)
 {
     win.reset();
+    // enough rows that both lists scroll, with figures as wide as the columns hold
+    for (int i = 0; i < 40; ++i) {
+        const QString n = QString::number(10 + i);
+        dispatch("202612" + n + "-0001", "2026-12-10", "거래처" + n, "매입처" + n, "", 3440000000.0, 3440000000.0, 0,
+                 0);
+        Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) values "
+                         "('261210', '매출', 5030000000, 503000000, '우리', ?)", {"거래처" + n});
+    }
     frmMain::RegisterTaskWindow("frm세금계산서", [] { return new frm세금계산서; });
     frmMain& m = frmMain::instance();
     m.show();
@@ -674,6 +683,20 @@ TEST_F(TaxInvoiceWindowTest, ListStaysUnderTheSheetAndFollowsTheWindowHeight)
         EXPECT_LE(w->sp->geometry().bottom(), w->spb->geometry().top()) << where;
         // the heading and at least three rows of the list can be seen
         EXPECT_GE(w->sp->viewport()->height(), 3 * w->sp->rowHeight(0)) << where;
+        // every shown column of both lists lies inside its grid without scrolling
+        for (Spread* g : {w->sp, w->sp2}) {
+            int last = g->MaxCols();
+            while (last > 1 && g->ColHidden(last))
+                --last;
+            const int right = g->columnViewportPosition(last - 1) + g->columnWidth(last - 1);
+            EXPECT_LE(right, g->viewport()->width()) << where << (g == w->sp ? " sp" : " sp2");
+            EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << where << (g == w->sp ? " sp" : " sp2");
+            ASSERT_GE(g->MaxRows(), 40) << where;
+            EXPECT_TRUE(g->verticalScrollBar()->isVisible()) << where;
+            const DrawnCell figure = PaintCell(*g, last, 1);
+            EXPECT_TRUE(figure.Fits()) << where << " " << figure.Text().toStdString();
+            EXPECT_EQ(figure.Text(), g->GetText(last, 1)) << where;
+        }
         listHeight[i] = w->sp->height();
         windowHeight[i] = w->height();
     }
