@@ -311,24 +311,18 @@ TEST_F(ButtonFormTest, StoredLayoutWithoutAFontTakesTheWindowsFont)
         std::function<PropertyBag(QWidget*)> write;
         QFont design;
     };
-    const Control controls[] = {
-        {"rButton", [&] { return new rButton(panel); }, [](QWidget* w) { return static_cast<rButton*>(w)->Font(); },
-         [](QWidget* w, const PropertyBag& b) { static_cast<rButton*>(w)->ReadProperties(b); },
-         [](QWidget* w) {
-             PropertyBag b;
-             static_cast<rButton*>(w)->WriteProperties(b);
-             return b;
-         },
-         Vbc::Font("굴림", 9, true)},
-        {"rLabel", [&] { return new rLabel(panel); }, [](QWidget* w) { return static_cast<rLabel*>(w)->Font(); },
-         [](QWidget* w, const PropertyBag& b) { static_cast<rLabel*>(w)->ReadProperties(b); },
-         [](QWidget* w) {
-             PropertyBag b;
-             static_cast<rLabel*>(w)->WriteProperties(b);
-             return b;
-         },
-         Vbc::DefaultFont()},
+    auto control = [&]<class C>(const char* name, C*, const QFont& design) {
+        return Control{name, [&] { return new C(panel); }, [](QWidget* w) { return static_cast<C*>(w)->Font(); },
+                       [](QWidget* w, const PropertyBag& b) { static_cast<C*>(w)->ReadProperties(b); },
+                       [](QWidget* w) {
+                           PropertyBag b;
+                           static_cast<C*>(w)->WriteProperties(b);
+                           return b;
+                       },
+                       design};
     };
+    const Control controls[] = {control("rButton", static_cast<rButton*>(nullptr), Vbc::Font("굴림", 9, true)),
+                                control("rLabel", static_cast<rLabel*>(nullptr), Vbc::DefaultFont())};
     const QFont own = Vbc::Font("바탕", 12, true);
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
