@@ -105,9 +105,7 @@ frm수불관리::frm수불관리(QWidget* parent) : QWidget(parent)
     sp->ColWidthChange = [this](int, int) { Form_Resize(); };
     sp2->SetMaxRows(1);
     sp2->SetColHeadersShow(false);
-    sp2->SetColHidden(7, true);
-    sp2->Column(2).SetLock(true);
-    sp2->Column(4).SetLock(true);
+    entryRowLocks();
     sp2->KeyDown = [this](short& key, short&) {
         if (modSpdSearch::gNameListOpen && lstCode->isVisible()) {
             if (key == 13) {
@@ -205,11 +203,20 @@ void frm수불관리::Form_Resize()
     sp->Move(120, 2160, inner, std::max(600.0, H - 2685));
     sp1->Move(120, std::max(2760.0, H - 540), inner, 390);
     ReceiptsWindow::ShareSpareWidth(*sp, 6, 380, {1, 6}, true);
-    for (int c = 0; c <= 7; ++c)
-        sp2->SetColWidth(c, sp->ColWidth(c));
     sp->SetRowHeight(-1, 14.32);
     sp->SetRowHeight(0, 17.73);
     modSpread::SetupTotalsBar(*sp, *sp1);
+    // the entry row: the list's columns in the light bar look, its typed texts kept
+    modSpread::SetupTotalsBarLight(*sp, *sp2);
+    entryRowLocks();
+}
+
+// The entry row takes the name, kind, amount and memo; the balance and the kind's name are shown.
+void frm수불관리::entryRowLocks()
+{
+    for (int c = 1; c <= 6; ++c)
+        sp2->Block(c, 1, c, 1).SetLock(c == 2 || c == 4);
+    sp2->SetColHidden(7, true);
 }
 
 void frm수불관리::showEvent(QShowEvent* event)

@@ -73,5 +73,6 @@ private:
     void showNameList();
     void pickName(const QString& name);
     void setupColumns(Spread& grid, bool header);
+    void entryRowLocks();
     bool shown_ = false;
 };
