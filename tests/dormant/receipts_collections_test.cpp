@@ -270,13 +270,17 @@ TEST_F(ReceiptsCollectionsTest, DeleteAndF7)
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(w->sp->MaxRows(), 1);
     EXPECT_EQ(w->sp2->GetText(7, 1), "");
+    EXPECT_EQ(w->sp1->GetText(5, 1), "200");
 
+    // F7: the row leaves the display, and its amount the bar
     w->sp->SetActiveCell(1, 1);
     w->KeyUpAnywhere(Qt::Key_F7);
     EXPECT_EQ(w->sp->MaxRows(), 0);
+    EXPECT_EQ(w->sp1->GetText(5, 1), "");
     EXPECT_EQ(stored().size(), 1);
     w->NewEntry();
     EXPECT_EQ(w->sp->MaxRows(), 1);
+    EXPECT_EQ(w->sp1->GetText(5, 1), "200");
 }
 
 // Enter on a control outside the two grids moves on as Tab does, and does nothing else.

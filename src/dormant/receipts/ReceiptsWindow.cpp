@@ -66,6 +66,14 @@ void ShareSpareWidth(Spread& list, int lastCol, double margin, std::initializer_
     }
 }
 
+double ColumnTotal(const Spread& list, int col)
+{
+    qint64 cents = 0; // exact over many rows
+    for (int r = 1; r <= list.MaxRows(); ++r)
+        cents += std::llround(Vb::ValAmount(list.GetText(col, r)) * 100.0);
+    return double(cents) / 100.0;
+}
+
 bool ReadCompany(const QString& sql, const QVariantList& params, ColumnResult& rows)
 {
     modMain::gSqlText = sql;

@@ -282,20 +282,24 @@ void frm수불관리::data_load()
         "select compname, misu, sgubun, '' as kind, vmoney, vetc, id from compMisu where eday = ? and spart = ? order by id");
     ColumnResult rows;
     const bool ok = ReceiptsWindow::ReadCompany(sql, {ShownDate().toString(QStringLiteral("yyyy-MM-dd")), Spart()}, rows);
-    qint64 total = 0;
     if (ok) {
         sp->LoadRows(rows, rows.ByPosition(1));
-        const int fKind = rows.FieldIndex("sgubun"), fMoney = rows.FieldIndex("vmoney");
-        for (int r = 0; r < rows.RowCount(); ++r) {
+        const int fKind = rows.FieldIndex("sgubun");
+        for (int r = 0; r < rows.RowCount(); ++r)
             sp->SetText(4, r + 1, KindName(rows.Text(r, fKind).toInt()));
-            total += rows.Text(r, fMoney).toLongLong();
-        }
     }
+    recountTotal();
+    sp->SetRowHeight(-1, 14.32);
+    sp->SetReDraw(true);
+}
+
+// The totals bar from the amounts the list shows.
+void frm수불관리::recountTotal()
+{
+    const qint64 total = std::llround(ReceiptsWindow::ColumnTotal(*sp, 5));
     if (sp1->MaxRows() < 1)
         sp1->SetMaxRows(1);
     sp1->SetText(5, 1, total == 0 ? QString() : QString::number(total));
-    sp->SetRowHeight(-1, 14.32);
-    sp->SetReDraw(true);
 }
 
 void frm수불관리::TakeListRow(int row)
@@ -434,6 +438,7 @@ void frm수불관리::RemoveListRow()
         sp->SetText(c, row, QString());
     sp->DeleteRows(row, 1);
     sp->SetMaxRows(sp->MaxRows() - 1);
+    recountTotal();
     sp->setFocus();
 }
 

@@ -74,5 +74,6 @@ private:
     void pickName(const QString& name);
     void setupColumns(Spread& grid, bool header);
     void entryRowLocks();
+    void recountTotal();
     bool shown_ = false;
 };
