@@ -1163,7 +1163,6 @@ void frm세금계산서::QueryCounterpartTotals(const QString& name)
     if (one ? !Runner().Run(gCompanyDb, read) : !counterparts_->Fetch(gCompanyDb, read))
         return;
     sp2->SetReDraw(false);
-    qint64 totals[5] = {0, 0, 0, 0, 0};
     if (!one)
         sp2->SetMaxRows(rs.RecordCount());
     int row = 0;
@@ -1189,13 +1188,18 @@ void frm세금계산서::QueryCounterpartTotals(const QString& name)
         for (int i = 0; i < 4; ++i)
             sp2->SetText(3 + i, target, PlainNumber(v[i]));
         sp2->SetText(7, target, PlainNumber(balance));
-        for (int i = 0; i < 4; ++i)
-            totals[i] += Cents(v[i]);
-        totals[4] += Cents(balance);
     }
     sp2->SetReDraw(true);
-    if (one)
-        return;
+    recountCounterpartTotals();
+}
+
+// The counterpart totals bar from the rows the grid holds.
+void frm세금계산서::recountCounterpartTotals()
+{
+    qint64 totals[5] = {0, 0, 0, 0, 0};
+    for (int r = 1; r <= sp2->MaxRows(); ++r)
+        for (int i = 0; i < 5; ++i)
+            totals[i] += Cents(Vb::ValAmount(sp2->GetText(3 + i, r)));
     if (sp2b->MaxRows() < 1)
         sp2b->SetMaxRows(1);
     for (int i = 0; i < 5; ++i)

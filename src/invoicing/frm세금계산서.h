@@ -141,6 +141,7 @@ private:
     void listRowFromFields(int row, const QString& key, qint64 id);
     void loadInvoiceList();
     void recountListTotals();
+    void recountCounterpartTotals();
     void setMarginMode(bool on);
     QSize clientSize() const;
 

@@ -416,6 +416,34 @@ TEST_F(TaxInvoiceWindowTest, TotalsBarFollowsEachSaveAndDelete)
     EXPECT_EQ(bar(), before);
 }
 
+// A save refreshes its counterpart's row of the totals grid alone; the bar under it then adds up the
+// rows the grid holds, also when another user changed that counterpart's dispatches meanwhile.
+TEST_F(TaxInvoiceWindowTest, CounterpartBarFollowsTheRowASaveRefreshes)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    client("다라상사", "다라상사 주식회사", "2234567890");
+    dispatch("20261210-0001", "2026-12-10", "가나상사", "", "", 300000, 0, 0, 0);
+    dispatch("20261210-0002", "2026-12-10", "다라상사", "", "", 100000, 0, 0, 0);
+    QTest::mouseClick(&win->버튼배열[4]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(win->sp2->MaxRows(), 2);
+    EXPECT_EQ(win->sp2b->GetText(3, 1), "400,000");
+    Query(companyDb, "update 배차일보 set 매출금액 = 500000 where 일련번호 = '20261210-0001'");
+
+    win->FillCounterparty("가나상사");
+    line1("1", "500000");
+    QTest::mouseClick(&win->버튼배열[1]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(ui().Texts(), QStringList{});
+    int row = 0;
+    for (int r = 1; r <= win->sp2->MaxRows(); ++r)
+        if (win->sp2->GetText(1, r) == "가나상사")
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(win->sp2->GetText(2, row), "26-12-31");
+    EXPECT_EQ(win->sp2->GetText(3, row), "500,000");
+    EXPECT_EQ(win->sp2b->GetText(3, 1), "600,000");
+    EXPECT_EQ(win->sp2b->GetText(7, 1), "600,000.00");
+}
+
 // Every way the lists load, through the real buttons and boxes, with the server out of reach: one
 // message, and the invoice list, the counterpart list and both totals bars empty, never the previous
 // month's figures shown as the new period's. Before, the invoice totals bar showed zeros.
