@@ -1103,7 +1103,7 @@ void frm세금계산서::recountListTotals()
     for (int r = 1; r <= sp->MaxRows(); ++r) {
         const qint64 sign = sp->GetText(9, r).trimmed() == QStringLiteral("매출") ? 1 : -1;
         for (int i = 0; i < 3; ++i)
-            sums[i] += sign * Cents(Vb::ValAmount(sp->GetText(10 + i, r)));
+            sums[i] += sign * Cents(modSpread::ShownNumber(*sp, 10 + i, r));
     }
     if (spb->MaxRows() < 1)
         spb->SetMaxRows(1);
@@ -1199,7 +1199,7 @@ void frm세금계산서::recountCounterpartTotals()
     qint64 totals[5] = {0, 0, 0, 0, 0};
     for (int r = 1; r <= sp2->MaxRows(); ++r)
         for (int i = 0; i < 5; ++i)
-            totals[i] += Cents(Vb::ValAmount(sp2->GetText(3 + i, r)));
+            totals[i] += Cents(modSpread::ShownNumber(*sp2, 3 + i, r));
     if (sp2b->MaxRows() < 1)
         sp2b->SetMaxRows(1);
     for (int i = 0; i < 5; ++i)

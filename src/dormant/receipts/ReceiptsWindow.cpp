@@ -1,6 +1,7 @@
 #include "dormant/receipts/ReceiptsWindow.h"
 
 #include "controls/Spread.h"
+#include "controls/modSpread.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/TaskWindow.h"
@@ -70,7 +71,7 @@ double ColumnTotal(const Spread& list, int col)
 {
     qint64 cents = 0; // exact over many rows
     for (int r = 1; r <= list.MaxRows(); ++r)
-        cents += std::llround(Vb::ValAmount(list.GetText(col, r)) * 100.0);
+        cents += std::llround(modSpread::ShownNumber(list, col, r) * 100.0);
     return double(cents) / 100.0;
 }
 
