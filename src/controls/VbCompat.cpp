@@ -175,6 +175,12 @@ QFont Font(const QString& name, double points, bool bold)
 
 QFont DefaultFont() { return Font(QStringLiteral("굴림"), 9); }
 
+QFont ContainerFont(const QWidget& control, const QFont& fallback)
+{
+    const QWidget* holder = control.parentWidget();
+    return holder ? holder->font() : fallback;
+}
+
 void DrawRoundedShape(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& border,
                       int borderStyle)
 {

@@ -66,6 +66,9 @@ void InstallFontSubstitutes();
 QFont Font(const QString& name, double points, bool bold = false);
 // "굴림" 9 point, not bold: the own controls' design font.
 QFont DefaultFont();
+// The font of the window or panel that holds `control`: what a stored layout without a font means.
+// `fallback` for a control that has no container.
+QFont ContainerFont(const QWidget& control, const QFont& fallback);
 
 // ---- shapes ----
 // Draws a rounded rectangle shape (shape kind 4) inside `rect` (pixels): filled with `fill` unless it

@@ -84,6 +84,12 @@ double shownValue(const SpreadData& d, int col, int row, const CellFormat& f)
 }
 } // namespace
 
+double ShownNumber(const Spread& grid, int col, int row)
+{
+    const SpreadData& d = grid.Data();
+    return shownValue(d, col, row, d.Format(col, row));
+}
+
 void SumColumnsIntoTotalsBar(Spread& main, Spread& bar)
 {
     main.SetEventEnabled(false);

@@ -39,6 +39,9 @@ void CopySpreadViaFile(Spread& source, Spread& target);
 // not 0 into it, as plain numbers (the bar's cell types format them). Events of both grids are off
 // meanwhile.
 void SumColumnsIntoTotalsBar(Spread& main, Spread& bar);
+// The number a cell shows (group commas ignored; 0 for a text without a leading number), read
+// without formatting the cell where its text is a plain decimal.
+double ShownNumber(const Spread& grid, int col, int row);
 
 // The main window's hidden print grid `frmMain.spp`, shared by the print code and the Excel exports.
 // Made on first use; the main window may install its own.

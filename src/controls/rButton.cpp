@@ -179,7 +179,7 @@ void rButton::ReadProperties(const PropertyBag& bag)
 {
     backColor_ = bag.ReadColor("BackColor", kBack);
     isButton1->fore = bag.ReadColor("ForeColor", Qt::black);
-    isButton1->setFont(bag.ReadFont("Font", defaultFont()));
+    isButton1->setFont(bag.ReadFont("Font", Vbc::ContainerFont(*this, defaultFont())));
     borderStyle_ = short(bag.Read("BorderStyle", 1).toInt());
     isButton1->setText(bag.Read("Caption", QString("로그인")).toString());
     readMouse(bag);
@@ -197,7 +197,7 @@ void rButton::WriteProperties(PropertyBag& bag) const
 {
     bag.Write("BackColor", backColor_, kBack);
     bag.Write("ForeColor", isButton1->fore, QColor(Qt::black));
-    bag.Write("Font", isButton1->font(), defaultFont());
+    bag.Write("Font", isButton1->font(), Vbc::ContainerFont(*this, defaultFont()));
     bag.Write("BorderStyle", borderStyle_, 1);
     bag.Write("Caption", isButton1->text(), QString("로그인"));
     writeMouse(bag);

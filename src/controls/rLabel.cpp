@@ -108,7 +108,7 @@ void rLabel::ReadProperties(const PropertyBag& bag)
     foreColor_ = bag.ReadColor("ForeColor", defaultFore());
     applyLabelColors();
     setEnabled(bag.Read("Enabled", true).toBool());
-    Label1->setFont(bag.ReadFont("Font", Vbc::DefaultFont()));
+    Label1->setFont(bag.ReadFont("Font", Vbc::ContainerFont(*this, Vbc::DefaultFont())));
     backStyle_ = short(bag.Read("BackStyle", 1).toInt());
     borderStyle_ = short(bag.Read("BorderStyle", 1).toInt());
     autoSize_ = bag.Read("AutoSize", true).toBool();
@@ -128,7 +128,7 @@ void rLabel::WriteProperties(PropertyBag& bag) const
     bag.Write("BackColor", backColor_, kBack);
     bag.Write("ForeColor", foreColor_, defaultFore());
     bag.Write("Enabled", isEnabled(), true);
-    bag.Write("Font", Label1->font(), Vbc::DefaultFont());
+    bag.Write("Font", Label1->font(), Vbc::ContainerFont(*this, Vbc::DefaultFont()));
     bag.Write("BackStyle", backStyle_, 1);
     bag.Write("BorderStyle", borderStyle_, 1);
     bag.Write("AutoSize", autoSize_, true);

@@ -56,7 +56,8 @@ void frmFaxReady::Run()
         return;
     }
 
-    QLabel panel(QStringLiteral("팩스로 보낼 내용을 준비중입니다..."), owner_,
+    const QString preparing = QStringLiteral("팩스로 보낼 내용을 준비중입니다...");
+    QLabel panel(preparing, owner_,
                  Qt::Tool | Qt::FramelessWindowHint);
     panel.resize(361, 57);
     panel.setAlignment(Qt::AlignCenter);
@@ -69,10 +70,16 @@ void frmFaxReady::Run()
         return;
     }
     QString why;
-    const int made = FaxPages::PreparePages(folder.Path(), [this](PrintSurface&) {
-        print_(QStringLiteral("fax"));
-        return true;
-    }, &why);
+    const int made = FaxPages::PreparePages(
+        folder.Path(),
+        [this](PrintSurface&) {
+            print_(QStringLiteral("fax"));
+            return true;
+        },
+        &why, 200, [&](int page) {
+            panel.setText(preparing + "(" + QString::number(page) + ")");
+            DoEvents();
+        });
     pages_ = made > 0 ? made : 0;
     panel.hide();
     DoEvents();

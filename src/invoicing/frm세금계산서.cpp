@@ -558,9 +558,9 @@ void frm세금계산서::Form_Resize()
         sp->Move(120, listTop, W - 225, H - 7260);
     spb->Move(120, H - 510, W - 225, 345);
 
-    // Spare width to the name columns.
+    // Spare width to the name columns; the heading column counts as used.
     auto spread = [](Spread& g, double margin, std::vector<int> cols) {
-        double used = margin;
+        double used = margin + Spread::ColWidthToTwips(g.ColWidth(0));
         for (int c = 1; c <= g.MaxCols(); ++c)
             if (!g.ColHidden(c))
                 used += Spread::ColWidthToTwips(g.ColWidth(c));
@@ -1075,7 +1075,6 @@ void frm세금계산서::loadInvoiceList()
     const std::array<int, 4> left = {field("leftCompname"), field("leftNumber"), field("leftUsername"),
                                      field("leftAddr")};
     const QString century = Vb::FormatDate(Today(), "yyyy").left(2);
-    qint64 sums[3] = {0, 0, 0};
     sp->SetReDraw(false);
     sp->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
@@ -1091,13 +1090,20 @@ void frm세금계산서::loadInvoiceList()
                                  PlainNumber(both ? supply + tax : 0), rows.Text(r, id)};
         for (int c = 1; c <= 13; ++c)
             sp->SetText(c, r + 1, cells[c - 1]);
-        const qint64 sign = sales ? 1 : -1;
-        const qint64 a = Cents(supply), b = Cents(tax);
-        sums[0] += sign * a;
-        sums[1] += sign * b;
-        sums[2] += sign * (both ? a + b : 0);
     }
     sp->SetReDraw(true);
+    recountListTotals();
+}
+
+// The totals bar from the rows the list holds: sales add, purchases subtract.
+void frm세금계산서::recountListTotals()
+{
+    qint64 sums[3] = {0, 0, 0};
+    for (int r = 1; r <= sp->MaxRows(); ++r) {
+        const qint64 sign = sp->GetText(9, r).trimmed() == QStringLiteral("매출") ? 1 : -1;
+        for (int i = 0; i < 3; ++i)
+            sums[i] += sign * Cents(modSpread::ShownNumber(*sp, 10 + i, r));
+    }
     if (spb->MaxRows() < 1)
         spb->SetMaxRows(1);
     for (int i = 0; i < 3; ++i)
@@ -1156,7 +1162,6 @@ void frm세금계산서::QueryCounterpartTotals(const QString& name)
     if (one ? !Runner().Run(gCompanyDb, read) : !counterparts_->Fetch(gCompanyDb, read))
         return;
     sp2->SetReDraw(false);
-    qint64 totals[5] = {0, 0, 0, 0, 0};
     if (!one)
         sp2->SetMaxRows(rs.RecordCount());
     int row = 0;
@@ -1182,13 +1187,18 @@ void frm세금계산서::QueryCounterpartTotals(const QString& name)
         for (int i = 0; i < 4; ++i)
             sp2->SetText(3 + i, target, PlainNumber(v[i]));
         sp2->SetText(7, target, PlainNumber(balance));
-        for (int i = 0; i < 4; ++i)
-            totals[i] += Cents(v[i]);
-        totals[4] += Cents(balance);
     }
     sp2->SetReDraw(true);
-    if (one)
-        return;
+    recountCounterpartTotals();
+}
+
+// The counterpart totals bar from the rows the grid holds.
+void frm세금계산서::recountCounterpartTotals()
+{
+    qint64 totals[5] = {0, 0, 0, 0, 0};
+    for (int r = 1; r <= sp2->MaxRows(); ++r)
+        for (int i = 0; i < 5; ++i)
+            totals[i] += Cents(modSpread::ShownNumber(*sp2, 3 + i, r));
     if (sp2b->MaxRows() < 1)
         sp2b->SetMaxRows(1);
     for (int i = 0; i < 5; ++i)
@@ -1284,6 +1294,7 @@ void frm세금계산서::SaveInvoice()
         list_->AfterWrite([&] { // after a load that failed: the whole list instead
             sp->SetMaxRows(sp->MaxRows() + 1);
             listRowFromFields(sp->MaxRows(), key, newId);
+            recountListTotals();
         });
     } else {
         QStringList sets;
@@ -1298,6 +1309,7 @@ void frm세금계산서::SaveInvoice()
                     listRowFromFields(r, key, -1);
                     break;
                 }
+            recountListTotals();
         });
     }
     QueryCounterpartTotals(key);
@@ -1342,6 +1354,7 @@ void frm세금계산서::DeleteInvoice()
                 sp->SetMaxRows(sp->MaxRows() - 1);
                 break;
             }
+        recountListTotals();
     });
     NewInvoice();
 }

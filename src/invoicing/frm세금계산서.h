@@ -140,6 +140,8 @@ private:
     void pickName(const QString& name);
     void listRowFromFields(int row, const QString& key, qint64 id);
     void loadInvoiceList();
+    void recountListTotals();
+    void recountCounterpartTotals();
     void setMarginMode(bool on);
     QSize clientSize() const;
 

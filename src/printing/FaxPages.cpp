@@ -72,7 +72,7 @@ bool SavePage(const QImage& page, const QString& path, QString* error)
 } // namespace
 
 int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>& print, QString* error,
-                 double dpi)
+                 double dpi, const std::function<void(int page)>& pageStarted)
 {
     QString why;
     if (!error)
@@ -110,6 +110,8 @@ int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>
     int n = 0;
     for (const QImage& page : pages) {
         ++n;
+        if (pageStarted)
+            pageStarted(n);
         QImage upright = page;
         if (page.width() > page.height()) {
             // Turned clockwise into a target of the turned size.

@@ -45,7 +45,8 @@ void DeletePages(const QString& folder);
 // files there are deleted first). print draws the document on the surface it is given (which is
 // also the program's printer meanwhile) and returns false when it printed nothing. Returns the
 // number of pages written, or -1 with the reason in *error (nothing is left behind then).
+// pageStarted, when set, is told each page's number (from 1) before that page is converted.
 int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>& print, QString* error,
-                 double dpi = 200);
+                 double dpi = 200, const std::function<void(int page)>& pageStarted = {});
 
 } // namespace FaxPages

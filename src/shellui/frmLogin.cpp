@@ -161,15 +161,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (Form_KeyDown(key))
-            return true;
-        // Enter on a check box or on the button logs in, as it does in the password field.
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (watched == Check1 || watched == Check2 || watched == chameleonButton1)) {
-            CheckLogin();
-            return true;
-        }
-        return false;
+        return Form_KeyDown(key); // Enter logs in from the password field only (its KeyDown)
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -20,9 +20,14 @@ const char* const kQuietPage = "document.oncontextmenu = function () { return fa
 
 } // namespace
 
-frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
+frmWebBrowser::frmWebBrowser(QWidget* parent)
+    : frmWebBrowser(parent, {QStringLiteral("원격지원요청"), SupportPageUrl(), MissingAddressText()})
 {
-    setWindowTitle(QStringLiteral("원격지원요청"));
+}
+
+frmWebBrowser::frmWebBrowser(QWidget* parent, const Page& page) : QWidget(parent, Qt::FramelessWindowHint)
+{
+    setWindowTitle(page.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     SSPanel1 = new QFrame(this);
     WB = new WebView(SSPanel1);
@@ -32,7 +37,7 @@ frmWebBrowser::frmWebBrowser(QWidget* parent) : QWidget(parent, Qt::FramelessWin
     connect(cmdArr[3], &QPushButton::clicked, this, [this] { close(); });
     WB->LoadFinished = [this](bool ok) { WB_DocumentComplete(ok); };
     setGeometry(0, 0, Px(9990), Px(5655));
-    Form_Load();
+    Form_Load(page);
 }
 
 void frmWebBrowser::PrepareWebEngine()
@@ -53,16 +58,16 @@ QSize frmWebBrowser::clientSize() const
     return FillSize(*this);
 }
 
-void frmWebBrowser::Form_Load()
+void frmWebBrowser::Form_Load(const Page& page)
 {
     const QSize client = clientSize();
     if (client.isValid() && !client.isEmpty())
         setGeometry(0, 0, client.width(), client.height());
     if (Config::WebCentralBase().isEmpty()) {
-        modMain::MsgBox(MissingAddressText(), MsgIcon::Exclamation);
+        modMain::MsgBox(page.missingAddress, MsgIcon::Exclamation);
         return;
     }
-    WB->load(QUrl(SupportPageUrl(), QUrl::StrictMode));
+    WB->load(QUrl(page.url, QUrl::StrictMode));
 }
 
 void frmWebBrowser::Form_Resize()

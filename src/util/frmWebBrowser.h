@@ -37,10 +37,17 @@ public:
     WebView* WB = nullptr;
 
 protected:
+    // What a window of this frame shows: its caption, its page, and what it says without an address.
+    struct Page {
+        QString caption;
+        QString url;
+        QString missingAddress;
+    };
+    frmWebBrowser(QWidget* parent, const Page& page);
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void Form_Load();
+    void Form_Load(const Page& page);
     void layOut();
     void WB_DocumentComplete(bool ok);
     QSize clientSize() const;

@@ -8,6 +8,7 @@
 #include "controls/rPanel.h"
 
 #include <QFrame>
+#include <functional>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -292,6 +293,50 @@ TEST_F(ButtonFormTest, ClickAndMouseEventsComeFromTheirParts)
     b->SetEnabled(false);
     QTest::mouseClick(&b->Inner(), Qt::LeftButton, Qt::NoModifier, b->Inner().rect().center());
     EXPECT_TRUE(events.empty());
+}
+
+// A stored layout without a font key means the font of the window that holds the control; a font of
+// its own is read and written back; the window's font is not written. A control placed anew keeps
+// its design font.
+TEST_F(ButtonFormTest, StoredLayoutWithoutAFontTakesTheWindowsFont)
+{
+    const QFont windowFont = Vbc::Font("돋움", 11);
+    form->setFont(windowFont);
+    auto* panel = new QFrame(form.get());
+    struct Control {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<QFont(QWidget*)> font;
+        std::function<void(QWidget*, const PropertyBag&)> read;
+        std::function<PropertyBag(QWidget*)> write;
+        QFont design;
+    };
+    auto control = [&]<class C>(const char* name, C*, const QFont& design) {
+        return Control{name, [&] { return new C(panel); }, [](QWidget* w) { return static_cast<C*>(w)->Font(); },
+                       [](QWidget* w, const PropertyBag& b) { static_cast<C*>(w)->ReadProperties(b); },
+                       [](QWidget* w) {
+                           PropertyBag b;
+                           static_cast<C*>(w)->WriteProperties(b);
+                           return b;
+                       },
+                       design};
+    };
+    const Control controls[] = {control("rButton", static_cast<rButton*>(nullptr), Vbc::Font("굴림", 9, true)),
+                                control("rLabel", static_cast<rLabel*>(nullptr), Vbc::DefaultFont())};
+    const QFont own = Vbc::Font("바탕", 12, true);
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.make();
+        EXPECT_EQ(c.font(w), c.design); // placed anew
+        c.read(w, PropertyBag({{"Caption", "확인"}}));
+        EXPECT_EQ(c.font(w), windowFont);
+        EXPECT_FALSE(c.write(w).Contains("Font"));
+        c.read(w, PropertyBag({{"Font", own}}));
+        EXPECT_EQ(c.font(w), own);
+        const PropertyBag back = c.write(w);
+        ASSERT_TRUE(back.Contains("Font"));
+        EXPECT_EQ(back.ReadFont("Font", QFont()), own);
+    }
 }
 
 // ---- rPanel, clsOnTop ----

@@ -112,6 +112,29 @@ TEST_F(SpreadHelpers, TheTotalsBarSumsRightAlignedCellsThatAreNotSubtotals)
         EXPECT_EQ(bar.GetText(c, 1), "") << c;
 }
 
+// The number a cell shows: plain decimals, texts with group commas, number cells as rounded for
+// showing, texts without a number.
+TEST_F(SpreadHelpers, ShownNumberReadsWhatTheCellShows)
+{
+    Spread sp;
+    sp.SetMaxCols(3);
+    sp.SetMaxRows(1);
+    sp.Column(2).SetType(CellType::Number).SetNumber(0, true);
+    sp.Column(3).SetType(CellType::Number).SetNumber(2, true);
+    const struct {
+        int col;
+        const char* text;
+        double shown;
+    } cases[] = {
+        {1, "1234.5", 1234.5}, {1, "-1,500", -1500}, {1, "", 0},        {1, "합계", 0},
+        {2, "2500.6", 2501},   {2, "-3,440,000", -3440000},             {3, "12.345", 12.35}, {3, "7", 7},
+    };
+    for (const auto& c : cases) {
+        sp.SetText(c.col, 1, QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(modSpread::ShownNumber(sp, c.col, 1), c.shown) << c.col << " " << c.text;
+    }
+}
+
 TEST_F(SpreadHelpers, SetupTotalsBarGivesTheMainLayoutTheFixedLookAndKeepsTheTexts)
 {
     Spread sp, bar;

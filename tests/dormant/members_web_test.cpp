@@ -48,6 +48,20 @@ TEST_F(WebWindowsTest, ManualWindow)
     EXPECT_TRUE(ui().messages.empty());
 }
 
+// Without a web address the manual window says that its own page has no address, not the support
+// page's message, and stays open and empty.
+TEST_F(WebWindowsTest, ManualWindowWithoutAnAddressSaysSoForTheManual)
+{
+    Config::SetOverride("web/central", "");
+    frmWebBrowser_help w;
+    ASSERT_EQ(ui().Texts(), QStringList{frmWebBrowser_help::MissingAddressText()});
+    EXPECT_TRUE(ui().messages[0].text.startsWith("도움말 페이지의 주소가")) << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains("프로그램 도움말"));
+    EXPECT_FALSE(ui().messages[0].text.contains("원격지원"));
+    EXPECT_EQ(w.windowTitle(), "프로그램 도움말");
+    EXPECT_TRUE(w.WB->url().isEmpty());
+}
+
 TEST_F(WebWindowsTest, ChildWindowLayout)
 {
     frmWebMDIChild w;

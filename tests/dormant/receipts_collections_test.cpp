@@ -272,13 +272,17 @@ TEST_F(ReceiptsCollectionsTest, DeleteAndF7)
     EXPECT_EQ(stored().size(), 1);
     EXPECT_EQ(w->sp->MaxRows(), 1);
     EXPECT_EQ(w->sp2->GetText(7, 1), "");
+    EXPECT_EQ(w->sp1->GetText(5, 1), "200");
 
+    // F7: the row leaves the display, and its amount the bar
     w->sp->SetActiveCell(1, 1);
     w->KeyUpAnywhere(Qt::Key_F7);
     EXPECT_EQ(w->sp->MaxRows(), 0);
+    EXPECT_EQ(w->sp1->GetText(5, 1), "");
     EXPECT_EQ(stored().size(), 1);
     w->NewEntry();
     EXPECT_EQ(w->sp->MaxRows(), 1);
+    EXPECT_EQ(w->sp1->GetText(5, 1), "200");
 }
 
 // Enter on a control outside the two grids moves on as Tab does, and does nothing else.
@@ -402,4 +406,43 @@ TEST_F(ReceiptsCollectionsTest, TheEntryRowTypedDuringAnOutageSurvivesRealMessag
     QTest::qWait(50);
     EXPECT_EQ(ui().messages.size(), 4u) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", QStringLiteral("가나상사"), "1", "700", "m"}}));
+}
+
+// The entry row has the list's columns in the light bar look: pink, no row number of its own, the
+// name, kind, amount and memo open for typing, the balance and the kind's name shown only; a resize
+// keeps what was typed and the look.
+TEST_F(ReceiptsCollectionsTest, EntryRowHasTheLightBarLook)
+{
+    for (const QSize size : {QSize(1000, 560), QSize(1300, 700)}) {
+        SCOPED_TRACE(size.width());
+        entry("가나상사", "1", "1000", "메모");
+        w->resize(size);
+        QApplication::processEvents();
+        Spread* g = w->sp2;
+        EXPECT_EQ(g->MaxRows(), 1);
+        EXPECT_EQ(g->model()->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "");
+        for (int c = 1; c <= 6; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(g->Format(c, 1).backColor, QColor(255, 240, 240));
+            EXPECT_FALSE(g->Format(c, 1).bold);
+            EXPECT_EQ(g->Format(c, 1).locked, c == 2 || c == 4);
+            EXPECT_EQ(g->ColWidth(c), w->sp->ColWidth(c));
+        }
+        EXPECT_TRUE(g->ColHidden(7));
+        EXPECT_EQ(g->GetText(1, 1), "가나상사");
+        EXPECT_EQ(g->GetText(6, 1), "메모");
+        // the amount cell takes what is typed
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        g->SetText(5, 1, QString());
+        g->SetActiveCell(5, 1);
+        g->setFocus();
+        for (const QChar ch : QStringLiteral("2500")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QApplication::processEvents();
+        }
+        g->SetEditMode(false);
+        EXPECT_EQ(Vb::ValAmount(g->GetText(5, 1)), 2500);
+        w->NewEntry();
+    }
 }

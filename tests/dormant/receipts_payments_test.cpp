@@ -125,12 +125,20 @@ TEST_F(ReceiptsPaymentsTest, DayListRowKindsAndPartyColumns)
     EXPECT_EQ(w->sp1->GetText(4, 1), "6,201");
     EXPECT_EQ(w->sp1->GetText(5, 1), "-100");
 
-    // F7 removes a row from the display only; a new entry brings it back.
+    // F7 removes a row from the display only, and the bar follows the rows left; a new entry brings
+    // it back.
     w->sp->SetActiveCell(1, 2);
     w->KeyUpAnywhere(Qt::Key_F7);
     EXPECT_EQ(w->sp->GetText(2, 2), "기타");
+    EXPECT_EQ(w->sp1->GetText(4, 1), "6,201");
+    EXPECT_EQ(w->sp1->GetText(5, 1), "-1,100");
+    w->sp->SetActiveCell(1, 1);
+    w->KeyUpAnywhere(Qt::Key_F7);
+    EXPECT_EQ(w->sp1->GetText(4, 1), "701");
     w->NewEntry();
     EXPECT_EQ(w->sp->GetText(3, 2), "서울12가3456");
+    EXPECT_EQ(w->sp1->GetText(4, 1), "6,201");
+    EXPECT_EQ(w->sp1->GetText(5, 1), "-100");
 }
 
 TEST_F(ReceiptsPaymentsTest, MonthChoiceAndPartnerBalance)

@@ -48,6 +48,24 @@
 using namespace modMain;
 
 namespace {
+
+// Sees every event of the application while it lives.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen) : seen_(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        seen_(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> seen_;
+};
 const QString kLayout = "1,2,5,10,15,16,17,";
 const QString kWidths = "1200,1500,1500,800,1200,1200,1200,";
 } // namespace
@@ -512,7 +530,16 @@ TEST_F(StatementWindowTest, FaxHandOffMakesThePageFiles)
         files = FaxPages::PageFiles(folder);
         return int(QDialog::Accepted);
     };
+    // what the progress panel shows while the pages are made, as it is drawn
+    QStringList shown;
+    EventWatch watch([&](QObject* o, QEvent* e) {
+        auto* label = qobject_cast<QLabel*>(o);
+        if (e->type() == QEvent::Paint && label && label->isWindow() && (shown.isEmpty() || shown.last() != label->text()))
+            shown << label->text();
+    });
     win->FaxStatement();
+    EXPECT_EQ(shown, QStringList({"팩스로 보낼 내용을 준비중입니다...", "팩스로 보낼 내용을 준비중입니다...(1)",
+                                  "팩스로 보낼 내용을 준비중입니다...(2)"}));
     EXPECT_EQ(files.size(), 2);
     EXPECT_EQ(gFaxRecipientName, "가나상사");
     EXPECT_EQ(gFaxDocumentKind, "거래명세서");

@@ -13,6 +13,7 @@
 #include "controls/rLabel.h"
 #include "invoicing/frm세금계산서.h"
 #include "shell/Config.h"
+#include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -340,6 +342,108 @@ TEST_F(TaxInvoiceWindowTest, ListTotalsAreSignedAndFollowTheKindFilter)
     EXPECT_EQ(win->spb->GetText(12, 1), "-33");
 }
 
+// After each one-row change through the window's buttons (a new sale, a new purchase, an invoice
+// changed, one deleted) the totals bar shows the signed sums of the rows the list holds, not the
+// figures of the last list query.
+TEST_F(TaxInvoiceWindowTest, TotalsBarFollowsEachSaveAndDelete)
+{
+    Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) values "
+                     "('261203', '매출', 500000, 50000, '우리', '갑'), ('261204', '매출', 450000, 45000, '우리', '을')");
+    QTest::mouseClick(&win->버튼배열[4]->Inner(), Qt::LeftButton); // 조회
+    ASSERT_EQ(win->sp->MaxRows(), 2);
+    auto bar = [&] {
+        QStringList t;
+        for (int c = 10; c <= 12; ++c)
+            t << QString::number(qint64(Vb::ValAmount(win->spb->GetText(c, 1))));
+        return t;
+    };
+    auto rowSums = [&] {
+        qint64 s[3] = {0, 0, 0};
+        for (int r = 1; r <= win->sp->MaxRows(); ++r) {
+            const int sign = win->sp->GetText(9, r) == "매출" ? 1 : -1;
+            for (int i = 0; i < 3; ++i)
+                s[i] += sign * qint64(Vb::ValAmount(win->sp->GetText(10 + i, r)));
+        }
+        return QStringList{QString::number(s[0]), QString::number(s[1]), QString::number(s[2])};
+    };
+    EXPECT_EQ(bar(), (QStringList{"950000", "95000", "1045000"}));
+    auto save = [&] {
+        ui().messages.clear();
+        QTest::mouseClick(&win->버튼배열[1]->Inner(), Qt::LeftButton);
+        ASSERT_EQ(ui().Texts(), QStringList{});
+    };
+
+    fillSales("상대", "5030000");
+    save();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(bar(), (QStringList{"5980000", "598000", "6578000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // A purchase subtracts.
+    win->ToggleKind();
+    sheet().SetText(5, 4, "매입처");
+    line1("1", "80000");
+    save();
+    ASSERT_EQ(win->sp->MaxRows(), 4);
+    EXPECT_EQ(bar(), (QStringList{"5900000", "590000", "6490000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // An invoice loaded from the list and saved with another amount.
+    int row = 0;
+    for (int r = 1; r <= win->sp->MaxRows(); ++r)
+        if (win->sp->GetText(3, r) == "갑")
+            row = r;
+    ASSERT_GT(row, 0);
+    ClickCell(*win->sp, 2, row);
+    ASSERT_FALSE(win->SelectedId().isEmpty());
+    line1("1", "700000");
+    save();
+    EXPECT_EQ(win->sp->GetText(10, row), "700,000");
+    EXPECT_EQ(bar(), (QStringList{"6100000", "610000", "6710000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // Deleted: the row and its share of the sums leave.
+    ClickCell(*win->sp, 2, row);
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&win->버튼배열[2]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(bar(), (QStringList{"5400000", "540000", "5940000"}));
+    EXPECT_EQ(bar(), rowSums());
+
+    // What a fresh query shows is what the bar already showed.
+    const QStringList before = bar();
+    QTest::mouseClick(&win->버튼배열[4]->Inner(), Qt::LeftButton);
+    EXPECT_EQ(bar(), before);
+}
+
+// A save refreshes its counterpart's row of the totals grid alone; the bar under it then adds up the
+// rows the grid holds, also when another user changed that counterpart's dispatches meanwhile.
+TEST_F(TaxInvoiceWindowTest, CounterpartBarFollowsTheRowASaveRefreshes)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    client("다라상사", "다라상사 주식회사", "2234567890");
+    dispatch("20261210-0001", "2026-12-10", "가나상사", "", "", 300000, 0, 0, 0);
+    dispatch("20261210-0002", "2026-12-10", "다라상사", "", "", 100000, 0, 0, 0);
+    QTest::mouseClick(&win->버튼배열[4]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(win->sp2->MaxRows(), 2);
+    EXPECT_EQ(win->sp2b->GetText(3, 1), "400,000");
+    Query(companyDb, "update 배차일보 set 매출금액 = 500000 where 일련번호 = '20261210-0001'");
+
+    win->FillCounterparty("가나상사");
+    line1("1", "500000");
+    QTest::mouseClick(&win->버튼배열[1]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(ui().Texts(), QStringList{});
+    int row = 0;
+    for (int r = 1; r <= win->sp2->MaxRows(); ++r)
+        if (win->sp2->GetText(1, r) == "가나상사")
+            row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(win->sp2->GetText(2, row), "26-12-31");
+    EXPECT_EQ(win->sp2->GetText(3, row), "500,000");
+    EXPECT_EQ(win->sp2b->GetText(3, 1), "600,000");
+    EXPECT_EQ(win->sp2b->GetText(7, 1), "600,000.00");
+}
+
 // Every way the lists load, through the real buttons and boxes, with the server out of reach: one
 // message, and the invoice list, the counterpart list and both totals bars empty, never the previous
 // month's figures shown as the new period's. Before, the invoice totals bar showed zeros.
@@ -620,6 +724,14 @@ TEST_F(TaxInvoiceWindowTest, LaterActivationKeepsAnUnsavedInvoice)
 TEST_F(TaxInvoiceWindowTest, ListStaysUnderTheSheetAndFollowsTheWindowHeight)
 {
     win.reset();
+    // enough rows that both lists scroll, with figures as wide as the columns hold
+    for (int i = 0; i < 40; ++i) {
+        const QString n = QString::number(10 + i);
+        dispatch("202612" + n + "-0001", "2026-12-10", "거래처" + n, "매입처" + n, "", 3440000000.0, 3440000000.0, 0,
+                 0);
+        Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) values "
+                         "('261210', '매출', 5030000000, 503000000, '우리', ?)", {"거래처" + n});
+    }
     frmMain::RegisterTaskWindow("frm세금계산서", [] { return new frm세금계산서; });
     frmMain& m = frmMain::instance();
     m.show();
@@ -659,6 +771,20 @@ TEST_F(TaxInvoiceWindowTest, ListStaysUnderTheSheetAndFollowsTheWindowHeight)
         EXPECT_LE(w->sp->geometry().bottom(), w->spb->geometry().top()) << where;
         // the heading and at least three rows of the list can be seen
         EXPECT_GE(w->sp->viewport()->height(), 3 * w->sp->rowHeight(0)) << where;
+        // every shown column of both lists lies inside its grid without scrolling
+        for (Spread* g : {w->sp, w->sp2}) {
+            int last = g->MaxCols();
+            while (last > 1 && g->ColHidden(last))
+                --last;
+            const int right = g->columnViewportPosition(last - 1) + g->columnWidth(last - 1);
+            EXPECT_LE(right, g->viewport()->width()) << where << (g == w->sp ? " sp" : " sp2");
+            EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << where << (g == w->sp ? " sp" : " sp2");
+            ASSERT_GE(g->MaxRows(), 40) << where;
+            EXPECT_TRUE(g->verticalScrollBar()->isVisible()) << where;
+            const DrawnCell figure = PaintCell(*g, last, 1);
+            EXPECT_TRUE(figure.Fits()) << where << " " << figure.Text().toStdString();
+            EXPECT_EQ(figure.Text(), g->GetText(last, 1)) << where;
+        }
         listHeight[i] = w->sp->height();
         windowHeight[i] = w->height();
     }

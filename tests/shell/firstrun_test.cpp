@@ -143,24 +143,24 @@ TEST_F(LoginKeys, EmptyFieldsAreVisible)
     }
 }
 
-// Enter on a check box or the button runs the login check, as in the password field.
-TEST_F(LoginKeys, EnterOnCheckBoxesAndButtonLogsIn)
+// Enter runs the login check in the password field only: on a check box, the button or the id
+// field it does nothing (and toggles no box).
+TEST_F(LoginKeys, EnterOnCheckBoxesAndButtonDoesNotLogIn)
 {
     frmLogin& w = frmLogin::instance();
     w.show();
     QApplication::processEvents();
-    for (QWidget* target : std::initializer_list<QWidget*>{w.Check1, w.Check2, w.chameleonButton1}) {
+    for (QWidget* target : std::initializer_list<QWidget*>{w.Check1, w.Check2, w.chameleonButton1, w.txtID}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             ui().messages.clear();
             const bool checked = w.Check1->isChecked();
             QTest::keyClick(target, key);
-            ASSERT_EQ(ui().Texts(), QStringList{QStringLiteral("아이디를 입력하세요.")});
-            EXPECT_EQ(w.Check1->isChecked(), checked); // the key does not toggle the box
+            EXPECT_EQ(ui().Texts(), QStringList{});
+            EXPECT_EQ(w.Check1->isChecked(), checked);
         }
     }
-    ui().messages.clear();
-    QTest::keyClick(w.txtID, Qt::Key_Return); // no Enter handling in the id field
-    EXPECT_TRUE(ui().messages.empty());
+    QTest::keyClick(w.txtpass, Qt::Key_Return);
+    EXPECT_EQ(ui().Texts(), QStringList{QStringLiteral("아이디를 입력하세요.")});
 }
 
 TEST_F(LoginKeys, EnterInTheCompanySignInApplies)

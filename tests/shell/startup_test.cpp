@@ -310,6 +310,40 @@ TEST_F(StartupTest, FirstPasswordAndShift)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Enter logs in from the password field alone: on the id field, a check box or the login button
+// it does nothing, whichever Enter key it is.
+TEST_F(StartupTest, EnterLogsInFromThePasswordFieldOnly)
+{
+    writeSignIn(companyId, authNo);
+    addUser("kim", Password::Hash("pw"));
+    grantAll("kim");
+    ASSERT_TRUE(Main({}));
+    frmLogin& w = frmLogin::instance();
+    QApplication::setActiveWindow(&w);
+    w.txtID->SetText("kim");
+    w.txtpass->SetText("pw");
+    const std::pair<const char*, QWidget*> others[] = {
+        {"txtID", w.txtID}, {"Check1", w.Check1}, {"Check2", w.Check2}, {"chameleonButton1", w.chameleonButton1}};
+    for (const auto& [name, control] : others)
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(name);
+            control->setFocus();
+            ASSERT_TRUE(control->hasFocus());
+            QTest::keyClick(control, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(frmMain::exists() && frmMain::instance().isVisible());
+            EXPECT_EQ(gLoginId, "");
+            EXPECT_FALSE(w.Check1->isChecked() || w.Check2->isChecked());
+        }
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    w.txtpass->setFocus();
+    QTest::keyClick(w.txtpass, Qt::Key_Return);
+    EXPECT_EQ(gLoginId, "kim");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(frmMain::instance().isVisible());
+}
+
 TEST_F(StartupTest, CtrlShiftDoesNotSwitchTrappingAndEscEnds)
 {
     writeSignIn(companyId, authNo);

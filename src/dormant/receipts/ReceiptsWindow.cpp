@@ -1,6 +1,7 @@
 #include "dormant/receipts/ReceiptsWindow.h"
 
 #include "controls/Spread.h"
+#include "controls/modSpread.h"
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/TaskWindow.h"
@@ -64,6 +65,14 @@ void ShareSpareWidth(Spread& list, int lastCol, double margin, std::initializer_
         const double w = Spread::ColWidthToTwips(list.ColWidth(c)) + share;
         list.SetColWidth(c, std::max(1.0, Spread::TwipsToColWidth(std::max(0.0, w))));
     }
+}
+
+double ColumnTotal(const Spread& list, int col)
+{
+    qint64 cents = 0; // exact over many rows
+    for (int r = 1; r <= list.MaxRows(); ++r)
+        cents += std::llround(modSpread::ShownNumber(list, col, r) * 100.0);
+    return double(cents) / 100.0;
 }
 
 bool ReadCompany(const QString& sql, const QVariantList& params, ColumnResult& rows)

@@ -33,6 +33,9 @@ void Shown(QWidget& window, TaskWindow& task, bool& shownOnce);
 // where `wholeTwips`) shared out evenly over `cols`.
 void ShareSpareWidth(Spread& list, int lastCol, double margin, std::initializer_list<int> cols, bool wholeTwips = false);
 
+// The sum of the amounts column `col` of the list shows (group commas read), for its totals bar.
+double ColumnTotal(const Spread& list, int col);
+
 // Reads `sql` with `params` from the company database into `rows`, the statement kept as the last
 // one run (gSqlText); false where it failed (the runner has reported it).
 bool ReadCompany(const QString& sql, const QVariantList& params, ColumnResult& rows);

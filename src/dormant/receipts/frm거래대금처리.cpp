@@ -288,7 +288,6 @@ void frm거래대금처리::data_load()
     const QString sql = QStringLiteral(
         "select 날짜, 거래처명, 차량번호, 회계거래처, 수금액, 출금액, 메모, 일련번호 from vw_회계목록 where 날짜 = ? order by 일련번호");
     ColumnResult rows;
-    double received = 0, paid = 0;
     if (ReceiptsWindow::ReadCompany(sql, {fndEday->ShownDate().toString(QStringLiteral("yyyy-MM-dd"))}, rows)) {
         sp->SetMaxRows(rows.RowCount());
         for (int r = 0; r < rows.RowCount(); ++r) {
@@ -308,14 +307,9 @@ void frm거래대금처리::data_load()
                 sp->SetText(5, row, Plain(out));
             sp->SetText(6, row, rows.Text(r, 6));
             sp->SetText(7, row, rows.Text(r, 7));
-            received += in;
-            paid += out;
         }
     }
-    if (sp1->MaxRows() < 1)
-        sp1->SetMaxRows(1);
-    sp1->SetText(4, 1, received == 0 ? QString() : Plain(received));
-    sp1->SetText(5, 1, paid == 0 ? QString() : Plain(paid));
+    recountTotals();
     sp->SetRowHeight(-1, gRowHeight > 0 ? gRowHeight : 12.27);
     sp->SetReDraw(true);
 }
@@ -352,7 +346,18 @@ void frm거래대금처리::RemoveListRow()
     for (int c = 1; c <= 7; ++c)
         sp->SetText(c, row, QString());
     sp->DeleteRows(row, 1);
+    recountTotals();
     sp->setFocus();
+}
+
+// The totals bar from the amounts the list shows.
+void frm거래대금처리::recountTotals()
+{
+    const double received = ReceiptsWindow::ColumnTotal(*sp, 4), paid = ReceiptsWindow::ColumnTotal(*sp, 5);
+    if (sp1->MaxRows() < 1)
+        sp1->SetMaxRows(1);
+    sp1->SetText(4, 1, received == 0 ? QString() : Plain(received));
+    sp1->SetText(5, 1, paid == 0 ? QString() : Plain(paid));
 }
 
 void frm거래대금처리::ShowPartnerBalance()

@@ -34,6 +34,7 @@ public:
     void DeleteEntry();
     void PrintReceipts();
     void RemoveListRow();
+    void recountTotals();
     void ShowPartnerBalance();
     void sp_Click(int col, int row);
     void KeyUpAnywhere(int key);

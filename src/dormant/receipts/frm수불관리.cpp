@@ -105,9 +105,7 @@ frm수불관리::frm수불관리(QWidget* parent) : QWidget(parent)
     sp->ColWidthChange = [this](int, int) { Form_Resize(); };
     sp2->SetMaxRows(1);
     sp2->SetColHeadersShow(false);
-    sp2->SetColHidden(7, true);
-    sp2->Column(2).SetLock(true);
-    sp2->Column(4).SetLock(true);
+    entryRowLocks();
     sp2->KeyDown = [this](short& key, short&) {
         if (modSpdSearch::gNameListOpen && lstCode->isVisible()) {
             if (key == 13) {
@@ -205,11 +203,20 @@ void frm수불관리::Form_Resize()
     sp->Move(120, 2160, inner, std::max(600.0, H - 2685));
     sp1->Move(120, std::max(2760.0, H - 540), inner, 390);
     ReceiptsWindow::ShareSpareWidth(*sp, 6, 380, {1, 6}, true);
-    for (int c = 0; c <= 7; ++c)
-        sp2->SetColWidth(c, sp->ColWidth(c));
     sp->SetRowHeight(-1, 14.32);
     sp->SetRowHeight(0, 17.73);
     modSpread::SetupTotalsBar(*sp, *sp1);
+    // the entry row: the list's columns in the light bar look, its typed texts kept
+    modSpread::SetupTotalsBarLight(*sp, *sp2);
+    entryRowLocks();
+}
+
+// The entry row takes the name, kind, amount and memo; the balance and the kind's name are shown.
+void frm수불관리::entryRowLocks()
+{
+    for (int c = 1; c <= 6; ++c)
+        sp2->Block(c, 1, c, 1).SetLock(c == 2 || c == 4);
+    sp2->SetColHidden(7, true);
 }
 
 void frm수불관리::showEvent(QShowEvent* event)
@@ -275,20 +282,24 @@ void frm수불관리::data_load()
         "select compname, misu, sgubun, '' as kind, vmoney, vetc, id from compMisu where eday = ? and spart = ? order by id");
     ColumnResult rows;
     const bool ok = ReceiptsWindow::ReadCompany(sql, {ShownDate().toString(QStringLiteral("yyyy-MM-dd")), Spart()}, rows);
-    qint64 total = 0;
     if (ok) {
         sp->LoadRows(rows, rows.ByPosition(1));
-        const int fKind = rows.FieldIndex("sgubun"), fMoney = rows.FieldIndex("vmoney");
-        for (int r = 0; r < rows.RowCount(); ++r) {
+        const int fKind = rows.FieldIndex("sgubun");
+        for (int r = 0; r < rows.RowCount(); ++r)
             sp->SetText(4, r + 1, KindName(rows.Text(r, fKind).toInt()));
-            total += rows.Text(r, fMoney).toLongLong();
-        }
     }
+    recountTotal();
+    sp->SetRowHeight(-1, 14.32);
+    sp->SetReDraw(true);
+}
+
+// The totals bar from the amounts the list shows.
+void frm수불관리::recountTotal()
+{
+    const qint64 total = std::llround(ReceiptsWindow::ColumnTotal(*sp, 5));
     if (sp1->MaxRows() < 1)
         sp1->SetMaxRows(1);
     sp1->SetText(5, 1, total == 0 ? QString() : QString::number(total));
-    sp->SetRowHeight(-1, 14.32);
-    sp->SetReDraw(true);
 }
 
 void frm수불관리::TakeListRow(int row)
@@ -427,6 +438,7 @@ void frm수불관리::RemoveListRow()
         sp->SetText(c, row, QString());
     sp->DeleteRows(row, 1);
     sp->SetMaxRows(sp->MaxRows() - 1);
+    recountTotal();
     sp->setFocus();
 }
 

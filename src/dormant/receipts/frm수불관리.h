@@ -73,5 +73,7 @@ private:
     void showNameList();
     void pickName(const QString& name);
     void setupColumns(Spread& grid, bool header);
+    void entryRowLocks();
+    void recountTotal();
     bool shown_ = false;
 };

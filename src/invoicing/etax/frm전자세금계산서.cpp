@@ -251,6 +251,7 @@ frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(pa
         } else {
             sp->SetOperationMode(OperationMode::ExtendedSelect);
             sp->SetEditModePermanent(false);
+            sp->SetActiveCell(1, 0);
         }
     };
     sp->DblClick = [this](int col, int row) {
@@ -1310,10 +1311,12 @@ void frm전자세금계산서::ResendInvoiceEmails()
         const QString key = T(sp->MaxCols(), r);
         // The service takes one address per call.
         int32_t failure = 0;
+        int sent = 0;
         for (const QString& part : T(kEmail, r).split(';')) {
             const QString address = part.trimmed();
             if (address.isEmpty())
                 continue;
+            ++sent;
             int32_t res = 0;
             try {
                 res = ti_->ReSendEmail(Cert(), gTaxInvoiceCorpNo, key, address);
@@ -1324,7 +1327,10 @@ void frm전자세금계산서::ResendInvoiceEmails()
             if (res < 0 && failure == 0)
                 failure = res;
         }
-        if (failure < 0) {
+        if (sent == 0) {
+            // nothing went out: the row stays ticked
+            Tell("전송실패입니다.\n이메일 주소가 없습니다.");
+        } else if (failure < 0) {
             Tell("전송실패입니다.\n에러코드:" + QString::number(failure));
         } else {
             sp->SetText(kTick, r, QString());

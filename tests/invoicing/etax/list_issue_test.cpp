@@ -1,10 +1,11 @@
 // The list with its Barobill states, and issuing: what goes to Barobill, in which order, and how the
 // window keeps an invoice from going out twice.
 #include "EtaxKit.h"
+#include "FakeMailServer.h"
+#include "GridKit.h"
 #include "UserKeys.h"
 #include "controls/ListBox.h"
 #include "controls/rTextBox.h"
-#include "FakeMailServer.h"
 #include "invoicing/etax/EtaxRules.h"
 
 #include <QCheckBox>
@@ -426,4 +427,37 @@ TEST_F(EtaxTest, EmptyingTheSearchBoxListsEveryClientAndVehicle)
                                          "select 차량번호 from 차량정보 order by vName");
     ASSERT_GE(everything.size(), 2);
     EXPECT_EQ(UserKeys::ItemsAfterEmptying(w, *w.검색거래처, *w.lstCode, QStringLiteral("한")), everything);
+}
+
+// A press on the tick column works cell by cell and toggles the tick; a press anywhere else selects
+// whole rows and first puts the active cell on column 1 of the heading row.
+TEST_F(EtaxTest, PressOnTheListSwitchesBetweenTickingAndRowSelection)
+{
+    InvoiceRow a, b;
+    a.key = "TVK202612100900001";
+    b.key = "TVK202612100900002";
+    const QString aId = Add(a), bId = Add(b);
+    frm전자세금계산서& w = Window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    std::vector<std::pair<int, int>> moves;
+    w.sp->LeaveCell = [&](int, int, int col, int row, bool&) { moves.emplace_back(col, row); };
+
+    const int rowA = RowOf(w, aId), rowB = RowOf(w, bId);
+    ClickCell(*w.sp, 1, rowA);
+    EXPECT_EQ(w.sp->GetOperationMode(), OperationMode::Normal);
+    EXPECT_EQ(w.sp->GetText(1, rowA), "1");
+
+    moves.clear();
+    ClickCell(*w.sp, 3, rowB);
+    EXPECT_EQ(w.sp->GetOperationMode(), OperationMode::ExtendedSelect);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 0}, {3, rowB}}));
+    EXPECT_EQ(w.sp->ActiveRow(), rowB);
+    EXPECT_EQ(w.sp->GetText(1, rowA), "1"); // the tick stays
+
+    // Back on the tick column: cell by cell again.
+    moves.clear();
+    ClickCell(*w.sp, 1, rowB);
+    EXPECT_EQ(w.sp->GetOperationMode(), OperationMode::Normal);
+    EXPECT_EQ(w.sp->GetText(1, rowB), "1");
 }

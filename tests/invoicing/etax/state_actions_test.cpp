@@ -134,6 +134,43 @@ TEST_F(EtaxTest, ResendGoesToEveryAddressOfTheRow)
     EXPECT_EQ(w.sp->GetText(1, RowOf(w, goneId)), "1");
 }
 
+// A ticked row whose e-mail text holds no address sends nothing and is a failed resend: told as such
+// and left ticked, between rows that go out as before.
+TEST_F(EtaxTest, ResendOfARowWithoutAnAddressFailsAndKeepsItsTick)
+{
+    for (const char* empty : {";", "", " ; ; "}) {
+        SCOPED_TRACE(empty);
+        Query(companyDb, "delete from 세금계산서");
+        const size_t earlier = Calls("ReSendEmail").size();
+        InvoiceRow before, none, after;
+        before.key = "TVK202612100900001";
+        none.key = "TVK202612100900002";
+        none.email = QString::fromUtf8(empty);
+        after.key = "TVK202612100900003";
+        const QString beforeId = Add(before), noneId = Add(none), afterId = Add(after);
+        for (const InvoiceRow* r : {&before, &none, &after})
+            book->Put(r->key, 3011);
+        windows.clear();
+        frm전자세금계산서& w = Window();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (const QString& id : {beforeId, noneId, afterId})
+            Tick(w, id);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        QTest::mouseClick(&w.cmdArr[11]->Inner(), Qt::LeftButton);
+        const auto calls = Calls("ReSendEmail");
+        ASSERT_EQ(calls.size(), earlier + 2);
+        EXPECT_EQ(calls[earlier]["str_MgtKey"].text, before.key);
+        EXPECT_EQ(calls[earlier + 1]["str_MgtKey"].text, after.key);
+        EXPECT_EQ(ui().Texts(), QStringList({"선택한 내용의 이메일을 재전송하시겠습니까?", "이메일 전송 성공",
+                                             "전송실패입니다.\n이메일 주소가 없습니다.", "이메일 전송 성공"}));
+        EXPECT_EQ(w.sp->GetText(1, RowOf(w, beforeId)), "");
+        EXPECT_EQ(w.sp->GetText(1, RowOf(w, noneId)), "1");
+        EXPECT_EQ(w.sp->GetText(1, RowOf(w, afterId)), "");
+    }
+}
+
 // Barobill acted, but its reply was lost: the action reads the invoice's state, marks the row as
 // Barobill holds it and says so; nothing is sent twice and the next search shows the same state. A
 // reply lost before Barobill acted leaves the row ticked and says the outcome may still change.

@@ -1,16 +1,16 @@
 #include "dormant/members/misc/frmWebBrowser_help.h"
 
 #include "shell/Config.h"
-#include "util/WebView.h"
-
-#include <QUrl>
+#include "shell/modMain.h"
 
 QString frmWebBrowser_help::ManualPageUrl() { return Config::WebCentralBase() + QStringLiteral("/manual/online_manual.html"); }
 
-frmWebBrowser_help::frmWebBrowser_help(QWidget* parent) : frmWebBrowser(parent)
+QString frmWebBrowser_help::MissingAddressText()
 {
-    setWindowTitle("프로그램 도움말");
-    // the support frame has already refused an unusable address with its message
-    if (!Config::WebCentralBase().isEmpty())
-        WB->load(QUrl(ManualPageUrl(), QUrl::StrictMode));
+    return modMain::NoWebAddressText(QStringLiteral("도움말 페이지"), QStringLiteral("프로그램 도움말"));
+}
+
+frmWebBrowser_help::frmWebBrowser_help(QWidget* parent)
+    : frmWebBrowser(parent, {QStringLiteral("프로그램 도움말"), ManualPageUrl(), MissingAddressText()})
+{
 }

@@ -8,4 +8,6 @@ class frmWebBrowser_help : public frmWebBrowser {
 public:
     explicit frmWebBrowser_help(QWidget* parent = nullptr);
     static QString ManualPageUrl();
+    // What the window says when no web address is set.
+    static QString MissingAddressText();
 };
