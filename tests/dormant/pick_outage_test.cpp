@@ -10,6 +10,7 @@
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
 #include "dormant/members/frm회원차량등록.h"
+#include "dormant/members/pop상담입력.h"
 #include "dormant/receipts/frm거래대금처리.h"
 #include "dormant/receipts/frm단가표관리.h"
 #include "dormant/reception/frm화물오더.h"
@@ -17,6 +18,7 @@
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -227,4 +229,50 @@ TEST_F(DormantPickOutageTest, MemberRegisterKeepsTheMemberShown)
              return One(centralDb, "select to_jsonb(t)::text from 차량관리 t where 전화번호 = ?", {phone});
          },
          "01011112222", "01033334444", 3});
+}
+
+// A member's note opened while the server is out of reach: the pop-up cannot show the note, so it
+// saves nothing over it and closes.
+TEST_F(DormantPickOutageTest, MemberNoteThatCannotBeReadIsNotSavedOver)
+{
+    using W = frm회원차량등록;
+    Query(centralDb, "insert into 차량관리 (전화번호, 차량번호, 기사명, 활동상태, 소속회사, 최초등록일자, 최초등록자명) values "
+                     "('01011112222', '서울80바1234', '김영수', '정상', ?, '2026-01-02 10:00', '처음')",
+          {companyId});
+    Query(companyDb, "insert into 화물정보_상담 (일련번호, 순서, 입력일자, 입력자, 상담내용) values "
+                     "('01011112222', 1, '2026-12-01', '김담당', '원래 상담')");
+    auto& w = Shown<W>(QSize(1600, 900));
+    w.Form_Resize();
+    w.Form_Activate();
+    ASSERT_GE(w.sp->MaxRows(), 1);
+    ClickCell(*w.sp, 3, 1);
+    ASSERT_EQ(w.txtSel->Text(), "01011112222");
+    ASSERT_EQ(w.sp1->MaxRows(), 1);
+    const QString before = One(companyDb, "select to_jsonb(t)::text from 화물정보_상담 t");
+
+    proxy.Refuse(true);
+    proxy.CutAll();
+    ui().messages.clear();
+    bool saveEnabled = true, stillShown = true;
+    ui().onDialog = [&](QDialog& d) {
+        QApplication::processEvents();
+        stillShown = d.isVisible();
+        auto& pop = static_cast<pop상담입력&>(d);
+        saveEnabled = pop.menuButton[0]->Inner().isEnabled();
+        proxy.Refuse(false); // the server back, the user types and saves
+        pop.입력일자->SetText("20261219");
+        pop.입력자->SetText("누군가");
+        pop.상담내용->setPlainText("덮어쓴 내용");
+        QTest::mouseClick(&pop.menuButton[0]->Inner(), Qt::LeftButton);
+        return d.result();
+    };
+    const QRect cell = w.sp1->visualRect(w.sp1->model()->index(0, 1));
+    QTest::mouseDClick(w.sp1->viewport(), Qt::LeftButton, {}, cell.center());
+    QApplication::processEvents();
+    proxy.Refuse(false);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_FALSE(stillShown);
+    QTest::qWait(50);
+    EXPECT_EQ(One(companyDb, "select to_jsonb(t)::text from 화물정보_상담 t").toStdString(), before.toStdString());
 }
