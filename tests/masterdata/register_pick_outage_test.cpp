@@ -393,3 +393,33 @@ TEST_F(RegisterPickOutageTest, CallerIdNumberAddedAfterAFailedLoadShowsTheStored
         window.reset();
     }
 }
+
+// The client list walked with the arrow keys while the server is out of reach: the active row stays on
+// the client shown; once the server is back the next key moves on and loads.
+TEST_F(RegisterPickOutageTest, ClientListArrowKeysDuringAnOutageStayOnTheClientShown)
+{
+    auto& w = Shown<frm거래처등록>();
+    ASSERT_GT(w.sp->MaxRows(), 3);
+    ClickCell(*w.sp, 2, 2);
+    const QString a = w.sp->CellTag(1, 2), below = w.sp->CellTag(1, 3);
+    ASSERT_EQ(w.txtSel->text(), a);
+    ui().messages.clear();
+
+    proxy.Refuse(true);
+    proxy.CutAll();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(w.sp, key);
+        QApplication::processEvents();
+        EXPECT_EQ(w.txtSel->text(), a);
+        EXPECT_EQ(w.거래처명->TextVal().trimmed(), a);
+        EXPECT_EQ(w.sp->ActiveRow(), 2);
+    }
+    EXPECT_GE(ui().messages.size(), 1u);
+    proxy.Refuse(false);
+    QApplication::processEvents();
+    QTest::keyClick(w.sp, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(w.txtSel->text(), below);
+    EXPECT_EQ(w.거래처명->TextVal().trimmed(), below);
+    EXPECT_EQ(w.sp->ActiveRow(), 3);
+}
