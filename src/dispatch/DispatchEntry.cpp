@@ -119,9 +119,13 @@ rLabel* DispatchEntry::Caption(QWidget* panel, const QString& caption, double le
 
 void DispatchEntry::Bind(const QVector<QWidget*>& tabOrder)
 {
+    // A key set by code loads; a read that fails puts the shown dispatch's key back.
     QObject::connect(txtSel, &QLineEdit::textChanged, form_, [this] {
-        if (!loading)
-            LoadRow();
+        if (loading || LoadKey(txtSel->text().trimmed()))
+            return;
+        loading = true;
+        txtSel->setText(shown_);
+        loading = false;
     });
     날짜->Change = [this] {
         if (!loading && DateChanged)
@@ -439,10 +443,10 @@ void DispatchEntry::ClearFields()
         입력자->SetText(gUserName);
 }
 
-void DispatchEntry::LoadRow()
+bool DispatchEntry::LoadKey(const QString& key)
 {
     if (loading)
-        return;
+        return true;
     form_->setUpdatesEnabled(false);
     loading = true;
     struct Guard {
@@ -454,17 +458,20 @@ void DispatchEntry::LoadRow()
         }
     } guard{this};
 
-    const QString key = txtSel->text().trimmed();
     if (key.isEmpty()) {
+        txtSel->setText(QString());
+        shown_.clear();
         if (NewEntry)
             NewEntry();
-        return;
+        return true;
     }
     Runner run;
     Recordset rs;
     gSqlText = "select * from 배차일보 where 일련번호 = ?";
     if (!run.Open(rs, gCompanyDb, gSqlText, {key}))
-        return;
+        return false;
+    txtSel->setText(key); // loading: no second load
+    shown_ = key;
     if (rs.Eof()) {
         입금번호 = 출금번호 = 0;
     } else {
@@ -487,6 +494,7 @@ void DispatchEntry::LoadRow()
         }
         loading = true;
     }
+    return true;
 }
 
 void DispatchEntry::fillFromRecord()

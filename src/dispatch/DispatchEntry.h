@@ -81,8 +81,9 @@ public:
 
     // ---- operations ----
     void ClearFields();
-    // The change of txtSel: loads the dispatch of the trimmed key, or starts a new entry.
-    void LoadRow();
+    // Loads the dispatch of the key into txtSel and the fields, or starts a new entry for an empty key.
+    // False when the read failed: the key and the fields stay those of the dispatch shown before.
+    bool LoadKey(const QString& key);
     // A positioned 배차일보 row into the record.
     void ReadRecord(const Recordset& rs);
     void ReadFields();
@@ -107,6 +108,7 @@ public:
     static double Num(const QString& text);
 
 private:
+    QString shown_; // the key of the dispatch the fields show
     // True when another dispatch than `key` points to the ledger row `entry` through `link`.
     static bool SharedEntry(DbConnection& db, const char* link, double entry, const QString& key);
 

@@ -1,5 +1,7 @@
 #include "dispatch/frm배차일보.h"
 
+#include "controls/RecordPick.h"
+
 #include "controls/KeyRoute.h"
 #include "controls/ListLoad.h"
 #include "controls/Spread.h"
@@ -177,6 +179,7 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
             e.출금액, e.예금주, e.계좌번호, e.예금주2, e.입력자, e.입금일, e.출금일, e.하차일자, e.인수증,
             e.실적신고[0], e.실적신고[1]});
 
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
     sp->Click = [this](int, int r) {
         if (r >= 1)
             rowClick(r);
@@ -373,11 +376,9 @@ QString frm배차일보::DayQuery(const QStringList& entries)
 
 void frm배차일보::rowClick(int row)
 {
-    entry->loading = true;
     sp->SetActiveCell(1, row);
-    entry->txtSel->setText(sp->CellTag(1, row).trimmed());
-    entry->loading = false;
-    entry->LoadRow();
+    pick_->Showing(entry->txtSel->text().trimmed());
+    pick_->Take(row, [this](const QString& key) { return entry->LoadKey(key); });
 }
 
 void frm배차일보::saveWidths()

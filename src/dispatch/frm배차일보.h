@@ -18,6 +18,7 @@
 #include <memory>
 
 class ListLoad;
+class RecordPick;
 class QFrame;
 class QPlainTextEdit;
 class Spread;
@@ -67,6 +68,7 @@ protected:
 
 private:
     std::unique_ptr<ListLoad> list_;
+    std::unique_ptr<RecordPick> pick_; // a row's dispatch becomes the window's once read
     QSize clientSize() const;
     // LoadDay; `keepTypedMemo`: a memo the user changed since the last load stays as typed.
     void loadDay(const QString& date, bool keepTypedMemo);

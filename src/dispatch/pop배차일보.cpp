@@ -121,7 +121,8 @@ bool pop배차일보::EditDispatch(const QString& 일련번호, QWidget* owner)
 {
     gPopupCancelled = 0;
     pop배차일보 pop(owner);
-    pop.entry->txtSel->setText(일련번호.trimmed());
+    if (!pop.entry->LoadKey(일련번호.trimmed()))
+        return false; // not read (the user was told): no entry that a save could write over
     seams().ExecDialog(pop);
     return gPopupCancelled == 0;
 }

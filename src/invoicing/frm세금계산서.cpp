@@ -1,5 +1,6 @@
 #include "invoicing/frm세금계산서.h"
 
+#include "controls/RecordPick.h"
 #include "controls/ListBox.h"
 #include "controls/ListLoad.h"
 #include "controls/Spread.h"
@@ -232,6 +233,7 @@ void frm세금계산서::buildLists()
     sp->Column(9).SetHAlign(HAlign::Center);
     sp->Block(10, -1, 12, -1).SetType(CellType::Number).SetNumber(0, true, -kAmountMax * 10, kAmountMax * 10);
     sp->SetOperationMode(OperationMode::SingleSelect);
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->GetText(13, row).trimmed(); });
     sp->Click = [this](int c, int r) { sp_Click(c, r); };
 
     sp2 = new Spread(SSPanel2);
@@ -1011,12 +1013,15 @@ void frm세금계산서::tsp_LeaveCell(int col, int row, int newCol, int newRow,
 
 QString frm세금계산서::SelectedId() const { return selectedId_; }
 
-void frm세금계산서::SetSelectedId(const QString& id)
+bool frm세금계산서::SetSelectedId(const QString& id)
 {
     if (id == selectedId_)
-        return;
-    selectedId_ = id;
-    LoadStoredInvoice();
+        return true;
+    const QString shown = std::exchange(selectedId_, id);
+    if (LoadStoredInvoice())
+        return true;
+    selectedId_ = shown;
+    return false;
 }
 
 void frm세금계산서::sp_Click(int col, int row)
@@ -1024,7 +1029,8 @@ void frm세금계산서::sp_Click(int col, int row)
     if (row < 1 || row > sp->MaxRows())
         return;
     sp->SetActiveCell(col < 1 ? 1 : col, row);
-    SetSelectedId(sp->GetText(13, row).trimmed());
+    pick_->Showing(selectedId_);
+    pick_->Take(row, [this](const QString& id) { return SetSelectedId(id); });
     sp->setFocus();
 }
 
@@ -1359,17 +1365,19 @@ void frm세금계산서::DeleteInvoice()
     NewInvoice();
 }
 
-void frm세금계산서::LoadStoredInvoice()
+bool frm세금계산서::LoadStoredInvoice()
 {
     const QString id = selectedId_.trimmed();
     if (id.isEmpty()) {
         NewInvoice();
-        return;
+        return true;
     }
     Runner run;
     Recordset rs;
-    if (!run.Open(rs, gCompanyDb, "select * from 세금계산서 where ID = ?", {qint64(Vb::Val(id))}) || rs.Eof())
-        return;
+    if (!run.Open(rs, gCompanyDb, "select * from 세금계산서 where ID = ?", {qint64(Vb::Val(id))}))
+        return false;
+    if (rs.Eof())
+        return true;
     ResetInvoiceSheet(QString());
     tsp->SetReDraw(false);
     for (bool left : {true, false})
@@ -1418,6 +1426,7 @@ void frm세금계산서::LoadStoredInvoice()
     청구여부->SetCaption(rs.Text("spart"));
     paymentCaptionChanged();
     tsp->SetReDraw(true);
+    return true;
 }
 
 // ---- printing and offsets ----

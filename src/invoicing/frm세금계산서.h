@@ -23,6 +23,7 @@ class QLineEdit;
 class QRadioButton;
 class ListBox;
 class ListLoad;
+class RecordPick;
 class Spread;
 class rButton;
 class rDatePicker;
@@ -62,9 +63,11 @@ public:
     void SumInvoiceLines();
     void FillOwnCompany();
     void FillCounterparty(const QString& name);
-    void LoadStoredInvoice();
-    // Writes the ID (the load runs on every change, as the hidden box's change event does).
-    void SetSelectedId(const QString& id);
+    // False when the invoice's read failed (nothing changed).
+    bool LoadStoredInvoice();
+    // Writes the ID (the load runs on every change, as the hidden box's change event does). False when
+    // the read failed: the ID and the sheet stay those of the invoice shown before.
+    bool SetSelectedId(const QString& id);
     QString SelectedId() const;
 
     // ---- grid events ----
@@ -126,6 +129,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::unique_ptr<RecordPick> pick_; // a row's invoice becomes the window's once read
     std::shared_ptr<ListLoad> list_;         // the invoices and their totals (controls/ListLoad.h)
     std::shared_ptr<ListLoad> counterparts_; // the counterpart totals and theirs
     void buildSheet();

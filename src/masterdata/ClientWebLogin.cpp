@@ -1,5 +1,6 @@
 #include "masterdata/ClientWebLogin.h"
 
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpread.h"
 #include "controls/rTextBox.h"
@@ -111,31 +112,13 @@ void SetUpCallerIdGrid(Spread& sp1)
     }
 }
 
-void LoadCallerIdNumbers(Spread& sp1, const QString& clientName)
+void LoadCallerIdNumbers(const ListLoad& list, Spread& sp1, const QString& clientName)
 {
-    sp1.SetMaxRows(0);
-    Recordset rs;
-    if (!Runner().Open(rs, gCompanyDb,
-                       "select 수신번호, 업체명, 담당자, 메모 from cid사용자리스트 where 업체명 = ? and 구분 = '주선사' "
-                       "order by 수신번호",
-                       {clientName.trimmed()}))
-        return;
-    sp1.SetReDraw(false);
-    sp1.SetMaxRows(rs.RecordCount());
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++row;
-        sp1.SetText(1, row, Func::FilterPhoneNumber(rs.Text("수신번호")));
-        sp1.SetText(2, row, rs.Text("업체명"));
-        sp1.SetText(3, row, rs.Text("담당자"));
-        sp1.SetText(4, row, rs.Text("메모"));
-    }
-    sp1.SetMaxRows(row);
-    sp1.SetReDraw(true);
+    CallerIdBook::LoadList(list, sp1, clientName, QStringLiteral("주선사"));
 }
 
-bool AddCallerIdNumber(Spread& sp1, const QString& clientName, const QString& contact, QObject* window,
-                       const popCID추가::HandOver& vars, QWidget* parent)
+bool AddCallerIdNumber(const ListLoad& list, Spread& sp1, const QString& clientName, const QString& contact,
+                       QObject* window, const popCID추가::HandOver& vars, QWidget* parent)
 {
     const QString client = clientName.trimmed();
     if (client.isEmpty()) {
@@ -162,13 +145,7 @@ bool AddCallerIdNumber(Spread& sp1, const QString& clientName, const QString& co
         return false;
     if (!CallerIdBook::Insert(*vars.전화번호, QStringLiteral("주선사"), *vars.업체명, *vars.담당자, *vars.메모))
         return false;
-    const int row = sp1.MaxRows() + 1;
-    sp1.SetMaxRows(row);
-    modSpread::gSpreadCol = 0;
-    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, Func::FilterPhoneNumber(*vars.전화번호));
-    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, *vars.업체명);
-    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, *vars.담당자);
-    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, *vars.메모);
+    list.AfterWrite([&] { CallerIdBook::AppendRow(sp1, *vars.전화번호, *vars.업체명, *vars.담당자, *vars.메모); });
     return true;
 }
 
@@ -193,6 +170,37 @@ bool DeleteCallerIdNumber(Spread& sp1, const QString& clientName)
 namespace CallerIdBook {
 
 QString StoredNumber(const QString& typed) { return Telephony::StoredNumber(typed); }
+
+void LoadList(const ListLoad& list, Spread& sp1, const QString& name, const QString& kind)
+{
+    Recordset rs;
+    if (!list.Fetch(gCompanyDb, [&](DbConnection& db) {
+            db.Query("select 수신번호, 업체명, 담당자, 메모 from cid사용자리스트 where 업체명 = ? and 구분 = ? "
+                     "order by 수신번호 nulls first",
+                     {name.trimmed(), kind}, &rs);
+        }))
+        return;
+    sp1.SetReDraw(false);
+    sp1.SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
+        sp1.SetText(1, row, Func::FilterPhoneNumber(rs.Text("수신번호")));
+        sp1.SetText(2, row, rs.Text("업체명"));
+        sp1.SetText(3, row, rs.Text("담당자"));
+        sp1.SetText(4, row, rs.Text("메모"));
+    }
+    sp1.SetReDraw(true);
+}
+
+void AppendRow(Spread& sp1, const QString& number, const QString& name, const QString& contact, const QString& memo)
+{
+    const int row = sp1.MaxRows() + 1;
+    sp1.SetMaxRows(row);
+    modSpread::gSpreadCol = 0;
+    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, Func::FilterPhoneNumber(number));
+    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, name);
+    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, contact);
+    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, memo);
+}
 
 bool Exists(const QString& number, const QString& name)
 {

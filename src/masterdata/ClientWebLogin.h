@@ -7,10 +7,13 @@
 //
 //   ClientWebLogin::ResetShipperPassword(selectedClient);
 //   ClientWebLogin::RegisterOrDeleteShipperId(selectedClient, 화주아이디->TextVal());
-//   ClientWebLogin::AddCallerIdNumber(*sp1, 거래처명->TextVal(), 담당자->TextVal(), this,
+//   ClientWebLogin::AddCallerIdNumber(*cidList_, *sp1, 거래처명->TextVal(), 담당자->TextVal(), this,
 //       {&CID전화번호, &CID업체명, &CID담당자, &CID메모, &CID추가여부});
 //   ClientWebLogin::DeleteCallerIdNumber(*sp1, 거래처명->TextVal());
-//   ClientWebLogin::LoadCallerIdNumbers(*sp1, 거래처명->TextVal());   // when a client is loaded
+//   ClientWebLogin::LoadCallerIdNumbers(*cidList_, *sp1, key);   // when a client is loaded
+//
+// The numbers load through their own ListLoad: after a load that failed, an added number loads the
+// whole list again instead of adding its row to what the grid holds.
 //
 // The reset password is the installation setting shipper/default_password (velquen.conf); when it
 // is not set the reset is refused.
@@ -18,6 +21,7 @@
 
 #include <QString>
 
+class ListLoad;
 class QWidget;
 class Spread;
 
@@ -32,11 +36,11 @@ bool RegisterOrDeleteShipperId(const QString& selectedClient, const QString& shi
 
 // sp1: four columns "전화번호", "업체명", "담당자", "메모". SetUpCallerIdGrid gives it that layout.
 void SetUpCallerIdGrid(Spread& sp1);
-void LoadCallerIdNumbers(Spread& sp1, const QString& clientName);
+void LoadCallerIdNumbers(const ListLoad& list, Spread& sp1, const QString& clientName);
 // window: the client window (owner of the hand-over variables `vars`, also registered as the
 // pop-up's "거래처" target while it lives).
-bool AddCallerIdNumber(Spread& sp1, const QString& clientName, const QString& contact, QObject* window,
-                       const popCID추가::HandOver& vars, QWidget* parent = nullptr);
+bool AddCallerIdNumber(const ListLoad& list, Spread& sp1, const QString& clientName, const QString& contact,
+                       QObject* window, const popCID추가::HandOver& vars, QWidget* parent = nullptr);
 bool DeleteCallerIdNumber(Spread& sp1, const QString& clientName);
 
 } // namespace ClientWebLogin
@@ -46,6 +50,11 @@ namespace CallerIdBook {
 
 // The number as stored (Telephony::StoredNumber): its digits only.
 QString StoredNumber(const QString& typed);
+// The numbers of one name and kind ("주선사", "차량") into the four columns of sp1, through `list`
+// (emptied, and known as not loaded, when the read fails).
+void LoadList(const ListLoad& list, Spread& sp1, const QString& name, const QString& kind);
+// One number added at the end of sp1.
+void AppendRow(Spread& sp1, const QString& number, const QString& name, const QString& contact, const QString& memo);
 // True when a row with that 수신번호 and 업체명 exists (the duplicate rule).
 bool Exists(const QString& number, const QString& name);
 // Refuses a duplicate with "이미 존재하는 번호입니다." (false), else inserts (true).

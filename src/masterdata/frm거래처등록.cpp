@@ -2,6 +2,7 @@
 
 #include "controls/IniColumnLayout.h"
 #include "controls/ListLoad.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
@@ -337,9 +338,15 @@ void frm거래처등록::buildControls()
     ClientWebLogin::SetUpCallerIdGrid(*sp1);
     sp1->hide();
 
+    cidList_ = std::make_shared<ListLoad>(*this, *sp1, nullptr);
+    cidList_->SetRefresh([this] { ClientWebLogin::LoadCallerIdNumbers(*cidList_, *sp1, Sel()); });
+
     txtSel = new QLineEdit(this);
     txtSel->hide();
-    connect(txtSel, &QLineEdit::textChanged, this, [this] { txtSel_Change(); });
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
+    pick_->BindKeyBox([this] { return Sel(); }, [this](const QString& key) { txtSel->setText(key); },
+                      [this](const QString& key) { return LoadClient(key); });
+    connect(txtSel, &QLineEdit::textChanged, this, [this] { pick_->KeyChanged(); });
 }
 
 QSize frm거래처등록::clientSize() const
@@ -489,21 +496,24 @@ void frm거래처등록::LoadClientList()
     sp->SetReDraw(true);
 }
 
-void frm거래처등록::sp_Click(int, int row)
+bool frm거래처등록::sp_Click(int, int row)
 {
     if (row <= 0 || row > sp->MaxRows())
-        return;
-    txtSel->setText(sp->CellTag(1, row).trimmed());
+        return true;
+    return pick_->Pick(row);
 }
 
 void frm거래처등록::sp_KeyDown(short& keyCode, short&)
 {
     if (sp->MaxRows() == 0)
         return;
+    bool shown = true;
     if (keyCode == 40 && sp->ActiveRow() + 1 <= sp->MaxRows())
-        sp_Click(sp->ActiveCol(), sp->ActiveRow() + 1);
+        shown = sp_Click(sp->ActiveCol(), sp->ActiveRow() + 1);
     else if (keyCode == 38)
-        sp_Click(sp->ActiveCol(), sp->ActiveRow() - 1);
+        shown = sp_Click(sp->ActiveCol(), sp->ActiveRow() - 1);
+    if (!shown)
+        keyCode = 0; // the row of the client shown stays the active one
 }
 
 void frm거래처등록::sp_DblClick(int, int row)
@@ -532,21 +542,20 @@ void frm거래처등록::PrintLabels()
 QString frm거래처등록::Name() const { return 거래처명->TextVal().trimmed(); }
 QString frm거래처등록::Sel() const { return txtSel->text().trimmed(); }
 
-void frm거래처등록::txtSel_Change()
+bool frm거래처등록::LoadClient(const QString& key)
 {
-    const QString key = Sel();
     if (key.isEmpty()) {
         NewRecord();
-        return;
+        return true;
     }
-    화주아이디->SetEnabled(true);
-    버튼[7]->SetEnabled(true);
-    버튼[8]->SetEnabled(true);
     Runner run;
     Recordset rs;
     gSqlText = QStringLiteral("select * from 거래처정보 where 거래처명 = ?");
     if (!run.Open(rs, gCompanyDb, gSqlText, {key}))
-        return;
+        return false;
+    화주아이디->SetEnabled(true);
+    버튼[7]->SetEnabled(true);
+    버튼[8]->SetEnabled(true);
     if (rs.IsOpen() && !rs.Eof()) {
         ClearFields();
         const std::pair<rTextBox*, const char*> boxes[] = {
@@ -570,7 +579,8 @@ void frm거래처등록::txtSel_Change()
         }
         메모->setPlainText(rs.Text(QStringLiteral("메모")).trimmed());
     }
-    ClientWebLogin::LoadCallerIdNumbers(*sp1, key);
+    ClientWebLogin::LoadCallerIdNumbers(*cidList_, *sp1, key);
+    return true;
 }
 
 void frm거래처등록::ClearFields()
@@ -943,7 +953,7 @@ void frm거래처등록::RegisterOrDeleteShipperId()
 
 void frm거래처등록::AddCallerIdNumber()
 {
-    ClientWebLogin::AddCallerIdNumber(*sp1, 거래처명->TextVal(), 담당자->TextVal(), this,
+    ClientWebLogin::AddCallerIdNumber(*cidList_, *sp1, 거래처명->TextVal(), 담당자->TextVal(), this,
                                       {&CID전화번호, &CID업체명, &CID담당자, &CID메모, &CID추가여부}, this);
 }
 

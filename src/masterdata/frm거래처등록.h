@@ -19,6 +19,7 @@
 #include <memory>
 
 class ListLoad;
+class RecordPick;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -99,6 +100,8 @@ protected:
 
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
+    std::shared_ptr<ListLoad> cidList_; // the caller-ID numbers of the client shown
+    std::unique_ptr<RecordPick> pick_;  // a row's client becomes the window's once read (controls/RecordPick.h)
     void buildControls();
     void layOut();
     void Form_Load();
@@ -106,14 +109,16 @@ private:
     void LoadColumnLayout();
     void ResetColumnLayout();
     void LoadClientList();
-    void txtSel_Change();
+    // The record load of a key (txtSel's change); false when its read failed (nothing changed).
+    bool LoadClient(const QString& key);
     void ClearFields();
     void NewRecord();
     void SaveClient();
     void DeleteClient();
     void RenameClient();
     void 사업자번호_LostFocus();
-    void sp_Click(int col, int row);
+    // False when the row's client could not be read (the client shown stays).
+    bool sp_Click(int col, int row);
     void sp_DblClick(int col, int row);
     void sp_KeyDown(short& keyCode, short& shift);
     void ShowShipperAccounts();

@@ -1,6 +1,7 @@
 #include "masterdata/frm사용자등록.h"
 
 #include "controls/ListLoad.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
@@ -88,6 +89,7 @@ frm사용자등록::frm사용자등록(QWidget* parent) : WorkspaceWindow(parent
     }
     sp2->Column(-1).SetLock(true);
     sp2->SetOperationMode(OperationMode::ReadOnly);
+    pick_ = std::make_unique<RecordPick>(*sp2, [this](int row) { return sp2->GetText(1, row).trimmed(); });
     sp2->Click = [this](int, int row) {
         if (row >= 1)
             ShowSelectedUser(row);
@@ -190,6 +192,7 @@ void frm사용자등록::NewUser()
     txtID->SetFocus();
     sp2->ClearSelection();
     ClearRights();
+    pick_->Showing(QString());
 }
 
 void frm사용자등록::LoadUserList()
@@ -206,21 +209,25 @@ void frm사용자등록::ShowSelectedUser(int row)
 {
     if (row < 1 || row > sp2->MaxRows())
         return;
-    ClearRights();
-    txtID->SetText(sp2->GetText(1, row).trimmed());
-    txtID->SetEnabled(false);
-
-    Runner run;
-    Recordset rs;
-    if (!run.Open(rs, gCompanyDb, "select 사용자명, 연락처, 비고 from 로그인 where 아이디 = ?",
-                  {txtID->TextVal().trimmed()}))
-        return;
-    if (!rs.Eof()) {
-        txtName->SetText(rs.Text("사용자명"));
-        txtTel->SetText(rs.Text("연락처"));
-        txtMemo->SetText(rs.Text("비고"));
-    }
-    LoadRights(txtID->TextVal().trimmed());
+    pick_->Take(row, [this](const QString& id) {
+        // the user and the rights are read before anything shows them
+        Runner run;
+        Recordset user, rights;
+        if (!run.Open(user, gCompanyDb, "select 사용자명, 연락처, 비고 from 로그인 where 아이디 = ?", {id}) ||
+            !run.Open(rights, gCompanyDb, "select 메뉴아이디, 조회, 저장, 삭제, 출력 from 메뉴권한설정 where 아이디 = ?",
+                      {id}))
+            return false;
+        ClearRights();
+        txtID->SetText(id);
+        txtID->SetEnabled(false);
+        if (!user.Eof()) {
+            txtName->SetText(user.Text("사용자명"));
+            txtTel->SetText(user.Text("연락처"));
+            txtMemo->SetText(user.Text("비고"));
+        }
+        ShowRights(rights);
+        return true;
+    });
 }
 
 void frm사용자등록::SaveUser()
@@ -368,13 +375,11 @@ void frm사용자등록::ClearRights()
     sp->SetReDraw(true);
 }
 
-void frm사용자등록::LoadRights(const QString& id)
+void frm사용자등록::ShowRights(Recordset& rs)
 {
     sp->SetEventEnabled(false);
     sp->SetReDraw(false);
-    Runner run;
-    Recordset rs;
-    if (run.Open(rs, gCompanyDb, "select 메뉴아이디, 조회, 저장, 삭제, 출력 from 메뉴권한설정 where 아이디 = ?", {id})) {
+    {
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString menu = rs.Text("메뉴아이디");
             for (int r = 1; r <= sp->MaxRows(); ++r) {

@@ -16,6 +16,8 @@
 #include <memory>
 
 class ListLoad;
+class RecordPick;
+class Recordset;
 class DbConnection;
 class QCheckBox;
 class QFrame;
@@ -51,6 +53,7 @@ public:
 
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
+    std::unique_ptr<RecordPick> pick_; // a row's user becomes the window's once read (controls/RecordPick.h)
     void Form_Load();
     void NewUser();
     void SaveUser();
@@ -62,7 +65,8 @@ private:
     // The rights sheet.
     void BuildRightsSheet();
     void ClearRights();
-    void LoadRights(const QString& id);
+    // The rights read for a user into the sheet.
+    void ShowRights(Recordset& rs);
     void ApplyRightsClick(int col, int row);
     void HeaderBoxClicked(int index);
     // One menu's rights as the sheet shows them (조회, 저장, 삭제, 출력).

@@ -1,6 +1,7 @@
 #include "masterdata/frm주선사등록.h"
 
 #include "controls/ListLoad.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
@@ -63,6 +64,9 @@ frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent
     우편물우편번호->SetEnabled(false);
     txtSel = new rTextBox(this);
     txtSel->Move(9000, 10050, 1200, 345);
+    // behind the back panel means never shown, whatever the window's height
+    for (rTextBox* hidden : {주소동, 우편물우편번호, txtSel})
+        hidden->setVisible(false);
 
     backPanel = new QFrame(this);
     for (int i = 0; i < 4; ++i) {
@@ -153,13 +157,13 @@ frm주선사등록::frm주선사등록(QWidget* parent) : WorkspaceWindow(parent
     sp->Column(1).SetHAlign(HAlign::Center);
     sp->Column(-1).SetLock(true);
     sp->SetOperationMode(OperationMode::ReadOnly);
-    sp->Click = [this](int, int row) {
-        if (row >= 1 && row <= sp->MaxRows())
-            txtSel->SetText(sp->CellTag(1, row).trimmed());
-    };
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
+    pick_->BindKeyBox([this] { return txtSel->Text().trimmed(); }, [this](const QString& key) { txtSel->SetText(key); },
+                      [this](const QString& key) { return LoadSelectedProfile(key); });
+    sp->Click = [this](int, int row) { pick_->Pick(row); };
 
     // Keys and changes of the fields.
-    txtSel->Change = [this] { LoadSelectedProfile(); };
+    txtSel->Change = [this] { pick_->KeyChanged(); };
     주소1->KeyDown = [this](short& key, short&) {
         if (key == 13)
             OpenAddressSearch(*주소1, *사업장우편번호, QStringLiteral("1")) ? void(key = 0) : void();
@@ -264,18 +268,17 @@ void frm주선사등록::NewProfile()
     sp->ClearSelection();
 }
 
-void frm주선사등록::LoadSelectedProfile()
+bool frm주선사등록::LoadSelectedProfile(const QString& key)
 {
-    const QString key = txtSel->Text().trimmed();
     if (key.isEmpty()) {
         NewProfile();
-        return;
+        return true;
     }
     Runner run;
     Recordset rs;
     if (!run.Open(rs, gCompanyDb, "select * from 주선사정보 where 일련번호 = ?",
                   {static_cast<qint64>(Vb::Val(key))}))
-        return;
+        return false;
     if (!rs.Eof()) {
         ClearProfileFields();
         const std::pair<rTextBox*, const char*> fields[] = {
@@ -301,14 +304,14 @@ void frm주선사등록::LoadSelectedProfile()
     // The default profile shows the virtual account that the central service keeps for the company.
     if (chk기본사용자->isChecked()) {
         Recordset central;
-        if (!run.Open(central, gCentralDb, "select 가상계좌은행, 가상계좌 from 거래처 where 회사아이디 = ?",
-                      {gCompanyId}))
-            return;
-        if (!central.Eof()) {
+        // the profile is shown: a failed read of the central row leaves the profile's own account
+        if (run.Open(central, gCentralDb, "select 가상계좌은행, 가상계좌 from 거래처 where 회사아이디 = ?",
+                     {gCompanyId}) && !central.Eof()) {
             가상계좌은행->SetText(central.Text("가상계좌은행"));
             가상계좌->SetText(central.Text("가상계좌"));
         }
     }
+    return true;
 }
 
 bool frm주선사등록::OpenAddressSearch(rTextBox& addressBox, rTextBox& postalBox, const QString& code)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ListLoad;
+class RecordPick;
 class QCheckBox;
 class QDate;
 class QFrame;
@@ -61,11 +62,13 @@ public:
 
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
+    std::unique_ptr<RecordPick> pick_; // a row's profile becomes the window's once read (controls/RecordPick.h)
     void Form_Load();
     void NewProfile();
     void ClearProfileFields();
     void LoadProfileList();
-    void LoadSelectedProfile();
+    // False when the profile's read failed (nothing changed).
+    bool LoadSelectedProfile(const QString& key);
     void DeleteProfile();
     void SaveProfile();
     // Enter in an address box holding one word: the address search with the write-back code; false when

@@ -2,6 +2,7 @@
 
 #include "controls/IniColumnLayout.h"
 #include "controls/ListLoad.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
@@ -9,6 +10,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "masterdata/ClientWebLogin.h"
 #include "masterdata/popCID추가.h"
 #include "masterdata/pop주소찾기.h"
 #include "masterdata/FormParts.h"
@@ -327,17 +329,19 @@ void frm차량등록::buildControls()
     사업자번호->LostFocus = [this] { CheckBusinessNumber(); };
     for (rComboBox* c : {차량조회구분, 조회조건})
         c->LostFocus = [c] { c->closePanel(); };
-    sp->Click = [this](int, int row) {
-        if (row >= 1)
-            txtSel->SetText(sp->CellTag(1, row).trimmed());
-    };
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
+    pick_->BindKeyBox([this] { return txtSel->Text().trimmed(); }, [this](const QString& key) { txtSel->SetText(key); },
+                      [this](const QString& key) { return LoadSelectedVehicle(key); });
+    cidList_ = std::make_shared<ListLoad>(*this, *sp1, nullptr);
+    cidList_->SetRefresh([this] { showCallerIdRows(pick_->Shown()); });
+    sp->Click = [this](int, int row) { pick_->Pick(row); };
     sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayoutName); };
     sp->MouseUp = [this](short& button, short&, float&, float&) {
         IniColumnLayout::SaveColumnLayout(*sp, kLayoutName);
         if (button == 2) // the list's own menu: labels of the selected vehicles
             FormParts::ContextMenu(this, {{QStringLiteral("라벨인쇄"), [this] { RunLabelCommand(); }}});
     };
-    txtSel->Change = [this] { LoadSelectedVehicle(); };
+    txtSel->Change = [this] { pick_->KeyChanged(); };
 }
 
 void frm차량등록::designList(Spread& grid)
@@ -498,22 +502,21 @@ void frm차량등록::LoadVehicleList()
     sp->SetReDraw(true);
 }
 
-void frm차량등록::LoadSelectedVehicle()
+bool frm차량등록::LoadSelectedVehicle(const QString& key)
 {
-    const QString key = txtSel->Text().trimmed();
     if (key.isEmpty()) {
         static bool clearing = false; // NewVehicle empties txtSel again: no second round
         if (clearing)
-            return;
+            return true;
         clearing = true;
         NewVehicle();
         clearing = false;
-        return;
+        return true;
     }
     Runner run;
     Recordset rs;
     if (!run.Open(rs, gCompanyDb, "select * from 차량정보 where 차량번호 = ?", {key}))
-        return;
+        return false;
     if (!rs.Eof()) {
         ClearVehicleFields();
         차량번호->SetText(rs.Text("차량번호"));
@@ -552,26 +555,12 @@ void frm차량등록::LoadSelectedVehicle()
         메모->setPlainText(rs.Text("메모").trimmed());
     }
     showCallerIdRows(key);
+    return true;
 }
 
 void frm차량등록::showCallerIdRows(const QString& key)
 {
-    sp1->SetMaxRows(0);
-    Runner run;
-    Recordset rs;
-    if (!run.Open(rs, gCompanyDb,
-                  "select 수신번호, 업체명, 담당자, 메모 from cid사용자리스트 where 업체명 = ? and 구분 = '차량' "
-                  "order by 수신번호 nulls first",
-                  {key}))
-        return;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        sp1->SetMaxRows(sp1->MaxRows() + 1);
-        modSpread::gSpreadCol = 0;
-        modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), Func::FilterPhoneNumber(rs.Text("수신번호")));
-        modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), rs.Text("업체명"));
-        modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), rs.Text("담당자"));
-        modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), rs.Text("메모"));
-    }
+    CallerIdBook::LoadList(*cidList_, *sp1, key, QStringLiteral("차량"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -878,12 +867,7 @@ void frm차량등록::AddCallerIdNumber()
         Ask("이미 존재하는 번호입니다.");
         return;
     }
-    sp1->SetMaxRows(sp1->MaxRows() + 1);
-    modSpread::gSpreadCol = 0;
-    modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), Func::FilterPhoneNumber(CID전화번호));
-    modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), CID업체명);
-    modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), CID담당자);
-    modSpread::SetTextNextCol(*sp1, modSpread::gSpreadCol, sp1->MaxRows(), CID메모);
+    cidList_->AfterWrite([&] { CallerIdBook::AppendRow(*sp1, CID전화번호, CID업체명, CID담당자, CID메모); });
 }
 
 void frm차량등록::RemoveCallerIdNumber()

@@ -26,6 +26,7 @@
 #include <memory>
 
 class ListLoad;
+class RecordPick;
 class QCheckBox;
 class QFrame;
 class QPlainTextEdit;
@@ -48,7 +49,8 @@ public:
     void NewVehicle();
     void ClearVehicleFields();
     void LoadVehicleList();
-    void LoadSelectedVehicle();
+    // The load of a key (txtSel's change); false when its read failed (nothing changed).
+    bool LoadSelectedVehicle(const QString& key);
     void SaveVehicle();
     void SaveDriverMember();
     void DeleteVehicle();
@@ -115,6 +117,8 @@ protected:
 
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
+    std::shared_ptr<ListLoad> cidList_; // the caller-ID numbers of the vehicle shown
+    std::unique_ptr<RecordPick> pick_;  // a row's vehicle becomes the window's once read (controls/RecordPick.h)
     void Form_Load();
     void buildControls();
     void designList(Spread& grid);

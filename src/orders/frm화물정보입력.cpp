@@ -1,5 +1,6 @@
 #include "orders/frm화물정보입력.h"
 
+#include "controls/RecordPick.h"
 #include "controls/IniColumnLayout.h"
 #include "controls/KeyRoute.h"
 #include "controls/ListLoad.h"
@@ -736,6 +737,7 @@ void frm화물정보입력::wireRules()
         fSP->SetOperationMode(col == 4 || col == 5 ? OperationMode::Normal : OperationMode::ExtendedSelect);
     };
 
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
     sp->Click = [this](int, int row) {
         if (row >= 1)
             LoadBoardOrder(row);
@@ -744,12 +746,12 @@ void frm화물정보입력::wireRules()
         if (sp->MaxRows() == 0)
             return;
         if (k == 40) {
-            if (sp->ActiveRow() + 1 <= sp->MaxRows())
-                LoadBoardOrder(sp->ActiveRow() + 1);
+            if (sp->ActiveRow() + 1 <= sp->MaxRows() && !LoadBoardOrder(sp->ActiveRow() + 1))
+                k = 0; // the row of the order shown stays the active one
             sp->setFocus();
         } else if (k == 38) {
-            if (sp->ActiveRow() - 1 >= 1)
-                LoadBoardOrder(sp->ActiveRow() - 1);
+            if (sp->ActiveRow() - 1 >= 1 && !LoadBoardOrder(sp->ActiveRow() - 1))
+                k = 0;
         }
     };
     sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayoutName); };
@@ -1155,16 +1157,23 @@ void frm화물정보입력::화물정보갱신_직접()
 // ---------------------------------------------------------------------------------------------
 // Loading an order, copy, cancels
 
-void frm화물정보입력::LoadBoardOrder(int row)
+bool frm화물정보입력::LoadBoardOrder(int row)
 {
     if (row < 1 || row > sp->MaxRows())
-        return;
-    const QString key = sp->CellTag(1, row).trimmed();
-    일련번호->SetText(key);
-    loading_ = true;
+        return false;
+    pick_->Showing(일련번호->Text().trimmed());
+    return pick_->Take(row, [this](const QString& key) { return ShowBoardOrder(key); });
+}
+
+bool frm화물정보입력::ShowBoardOrder(const QString& key)
+{
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCentralDb, "select * from 화물오더 where 일련번호 = ?", {key}) && !rs.Eof()) {
+    if (!run.Open(rs, gCentralDb, "select * from 화물오더 where 일련번호 = ?", {key}))
+        return false;
+    일련번호->SetText(key);
+    loading_ = true;
+    if (!rs.Eof()) {
         // A column without a value loads as empty text.
         상차권역->SetText(rs.Text("상차권역"));
         상차지->SetText(rs.Text("상차지"));
@@ -1208,6 +1217,7 @@ void frm화물정보입력::LoadBoardOrder(int row)
     SetArrivalDayOption();
     loading_ = false;
     postToken.clear();
+    return true;
 }
 
 void frm화물정보입력::CopyFreightOrder()
@@ -1231,7 +1241,8 @@ void frm화물정보입력::CopyFreightOrder()
     for (int r = 1; r <= sp->MaxRows(); ++r) {
         if (sp->CellTag(1, r).trimmed() != key)
             continue;
-        LoadBoardOrder(r);
+        if (!LoadBoardOrder(r))
+            return; // not read: nothing to copy
         일련번호->SetText({});
         SaveOrder();
         return;

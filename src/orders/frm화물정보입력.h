@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 
+class RecordPick;
 class ListLoad;
 class QComboBox;
 class QFrame;
@@ -52,7 +53,9 @@ public:
     void 버튼배열_Click(int index);
     void cmdArr_Click(int index);
     void SaveOrder();
-    void LoadBoardOrder(int row);
+    // The order of a list row into the fields; false when its read failed (the order shown stays).
+    bool LoadBoardOrder(int row);
+    bool ShowBoardOrder(const QString& key);
     void CopyFreightOrder();
     void CancelFreight();
     void CancelDispatch();
@@ -144,6 +147,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::unique_ptr<RecordPick> pick_; // a row's order becomes the window's once read
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     void closeRegionLists();
     void buildControls();

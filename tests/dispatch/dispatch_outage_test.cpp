@@ -6,12 +6,14 @@
 #include "PgProxy.h"
 #include "TestKit.h"
 #include "UserKeys.h"
+#include "GridKit.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
 #include "dispatch/frm배차일보.h"
+#include "dispatch/pop배차일보.h"
 #include "shell/DbFetch.h"
 #include "shell/modMain.h"
 
@@ -288,4 +290,64 @@ TEST_F(DispatchOutageTest, ANamePastedDuringAnOutageStaysInItsBox)
         KeyOnFocus(Qt::Key_Escape);
         box->SetText(QString());
     }
+}
+
+// A dispatch picked while the server is out of reach: the one shown stays (key, fields, row), and a
+// save once the server is back writes that one; the dispatch that could not be read keeps its values.
+// Opened in the pop-up while the server is away, a dispatch does not open at all.
+TEST_F(DispatchOutageTest, DispatchPickedDuringTheOutageIsNotOverwrittenByTheOneShown)
+{
+    const QString a = "20261216-0001", b = "20261216-0002";
+    Query(companyDb, "update 배차일보 set 매출처 = '동해운수', 매출금액 = 777000, 상차지 = '울산' where 일련번호 = ?", {b});
+    const auto stored = [&](const QString& key) {
+        return QString(Query(companyDb, "select to_jsonb(t)::text as j from 배차일보 t where 일련번호 = ?", {key}).Text("j"))
+            .toStdString();
+    };
+    const std::string storedB = stored(b);
+    ASSERT_EQ(win->sp->CellTag(1, 1), a);
+    ASSERT_EQ(win->sp->CellTag(1, 2), b);
+    ClickCell(*win->sp, 2, 1);
+    ASSERT_EQ(E().txtSel->text(), a);
+    ASSERT_EQ(E().매출처->Text(), "한빛물산");
+    ui().messages.clear();
+
+    Down();
+    ClickCell(*win->sp, 2, 2);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach));
+    EXPECT_EQ(E().txtSel->text(), a);
+    EXPECT_EQ(E().매출처->Text(), "한빛물산");
+    EXPECT_EQ(win->sp->ActiveRow(), 1);
+
+    // the pop-up of another window for B: not opened while B cannot be read
+    ui().messages.clear();
+    int shown = 0;
+    ui().onDialog = [&](QDialog&) {
+        ++shown;
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(pop배차일보::EditDispatch(b, win.get()));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    Up();
+
+    // the shown dispatch A changed and saved: A takes it, B keeps its values
+    ui().messages.clear();
+    Focus(E().상차지);
+    Type(QStringLiteral("평택"));
+    KeyOnFocus(Qt::Key_F2); // 저장
+    EXPECT_EQ(stored(b), storedB);
+    EXPECT_EQ(Query(companyDb, "select 상차지 from 배차일보 where 일련번호 = ?", {a}).Text("상차지"), "평택");
+    EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 매출처 = '동해운수'").Number("n"), 1);
+    // back: B picks as usual
+    const int rowB = [&] {
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            if (win->sp->CellTag(1, r) == b)
+                return r;
+        return 0;
+    }();
+    ASSERT_GT(rowB, 0);
+    ClickCell(*win->sp, 2, rowB);
+    EXPECT_EQ(E().txtSel->text(), b);
+    EXPECT_EQ(E().매출처->Text(), "동해운수");
 }

@@ -6,8 +6,11 @@
 #include "controls/rDatePicker.h"
 #include "documents/pop수탁증.h"
 #include "dormant/members/certificates/frm수탁증내역.h"
+#include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace modMain;
@@ -122,4 +125,24 @@ TEST_F(CertificateHistoryTest, ReopenAndReprint)
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(ui().Texts(), QStringList{"선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다."});
     EXPECT_EQ(win->sp->MaxRows(), 3);
+}
+
+// At the workspace of a 1366 x 768 screen with a period listed: the list ends at the window's right
+// edge with its last column whole, the hint at the strip's right end. VELQUEN_SCREENSHOT_DIR set:
+// saved there as certificate-history.png.
+TEST_F(CertificateHistoryTest, FillsTheSmallScreen)
+{
+    win->MainClientSize = [] { return QSize(1366, 690); };
+    win->Form_Resize();
+    query(QDate(2024, 1, 1), QDate(2024, 1, 31));
+    QApplication::processEvents();
+    ASSERT_EQ(win->sp->MaxRows(), 4);
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(win->sp->GetCellPos(8, 1, x, y, w, h));
+    EXPECT_LE(Vb::Px(x + w), win->sp->viewport()->geometry().right() + 1); // grid coordinates
+    EXPECT_GT(Vb::Px(x + w), win->sp->viewport()->geometry().right() - Vb::Px(600)); // the spare width is taken
+    EXPECT_NEAR(win->hint->geometry().right() + 1, win->SSPanel2->width() - Vb::Px(35), 1);
+    const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(win->grab().save(dir + "/certificate-history.png"));
 }

@@ -6,6 +6,7 @@
 #include "controls/rDatePicker.h"
 #include "dormant/members/register/frm화물운송주선대장.h"
 #include "dormant/members/register/mainj.h"
+#include "shell/Vb.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -156,4 +157,23 @@ TEST_F(RegisterTest, LongValuesStayInsideTheirCells)
     const QStringList faults = trace.Faults(pdfPath());
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_EQ(PdfPages(pdfPath()).value(0).count("98,765,432,109"), 3);
+}
+
+// At the workspace of a 1366 x 768 screen with a day listed: the list ends at the window's right edge
+// with its last column whole. VELQUEN_SCREENSHOT_DIR set: saved there as forwarding-register.png.
+TEST_F(RegisterTest, FillsTheSmallScreen)
+{
+    addRows(3);
+    win->MainClientSize = [] { return QSize(1366, 690); };
+    win->Form_Resize();
+    win->버튼배열[0]->Click();
+    QApplication::processEvents();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_NEAR(win->sp->geometry().right() + 1, 1366 - Vb::Px(165), 1);
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(win->sp->GetCellPos(13, 1, x, y, w, h));
+    EXPECT_LE(Vb::Px(x + w), win->sp->viewport()->geometry().right() + 1); // grid coordinates
+    const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(win->grab().save(dir + "/forwarding-register.png"));
 }

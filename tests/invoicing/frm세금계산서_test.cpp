@@ -792,3 +792,58 @@ TEST_F(TaxInvoiceWindowTest, ListStaysUnderTheSheetAndFollowsTheWindowHeight)
         EXPECT_NEAR(listHeight[i] - listHeight[0], windowHeight[i] - windowHeight[0], 1) << i;
     frmMain::reset();
 }
+
+// An invoice picked while the server is out of reach: the invoice shown stays (its ID, its sheet, its
+// row), and a save once the server is back writes that one; the one that could not be read keeps its
+// figures.
+TEST_F(TaxInvoiceWindowTest, InvoicePickedDuringAnOutageIsNotOverwrittenByTheOneShown)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    Query(companyDb, "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftCompname, rightCompname, "
+                     "거래처명, day1, item1, cnt1, price1, money1, vat1) values "
+                     "(601, '261210', '매출', '청구', 5, 300000, 30000, '우리', '가나상사 주식회사', '가나상사', '1210', "
+                     "'운송', 1, 300000, 300000, 30000), "
+                     "(602, '261205', '매출', '청구', 6, 70000, 7000, '우리', '다른상사', '다른상사', '1205', '보관', 1, "
+                     "70000, 70000, 7000)");
+    auto press = [&](int index) {
+        QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto stored = [&](int id) {
+        return QString(Query(companyDb, "select to_jsonb(t)::text as j from 세금계산서 t where ID = ?", {id}).Text("j"))
+            .toStdString();
+    };
+    press(4);
+    const auto rowOf = [&](const QString& id) {
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            if (win->sp->GetText(13, r) == id)
+                return r;
+        return 0;
+    };
+    const int rowA = rowOf("601"), rowB = rowOf("602");
+    ASSERT_GT(rowA, 0);
+    ASSERT_GT(rowB, 0);
+    const std::string storedB = stored(602);
+    ClickCell(*win->sp, 2, rowA);
+    ASSERT_EQ(win->SelectedId(), "601");
+    ASSERT_EQ(cell(21, 4), "가나상사 주식회사");
+    ui().messages.clear();
+
+    const QString port = Config::Value("central/port");
+    Config::SetOverride("central/port", "1"); // the reopen cannot reach the server
+    TestCluster::KillSessions(companyDb);
+    ClickCell(*win->sp, 2, rowB);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(win->SelectedId(), "601");
+    EXPECT_EQ(cell(21, 4), "가나상사 주식회사");
+    EXPECT_EQ(win->sp->ActiveRow(), rowA);
+    Config::SetOverride("central/port", port);
+    QTest::qWait(100); // the next action
+
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    press(1); // 저장
+    EXPECT_EQ(stored(602), storedB);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count("ID = 601 and rightCompname = '가나상사 주식회사' and stotal = 300000"), 1);
+}

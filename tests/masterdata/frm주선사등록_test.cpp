@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -315,4 +316,30 @@ TEST_F(ProfileTest, EnterInOneWordAddressOpensTheSearch)
     win->사업장우편번호->SetText("07803");
     win->주소1->SetText(QString());
     EXPECT_EQ(win->사업장우편번호->Text(), QString());
+}
+
+// At the workspace of a 1366 x 768 screen with a profile shown: the boxes the layout keeps out of
+// sight (the mailing address, its postcode, the key box) show nowhere, not even an edge under the
+// list. VELQUEN_SCREENSHOT_DIR set: saved there as profile-register.png (docs/).
+TEST_F(ProfileTest, KeptBoxesShowNowhereAtTheSmallScreen)
+{
+    Open();
+    Save("가람운수", "111-11-11111", true);
+    Save("나래물류", "222-22-22222", false);
+    win->resize(1366, 690);
+    QApplication::processEvents();
+    ClickCell(*win->sp, 2, 1);
+    ASSERT_EQ(win->사용자상호->TextVal(), "가람운수");
+    const QImage shot = win->grab().toImage();
+    for (QWidget* kept : {static_cast<QWidget*>(win->주소동), static_cast<QWidget*>(win->우편물우편번호),
+                          static_cast<QWidget*>(win->txtSel)}) {
+        EXPECT_FALSE(kept->isVisible());
+        EXPECT_TRUE(kept->visibleRegion().isEmpty());
+    }
+    // the list and the panel stay inside the window
+    EXPECT_LE(win->sp->geometry().bottom(), 690);
+    EXPECT_LE(win->sp->geometry().right(), 1366);
+    const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(shot.save(dir + "/profile-register.png"));
 }

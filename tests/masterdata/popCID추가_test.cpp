@@ -3,6 +3,7 @@
 #include "TestKit.h"
 
 #include "GridKit.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
@@ -132,14 +133,15 @@ TEST_F(CallerIdTest, HandOverGoesToTheChosenKindOnly)
 
 TEST_F(CallerIdTest, ClientNumbersAddedAndRemoved)
 {
-    QObject window;
+    QWidget window;
     Vars v;
     Spread sp1;
     ClientWebLogin::SetUpCallerIdGrid(sp1);
+    const ListLoad list(window, sp1, nullptr);
     Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values "
                      "('0311112222', '주선사', '대한물산', '박', ''), ('0101', '차량', '다른곳', '', ''), "
                      "('0312223333', '차량', '대한물산', '이', '')");
-    ClientWebLogin::LoadCallerIdNumbers(sp1, "대한물산");
+    ClientWebLogin::LoadCallerIdNumbers(list, sp1, "대한물산");
     EXPECT_EQ(GridRows(sp1), (QList<QStringList>{{"031-111-2222", "대한물산", "박", ""}}));
 
     QString typed;
@@ -172,7 +174,7 @@ TEST_F(CallerIdTest, ClientNumbersAddedAndRemoved)
         typed = c.typed;
         confirm = c.confirm;
         const int before = sp1.MaxRows();
-        EXPECT_EQ(ClientWebLogin::AddCallerIdNumber(sp1, " 대한물산 ", "담당", &window, v.handOver()), c.added);
+        EXPECT_EQ(ClientWebLogin::AddCallerIdNumber(list, sp1, " 대한물산 ", "담당", &window, v.handOver()), c.added);
         EXPECT_EQ(prefilled, "대한물산|거래처");
         EXPECT_EQ(sp1.MaxRows(), before + (c.added ? 1 : 0));
         EXPECT_EQ(ui().Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
@@ -185,7 +187,7 @@ TEST_F(CallerIdTest, ClientNumbersAddedAndRemoved)
 
     // No client name: refused before the pop-up.
     ui().messages.clear();
-    EXPECT_FALSE(ClientWebLogin::AddCallerIdNumber(sp1, "  ", "", &window, v.handOver()));
+    EXPECT_FALSE(ClientWebLogin::AddCallerIdNumber(list, sp1, "  ", "", &window, v.handOver()));
     EXPECT_EQ(ui().Texts(), QStringList{"거래처를 선택하세요."});
 
     // Remove the first row: asked with the formatted number; No keeps it.

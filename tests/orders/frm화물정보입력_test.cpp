@@ -1206,3 +1206,53 @@ TEST_F(OrderBoardTest, BalanceAndTheVirtualAccountCommand)
     Press(win->cmdArr[4]);
     EXPECT_EQ(ui().Texts(), QStringList{"등록된 가상계좌가 없습니다."});
 }
+
+// An order picked, by a click or by the arrow key, while the server is out of reach: the order shown
+// stays (its number, fields and row); a save once the server is back writes that order, the other
+// keeps its values.
+TEST_F(OrderBoardTest, OrderPickedDuringAnOutageIsNotOverwrittenByTheOneShown)
+{
+    Add({.key = "2026121600001", .fee = "50000"});
+    Add({.key = "2026121600002", .fee = "77000", .memo = "둘째"});
+    Open();
+    const auto rowOf = [&](const QString& key) {
+        for (int r = 1; r <= win->sp->MaxRows(); ++r)
+            if (win->sp->CellTag(1, r) == key)
+                return r;
+        return 0;
+    };
+    const auto stored = [&](const QString& key) {
+        return Text(centralDb, "select (to_jsonb(t) - '수정일시' - '수정자명')::text from 화물오더 t where 일련번호 = '" +
+                                   key + "'")
+            .toStdString();
+    };
+    const int rowA = rowOf("2026121600001"), rowB = rowOf("2026121600002");
+    ASSERT_GT(rowA, 0);
+    ASSERT_GT(rowB, 0);
+    const std::string storedB = stored("2026121600002");
+    ClickRow(rowA, 3);
+    ASSERT_EQ(win->일련번호->TextVal(), "2026121600001");
+    ASSERT_EQ(win->후불->TextVal(), "50000");
+    ui().messages.clear();
+
+    const QString port = Config::Value("central/port");
+    Config::SetOverride("central/port", "1"); // the reopen cannot reach the server
+    TestCluster::KillSessions(centralDb);
+    ClickRow(rowB, 3);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(win->일련번호->TextVal(), "2026121600001");
+    EXPECT_EQ(win->후불->TextVal(), "50000");
+    EXPECT_EQ(win->sp->ActiveRow(), rowA);
+    // the arrow key towards B: the same, and the active row stays
+    Key(win->sp, rowB > rowA ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(win->일련번호->TextVal(), "2026121600001");
+    EXPECT_EQ(win->sp->ActiveRow(), rowA);
+    Config::SetOverride("central/port", port);
+    QTest::qWait(100);
+
+    ui().messages.clear();
+    win->후불->SetText("61000");
+    Key(win.get(), Qt::Key_F2);
+    EXPECT_EQ(stored("2026121600002"), storedB);
+    EXPECT_EQ(Text(centralDb, "select 후불::bigint::text from 화물오더 where 일련번호 = '2026121600001'"), "61000");
+}

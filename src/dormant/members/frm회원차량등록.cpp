@@ -342,7 +342,10 @@ void frm회원차량등록::buildControls()
         if (key == 13)
             pop주소찾기::SearchFromBox(*사업장주소, *우편물우편번호, "8", this);
     };
-    txtSel->Change = [this] { LoadMember(); };
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(2, row).trimmed(); });
+    pick_->BindKeyBox([this] { return txtSel->Text().trimmed(); }, [this](const QString& key) { txtSel->SetText(key); },
+                      [this](const QString& key) { return LoadMember(key); });
+    txtSel->Change = [this] { pick_->KeyChanged(); };
     sp->Click = [this](int, int row) { PickRow(row); };
     // a press on the tick column ticks; anywhere else it selects rows
     sp->MouseDown = [this](short&, short&, float& x, float& y) {
@@ -551,7 +554,7 @@ void frm회원차량등록::PickRow(int row)
     if (row <= 0 || row > sp->MaxRows())
         return;
     sp->SetActiveCell(2, row);
-    txtSel->SetText(sp->CellTag(2, row).trimmed());
+    pick_->Pick(row);
 }
 
 void frm회원차량등록::UpdateSelectAllBox(int col)
@@ -695,22 +698,21 @@ void frm회원차량등록::ClearMemberBoxes()
     UnlockMemberBoxes();
 }
 
-void frm회원차량등록::LoadMember()
+bool frm회원차량등록::LoadMember(const QString& key)
 {
-    const QString key = txtSel->Text().trimmed();
     if (key.isEmpty()) {
         ClearEditor();
-        return;
+        return true;
     }
     Runner run;
     Recordset rs;
     gSqlText = "select * from 차량관리 where 전화번호 = ?";
     if (!run.Open(rs, gCentralDb, gSqlText, {key}))
-        return;
+        return false;
     if (rs.Eof()) {
         LockFilledBoxes();
         상담내역불러오기();
-        return;
+        return true;
     }
     ClearMemberBoxes();
     auto set = [&rs](rTextBox* b, const char* column, bool trim = false) {
@@ -753,6 +755,7 @@ void frm회원차량등록::LoadMember()
     set(CMS출금일자, "CMS출금일자");
     LockFilledBoxes();
     상담내역불러오기();
+    return true;
 }
 
 void frm회원차량등록::writeListRow(int row)

@@ -6,6 +6,7 @@
 // search and the member-class buttons with their counts. Left: the editor of one member. The hidden
 // key box txtSel holds the phone number of the member on display (empty: a new member); every change
 // of it loads that member. Saves and deletes rewrite, append or remove the one list row in place.
+#include "controls/RecordPick.h"
 #include "shell/TaskWindow.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -43,7 +45,8 @@ public:
 
     // ---- editor ----
     void LoadStartupLists();
-    void LoadMember();
+    // The load of a key (txtSel's change); false when its read failed (nothing changed).
+    bool LoadMember(const QString& key);
     void ClearEditor();
     void ClearMemberBoxes();
     void LockFilledBoxes();
@@ -120,6 +123,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    std::unique_ptr<RecordPick> pick_; // a row's member becomes the window's once read
     void buildControls();
     QSize clientSize() const;
     std::vector<rTextBox*> lockableBoxes() const;

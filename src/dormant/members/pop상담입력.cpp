@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using namespace modMain;
 using Vb::Px;
@@ -78,9 +79,13 @@ void pop상담입력::showEvent(QShowEvent* e)
 void pop상담입력::Form_Activate()
 {
     number_ = owner_.txtMemoKey->Text();
-    if (!number_.trimmed().isEmpty())
-        data_load();
-    else
+    if (!number_.trimmed().isEmpty()) {
+        if (!data_load()) {
+            // empty fields under a stored note's number: nothing a save could write over it
+            menuButton[0]->SetEnabled(false);
+            QTimer::singleShot(0, this, [this] { reject(); });
+        }
+    } else
         Init_Load();
     if (입력자->TextVal().isEmpty())
         입력자->SetFocus();
@@ -90,19 +95,20 @@ void pop상담입력::Form_Activate()
 
 void pop상담입력::Init_Load() { 입력일자->SetText(Today().toString("yyyy-MM-dd")); }
 
-void pop상담입력::data_load()
+bool pop상담입력::data_load()
 {
     Runner run;
     Recordset rs;
     gSqlText = "select to_char(입력일자, 'YYYY-MM-DD') as 날짜, 입력자, 상담내용 from 화물정보_상담"
                " where 일련번호 = ? and 순서 = ?";
     if (!run.Open(rs, gCompanyDb, gSqlText, {owner_.txtSel->Text().trimmed(), int(Vb::Val(number_))}))
-        return;
+        return false;
     if (rs.Eof())
-        return;
+        return true;
     입력일자->SetText(rs.Text("날짜"));
     입력자->SetText(rs.Text("입력자"));
     상담내용->setPlainText(rs.Text("상담내용"));
+    return true;
 }
 
 void pop상담입력::Menu_Save()

@@ -16,7 +16,8 @@ public:
     // Takes the note number from the member window and fills the fields.
     void Form_Activate();
     void Init_Load();
-    void data_load();
+    // False when the note could not be read: the pop-up then saves nothing and closes.
+    bool data_load();
     void Menu_Save();
 
     rTextBox* 입력일자 = nullptr;

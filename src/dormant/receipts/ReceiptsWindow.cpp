@@ -52,7 +52,7 @@ void Shown(QWidget& window, TaskWindow& task, bool& shownOnce)
     modTab::OnFormActivate(&window);
 }
 
-void ShareSpareWidth(Spread& list, int lastCol, double margin, std::initializer_list<int> cols, bool wholeTwips)
+void ShareSpareWidth(Spread& list, int lastCol, double margin, const std::vector<int>& cols, bool wholeTwips)
 {
     double used = Spread::ColWidthToTwips(list.ColWidth(0));
     for (int c = 1; c <= lastCol; ++c)

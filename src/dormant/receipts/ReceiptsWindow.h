@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class ColumnResult;
 class QEvent;
@@ -31,7 +32,7 @@ void Shown(QWidget& window, TaskWindow& task, bool& shownOnce);
 
 // The list's spare width (its width less columns 0 .. lastCol and `margin` twips; cut to whole twips
 // where `wholeTwips`) shared out evenly over `cols`.
-void ShareSpareWidth(Spread& list, int lastCol, double margin, std::initializer_list<int> cols, bool wholeTwips = false);
+void ShareSpareWidth(Spread& list, int lastCol, double margin, const std::vector<int>& cols, bool wholeTwips = false);
 
 // The sum of the amounts column `col` of the list shows (group commas read), for its totals bar.
 double ColumnTotal(const Spread& list, int col);

@@ -134,6 +134,7 @@ frm거래대금처리::frm거래대금처리(QWidget* parent) : QWidget(parent)
     sp->SetColHidden(7, true);
     sp->SetRowHeight(0, 18.2);
     sp->SetOperationMode(OperationMode::ExtendedSelect);
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->GetText(7, row).trimmed(); });
     sp->Click = [this](int col, int row) { sp_Click(col, row); };
     sp->ColWidthChange = [this](int, int) { modSpread::SetupTotalsBar(*sp, *sp1); };
     sp->TopLeftChange = [this](int, int, int newLeft, int) { sp1->SetLeftCol(newLeft); };
@@ -264,6 +265,7 @@ void frm거래대금처리::clearFields()
         b->SetText(QString());
     modSpdSearch::HideNameList(*lstCode);
     bookingToken.clear();
+    pick_->Showing(QString());
 }
 
 void frm거래대금처리::dayChanged()
@@ -318,12 +320,19 @@ void frm거래대금처리::sp_Click(int, int row)
 {
     if (row < 1 || row > sp->MaxRows())
         return;
-    txtSel->SetText(sp->GetText(7, row).trimmed());
-    bookingToken.clear();
+    pick_->Take(row, [this](const QString& key) { return showEntry(key); });
+}
+
+bool frm거래대금처리::showEntry(const QString& key)
+{
     ColumnResult found;
     const QString sql = QStringLiteral("select 날짜, 배차월, 거래처명, 금액, 메모, 메모2, 구분 from 수불자료 where 일련번호 = ?");
-    if (!ReceiptsWindow::ReadCompany(sql, {qint64(Vb::Val(txtSel->Text()))}, found) || found.RowCount() == 0)
-        return;
+    if (!ReceiptsWindow::ReadCompany(sql, {qint64(Vb::Val(key))}, found))
+        return false;
+    txtSel->SetText(key);
+    bookingToken.clear();
+    if (found.RowCount() == 0)
+        return true;
     loadingDay_ = true;
     fndEday->SetDate(QDate::fromString(found.Text(0, 0).trimmed(), QStringLiteral("yyyy-MM-dd")));
     loadingDay_ = false;
@@ -336,6 +345,7 @@ void frm거래대금처리::sp_Click(int, int row)
     메모->SetText(found.Text(0, 4));
     메모2->SetText(found.Text(0, 5));
     (Vb::Val(found.Text(0, 6)) != 0 ? 입출금구분[1] : 입출금구분[0])->setChecked(true);
+    return true;
 }
 
 void frm거래대금처리::RemoveListRow()

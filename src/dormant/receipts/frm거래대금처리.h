@@ -5,12 +5,14 @@
 //
 // A new entry keeps one booking token from its first save until it is saved or cleared: a save
 // repeated after a lost reply or an error lands on the row the token may have booked.
+#include "controls/RecordPick.h"
 #include "shell/TaskWindow.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class ListBox;
 class QComboBox;
@@ -37,6 +39,8 @@ public:
     void recountTotals();
     void ShowPartnerBalance();
     void sp_Click(int col, int row);
+    // Reads the entry of the key and shows it; false when the read failed (nothing changed).
+    bool showEntry(const QString& key);
     void KeyUpAnywhere(int key);
     // Sets the period to the month chosen in 배차월.
     void MonthChosen();
@@ -69,6 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<RecordPick> pick_; // a row's entry becomes the window's once read
     void dayChanged();
     void fillMonths();
     void clearFields();

@@ -105,7 +105,7 @@ frm단가표관리::frm단가표관리(QWidget* parent) : QWidget(parent)
     txtSel = new rTextBox(this);
     txtSel->Move(840, 7560, 615, 270);
     txtSel->hide();
-    txtSel->Change = [this] { LoadPriceRow(); };
+    txtSel->Change = [this] { pick_->KeyChanged(); };
 
     sp = new Spread(backPanel);
     sp->SetMaxCols(10);
@@ -121,10 +121,13 @@ frm단가표관리::frm단가표관리(QWidget* parent) : QWidget(parent)
     sp->SetRowHeight(0, 17.73);
     sp->SetUserColAction(2);
     sp->SetOperationMode(OperationMode::SingleSelect);
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->GetText(10, row).trimmed(); });
+    pick_->BindKeyBox([this] { return txtSel->Text().trimmed(); }, [this](const QString& key) { txtSel->SetText(key); },
+                      [this](const QString& key) { return LoadPriceRow(key); });
     sp->Click = [this](int, int row) {
         if (row <= 0)
             return;
-        txtSel->SetText(sp->GetText(10, row).trimmed());
+        pick_->Pick(row);
     };
 
     lstCode = new ListBox(this);
@@ -240,20 +243,24 @@ void frm단가표관리::LoadPriceList()
     sp->SetRowHeight(-1, 12.27);
 }
 
-void frm단가표관리::LoadPriceRow()
+bool frm단가표관리::LoadPriceRow(const QString& key)
 {
-    loading_ = true;
-    const QString key = txtSel->Text().trimmed();
     if (key.isEmpty()) {
+        loading_ = true;
         NewPriceEntry();
-    } else {
-        ColumnResult rows;
-        Runner run;
-        const QString sql = QStringLiteral(
-            "select outcomp, spart, startpos, endpos, item, outprice, inprice from codeprice where ID = ?");
-        gSqlText = sql;
-        if (run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {KeyNumber(key)}); })
-            && rows.RowCount() > 0) {
+        loading_ = false;
+        return true;
+    }
+    ColumnResult rows;
+    Runner run;
+    const QString sql = QStringLiteral(
+        "select outcomp, spart, startpos, endpos, item, outprice, inprice from codeprice where ID = ?");
+    gSqlText = sql;
+    if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {KeyNumber(key)}); }))
+        return false;
+    loading_ = true;
+    {
+        if (rows.RowCount() > 0) {
             ClearPriceFields();
             const bool perTon = rows.Text(0, 1).trimmed() == QStringLiteral("0");
             거래처명->SetText(rows.Text(0, 0));
@@ -268,6 +275,7 @@ void frm단가표관리::LoadPriceRow()
         }
     }
     loading_ = false;
+    return true;
 }
 
 void frm단가표관리::SavePrice()

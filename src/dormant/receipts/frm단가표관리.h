@@ -1,12 +1,14 @@
 #pragma once
 // frm단가표관리 "단가표관리": a client's route prices in the older table codeprice: list a client,
 // load a row by a click, insert, update and delete single rows.
+#include "controls/RecordPick.h"
 #include "shell/TaskWindow.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class ListBox;
 class Spread;
@@ -25,7 +27,8 @@ public:
     void NewPriceEntry();
     void ClearPriceFields();
     void LoadPriceList();
-    void LoadPriceRow();
+    // The load of a key (txtSel's change); false when its read failed (nothing changed).
+    bool LoadPriceRow(const QString& key);
     void SavePrice();
     void DeletePrice();
 
@@ -50,6 +53,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<RecordPick> pick_; // a row's price becomes the window's once read
     int findRow(qint64 key) const;
     void writeRow(int row);
     bool loading_ = false;

@@ -340,6 +340,7 @@ frm화물오더::frm화물오더(QWidget* parent) : QWidget(parent)
     sp->Move(4500, 1050, 14400, 9000);
     sp->SetAllowColMove(true);
     sp->SetUserResizeCol(1);
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
     sp->Click = [this](int, int row) { SelectOrderRow(row); };
     sp->MouseDown = [this](short&, short&, float& x, float& y) {
         int col = 0, row = 0;
@@ -764,25 +765,28 @@ void frm화물오더::SelectOrderRow(int row)
 {
     if (row < 1)
         return;
-    isLoading = -1;
-    txtSel->SetText(sp->CellTag(1, row).trimmed());
-    isLoading = 0;
-    LoadSelectedOrder();
+    pick_->Take(row, [this](const QString& key) { return ShowOrder(key); });
 }
 
 void frm화물오더::LoadSelectedOrder()
 {
-    if (isLoading)
-        return;
+    if (!isLoading)
+        ShowOrder(txtSel->Text().trimmed());
+}
+
+bool frm화물오더::ShowOrder(const QString& key)
+{
+    Recordset rs;
+    if (!key.isEmpty() && !Runner().Open(rs, gCompanyDb, "select * from 화주배차일보 where 일련번호 = ?", {key}))
+        return false;
     setUpdatesEnabled(false);
     isLoading = -1;
-    const QString key = txtSel->Text().trimmed();
+    txtSel->SetText(key);
+    pick_->Showing(key);
     if (key.isEmpty()) {
         ClearOrderFields();
     } else {
-        Runner run;
-        Recordset rs;
-        if (run.Open(rs, gCompanyDb, "select * from 화주배차일보 where 일련번호 = ?", {key}) && !rs.Eof()) {
+        if (!rs.Eof()) {
             ClearOrderFields();
             readItemsFromRow(rs);
             const QDate d = QDate::fromString(item[1], "yyyy-MM-dd");
@@ -834,6 +838,7 @@ void frm화물오더::LoadSelectedOrder()
     }
     isLoading = 0;
     setUpdatesEnabled(true);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

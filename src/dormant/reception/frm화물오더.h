@@ -3,6 +3,7 @@
 // (columns per user from 화주출력폼, each field column's number in its header tag), the entry panel
 // of the chosen or a new order, the day memo (화주하루메모), the pass-on into 배차일보 and the posting
 // on the central board (화물정보). No action asks a right. Registered by form name only.
+#include "controls/RecordPick.h"
 #include "shell/Db.h"
 #include "shell/TaskWindow.h"
 
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QPlainTextEdit;
@@ -51,6 +53,8 @@ public:
     void SaveColumnLayout();
     void SelectOrderRow(int row);
     void LoadSelectedOrder();
+    // Reads the order of the key and shows it; false when the read failed (nothing changed).
+    bool ShowOrder(const QString& key);
     void SaveOrder();
     void CancelOrder();
     void PassOrdersToDispatchReport();
@@ -99,6 +103,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    std::unique_ptr<RecordPick> pick_; // a row's order becomes the window's once read
     QSize clientSize() const;
     void bindTypeAhead();
     void leaveParty(rTextBox* box);

@@ -33,7 +33,10 @@ frm수탁증내역::frm수탁증내역(QWidget* parent) : QWidget(parent)
         버튼배열[i]->SetCaption(captions[i]);
         버튼배열[i]->Move(120 + (i == 0 ? 0 : i - 1) * 840, 120, 825, 825);
     }
-    auto* strip = new QFrame(backPanel);
+    SSPanel4 = new QFrame(backPanel);
+    SSPanel4->setFrameShape(QFrame::StyledPanel);
+    SSPanel4->setGeometry(Px(2700), Px(120), Px(9000), Px(840));
+    auto* strip = SSPanel2 = new QFrame(backPanel);
     strip->setFrameShape(QFrame::StyledPanel);
     strip->setGeometry(Px(120), Px(1080), Px(12000), Px(540));
     auto* label = new rLabel(strip);
@@ -45,7 +48,7 @@ frm수탁증내역::frm수탁증내역(QWidget* parent) : QWidget(parent)
     }
     auto* tilde = new QLabel("~", strip);
     tilde->setGeometry(Px(2600), Px(120), Px(200), Px(300));
-    auto* hint = new QLabel("※ 더블클릭 하시면 수정편집 하실수 있습니다.", strip);
+    hint = new QLabel("※ 더블클릭 하시면 수정편집 하실수 있습니다.", strip);
     hint->setStyleSheet("color: #000080; font-weight: bold;");
     hint->setGeometry(Px(5000), Px(120), Px(4300), Px(300));
     const QDate today = Today();
@@ -81,7 +84,9 @@ frm수탁증내역::frm수탁증내역(QWidget* parent) : QWidget(parent)
 
 void frm수탁증내역::Form_Resize()
 {
-    FitListWithTotals(*this, FillSize(*this), *backPanel, *sp, *spb);
+    FitListWithTotals(*this, FillSize(*this), *backPanel, *sp, *spb,
+                      {.topPanel = SSPanel4, .topPanelMargin = 2835, .strip = SSPanel2, .hint = hint,
+                       .spareColumns = {2, 3, 4}});
 }
 
 void frm수탁증내역::QueryCertificates()

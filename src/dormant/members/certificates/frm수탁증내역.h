@@ -11,6 +11,7 @@
 #include <functional>
 
 class QFrame;
+class QLabel;
 class Spread;
 class rButton;
 class rDatePicker;
@@ -26,6 +27,9 @@ public:
     void ReopenCertificate(int row);
 
     QFrame* backPanel = nullptr;
+    QFrame* SSPanel4 = nullptr; // the framed panel right of the buttons
+    QFrame* SSPanel2 = nullptr; // the period strip
+    QLabel* hint = nullptr;     // at the strip's right end
     std::array<rButton*, 4> 버튼배열{};
     std::array<rDatePicker*, 2> fndEday{};
     Spread* sp = nullptr;

@@ -29,7 +29,10 @@ frm화물운송주선대장::frm화물운송주선대장(QWidget* parent) : QWid
         버튼배열[i]->SetCaption(captions[i]);
         버튼배열[i]->Move(120 + i * 840, 120, 825, 825);
     }
-    auto* strip = new QFrame(backPanel);
+    SSPanel4 = new QFrame(backPanel);
+    SSPanel4->setFrameShape(QFrame::StyledPanel);
+    SSPanel4->setGeometry(Px(3540), Px(120), Px(8000), Px(840));
+    auto* strip = SSPanel2 = new QFrame(backPanel);
     strip->setObjectName("SSPanel2");
     strip->setFrameShape(QFrame::StyledPanel);
     strip->setGeometry(Px(120), Px(1080), Px(8000), Px(540));
@@ -69,7 +72,8 @@ frm화물운송주선대장::frm화물운송주선대장(QWidget* parent) : QWid
 
 void frm화물운송주선대장::Form_Resize()
 {
-    FitListWithTotals(*this, FillSize(*this), *backPanel, *sp, *spb);
+    FitListWithTotals(*this, FillSize(*this), *backPanel, *sp, *spb,
+                      {.topPanel = SSPanel4, .topPanelMargin = 3675, .strip = SSPanel2, .spareColumns = {1}});
 }
 
 void frm화물운송주선대장::retotal()

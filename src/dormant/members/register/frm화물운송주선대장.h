@@ -30,6 +30,8 @@ public:
     static constexpr int kMaxPrintRows = mainj::kMaxLine;
 
     QFrame* backPanel = nullptr;
+    QFrame* SSPanel4 = nullptr; // the framed panel right of the buttons
+    QFrame* SSPanel2 = nullptr; // the condition strip
     std::array<rButton*, 4> 버튼배열{};
     rDatePicker* fndEday = nullptr;
     Spread* sp = nullptr;
