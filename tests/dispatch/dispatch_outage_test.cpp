@@ -2,11 +2,11 @@
 // (every connection cut, new ones refused, as a stopped server is seen from the program) and comes
 // back. What the window shows afterwards is the day the database holds, and what the clerk typed
 // meanwhile is kept.
+#include "GridKit.h"
 #include "MessageLoops.h"
 #include "PgProxy.h"
 #include "TestKit.h"
 #include "UserKeys.h"
-#include "GridKit.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
