@@ -151,8 +151,11 @@ OpeningRead::~OpeningRead() { std::erase(reads(), this); }
 
 bool OpeningRead::Run()
 {
-    done_ = read_();
-    return done_;
+    running_ = true;
+    const bool done = read_();
+    running_ = false;
+    done_ = done;
+    return done;
 }
 
 void OpeningRead::queueRead()
@@ -166,7 +169,10 @@ void OpeningRead::queueRead()
                  // read meanwhile by an action, or its connection lost again: nothing to do now
                  if (done_ || !(conn_ && conn_->IsOpen()))
                      return;
-                 if (Run() && after_)
+                 retrying_ = true;
+                 const bool done = Run();
+                 retrying_ = false;
+                 if (done && after_)
                      after_();
              });
 }

@@ -102,9 +102,13 @@ public:
     void After(std::function<void()> after) { after_ = std::move(after); }
     // The read now, whatever came before; true when it succeeded.
     bool Run();
-    // True when the last read succeeded; else the read again.
-    bool Ensure() { return done_ || Run(); }
+    // True when the last read succeeded or the read is running (what it runs may need it); else
+    // the read again.
+    bool Ensure() { return done_ || running_ || Run(); }
     bool Done() const { return done_; }
+    bool Running() const { return running_; }
+    // The read runs by itself, after a reopened connection: nobody asked for what it shows.
+    bool Retrying() const { return retrying_; }
 
 private:
     void queueRead();
@@ -114,5 +118,7 @@ private:
     std::function<bool()> read_;
     std::function<void()> after_;
     bool done_ = false;
+    bool running_ = false;
+    bool retrying_ = false;
     bool queued_ = false;
 };

@@ -186,7 +186,8 @@ frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
     배차월->setCurrentIndex(-1);
     배차월->setCurrentIndex(12);
 
-    loadUsers();
+    users_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return loadUsers(); });
+    users_->Run();
 
     {
         const QSignalBlocker block(간편조회);
@@ -196,7 +197,8 @@ frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
         간편조회->setCurrentIndex(-1);
     }
 
-    LoadPrintFormList(QString());
+    printForms_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return LoadPrintFormList(QString()); });
+    printForms_->Run();
 
     const bool mayPay = Func::CheckMenuRight(QStringLiteral("frm거래대금처리"), QStringLiteral("저장"), true);
     버튼배열[4]->setEnabled(mayPay);
@@ -334,18 +336,18 @@ void frm운송현황::placeButtons()
     }
 }
 
-void frm운송현황::loadUsers()
+bool frm운송현황::loadUsers()
 {
     const QSignalBlocker block(작성자);
     작성자->clear();
     작성자->addItem(QStringLiteral("- 사원선택 -"));
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCompanyDb, QStringLiteral("select 아이디 from 로그인 order by 아이디"))) {
-        for (; !rs.Eof(); rs.MoveNext())
-            작성자->addItem(rs.Text("아이디"));
-    }
+    const bool read = run.Open(rs, gCompanyDb, QStringLiteral("select 아이디 from 로그인 order by 아이디"));
+    for (; read && !rs.Eof(); rs.MoveNext())
+        작성자->addItem(rs.Text("아이디"));
     작성자->setCurrentIndex(0);
+    return read;
 }
 
 void frm운송현황::wireEvents()
@@ -579,12 +581,12 @@ void frm운송현황::period(QString& from, QString& to) const
 // ---------------------------------------------------------------------------------------------
 // Layouts
 
-void frm운송현황::LoadPrintFormList(const QString& title)
+bool frm운송현황::LoadPrintFormList(const QString& title)
 {
     const QString remembered = modINI::ReadIniValue(QStringLiteral("옵션"), RememberedKey(), gSettingIniPath);
     QStringList titles;
     if (!GridLayouts::ListTitles(LayoutKind(), titles))
-        return;
+        return false;
     {
         const QSignalBlocker block(cboReport);
         cboReport->clear();
@@ -607,13 +609,13 @@ void frm운송현황::LoadPrintFormList(const QString& title)
         const QSignalBlocker block(cboReport);
         cboReport->setCurrentIndex(0);
     }
-    ApplyPrintForm();
+    return ApplyPrintForm();
 }
 
-void frm운송현황::ApplyPrintForm()
+bool frm운송현황::ApplyPrintForm()
 {
     if (noEvents == -1)
-        return;
+        return true;
     const QString title = cboReport->currentText().trimmed();
     modINI::WriteIniValue(QStringLiteral("옵션"), RememberedKey(), title, gSettingIniPath);
     sp->SetMaxRows(0);
@@ -621,16 +623,21 @@ void frm운송현황::ApplyPrintForm()
     if (!title.isEmpty()) {
         GridLayouts::Layout layout;
         bool found = false;
-        if (!GridLayouts::Fetch(LayoutKind(), title, layout, found) || !found)
-            return;
+        if (!GridLayouts::Fetch(LayoutKind(), title, layout, found))
+            return false;
+        if (!found)
+            return true;
         if (!GridLayouts::BuildColumns(*sp, layout))
-            return; // the error was shown: the operation ends there
+            return true; // the error was shown: the operation ends there
     }
     modSpread::SetupTotalsBar(*sp, *spb);
     for (int c = 1; c <= spb->MaxCols(); ++c)
         spb->SetText(c, 1, QString());
-    if (isVisible())
+    // read again by itself after an outage: the list only when it can load without asking
+    const bool retried = printForms_ && printForms_->Retrying();
+    if (isVisible() && !(retried && !missingParty().isEmpty()))
         조회(QString(), QString());
+    return true;
 }
 
 void frm운송현황::EditPrintForm()
@@ -666,11 +673,14 @@ void frm운송현황::DeletePrintForm()
         cboReport->setCurrentIndex(0);
 }
 
-bool frm운송현황::layoutEntries(QStringList& entries)
+bool frm운송현황::layoutEntries(QStringList& entries, bool* failed)
 {
     GridLayouts::Layout layout;
     bool found = false;
-    if (!GridLayouts::Fetch(LayoutKind(), cboReport->currentText().trimmed(), layout, found) || !found)
+    const bool read = GridLayouts::Fetch(LayoutKind(), cboReport->currentText().trimmed(), layout, found);
+    if (failed)
+        *failed = !read;
+    if (!read || !found)
         return false;
     entries = GridLayouts::Entries(layout.order);
     return true;
