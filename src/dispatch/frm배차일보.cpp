@@ -183,7 +183,6 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     };
     sp->ColWidthChange = [this](int, int) { saveWidths(); };
     sp->MouseUp = [this](short&, short&, float&, float&) { saveOrderAndWidths(); };
-    sp->TopLeftChange = [this](int, int, int, int) { spb->SetLeftCol(sp->LeftCol()); };
     layout_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return buildColumns(); });
 
     // Load.
@@ -391,7 +390,7 @@ QString frm배차일보::DayQuery(const QStringList& entries)
 void frm배차일보::rowClick(int row)
 {
     entry->loading = true;
-    sp->SetActiveCell(1, row);
+    sp->SetActiveCellKeepingColumns(1, row);
     entry->txtSel->setText(sp->CellTag(1, row).trimmed());
     entry->loading = false;
     entry->LoadRow();
@@ -488,7 +487,7 @@ void frm배차일보::SaveDispatchEntry()
         recountTotals();
     });
     if (sp->MaxRows() > 0)
-        sp->SetActiveCell(1, sp->MaxRows());
+        sp->SetActiveCellKeepingColumns(1, sp->MaxRows());
     entry->UpsertDriverMember();
     NewDispatchEntry();
 }

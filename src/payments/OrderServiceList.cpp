@@ -260,7 +260,6 @@ OrderServiceList::OrderServiceList(const QString& formName, const QString& capti
     SetupTotals();
 
     sp->ColWidthChange = [this](int, int) { SetupTotals(); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
     if (checkCol_) {
         sp->MouseDown = [this](short&, short&, float& x, float& y) {
             int c = -1, r = -1;

@@ -107,7 +107,6 @@ ReportFrame::ReportFrame(const QString& key, bool twoRows, int buttons, QWidget*
         fndEday[1]->setDate(first.addMonths(1).addDays(-1));
     });
     sp->ColWidthChange = [this](int, int) { modSpread::SetupTotalsBar(*sp, *spb); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
 }
 
 void ReportFrame::FinishLoad()

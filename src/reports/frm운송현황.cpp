@@ -464,7 +464,6 @@ void frm운송현황::wireEvents()
     sp->DblClick = [this](int col, int row) { sp_DblClick(col, row); };
     sp->EditChange = [this](int, int) { CellEdited = true; };
     sp->LeaveCell = [this](int col, int row, int, int, bool&) { sp_LeaveCell(col, row); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
     sp->MouseDown = [this](short&, short&, float& x, float& y) { sp_MouseDown(x, y); };
     sp->MouseUp = [this](short&, short&, float&, float&) { SaveColumnOrder(); };
     sp->ColWidthChange = [this](int, int) { SaveColumnWidths(); };

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -601,6 +602,86 @@ TEST_F(DispatchReportTest, TotalsFollowEverySaveChangeAndDelete)
 }
 
 // Enter moves through the entry in the order of its captions: 하차지, 비고 (상차일자), 차량톤수.
+// On a 1366 x 768 screen the amounts lie right of the visible grid: the user's sideways position
+// stays through a row click, a save, a reload and a tab switch, and the totals bar stays under its
+// columns, pixel for pixel, all the way to the right end.
+TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
+{
+    QString order, widths;
+    for (int n = 1; n <= 32; ++n) {
+        order += QString::number(n) + ",";
+        widths += "1200,";
+    }
+    Query(companyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where 사용자 = 'kim'", {order, widths});
+    for (int i = 1; i <= 30; ++i)
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 매입금액) values (?, '2026-12-16', '한빛물산', ?, 1000)",
+              {QString("20261216-%1").arg(i, 4, 10, QChar('0')), 1000 * i});
+    win.reset();
+    win = std::make_unique<frm배차일보>();
+    win->MainClientSize = [] { return QSize(1366, 768 - 90); };
+    win->Form_Resize();
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    Spread& sp = *win->sp;
+    Spread& spb = *win->spb;
+    ASSERT_EQ(sp.MaxRows(), 30);
+    auto inStep = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        EXPECT_EQ(spb.horizontalScrollBar()->value(), sp.horizontalScrollBar()->value());
+        EXPECT_EQ(spb.LeftCol(), sp.LeftCol());
+        // each sum lies under its column
+        for (int c : {15, 16}) {
+            const QRect cell = sp.visualRect(sp.model()->index(0, c - 1));
+            const QRect sum = spb.visualRect(spb.model()->index(0, c - 1));
+            EXPECT_EQ(sp.viewport()->mapTo(win.get(), cell.topLeft()).x(), spb.viewport()->mapTo(win.get(), sum.topLeft()).x())
+                << c;
+        }
+    };
+    EXPECT_GT(sp.horizontalScrollBar()->maximum(), 0); // wider than the window
+    inStep("opened");
+    // the user scrolls to the amounts: 매출금액 is column 15
+    sp.horizontalScrollBar()->setValue(sp.horizontalHeader()->sectionPosition(14) - 7);
+    const int kept = sp.horizontalScrollBar()->value();
+    ASSERT_GT(kept, 0);
+    inStep("scrolled");
+    EXPECT_EQ(spb.GetText(15, 1), "465,000");
+
+    ClickCell(sp, 16, 3);
+    EXPECT_EQ(E().txtSel->text(), "20261216-0003");
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("row clicked");
+
+    E().매출금액->SetText("5000");
+    Focus(E().매출처);
+    KeyOnWindow(Qt::Key_F2);
+    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(sp.GetText(15, 3), "5,000");
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("saved");
+    EXPECT_EQ(spb.GetText(15, 1), "467,000");
+
+    Press(win->버튼[7]); // 새로고침
+    EXPECT_EQ(sp.MaxRows(), 30);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("reloaded");
+
+    KeyOnWindow(Qt::Key_PageUp); // another day, then back
+    KeyOnWindow(Qt::Key_PageDown);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("day changed and back");
+
+    win->hide(); // a tab switch
+    win->show();
+    win->Form_Resize();
+    inStep("tab switched");
+
+    sp.horizontalScrollBar()->setValue(sp.horizontalScrollBar()->maximum());
+    inStep("right end");
+    EXPECT_EQ(spb.horizontalScrollBar()->maximum(), sp.horizontalScrollBar()->maximum());
+}
+
 TEST_F(DispatchReportTest, EnterInTheUnloadingPlaceGoesToTheRemarkThenTheTonnage)
 {
     Focus(E().하차지);
