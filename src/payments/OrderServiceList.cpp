@@ -5,6 +5,7 @@
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "orders/OrderServiceRequest.h"
@@ -213,6 +214,7 @@ OrderServiceList::OrderServiceList(const QString& formName, const QString& capti
         fndEday[i] = new QDateEdit(SSPanel2);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
         fndEday[i]->setGeometry(Px(1350 + i * 1800), Px(150), Px(1455), Px(345));
     }
     auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);

@@ -8,6 +8,7 @@
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "dispatch/GridLayouts.h"
@@ -256,6 +257,7 @@ void frm운송현황::buildControls()
         fndEday[i] = new QDateEdit(SSPanel2);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
     }
     auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);
     tilde->setObjectName(QStringLiteral("tilde"));
