@@ -13,10 +13,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QFrame;
+class OpeningRead;
 class Spread;
 class rButton;
 class rComboBox;
@@ -129,6 +131,8 @@ private:
     void placeBelow(QWidget* w, QWidget* box);
 
     QString companyName_;
+    std::unique_ptr<OpeningRead> startupLists_; // kinds, tonnages, company name: again after an outage
+    bool readStartupLists();
     bool firstActivation_ = false;
     bool clearing_ = false;
 };
