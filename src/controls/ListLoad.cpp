@@ -24,6 +24,28 @@ std::vector<const ListLoad*>& lists()
 
 bool alive(const ListLoad* list) { return std::find(lists().begin(), lists().end(), list) != lists().end(); }
 
+// The reads of the windows that are open.
+std::vector<OpeningRead*>& reads()
+{
+    static std::vector<OpeningRead*> all;
+    return all;
+}
+
+// Called inside the statement whose connection was reopened: `work` waits until that statement, the
+// command around it and any event processing inside them are over, and runs while `wanted` says so.
+void WhenIdle(QWidget& context, int loopLevel, int delay, std::function<bool()> wanted, std::function<void()> work)
+{
+    QTimer::singleShot(delay, &context, [&context, loopLevel, wanted = std::move(wanted), work = std::move(work)] {
+        if (!wanted())
+            return;
+        if (BusyAction::Active() || ActionDepth() > 0 || QThread::currentThread()->loopLevel() > loopLevel) {
+            WhenIdle(context, loopLevel, 50, wanted, work);
+            return;
+        }
+        work();
+    });
+}
+
 } // namespace
 
 ListLoad::ListLoad(QWidget& window, Spread& grid, Spread* totals, std::function<void()> reload)
@@ -87,29 +109,71 @@ bool ListLoad::AfterWrite(const std::function<void()>& changeRows) const
     return false;
 }
 
-// Called inside the statement whose connection was reopened: the refresh waits until that statement,
-// the command around it and any event processing inside them are over.
+void ListLoad::NotLoaded(DbConnectionPtr& conn) const
+{
+    Empty();
+    loaded_ = false;
+    conn_ = &conn;
+    grid_.SetReDraw(true);
+}
+
 void ListLoad::queueRefresh() const
 {
     if (queued_ || !refresh_ || !QCoreApplication::instance())
         return;
     queued_ = true;
-    refreshWhenIdle(QThread::currentThread()->loopLevel(), 0);
-}
-
-void ListLoad::refreshWhenIdle(int loopLevel, int delay) const
-{
-    QTimer::singleShot(delay, &window_, [this, loopLevel] {
-        if (!alive(this))
-            return;
-        if (BusyAction::Active() || ActionDepth() > 0 || QThread::currentThread()->loopLevel() > loopLevel) {
-            refreshWhenIdle(loopLevel, 50);
-            return;
-        }
+    WhenIdle(window_, QThread::currentThread()->loopLevel(), 0, [this] { return alive(this); }, [this] {
         queued_ = false;
         // loaded meanwhile (a save loaded it again), or its connection lost again: nothing to do now
         if (loaded_ || (conn_ && !(*conn_ && (*conn_)->IsOpen())))
             return;
         refresh_();
     });
+}
+
+OpeningRead::OpeningRead(QWidget& window, DbConnectionPtr& conn, std::function<bool()> read)
+    : window_(window)
+    , conn_(conn)
+    , read_(std::move(read))
+{
+    static const bool listening = [] {
+        AtConnectionsReopened([] {
+            for (OpeningRead* r : reads())
+                if (!r->done_)
+                    r->queueRead();
+        });
+        return true;
+    }();
+    (void)listening;
+    reads().push_back(this);
+}
+
+OpeningRead::~OpeningRead() { std::erase(reads(), this); }
+
+bool OpeningRead::Run()
+{
+    running_ = true;
+    const bool done = read_();
+    running_ = false;
+    done_ = done;
+    return done;
+}
+
+void OpeningRead::queueRead()
+{
+    if (queued_ || !QCoreApplication::instance())
+        return;
+    queued_ = true;
+    WhenIdle(window_, QThread::currentThread()->loopLevel(), 0,
+             [this] { return std::find(reads().begin(), reads().end(), this) != reads().end(); }, [this] {
+                 queued_ = false;
+                 // read meanwhile by an action, or its connection lost again: nothing to do now
+                 if (done_ || !(conn_ && conn_->IsOpen()))
+                     return;
+                 retrying_ = true;
+                 const bool done = Run();
+                 retrying_ = false;
+                 if (done && after_)
+                     after_();
+             });
 }

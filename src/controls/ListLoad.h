@@ -59,6 +59,9 @@ public:
         return Fetch(run, conn, read);
     }
 
+    // Empty(), and the list is not loaded, as after a load that failed on `conn`: for a load that
+    // could not start (what it needs was not read, see OpeningRead).
+    void NotLoaded(DbConnectionPtr& conn) const;
     // False after a load that failed, until one succeeds.
     bool Loaded() const { return loaded_; }
     // After a write of the window: `changeRows` (a row added, rewritten or removed) while the list is
@@ -68,7 +71,6 @@ public:
 
 private:
     void queueRefresh() const;
-    void refreshWhenIdle(int loopLevel, int delay) const;
 
     QWidget& window_;
     Spread& grid_;
@@ -78,4 +80,48 @@ private:
     mutable bool loaded_ = true;
     mutable bool queued_ = false;
     mutable DbConnectionPtr* conn_ = nullptr; // the connection of the load that failed
+};
+
+// A read that a window makes once, when it opens or when the user asks for it: its grid's column
+// layout, the titles of its layouts, a pick list. One that failed (the server out of reach) does not
+// leave the window half-built: Ensure() runs it again before an action that needs it, and once a
+// lost connection has been reopened it runs again by itself, when nothing else runs and its
+// connection is open, followed by what After names (the list again, over the new columns).
+//
+//   layout_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return buildColumns(); });
+//   layout_->Run();                                  // at opening
+//   ...
+//   if (!layout_->Ensure())                          // before the list loads
+//       return list_->NotLoaded(gCompanyDb);
+class OpeningRead {
+public:
+    // `read`: false when its statement failed (the runner told the user); a read that found nothing
+    // to build has succeeded.
+    OpeningRead(QWidget& window, DbConnectionPtr& conn, std::function<bool()> read);
+    ~OpeningRead();
+    OpeningRead(const OpeningRead&) = delete;
+    OpeningRead& operator=(const OpeningRead&) = delete;
+
+    void After(std::function<void()> after) { after_ = std::move(after); }
+    // The read now, whatever came before; true when it succeeded.
+    bool Run();
+    // True when the last read succeeded or the read is running (what it runs may need it); else
+    // the read again.
+    bool Ensure() { return done_ || running_ || Run(); }
+    bool Done() const { return done_; }
+    bool Running() const { return running_; }
+    // The read runs by itself, after a reopened connection: nobody asked for what it shows.
+    bool Retrying() const { return retrying_; }
+
+private:
+    void queueRead();
+
+    QWidget& window_;
+    DbConnectionPtr& conn_;
+    std::function<bool()> read_;
+    std::function<void()> after_;
+    bool done_ = false;
+    bool running_ = false;
+    bool retrying_ = false;
+    bool queued_ = false;
 };

@@ -695,8 +695,11 @@ bool Spread::moveActive(int col, int row)
     activeRow_ = row;
     if (row >= 1 && col >= 1 && row <= model_->viewRows && col <= model_->viewCols) {
         const QModelIndex idx = indexOf(col, row);
-        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        const int sideways = horizontalScrollBar()->value();
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate); // scrolls to it
         scrollTo(idx);
+        if (keepColumns_)
+            horizontalScrollBar()->setValue(sideways);
     }
     viewport()->update();
     return true;
@@ -707,6 +710,13 @@ void Spread::SetActiveCell(int col, int row)
     col = std::clamp(col, 0, std::max(0, MaxCols()));
     row = std::clamp(row, 0, std::max(0, MaxRows()));
     moveActive(col, row);
+}
+
+void Spread::SetActiveCellKeepingColumns(int col, int row)
+{
+    keepColumns_ = true;
+    SetActiveCell(col, row);
+    keepColumns_ = false;
 }
 
 bool Spread::GetSelection(int index, int& col, int& row, int& col2, int& row2) const
@@ -754,6 +764,45 @@ void Spread::SetLeftCol(int col)
 {
     if (col >= 1 && col <= MaxCols())
         horizontalScrollBar()->setValue(header_->sectionPosition(col - 1));
+}
+
+void Spread::FollowScrollOf(Spread& main)
+{
+    if (followed_ != &main) {
+        for (const QMetaObject::Connection& c : {followValue_, followRange_, followOwnRange_, followGone_})
+            disconnect(c);
+        followed_ = &main;
+        followValue_ = connect(main.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { followScroll(); });
+        followRange_ = connect(main.horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { followScroll(); });
+        followOwnRange_ = connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { followScroll(); });
+        followGone_ = connect(&main, &QObject::destroyed, this, [this] { followed_ = nullptr; });
+    }
+    followScroll();
+}
+
+void Spread::followScroll()
+{
+    if (!followed_ || followed_->MaxCols() != MaxCols())
+        return;
+    Spread& main = *followed_;
+    QHeaderView* mine = horizontalHeader();
+    QHeaderView* theirs = main.horizontalHeader();
+    // the last shown column, in the order shown
+    int last = -1;
+    for (int v = theirs->count() - 1; v >= 0 && last < 0; --v)
+        if (!theirs->isSectionHidden(theirs->logicalIndex(v)))
+            last = theirs->logicalIndex(v);
+    if (last >= 0 && last < mine->count() && !mine->isSectionHidden(last)) {
+        const int extra = std::max(0, viewport()->width() - main.viewport()->width());
+        const int want = theirs->sectionSize(last) + extra;
+        if (mine->sectionSize(last) != want) {
+            const bool was = applying_;
+            applying_ = true; // not the user's width change
+            mine->resizeSection(last, want);
+            applying_ = was;
+        }
+    }
+    horizontalScrollBar()->setValue(main.horizontalScrollBar()->value());
 }
 
 int Spread::TopRow() const

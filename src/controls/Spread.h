@@ -253,6 +253,9 @@ public:
     int ActiveCol() const { return activeCol_; }
     int ActiveRow() const { return activeRow_; }
     void SetActiveCell(int col, int row);
+    // The same without scrolling sideways: the row comes into view, the columns the user scrolled
+    // to stay (a row click that makes the first column current, a row written after a save).
+    void SetActiveCellKeepingColumns(int col, int row);
     int SelectionCount() const { return int(blocks_.size()); }
     bool GetSelection(int index, int& col, int& row, int& col2, int& row2) const;
     void AddSelection(int col, int row, int col2, int row2);
@@ -260,6 +263,11 @@ public:
     bool IsCellSelected(int col, int row) const;
     int LeftCol() const;
     void SetLeftCol(int col);
+    // A totals bar under `main` with main's columns: from now on it scrolls sideways with main,
+    // pixel for pixel, whatever scrolls main (the user, a reload, a resize), and is put back in step
+    // at once. Its last shown column takes the room of main's vertical scroll bar, so that both
+    // scroll as far.
+    void FollowScrollOf(Spread& main);
     int TopRow() const;
     void SetTopRow(int row);
     // The cell under x, y (twips from the grid's corner): row 0 / column 0 for the headers; -1, -1
@@ -363,6 +371,7 @@ private:
     bool cellEditable(int col, int row) const;
     // Moves the active cell (LeaveCell first); false when a handler cancelled.
     bool moveActive(int col, int row);
+    bool keepColumns_ = false; // moveActive leaves the sideways position
     void moveByEnter(bool shift);
     // Stores an edit of the user; false when the value is refused (number out of range).
     bool storeEdit(int col, int row, const QString& text);
@@ -408,6 +417,9 @@ private:
     bool dragging_ = false;
     int pressCol_ = -1, pressRow_ = -1;
     int lastLeft_ = 1, lastTop_ = 1;
+    Spread* followed_ = nullptr; // FollowScrollOf
+    QMetaObject::Connection followValue_, followRange_, followOwnRange_, followGone_;
+    void followScroll();
     int sortCol_ = 0;
     bool sortAscending_ = true;
     std::map<std::pair<int, int>, std::function<QString(Spread&)>> formulas_;

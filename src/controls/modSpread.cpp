@@ -64,6 +64,7 @@ void setupBar(Spread& main, Spread& bar, bool light)
     if (!light)
         bar.Block(1, 1, cols, 1).SetBackColor(Vbc::VbColor(0x80F8FF)).SetBold(true);
     bar.SetReDraw(true);
+    bar.FollowScrollOf(main);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
+#include <functional>
+
 namespace {
 
 const QString kFormat = QStringLiteral("yyyy-MM-dd");
@@ -24,19 +26,23 @@ const QString kFormat = QStringLiteral("yyyy-MM-dd");
 // stays. Esc drops what was typed.
 class TypedDate : public QObject {
 public:
-    TypedDate(rDatePicker& picker) : QObject(&picker), picker_(picker)
+    // `set` takes a date typed whole into `edit`.
+    TypedDate(QDateEdit& edit, std::function<void(const QDate&)> set)
+        : QObject(&edit)
+        , edit_(&edit)
+        , set_(std::move(set))
     {
-        view_ = new QLabel(picker.edit);
+        view_ = new QLabel(&edit);
         view_->setAutoFillBackground(true);
         view_->setAttribute(Qt::WA_TransparentForMouseEvents);
         view_->hide();
-        picker.edit->installEventFilter(this);
+        edit.installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == picker_.edit && event->type() == QEvent::ChildPolished)
+        if (watched == edit_ && event->type() == QEvent::ChildPolished)
             watchCalendar();
         if (watched == calendarView_)
             return calendarEvent(event);
@@ -85,7 +91,7 @@ private:
     {
         if (calendarView_)
             return;
-        if (auto* calendar = picker_.edit->findChild<QCalendarWidget*>())
+        if (auto* calendar = edit_->findChild<QCalendarWidget*>())
             if ((calendarView_ = calendar->findChild<QAbstractItemView*>()))
                 calendarView_->installEventFilter(this);
     }
@@ -135,7 +141,7 @@ private:
             shown += '-' + typed_.mid(4, 2);
         if (typed_.size() > 6)
             shown += '-' + typed_.mid(6);
-        QDateEdit* edit = picker_.edit;
+        QDateEdit* edit = edit_;
         QStyleOptionSpinBox option;
         option.initFrom(edit);
         option.subControls = QStyle::SC_SpinBoxEditField;
@@ -151,15 +157,15 @@ private:
         typed_.clear();
         show();
         const QDate date = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
-        if (digits.size() != 8 || !date.isValid() || date < picker_.edit->minimumDate()
-            || date > picker_.edit->maximumDate()) {
+        if (digits.size() != 8 || !date.isValid() || date < edit_->minimumDate() || date > edit_->maximumDate()) {
             modMain::MsgBox(QStringLiteral("존재하지 않는 날짜입니다."), MsgIcon::Exclamation);
             return;
         }
-        picker_.SetDate(date);
+        set_(date);
     }
 
-    rDatePicker& picker_;
+    QDateEdit* edit_;
+    std::function<void(const QDate&)> set_;
     QAbstractItemView* calendarView_ = nullptr; // the drop-down calendar's days, once made
     QString typed_;         // the digits typed so far
     QLabel* view_ = nullptr; // shows them over the edit
@@ -191,9 +197,14 @@ rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
         else if (Change)
             Change();
     });
-    new TypedDate(*this);
+    new TypedDate(*edit, [this](const QDate& date) { SetDate(date); });
     check->installEventFilter(this); // shown or hidden: the minimum width follows
     fitWidth();
+}
+
+void rDatePicker::TakeTypedDates(QDateEdit& edit)
+{
+    new TypedDate(edit, [&edit](const QDate& date) { edit.setDate(date); });
 }
 
 int rDatePicker::DateEditWidth(const QDateEdit& edit)

@@ -41,6 +41,11 @@ public:
     QCheckBox* check = nullptr;
     QDateEdit* edit = nullptr;
 
+    // The typed-date rule of this box for a plain date edit that always holds a date (the period
+    // boxes of the lists): digits typed over it make "yyyymmdd" and the eighth takes the date; a
+    // date that does not exist is refused with the program's message and the shown date stays.
+    static void TakeTypedDates(QDateEdit& edit);
+
     // The width a date edit with a drop-down calendar needs to show every "yyyy-MM-dd" date whole in
     // its font.
     static int DateEditWidth(const QDateEdit& edit);

@@ -428,6 +428,9 @@ void DispatchEntry::ClearFields()
         t->SetText(QString());
     하차일자->SetNoDate(Today());
     if (kind_ == Kind::Report) {
+        // the working tax fields follow the emptied amounts, whatever party was shown before
+        매출부가세->SetText(QString());
+        매입부가세->SetText(QString());
         const bool may = Func::CheckMenuRight("frm거래대금처리", "저장", true);
         입금일->SetEnabled(may);
         출금일->SetEnabled(may);
@@ -480,21 +483,39 @@ bool DispatchEntry::LoadKey(const QString& key)
         입금번호 = rs.Number("입금일련번호");
         출금번호 = rs.Number("출금일련번호");
         fillFromRecord();
-    }
-    if (kind_ == Kind::Report) {
-        setVatFlags();
-        // The tax working fields follow the loaded amounts, so a payment default never adds the tax
-        // of an earlier dispatch.
-        loading = false;
-        for (bool sales : {true, false}) {
-            if (sales ? salesVat : purchaseVat)
-                applyTax(sales);
-            else
-                (sales ? 매출부가세 : 매입부가세)->SetText(QString());
-        }
-        loading = true;
+        // The working tax fields follow this record's parties and amounts before its payment dates
+        // are written: the payment default those dates raise adds this dispatch's tax, never the
+        // tax of the dispatch shown before.
+        taxInLine();
+        fillPayments();
     }
     return true;
+}
+
+void DispatchEntry::taxInLine()
+{
+    if (kind_ != Kind::Report)
+        return; // the pop-up has no tax: its working fields stay empty
+    setVatFlags();
+    const bool was = loading;
+    loading = false;
+    for (bool sales : {true, false}) {
+        if (sales ? salesVat : purchaseVat)
+            applyTax(sales);
+        else
+            (sales ? 매출부가세 : 매입부가세)->SetText(QString());
+    }
+    loading = was;
+}
+
+// The payment dates first (each raises its default), then the stored amounts that are not 0.
+void DispatchEntry::fillPayments()
+{
+    입금일->SetText(rec.입금일);
+    출금일->SetText(rec.출금일);
+    for (auto [box, value] : {std::pair{입금액, rec.입금액}, std::pair{출금액, rec.출금액}})
+        if (Num(value) != 0)
+            box->SetText(value);
 }
 
 void DispatchEntry::fillFromRecord()
@@ -523,10 +544,6 @@ void DispatchEntry::fillFromRecord()
     amount(수수료, rec.수수료);
     입력자->SetText(rec.입력자);
     amount(보관료, rec.보관료);
-    입금일->SetText(rec.입금일);
-    출금일->SetText(rec.출금일);
-    amount(입금액, rec.입금액);
-    amount(출금액, rec.출금액);
     메모->SetText(rec.메모);
     예금주->SetText(rec.예금주);
     예금주2->SetText(rec.예금주2);

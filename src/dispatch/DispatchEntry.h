@@ -114,7 +114,9 @@ private:
 
     void applyTax(bool sales);
     void paymentDefault(bool deposit);
-    void fillFromRecord();
+    void fillFromRecord(); // every field but the payment pairs
+    void taxInLine();
+    void fillPayments();
     void setVatFlags();
     void bindTypeAhead();
     void pickClient();

@@ -186,7 +186,7 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     };
     sp->ColWidthChange = [this](int, int) { saveWidths(); };
     sp->MouseUp = [this](short&, short&, float&, float&) { saveOrderAndWidths(); };
-    sp->TopLeftChange = [this](int, int, int, int) { spb->SetLeftCol(sp->LeftCol()); };
+    layout_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return buildColumns(); });
 
     // Load.
     resize(clientSize());
@@ -195,7 +195,10 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     entry->날짜->SetDate(Today());
     entry->loading = false;
     LoadGridLayout();
-    LoadDay(Today().toString("yyyy-MM-dd"));
+    if (layout_->Done())
+        LoadDay(Today().toString("yyyy-MM-dd"));
+    else
+        list_->NotLoaded(gCompanyDb); // columns and day once the server answers
     NewDispatchEntry();
     new KeyRoute(*this, {{Qt::Key_F2, [this] { 버튼_Click(1); }},
                          {Qt::Key_F5, [this] { 버튼_Click(0); }},
@@ -249,13 +252,16 @@ void frm배차일보::layOut()
 // ---------------------------------------------------------------------------------------------
 // Grid
 
-void frm배차일보::LoadGridLayout()
+void frm배차일보::LoadGridLayout() { layout_->Run(); }
+
+// GridLayouts::Apply, the order list kept for the day loads; false when the read failed.
+bool frm배차일보::buildColumns()
 {
-    // GridLayouts::Apply, the order list kept for the day loads
     GridLayouts::Layout layout;
     bool found = false;
     dayEntriesRead_ = false;
-    if (GridLayouts::Fetch(kKind, kKind, layout, found) && found) {
+    const bool read = GridLayouts::Fetch(kKind, kKind, layout, found);
+    if (read && found) {
         GridLayouts::BuildColumns(*sp, layout);
         dayEntries_ = GridLayouts::Entries(layout.order);
         dayEntriesRead_ = true;
@@ -267,22 +273,28 @@ void frm배차일보::LoadGridLayout()
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetRowHeight(0, header);
     modSpread::SetupTotalsBar(*sp, *spb);
+    return read;
 }
 
-bool frm배차일보::layoutEntries(QStringList& entries)
+bool frm배차일보::layoutEntries(QStringList& entries, bool* failed)
 {
     GridLayouts::Layout layout;
     bool found = false;
-    if (!GridLayouts::Fetch(kKind, kKind, layout, found) || !found)
+    const bool read = GridLayouts::Fetch(kKind, kKind, layout, found);
+    if (failed)
+        *failed = !read;
+    if (!read || !found)
         return false;
     entries = GridLayouts::Entries(layout.order);
     return true;
 }
 
-bool frm배차일보::dayEntries(QStringList& entries)
+bool frm배차일보::dayEntries(QStringList& entries, bool* failed)
 {
+    if (failed)
+        *failed = false;
     if (!dayEntriesRead_) {
-        if (!layoutEntries(dayEntries_))
+        if (!layoutEntries(dayEntries_, failed))
             return false;
         dayEntriesRead_ = true;
     }
@@ -294,9 +306,13 @@ void frm배차일보::LoadDay(const QString& date) { loadDay(date, false); }
 
 void frm배차일보::loadDay(const QString& date, bool keepTypedMemo)
 {
+    // columns that could not be read at opening or at the last layout change are read first
+    if (!layout_->Ensure())
+        return list_->NotLoaded(gCompanyDb);
     QStringList entries;
-    if (!dayEntries(entries))
-        return list_->Empty();
+    bool failed = false;
+    if (!dayEntries(entries, &failed))
+        return failed ? list_->NotLoaded(gCompanyDb) : list_->Empty();
     const QString sql = DayQuery(entries);
     ColumnMap map;
     std::vector<ShownColumn> phones; // the phone numbers as shown
@@ -376,7 +392,7 @@ QString frm배차일보::DayQuery(const QStringList& entries)
 
 void frm배차일보::rowClick(int row)
 {
-    sp->SetActiveCell(1, row);
+    sp->SetActiveCellKeepingColumns(1, row);
     pick_->Showing(entry->txtSel->text().trimmed());
     pick_->Take(row, [this](const QString& key) { return entry->LoadKey(key); });
 }
@@ -400,7 +416,10 @@ void frm배차일보::EditGridLayout()
     LoadGridLayout();
     const QString date = entry->날짜->Date().toString("yyyy-MM-dd");
     NewDispatchEntry();
-    LoadDay(date);
+    if (layout_->Done())
+        LoadDay(date);
+    else
+        list_->NotLoaded(gCompanyDb);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -469,7 +488,7 @@ void frm배차일보::SaveDispatchEntry()
         recountTotals();
     });
     if (sp->MaxRows() > 0)
-        sp->SetActiveCell(1, sp->MaxRows());
+        sp->SetActiveCellKeepingColumns(1, sp->MaxRows());
     entry->UpsertDriverMember();
     NewDispatchEntry();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 class ListLoad;
+class OpeningRead;
 class RecordPick;
 class QFrame;
 class QPlainTextEdit;
@@ -69,18 +70,21 @@ protected:
 private:
     std::unique_ptr<ListLoad> list_;
     std::unique_ptr<RecordPick> pick_; // a row's dispatch becomes the window's once read
+    std::unique_ptr<OpeningRead> layout_; // the columns from the user's layout
     QSize clientSize() const;
+    bool buildColumns();
     // LoadDay; `keepTypedMemo`: a memo the user changed since the last load stays as typed.
     void loadDay(const QString& date, bool keepTypedMemo);
     void layOut();
     void rowClick(int row);
     void saveWidths();
     void saveOrderAndWidths();
-    // The entries of the layout's order list; false when there is no layout.
-    bool layoutEntries(QStringList& entries);
+    // The entries of the layout's order list; false when there is no layout or (`failed`) its read
+    // failed.
+    bool layoutEntries(QStringList& entries, bool* failed = nullptr);
     // The entries the day loads use: read with the layout and kept until the user moves a column
     // (a save of the order) or the layout is built again.
-    bool dayEntries(QStringList& entries);
+    bool dayEntries(QStringList& entries, bool* failed = nullptr);
     void writeRow(int row, const QStringList& entries);
     static QVector<int> amountColumns(const QStringList& entries);
     void showTotals(const QVector<int>& columns, const QVector<double>& sums);

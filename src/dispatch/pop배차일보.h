@@ -1,7 +1,7 @@
 #pragma once
 // pop배차일보 "배차일보조회": the one dispatch editor that the report lists open on one dispatch. The
 // entry fields of the report window (DispatchEntry) without its grid, memo and paging; save, delete
-// and certificate ask no right.
+// and certificate ask the report's rights (저장, 삭제, 출력 on "frm배차일보") as the report does.
 //
 //   if (pop배차일보::EditDispatch(number, this))   // modal; true: the row may have changed
 //       ReloadRow(number);

@@ -265,7 +265,6 @@ frm거래명세서::frm거래명세서(QWidget* parent) : QWidget(parent)
     sp->Block(-1, -1, -1, -1).SetLock(true);
     sp->DblClick = [this](int c, int r) { sp_DblClick(c, r); };
     sp->ColWidthChange = [this](int col, int) { SaveColumnWidths(col); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
 
     modSpdSearch::TypeAhead o;
     o.query = [](const QString& value, bool all) {
@@ -296,11 +295,21 @@ frm거래명세서::frm거래명세서(QWidget* parent) : QWidget(parent)
     FillMonthList(*배차월, today.addYears(-1), today.addYears(1));
     배차월->setCurrentIndex(12);
     배차월_Click();
-    LoadPrintFormList(QString());
+    printForms_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return LoadPrintFormList(QString()); });
+    owner_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return readOwner(); });
+    if (printForms_->Run())
+        owner_->Run();
+}
+
+bool frm거래명세서::readOwner()
+{
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCompanyDb, "select 사용자상호 from 주선사정보 where 기본사용자 = 1 limit 1") && !rs.Eof())
+    if (!run.Open(rs, gCompanyDb, "select 사용자상호 from 주선사정보 where 기본사용자 = 1 limit 1"))
+        return false;
+    if (!rs.Eof())
         username->SetText(rs.Text("사용자상호"));
+    return true;
 }
 
 frm거래명세서::~frm거래명세서()
@@ -476,6 +485,9 @@ QString frm거래명세서::StatementSql()
 
 void frm거래명세서::QueryStatement()
 {
+    // what the opening could not read first
+    if (!printForms_->Ensure() || !owner_->Ensure())
+        return list_->NotLoaded(gCompanyDb);
     QStringList items;
     if (!readLayout(items))
         return;
@@ -721,11 +733,12 @@ void frm거래명세서::sp_DblClick(int col, int row)
 
 // ---- layouts ----
 
-void frm거래명세서::LoadPrintFormList(const QString& title)
+bool frm거래명세서::LoadPrintFormList(const QString& title)
 {
     const QString remembered = modINI::ReadIniValue(QStringLiteral("옵션"), QStringLiteral("명세서출력폼"), gSettingIniPath);
     QStringList titles;
-    GridLayouts::ListTitles(kKind, titles);
+    if (!GridLayouts::ListTitles(kKind, titles))
+        return false;
     noEvents = -1;
     cboReport->clear();
     cboReport->addItems(titles);
@@ -746,14 +759,17 @@ void frm거래명세서::LoadPrintFormList(const QString& title)
     noEvents = 0;
     if (cboReport->currentText().isEmpty() && cboReport->count() > 0)
         cboReport->setCurrentIndex(0);
-    cboReport_Click();
+    return applyLayout();
 }
 
-void frm거래명세서::cboReport_Click()
+void frm거래명세서::cboReport_Click() { applyLayout(); }
+
+// The chosen layout's columns; false when its read failed.
+bool frm거래명세서::applyLayout()
 {
     layoutKept_ = false;
     if (noEvents == -1)
-        return;
+        return true;
     const QString title = cboReport->currentText().trimmed();
     modINI::WriteIniValue(QStringLiteral("옵션"), QStringLiteral("명세서출력폼"), title, gSettingIniPath);
     sp->SetMaxRows(0);
@@ -761,7 +777,8 @@ void frm거래명세서::cboReport_Click()
     printedWidths_.clear();
     GridLayouts::Layout layout;
     bool found = false;
-    if (!title.isEmpty() && GridLayouts::Fetch(kKind, title, layout, found) && found) {
+    const bool read = title.isEmpty() || GridLayouts::Fetch(kKind, title, layout, found);
+    if (read && found) {
         GridLayouts::BuildColumns(*sp, layout);
         printedWidths_ = GridLayouts::Entries(layout.widths);
     }
@@ -771,6 +788,7 @@ void frm거래명세서::cboReport_Click()
     for (int c = 1; c <= spb->MaxCols(); ++c)
         spb->SetText(c, 1, QString());
     fitColumns(); // the headers
+    return read;
 }
 
 void frm거래명세서::AddPrintForm()

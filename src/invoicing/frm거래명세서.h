@@ -22,6 +22,7 @@
 #include <memory>
 
 class ListLoad;
+class OpeningRead;
 class QCheckBox;
 class QComboBox;
 class QRadioButton;
@@ -69,7 +70,8 @@ public:
     void FaxStatement();
 
     // ---- layouts ----
-    void LoadPrintFormList(const QString& title);
+    // False when a read failed (the runner told the user).
+    bool LoadPrintFormList(const QString& title);
     void cboReport_Click();
     void AddPrintForm();
     void EditPrintForm();
@@ -113,6 +115,11 @@ protected:
 
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
+    // read at opening, and again after an outage (controls/ListLoad.h)
+    std::unique_ptr<OpeningRead> printForms_;
+    std::unique_ptr<OpeningRead> owner_;
+    bool applyLayout();
+    bool readOwner();
     bool readLayout(QStringList& items);
     void fillFromFetch(const ColumnResult& rows, const QStringList& items);
     void clientChanged();

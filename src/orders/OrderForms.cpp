@@ -1,6 +1,7 @@
 #include "orders/OrderForms.h"
 
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rDatePicker.h"
@@ -72,20 +73,27 @@ void FillTimeLists(QComboBox* loadHour, QComboBox* loadMinute, QComboBox* unload
     }
 }
 
-void FillVehicleAndStaffLists(QComboBox* tons, QComboBox* kinds, QComboBox* staffIds, QComboBox* staffPhones)
+void FillVehicleLists(QComboBox* tons, QComboBox* kinds)
 {
-    using namespace modMain;
     tons->addItems({"전체", "0.5톤", "1톤", "1.4톤", "2.5톤", "3.5톤", "5톤", "11톤", "18톤", "25톤"});
     tons->setCurrentIndex(0);
     kinds->addItems({"전체", "라보", "다마스", "카고(일반트럭)", "카고축차", "카고 장축(플러스)", "카고/윙바디", "윙바디",
                      "윙바디(플러스)", "윙바디(축)", "윙바디(리프트)", "리프트차", "탑차", "호루차", "냉동차", "츄레라",
                      "무진동"});
     kinds->setCurrentIndex(0);
+}
+
+bool FillStaffLists(QComboBox* staffIds, QComboBox* staffPhones)
+{
+    using namespace modMain;
+    staffIds->clear();
+    staffPhones->clear();
     staffIds->addItem(QString());
     staffPhones->addItem(QString());
     Runner run;
     gSqlText = "select 아이디, 연락처 from 로그인 order by 아이디";
-    if (run.Open(gRs1, gCompanyDb, gSqlText)) {
+    const bool read = run.Open(gRs1, gCompanyDb, gSqlText);
+    if (read) {
         for (; gRs1 && !gRs1->Eof(); gRs1->MoveNext()) {
             staffIds->addItem(gRs1->Text("아이디").trimmed());
             staffPhones->addItem(gRs1->Text("연락처").trimmed());
@@ -94,6 +102,19 @@ void FillVehicleAndStaffLists(QComboBox* tons, QComboBox* kinds, QComboBox* staf
             gRs1->Close();
     }
     staffIds->setCurrentIndex(0);
+    return read;
+}
+
+std::unique_ptr<OpeningRead> ReadStaffLists(QWidget& window, QComboBox* staffIds, QComboBox* staffPhones,
+                                            std::function<void()> chosen)
+{
+    auto read = std::make_unique<OpeningRead>(window, modMain::gCompanyDb, [=] {
+        const bool done = FillStaffLists(staffIds, staffPhones);
+        chosen();
+        return done;
+    });
+    read->Run();
+    return read;
 }
 
 bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& client)

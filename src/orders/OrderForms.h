@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ListBox;
+class OpeningRead;
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -27,9 +29,15 @@ rDatePicker* DatePicker(QWidget* parent, double left, double top, double width);
 int SelectByText(QComboBox* c, const QString& text, bool trimEntries);
 // The hour lists 00-23 and the minute lists 00, 30, the first entry chosen.
 void FillTimeLists(QComboBox* loadHour, QComboBox* loadMinute, QComboBox* unloadHour, QComboBox* unloadMinute);
-// The vehicle tonnage and kind lists ("전체" chosen), then the staff ids and their phone numbers from
-// 로그인 (an empty entry first; the first chosen).
-void FillVehicleAndStaffLists(QComboBox* tons, QComboBox* kinds, QComboBox* staffIds, QComboBox* staffPhones);
+// The vehicle tonnage and kind lists ("전체" chosen).
+void FillVehicleLists(QComboBox* tons, QComboBox* kinds);
+// The staff ids and their phone numbers from 로그인 (an empty entry first; the first chosen); false
+// when the read failed (the lists hold the empty entry only). Windows read them through an
+// OpeningRead (controls/ListLoad.h), so that lists left empty by an outage fill once it is over.
+bool FillStaffLists(QComboBox* staffIds, QComboBox* staffPhones);
+// FillStaffLists, then `chosen`, at once and again after an outage that left them empty.
+std::unique_ptr<OpeningRead> ReadStaffLists(QWidget& window, QComboBox* staffIds, QComboBox* staffPhones,
+                                            std::function<void()> chosen);
 // The client's shipper web accounts and their mobile numbers, after an empty entry each. False when
 // the statement failed (the message was shown; the lists hold the empty entries only).
 bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& client);

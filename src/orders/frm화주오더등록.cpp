@@ -1359,8 +1359,8 @@ void frm화주오더등록::InitInputLists()
     for (const char* r : {"서울", "경기", "인천", "강원", "충북", "충남", "대전", "세종", "경북", "경남", "대구", "부산",
                           "울산", "전북", "전남", "광주", "제주"})
         권역->AddItem(QString::fromUtf8(r));
-    OrderForms::FillVehicleAndStaffLists(차량톤수콤보, 차종콤보, 아이디, 휴대폰);
-    staffChosen();
+    OrderForms::FillVehicleLists(차량톤수콤보, 차종콤보);
+    staff_ = OrderForms::ReadStaffLists(*this, 아이디, 휴대폰, [this] { staffChosen(); });
 }
 
 int frm화주오더등록::FindGridColumnByField(int field) const

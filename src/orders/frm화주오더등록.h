@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+class OpeningRead;
 class ListLoad;
 class ListBox;
 class OrderServiceRequest;
@@ -240,6 +241,7 @@ private:
     void pickClient();
     void pickVehicle();
     void staffChosen();
+    std::unique_ptr<OpeningRead> staff_; // the staff lists, read again after an outage
     void shipperChosen();
     void prepaidChanged();
     void paymentClicked(int index);

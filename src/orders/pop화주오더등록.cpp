@@ -1,5 +1,6 @@
 #include "orders/pop화주오더등록.h"
 
+#include "controls/ListLoad.h"
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rButton.h"
@@ -300,8 +301,8 @@ void pop화주오더등록::InitInputLists()
     하차희망일->SetDate(today.addDays(1));
     하차기준->addItems({"당일착", "내일착"});
     하차기준->setCurrentIndex(1);
-    OrderForms::FillVehicleAndStaffLists(차량톤수콤보, 차종콤보, 아이디, 휴대폰);
-    staffChosen();
+    OrderForms::FillVehicleLists(차량톤수콤보, 차종콤보);
+    staff_ = OrderForms::ReadStaffLists(*this, 아이디, 휴대폰, [this] { staffChosen(); });
 }
 
 void pop화주오더등록::불러오기(short&)

@@ -5,6 +5,7 @@
 #include "controls/VbCompat.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "orders/OrderServiceRequest.h"
@@ -213,6 +214,7 @@ OrderServiceList::OrderServiceList(const QString& formName, const QString& capti
         fndEday[i] = new QDateEdit(SSPanel2);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
         fndEday[i]->setGeometry(Px(1350 + i * 1800), Px(150), Px(1455), Px(345));
     }
     auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);
@@ -260,7 +262,6 @@ OrderServiceList::OrderServiceList(const QString& formName, const QString& capti
     SetupTotals();
 
     sp->ColWidthChange = [this](int, int) { SetupTotals(); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
     if (checkCol_) {
         sp->MouseDown = [this](short&, short&, float& x, float& y) {
             int c = -1, r = -1;

@@ -4,6 +4,7 @@
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "invoicing/TaxInvoiceSms.h"
 #include "payments/OrderServiceList.h"
@@ -102,6 +103,7 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
         fndEday[i] = new QDateEdit(SSPanel1);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
         fndEday[i]->setGeometry(Px(1350 + i * 1710), Px(120), Px(1560), Px(420));
     }
     const char* const captions[] = {"    조회", "    출금", "    출금확인", "    닫기"};

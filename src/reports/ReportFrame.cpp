@@ -56,6 +56,7 @@ ReportFrame::ReportFrame(const QString& key, bool twoRows, int buttons, QWidget*
         fndEday[i] = new QDateEdit(SSPanel2);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
     }
     tilde = new QLabel(QStringLiteral("~"), SSPanel2);
     rLabel1 = label(QStringLiteral("업체명"));
@@ -106,8 +107,13 @@ ReportFrame::ReportFrame(const QString& key, bool twoRows, int buttons, QWidget*
         fndEday[0]->setDate(first);
         fndEday[1]->setDate(first.addMonths(1).addDays(-1));
     });
-    sp->ColWidthChange = [this](int, int) { modSpread::SetupTotalsBar(*sp, *spb); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
+    sp->ColWidthChange = [this](int col, int col2) {
+        // a fitted column the user dragged keeps its new width as its own, less its share
+        for (int c = std::min(col, col2); c <= std::max(col, col2); ++c)
+            if (fitBase_.contains(c))
+                fitBase_[c] = Spread::ColWidthToTwips(sp->ColWidth(c)) - fitShare_.value(c);
+        modSpread::SetupTotalsBar(*sp, *spb);
+    };
 }
 
 void ReportFrame::FinishLoad()
@@ -202,25 +208,37 @@ void ReportFrame::Form_Resize()
     if (p > 0 && h > 540)
         spb->Move(120, h - 540, p, 390);
 
-    // Column fitting: the spare width in halves to the fitted columns.
-    if (!fitColumns.isEmpty() && p > 0) {
-        const double headHeight = sp->RowHeight(0);
-        sp->SetReDraw(false);
-        double sum = 0;
-        for (int c = 0; c <= sp->MaxCols(); ++c)
-            sum += Spread::ColWidthToTwips(sp->ColWidth(c));
-        const double spare = std::round(sp->Width() - sum - 420);
-        const double share = spare / fitColumns.size();
-        for (int c : fitColumns) {
-            const double twips = Spread::ColWidthToTwips(sp->ColWidth(c)) + share;
-            if (twips > 0)
-                sp->SetColWidth(c, Spread::TwipsToColWidth(twips));
-        }
-        sp->SetRowHeight(-1, gRowHeight);
-        sp->SetRowHeight(0, headHeight);
-        sp->SetReDraw(true);
-    }
+    if (p > 0)
+        fitToWidth();
     modSpread::SetupTotalsBar(*sp, *spb);
+}
+
+// Column fitting: the spare width in halves to the fitted columns, each its own width plus its
+// share, so that the result does not depend on the sizes the window had before.
+void ReportFrame::fitToWidth()
+{
+    if (fitColumns.isEmpty())
+        return;
+    if (fitBase_.isEmpty())
+        for (int c : fitColumns)
+            fitBase_[c] = Spread::ColWidthToTwips(sp->ColWidth(c));
+    const double headHeight = sp->RowHeight(0);
+    sp->SetReDraw(false);
+    double sum = 0;
+    for (int c = 0; c <= sp->MaxCols(); ++c)
+        sum += fitBase_.contains(c) ? fitBase_[c] : Spread::ColWidthToTwips(sp->ColWidth(c));
+    const double spare = std::round(sp->Width() - sum - 420);
+    const double share = spare / fitColumns.size();
+    for (int c : fitColumns) {
+        const double twips = fitBase_[c] + share;
+        if (twips > 0) { // a window too small for it: the column keeps its width
+            sp->SetColWidth(c, Spread::TwipsToColWidth(twips));
+            fitShare_[c] = Spread::ColWidthToTwips(sp->ColWidth(c)) - fitBase_[c];
+        }
+    }
+    sp->SetRowHeight(-1, gRowHeight);
+    sp->SetRowHeight(0, headHeight);
+    sp->SetReDraw(true);
 }
 
 void ReportFrame::resizeEvent(QResizeEvent* e)

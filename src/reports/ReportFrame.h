@@ -10,6 +10,7 @@
 #include "shell/TaskWindow.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -75,7 +76,9 @@ public:
 
     // The button array's click (index 0 query, 1 print, 2 CSV, 3 close, others the window's).
     std::function<void(int index)> ButtonClick;
-    // The columns that take the spare width in halves (empty: no fitting).
+    // The columns that take the spare width in halves (empty: no fitting). The spare is reckoned
+    // from their widths as built (or as the user last dragged them), whatever size the window had
+    // before, so that each fitted column is its own width plus its share at the window's size.
     QVector<int> fitColumns;
     // Layout numbers (twips): the margin of panel, grid and bar against backPanel; per button its
     // left as panel width minus the offset, and its width.
@@ -92,6 +95,9 @@ protected:
     // The same over the client names and the vehicle numbers in one list.
     void BindClientsAndVehicles();
     void resizeEvent(QResizeEvent* e) override;
+    void fitToWidth();
+    QMap<int, double> fitBase_;  // twips: the fitted columns' own widths
+    QMap<int, double> fitShare_; // twips: the share each was last given
     // picked: after the default pick (text selected, focus on); changing: before each list search.
     void bindNames(std::function<modSpdSearch::NameQuery(const QString&, bool)> query,
                    std::function<void()> picked = {}, std::function<void(const QString&)> changing = {});

@@ -8,6 +8,7 @@
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "dispatch/GridLayouts.h"
@@ -186,7 +187,8 @@ frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
     배차월->setCurrentIndex(-1);
     배차월->setCurrentIndex(12);
 
-    loadUsers();
+    users_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return loadUsers(); });
+    users_->Run();
 
     {
         const QSignalBlocker block(간편조회);
@@ -196,7 +198,8 @@ frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
         간편조회->setCurrentIndex(-1);
     }
 
-    LoadPrintFormList(QString());
+    printForms_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return LoadPrintFormList(QString()); });
+    printForms_->Run();
 
     const bool mayPay = Func::CheckMenuRight(QStringLiteral("frm거래대금처리"), QStringLiteral("저장"), true);
     버튼배열[4]->setEnabled(mayPay);
@@ -254,6 +257,7 @@ void frm운송현황::buildControls()
         fndEday[i] = new QDateEdit(SSPanel2);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
     }
     auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);
     tilde->setObjectName(QStringLiteral("tilde"));
@@ -334,18 +338,18 @@ void frm운송현황::placeButtons()
     }
 }
 
-void frm운송현황::loadUsers()
+bool frm운송현황::loadUsers()
 {
     const QSignalBlocker block(작성자);
     작성자->clear();
     작성자->addItem(QStringLiteral("- 사원선택 -"));
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCompanyDb, QStringLiteral("select 아이디 from 로그인 order by 아이디"))) {
-        for (; !rs.Eof(); rs.MoveNext())
-            작성자->addItem(rs.Text("아이디"));
-    }
+    const bool read = run.Open(rs, gCompanyDb, QStringLiteral("select 아이디 from 로그인 order by 아이디"));
+    for (; read && !rs.Eof(); rs.MoveNext())
+        작성자->addItem(rs.Text("아이디"));
     작성자->setCurrentIndex(0);
+    return read;
 }
 
 void frm운송현황::wireEvents()
@@ -463,7 +467,6 @@ void frm운송현황::wireEvents()
     sp->DblClick = [this](int col, int row) { sp_DblClick(col, row); };
     sp->EditChange = [this](int, int) { CellEdited = true; };
     sp->LeaveCell = [this](int col, int row, int, int, bool&) { sp_LeaveCell(col, row); };
-    sp->TopLeftChange = [this](int, int, int newLeft, int) { spb->SetLeftCol(newLeft); };
     sp->MouseDown = [this](short&, short&, float& x, float& y) { sp_MouseDown(x, y); };
     sp->MouseUp = [this](short&, short&, float&, float&) { SaveColumnOrder(); };
     sp->ColWidthChange = [this](int, int) { SaveColumnWidths(); };
@@ -580,12 +583,12 @@ void frm운송현황::period(QString& from, QString& to) const
 // ---------------------------------------------------------------------------------------------
 // Layouts
 
-void frm운송현황::LoadPrintFormList(const QString& title)
+bool frm운송현황::LoadPrintFormList(const QString& title)
 {
     const QString remembered = modINI::ReadIniValue(QStringLiteral("옵션"), RememberedKey(), gSettingIniPath);
     QStringList titles;
     if (!GridLayouts::ListTitles(LayoutKind(), titles))
-        return;
+        return false;
     {
         const QSignalBlocker block(cboReport);
         cboReport->clear();
@@ -608,13 +611,13 @@ void frm운송현황::LoadPrintFormList(const QString& title)
         const QSignalBlocker block(cboReport);
         cboReport->setCurrentIndex(0);
     }
-    ApplyPrintForm();
+    return ApplyPrintForm();
 }
 
-void frm운송현황::ApplyPrintForm()
+bool frm운송현황::ApplyPrintForm()
 {
     if (noEvents == -1)
-        return;
+        return true;
     const QString title = cboReport->currentText().trimmed();
     modINI::WriteIniValue(QStringLiteral("옵션"), RememberedKey(), title, gSettingIniPath);
     sp->SetMaxRows(0);
@@ -622,16 +625,21 @@ void frm운송현황::ApplyPrintForm()
     if (!title.isEmpty()) {
         GridLayouts::Layout layout;
         bool found = false;
-        if (!GridLayouts::Fetch(LayoutKind(), title, layout, found) || !found)
-            return;
+        if (!GridLayouts::Fetch(LayoutKind(), title, layout, found))
+            return false;
+        if (!found)
+            return true;
         if (!GridLayouts::BuildColumns(*sp, layout))
-            return; // the error was shown: the operation ends there
+            return true; // the error was shown: the operation ends there
     }
     modSpread::SetupTotalsBar(*sp, *spb);
     for (int c = 1; c <= spb->MaxCols(); ++c)
         spb->SetText(c, 1, QString());
-    if (isVisible())
+    // read again by itself after an outage: the list only when it can load without asking
+    const bool retried = printForms_ && printForms_->Retrying();
+    if (isVisible() && !(retried && !missingParty().isEmpty()))
         조회(QString(), QString());
+    return true;
 }
 
 void frm운송현황::EditPrintForm()
@@ -667,11 +675,14 @@ void frm운송현황::DeletePrintForm()
         cboReport->setCurrentIndex(0);
 }
 
-bool frm운송현황::layoutEntries(QStringList& entries)
+bool frm운송현황::layoutEntries(QStringList& entries, bool* failed)
 {
     GridLayouts::Layout layout;
     bool found = false;
-    if (!GridLayouts::Fetch(LayoutKind(), cboReport->currentText().trimmed(), layout, found) || !found)
+    const bool read = GridLayouts::Fetch(LayoutKind(), cboReport->currentText().trimmed(), layout, found);
+    if (failed)
+        *failed = !read;
+    if (!read || !found)
         return false;
     entries = GridLayouts::Entries(layout.order);
     return true;

@@ -23,6 +23,7 @@
 #include <memory>
 
 class ListLoad;
+class OpeningRead;
 class ListBox;
 class QCheckBox;
 class QComboBox;
@@ -82,8 +83,9 @@ public:
     void MailHistory();
     void FaxHistory();
     void OpenConditionSearch();
-    void LoadPrintFormList(const QString& title);
-    void ApplyPrintForm();
+    // False when a read failed (the runner told the user).
+    bool LoadPrintFormList(const QString& title);
+    bool ApplyPrintForm();
     void EditPrintForm();
     void AddPrintForm();
     void DeletePrintForm();
@@ -138,6 +140,9 @@ protected:
 
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
+    // read at opening, and again after an outage (controls/ListLoad.h)
+    std::unique_ptr<OpeningRead> users_;
+    std::unique_ptr<OpeningRead> printForms_;
     void buildControls();
     void wireEvents();
     void placeButtons();
@@ -146,8 +151,9 @@ private:
     // The period as "yyyy-mm-dd" texts by the period option.
     void period(QString& from, QString& to) const;
     void closeWindow();
-    void loadUsers();
-    bool layoutEntries(QStringList& entries);
+    bool loadUsers();
+    QString missingParty() const;
+    bool layoutEntries(QStringList& entries, bool* failed = nullptr);
     void sp_DblClick(int col, int row);
     void sp_LeaveCell(int col, int row);
     void sp_MouseDown(float x, float y);

@@ -32,21 +32,27 @@ struct RedrawOn {
 
 } // namespace
 
+// What the list needs and is not given: the message that says so, else empty.
+QString frm운송현황::missingParty() const
+{
+    if (!party().isEmpty())
+        return QString();
+    switch (kind()) {
+    case Kind::Client: return QStringLiteral("화주명을 입력하세요.");
+    case Kind::Vehicle: return QStringLiteral("차량번호를 입력하세요.");
+    case Kind::Forwarder: return QStringLiteral("주선사명을 입력하세요.");
+    case Kind::All: return chk전체->isChecked() ? QString() : QStringLiteral("거래처를 입력하세요.");
+    default: return QString();
+    }
+}
+
 void frm운송현황::조회(const QString&, const QString& sortCaption)
 {
     const Kind k = kind();
     const QString name = party();
 
-    if (isVisible() && name.isEmpty()) {
-        QString refusal;
-        if (k == Kind::Client)
-            refusal = QStringLiteral("화주명을 입력하세요.");
-        else if (k == Kind::Vehicle)
-            refusal = QStringLiteral("차량번호를 입력하세요.");
-        else if (k == Kind::Forwarder)
-            refusal = QStringLiteral("주선사명을 입력하세요.");
-        else if (k == Kind::All && !chk전체->isChecked())
-            refusal = QStringLiteral("거래처를 입력하세요.");
+    if (isVisible()) {
+        const QString refusal = missingParty();
         if (!refusal.isEmpty()) {
             MsgBox(refusal, MsgIcon::Question);
             compname->SetFocus();
@@ -55,10 +61,21 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     }
 
     // A query that fails leaves an empty list, never the previous result as if it were current.
-    const auto clearList = [this] { list_->Empty(); };
-    QStringList entries;
-    if (!layoutEntries(entries))
+    const auto clearList = [this] { list_->NotLoaded(gCompanyDb); };
+    // What the opening could not read is read first: the layouts (whose apply loads the list) and
+    // the users.
+    if (!printForms_->Done() && !printForms_->Running()) {
+        if (!printForms_->Run())
+            return clearList();
+        if (isVisible())
+            return; // the apply loaded the list
+    }
+    if (!users_->Ensure())
         return clearList();
+    QStringList entries;
+    bool failed = false;
+    if (!layoutEntries(entries, &failed))
+        return failed ? clearList() : list_->Empty();
 
     Runner run;
     Recordset vehicle;

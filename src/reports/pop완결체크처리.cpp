@@ -2,6 +2,7 @@
 
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "shell/Vb.h"
@@ -55,6 +56,7 @@ pop완결체크처리::pop완결체크처리(QWidget* parent) : QDialog(parent)
     날짜 = new QDateEdit(inner);
     날짜->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     날짜->setCalendarPopup(true);
+    rDatePicker::TakeTypedDates(*날짜);
     날짜->setGeometry(Px(1560), Px(120), Px(1545), Px(420));
     label(QStringLiteral("처리금액"), 3180, 120, 1395, 420);
     금액 = new rTextBox(inner);

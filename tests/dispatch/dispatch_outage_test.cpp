@@ -85,6 +85,10 @@ protected:
         Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 매입금액) "
                          "select '20261216-' || lpad(i::text, 4, '0'), '2026-12-16', '한빛물산', "
                          "case when i = 9 then 410000 else 450000 end, 400000 from generate_series(1, 9) i");
+        OpenWindow();
+    }
+    void OpenWindow()
+    {
         win = std::make_unique<frm배차일보>();
         win->MainClientSize = [] { return QSize(1400, 860); };
         win->Form_Resize();
@@ -351,3 +355,68 @@ TEST_F(DispatchOutageTest, DispatchPickedDuringTheOutageIsNotOverwrittenByTheOne
     EXPECT_EQ(E().txtSel->text(), b);
     EXPECT_EQ(E().매출처->Text(), "동해운수");
 }
+// The window opened while the server is out of reach has no columns and no day; once the server is
+// back, the next action (a save by F2, 새로고침, or nothing but a reopened connection) reads the
+// layout and shows the day with its columns and totals as the database holds them, without
+// reopening the window.
+TEST_F(DispatchOutageTest, OpenedDuringAnOutageBecomesWholeOnTheNextAction)
+{
+    const QStringList headers{"날짜", "매출업체", "매출금액", "매입금액"};
+    auto header = [&] {
+        QStringList h;
+        for (int c = 1; c <= win->sp->MaxCols(); ++c)
+            h << win->sp->GetText(c, 0);
+        return h;
+    };
+    enum class Step { SaveByF2, RefreshButton, ConnectionBack };
+    const struct {
+        const char* name;
+        Step step;
+    } cases[] = {{"F2", Step::SaveByF2}, {"새로고침", Step::RefreshButton}, {"connection back", Step::ConnectionBack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        win.reset();
+        ui().messages.clear();
+        Down();
+        OpenWindow();
+        EXPECT_EQ(win->sp->MaxCols(), 0);
+        EXPECT_EQ(win->sp->MaxRows(), 0);
+        ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach));
+        Up();
+        switch (c.step) {
+        case Step::SaveByF2:
+            Focus(E().매출처);
+            Type(QStringLiteral("면세상사"));
+            Focus(E().매출금액);
+            Type("70000");
+            KeyOnFocus(Qt::Key_F2);
+            break;
+        case Step::RefreshButton:
+            Press(win->버튼[7]);
+            break;
+        case Step::ConnectionBack:
+            Focus(E().매출처);
+            Type(QStringLiteral("한빛")); // the type-ahead reopens the connection
+            break;
+        }
+        QTest::qWait(300); // whatever was queued meanwhile has run
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(header(), headers);
+        EXPECT_EQ(GridKeys(), StoredKeys());
+        EXPECT_EQ(win->spb->MaxCols(), win->sp->MaxCols());
+        EXPECT_EQ(win->spb->GetText(3, 1), Amount(StoredSum("매출금액")));
+        EXPECT_EQ(win->spb->GetText(4, 1), Amount(StoredSum("매입금액")));
+        for (int r = 1; r <= win->sp->MaxRows(); ++r) {
+            const Recordset d = Query(companyDb, "select 매출처, 매출금액 from 배차일보 where 일련번호 = ?", {GridKeys()[r - 1]});
+            EXPECT_EQ(win->sp->GetText(2, r), d.Text("매출처"));
+            EXPECT_EQ(win->sp->GetText(3, r), Amount(d.Number("매출금액")));
+        }
+        // a reload afterwards changes nothing
+        Press(win->버튼[7]);
+        EXPECT_EQ(header(), headers);
+        EXPECT_EQ(GridKeys(), StoredKeys());
+    }
+    EXPECT_EQ(StoredKeys().size(), 10); // the nine and the one saved by F2
+}
+

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -332,6 +333,75 @@ TEST_F(DispatchReportTest, AmountsTaxAndPaymentDefaults)
     EXPECT_FALSE(E().실적신고[1]->isChecked());
 }
 
+// A dispatch shows, and saves, its own payment default whichever dispatch was shown before it.
+TEST_F(DispatchReportTest, PaymentDefaultOfARowDoesNotDependOnTheRowShownBefore)
+{
+    // key, sales client, sales, purchase client, purchase, receipt date, payment date
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 매입처, 매입금액, 입금일, 출금일, 입금액, 출금액) values "
+                     "('20261216-0001', '2026-12-16', '한빛물산', 12345, '', 0, '2026-12-16', null, 0, 0), "
+                     "('20261216-0002', '2026-12-16', '한빛물산', 10000, '', 0, '2026-12-16', null, 0, 0), "
+                     "('20261216-0003', '2026-12-16', '한빛물산', 0, '', 0, '2026-12-16', null, 0, 0), "
+                     "('20261216-0004', '2026-12-16', '면세상사', 10000, '', 0, '2026-12-16', null, 0, 0), "
+                     "('20261216-0005', '2026-12-16', '면세상사', 0, '동해운수', 20000, null, '2026-12-16', 0, 0), "
+                     "('20261216-0006', '2026-12-16', '한빛물산', 30000, '면세상사', 7000, '2026-12-16', '2026-12-16', 0, 0)");
+    win->조회();
+    ASSERT_EQ(win->sp->MaxRows(), 6);
+    // what each row shows in 입금액 and 출금액: its amount plus its own tax
+    const QStringList deposit{"13580", "11000", "", "10000", "", "33000"};
+    const QStringList payment{"", "", "", "", "22000", "7000"};
+    for (int before = 0; before <= 6; ++before) {
+        for (int row = 1; row <= 6; ++row) {
+            SCOPED_TRACE(QString("before %1, row %2").arg(before).arg(row).toStdString());
+            Press(win->버튼[0]); // 신규
+            if (before > 0)
+                ClickCell(*win->sp, 2, before);
+            ClickCell(*win->sp, 2, row);
+            ASSERT_EQ(E().txtSel->text(), QString("20261216-%1").arg(row, 4, 10, QChar('0')));
+            EXPECT_EQ(E().입금액->TextVal(), deposit[row - 1]);
+            EXPECT_EQ(E().출금액->TextVal(), payment[row - 1]);
+        }
+    }
+    // the pop-up has no tax: the charge alone, after the report window showed the 12,345 dispatch
+    const QStringList popupDeposit{"12345", "10000", "", "10000", "", "30000"};
+    for (int row = 1; row <= 6; ++row) {
+        SCOPED_TRACE(row);
+        ClickCell(*win->sp, 2, 1);
+        QString shown = "?";
+        ui().onDialog = [&](QDialog& d) {
+            shown = static_cast<pop배차일보&>(d).entry->입금액->TextVal();
+            return int(QDialog::Rejected);
+        };
+        pop배차일보::EditDispatch(QString("20261216-%1").arg(row, 4, 10, QChar('0')), win.get());
+        EXPECT_EQ(shown, popupDeposit[row - 1]);
+    }
+    ui().onDialog = nullptr;
+    // saved after the 12,345 dispatch: each books its own figures only
+    const struct {
+        int row;
+        double receipt; // 0: no receipt booked
+    } saves[] = {{3, 0}, {2, 11000}, {4, 10000}};
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.row);
+        ClickCell(*win->sp, 2, 1);
+        ClickCell(*win->sp, 2, c.row);
+        Focus(E().매출처);
+        KeyOnWindow(Qt::Key_F2);
+        ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+        const QString key = QString("20261216-%1").arg(c.row, 4, 10, QChar('0'));
+        Recordset d = Dispatch(key);
+        if (c.receipt == 0) {
+            EXPECT_TRUE(d.Value("입금일련번호").isNull());
+            EXPECT_EQ(d.Number("입금액"), 0);
+        } else {
+            EXPECT_EQ(d.Number("입금액"), c.receipt);
+            EXPECT_EQ(Query(companyDb, "select 금액 from 수불자료 where 일련번호 = ?", {d.Value("입금일련번호")}).Number("금액"),
+                      c.receipt);
+        }
+    }
+    EXPECT_EQ(Count("select count(*) as n from 수불자료"), 2);
+    EXPECT_EQ(Count("select count(*) as n from 수불자료 where 금액 = 1235"), 0);
+}
+
 TEST_F(DispatchReportTest, ClientPickFillsPlaceAndItemAndTheVatFlag)
 {
     Focus(E().매출처);
@@ -532,6 +602,86 @@ TEST_F(DispatchReportTest, TotalsFollowEverySaveChangeAndDelete)
 }
 
 // Enter moves through the entry in the order of its captions: 하차지, 비고 (상차일자), 차량톤수.
+// On a 1366 x 768 screen the amounts lie right of the visible grid: the user's sideways position
+// stays through a row click, a save, a reload and a tab switch, and the totals bar stays under its
+// columns, pixel for pixel, all the way to the right end.
+TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
+{
+    QString order, widths;
+    for (int n = 1; n <= 32; ++n) {
+        order += QString::number(n) + ",";
+        widths += "1200,";
+    }
+    Query(companyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where 사용자 = 'kim'", {order, widths});
+    for (int i = 1; i <= 30; ++i)
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 매입금액) values (?, '2026-12-16', '한빛물산', ?, 1000)",
+              {QString("20261216-%1").arg(i, 4, 10, QChar('0')), 1000 * i});
+    win.reset();
+    win = std::make_unique<frm배차일보>();
+    win->MainClientSize = [] { return QSize(1366, 768 - 90); };
+    win->Form_Resize();
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    Spread& sp = *win->sp;
+    Spread& spb = *win->spb;
+    ASSERT_EQ(sp.MaxRows(), 30);
+    auto inStep = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        EXPECT_EQ(spb.horizontalScrollBar()->value(), sp.horizontalScrollBar()->value());
+        EXPECT_EQ(spb.LeftCol(), sp.LeftCol());
+        // each sum lies under its column
+        for (int c : {15, 16}) {
+            const QRect cell = sp.visualRect(sp.model()->index(0, c - 1));
+            const QRect sum = spb.visualRect(spb.model()->index(0, c - 1));
+            EXPECT_EQ(sp.viewport()->mapTo(win.get(), cell.topLeft()).x(), spb.viewport()->mapTo(win.get(), sum.topLeft()).x())
+                << c;
+        }
+    };
+    EXPECT_GT(sp.horizontalScrollBar()->maximum(), 0); // wider than the window
+    inStep("opened");
+    // the user scrolls to the amounts: 매출금액 is column 15
+    sp.horizontalScrollBar()->setValue(sp.horizontalHeader()->sectionPosition(14) - 7);
+    const int kept = sp.horizontalScrollBar()->value();
+    ASSERT_GT(kept, 0);
+    inStep("scrolled");
+    EXPECT_EQ(spb.GetText(15, 1), "465,000");
+
+    ClickCell(sp, 16, 3);
+    EXPECT_EQ(E().txtSel->text(), "20261216-0003");
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("row clicked");
+
+    E().매출금액->SetText("5000");
+    Focus(E().매출처);
+    KeyOnWindow(Qt::Key_F2);
+    ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(sp.GetText(15, 3), "5,000");
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("saved");
+    EXPECT_EQ(spb.GetText(15, 1), "467,000");
+
+    Press(win->버튼[7]); // 새로고침
+    EXPECT_EQ(sp.MaxRows(), 30);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("reloaded");
+
+    KeyOnWindow(Qt::Key_PageUp); // another day, then back
+    KeyOnWindow(Qt::Key_PageDown);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("day changed and back");
+
+    win->hide(); // a tab switch
+    win->show();
+    win->Form_Resize();
+    inStep("tab switched");
+
+    sp.horizontalScrollBar()->setValue(sp.horizontalScrollBar()->maximum());
+    inStep("right end");
+    EXPECT_EQ(spb.horizontalScrollBar()->maximum(), sp.horizontalScrollBar()->maximum());
+}
+
 TEST_F(DispatchReportTest, EnterInTheUnloadingPlaceGoesToTheRemarkThenTheTonnage)
 {
     Focus(E().하차지);

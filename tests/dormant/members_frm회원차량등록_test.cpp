@@ -1,5 +1,6 @@
 // The member-recruitment window driven as a user drives it, on fresh central and company databases.
 #include "GridKit.h"
+#include "PgProxy.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -463,6 +464,56 @@ TEST_F(MemberWindowTest, StartupListsAndDeposit)
     win->검색구분->SetText("");
     QApplication::processEvents();
     EXPECT_EQ(win->검색어->Text(), "");
+}
+
+// Opened while the server is out of reach: the kind and tonnage lists hold their empty entry only
+// and the company name is unknown; once a lost connection is reopened they are read by themselves,
+// each entry once.
+class MemberOutageTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RouteThroughProxy(proxy, centralDb);
+        OpenAll();
+    }
+    void TearDown() override
+    {
+        proxy.Refuse(false);
+        win.reset();
+        QApplication::processEvents();
+        DbTest::TearDown();
+    }
+    int rows(const char* sql) { return int(Query(centralDb, sql).Number("n")); }
+    PgProxy proxy;
+    std::unique_ptr<frm회원차량등록> win;
+};
+
+TEST_F(MemberOutageTest, StartupListsLeftEmptyByAnOutageAreReadOnceTheConnectionIsBack)
+{
+    const int kinds = rows("select count(*) as n from 물류차종");
+    const int tonnages = rows("select count(*) as n from 물류톤수 where 번호 > 1");
+    ASSERT_GT(kinds, 0);
+    ASSERT_GT(tonnages, 0);
+    proxy.Refuse(true);
+    proxy.CutAll();
+    win = std::make_unique<frm회원차량등록>();
+    win->MainClientSize = [] { return QSize(1600, 900); };
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    EXPECT_EQ(win->차종->ListCount(), 1);
+    EXPECT_EQ(win->CompanyName(), "");
+    EXPECT_EQ(win->검색구분->ListCount(), 6);
+    ui().messages.clear();
+    proxy.Refuse(false);
+    Recordset rs;
+    ASSERT_TRUE(Runner().Open(rs, gCompanyDb, "select 1 as n")); // another window reopens the connection
+    QTest::qWait(200);
+    EXPECT_EQ(win->차종->ListCount(), kinds + 1);
+    EXPECT_EQ(win->톤수->ListCount(), tonnages + 1);
+    EXPECT_EQ(win->CompanyName(), "테스트운수");
+    EXPECT_EQ(win->검색구분->ListCount(), 6);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }
 
 TEST_F(MemberWindowTest, ConsultationNotes)

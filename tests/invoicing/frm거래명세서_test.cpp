@@ -3,6 +3,7 @@
 // printout, the mail of the pages and the fax hand-off.
 #include "FakeMailServer.h"
 #include "GridKit.h"
+#include "PgProxy.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
 #include "UserKeys.h"
@@ -142,6 +143,7 @@ protected:
     std::unique_ptr<frm거래명세서> win;
 };
 
+
 TEST_F(StatementWindowTest, QueryWithTheSideRuleDailySubtotalsAndTotals)
 {
     dispatch("20261201-0001", "2026-12-01", "가나상사", "2.5톤", 100000, 70000, 0);
@@ -185,6 +187,63 @@ TEST_F(StatementWindowTest, QueryWithTheSideRuleDailySubtotalsAndTotals)
     ui().messages.clear();
     win->QueryStatement();
     EXPECT_EQ(ui().Texts(), QStringList{"거래처명을 입력하세요."});
+}
+
+// The window reaches the server through a proxy that the test can cut.
+class StatementOutageTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        RouteThroughProxy(proxy, centralDb);
+        OpenAll();
+        gLoginId = "kim";
+        Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '거래명세서', '기본출력폼', ?, ?)",
+              {kLayout, kWidths});
+        Query(companyDb, "insert into 거래처정보 (거래처명, 사업자명) values ('가나상사', '가나상사(주)')");
+        Query(companyDb, "insert into 주선사정보 (사용자상호, 기본사용자) values ('한빛물류', 1)");
+        Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매입처, 상차지, 중량, 매출금액, 매입금액, 착불금) "
+                         "values ('20261201-0001', '2026-12-01', '가나상사', '매입차', '서울', '2.5톤', 100000, 70000, 0)");
+    }
+    void TearDown() override
+    {
+        proxy.Refuse(false);
+        win.reset();
+        QApplication::processEvents();
+        DbTest::TearDown();
+    }
+    PgProxy proxy;
+    std::unique_ptr<frm거래명세서> win;
+};
+
+// Opened while the server is out of reach: no layouts, no columns, no own company name. Once the
+// server is back, the query button reads them first and lists the statement.
+TEST_F(StatementOutageTest, OpenedDuringAnOutageIsWholeOnceTheServerAnswers)
+{
+    proxy.Refuse(true);
+    proxy.CutAll();
+    win = std::make_unique<frm거래명세서>();
+    win->MainClientSize = [] { return QSize(1440, 820); };
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    EXPECT_EQ(win->cboReport->count(), 0);
+    EXPECT_EQ(win->sp->MaxCols(), 0);
+    EXPECT_TRUE(win->username->Text().isEmpty());
+    ASSERT_FALSE(ui().messages.empty());
+    ui().messages.clear();
+    proxy.Refuse(false);
+    win->compname->SetText("가나상사");
+    modSpdSearch::HideNameList(*win->lstCode);
+    PressButton(win->버튼배열[0]); // 조회
+    QTest::qWait(200);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(win->cboReport->currentText(), "기본출력폼");
+    EXPECT_EQ(win->sp->MaxCols(), 7);
+    EXPECT_EQ(win->spb->MaxCols(), 7);
+    EXPECT_EQ(win->username->Text(), "한빛물류");
+    EXPECT_EQ(GridRows(*win->sp), (QList<QStringList>{{"2026-12-01", "가나상사", "서울", "2.5톤", "100,000", "0", "0"}}));
+    EXPECT_EQ(win->spb->GetText(5, 1), "100,000");
 }
 
 // A dispatch stored with trailing blanks after the client's name belongs to the client; the side

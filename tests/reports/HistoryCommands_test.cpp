@@ -337,6 +337,57 @@ TEST_F(HistoryCommandTest, SettlementAndCancelWhoseReplyWasLostRunOnce)
     EXPECT_EQ(w.sp1->MaxRows(), 6);
 }
 
+// A window opened while the server is out of reach has no layouts, no columns and no users to pick.
+// Once the server is back, the next query reads them first and lists the period; a connection
+// reopened by something else reads them by itself, without asking for a party nobody gave.
+TEST_F(HistoryCommandTest, OpenedDuringAnOutageReadsItsLayoutsAndUsersOnceTheServerAnswers)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    const QStringList users{"- 사원선택 -", "kim", "lee"};
+    auto userItems = [](frm운송현황& w) {
+        QStringList items;
+        for (int i = 0; i < w.작성자->count(); ++i)
+            items << w.작성자->itemText(i);
+        return items;
+    };
+    const struct {
+        const char* caption;
+        bool queryButton; // else another statement reopens the connection
+        QStringList keys;
+    } cases[] = {{"전체운송내역조회", true, {K2, K3, K4, K5, K7}}, {"거래처운송내역", false, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ui().messages.clear();
+        proxy.Refuse(true);
+        proxy.CutAll();
+        frm운송현황& w = open(QString::fromUtf8(c.caption));
+        march(w);
+        EXPECT_EQ(w.sp->MaxCols(), 0);
+        EXPECT_EQ(w.cboReport->count(), 0);
+        EXPECT_EQ(userItems(w), QStringList{"- 사원선택 -"});
+        EXPECT_FALSE(ui().messages.empty());
+        ui().messages.clear();
+        proxy.Refuse(false);
+        if (c.queryButton) {
+            QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        } else {
+            Recordset rs;
+            ASSERT_TRUE(Runner().Open(rs, gCompanyDb, "select 1 as n"));
+        }
+        QTest::qWait(200);
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(w.cboReport->currentText(), "기본");
+        EXPECT_EQ(w.sp->MaxCols(), 14);
+        EXPECT_EQ(w.sp->GetText(2, 0), "매출업체");
+        EXPECT_EQ(w.spb->MaxCols(), 14);
+        EXPECT_EQ(userItems(w), users);
+        EXPECT_EQ(keys(w), c.keys);
+        windows.clear();
+    }
+}
+
 TEST_F(HistoryCommandTest, DateChangeNumbersTheRowsOfTheNewDay)
 {
     Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 배차전표) values ('X1', '2024-03-15', ?)", {K3});

@@ -1,4 +1,5 @@
 // The transport history window: kinds, query, summary, layouts and grid events.
+#include "DateBoxKit.h"
 #include "HistoryFixture.h"
 #include "UserKeys.h"
 
@@ -763,4 +764,33 @@ TEST_F(HistoryTest, EmptyingThePartyBoxListsEveryPartyOfTheKind)
         ASSERT_GE(expected.size(), 2);
         EXPECT_EQ(UserKeys::ItemsAfterEmptying(w, *w.compname, *w.lstCode, QStringLiteral("한")), expected);
     }
+}
+
+// The period boxes take a typed date as every date box of the program does, and refuse a date that
+// does not exist with the program's message, keeping the date they showed.
+TEST_F(HistoryTest, PeriodBoxesTakeATypedDateAndRefuseOneThatDoesNotExist)
+{
+    frm운송현황& w = open("전체운송내역조회");
+    const struct {
+        int box;
+        const char* typed;
+        QDate shown;
+        bool refused;
+    } cases[] = {{0, "20261120", QDate(2026, 11, 20), false}, {1, "20261120", QDate(2026, 11, 20), false},
+                 {0, "2026-11-21", QDate(2026, 11, 21), false}, {1, "20260231", QDate(2026, 12, 31), true},
+                 {0, "20261301", QDate(2026, 12, 1), true},     {1, "2026", QDate(2026, 12, 31), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box << " " << c.typed);
+        w.fndEday[0]->setDate(QDate(2026, 12, 1));
+        w.fndEday[1]->setDate(QDate(2026, 12, 31));
+        ui().messages.clear();
+        TypeDate(*w.fndEday[c.box], QString::fromLatin1(c.typed), w.compname->Edit());
+        EXPECT_EQ(w.fndEday[c.box]->date(), c.shown);
+        EXPECT_EQ(ui().Texts(), c.refused ? QStringList{"존재하지 않는 날짜입니다."} : QStringList{});
+    }
+    // the typed period is the one the query lists
+    TypeDate(*w.fndEday[0], "20240310", w.compname->Edit());
+    TypeDate(*w.fndEday[1], "20240315", w.compname->Edit());
+    QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    EXPECT_EQ(keys(w), (QStringList{K2, K3, K4}));
 }

@@ -1,4 +1,5 @@
 // The purchase/sales status, the report frame and the transport performance report form.
+#include "DateBoxKit.h"
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "UserKeys.h"
@@ -287,6 +288,77 @@ TEST_F(StatusTest, ResizeFitsNameAndNoteColumns)
     w.Form_Resize();
     EXPECT_NEAR(Spread::ColWidthToTwips(w.sp->ColWidth(1)), name, 16);
     EXPECT_NEAR(Spread::ColWidthToTwips(w.sp->ColWidth(11)), note, 16);
+}
+
+// 거래처명 and 비고 are their designed widths plus half the spare width each at the window's size,
+// whatever size the window was laid out at before (Qt's default before it has its own, a larger
+// screen, a smaller one).
+TEST_F(StatusTest, NameAndNoteColumnsFitTheWindowsSizeWhateverCameBefore)
+{
+    const double design[] = {37.6, 11.75, 11.75, 11.75, 10, 11.75, 11.75, 10, 11.75, 10.83, 11.58};
+    const struct {
+        QSize size;
+        QList<QSize> before;
+    } cases[] = {
+        {QSize(1280, 720), {}},
+        {QSize(1280, 720), {QSize(640, 480)}},
+        {QSize(1280, 720), {QSize(300, 200), QSize(1920, 1080)}},
+        {QSize(1024, 600), {}},
+        {QSize(1024, 600), {QSize(640, 480)}},
+        {QSize(1024, 600), {QSize(1440, 820), QSize(200, 150)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " after " << c.before.size());
+        auto w = std::make_unique<frm수불현황>();
+        for (const QSize& s : c.before) {
+            w->MainClientSize = [s] { return s; };
+            w->Form_Resize();
+        }
+        w->MainClientSize = [size = c.size] { return size; };
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->Form_Resize();
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), c.size);
+        // the rule: the spare of the designed columns, in halves to 거래처명 and 비고
+        double sum = Spread::ColWidthToTwips(w->sp->ColWidth(0));
+        for (double d : design)
+            sum += Spread::ColWidthToTwips(d);
+        const double half = std::round(w->sp->Width() - sum - 420) / 2;
+        EXPECT_NEAR(Spread::ColWidthToTwips(w->sp->ColWidth(1)), Spread::ColWidthToTwips(design[0]) + half, 16);
+        EXPECT_NEAR(Spread::ColWidthToTwips(w->sp->ColWidth(11)), Spread::ColWidthToTwips(design[10]) + half, 16);
+        EXPECT_GT(w->sp->ColWidth(1), w->sp->ColWidth(11));
+        for (int col = 2; col <= 10; ++col)
+            EXPECT_NEAR(w->sp->ColWidth(col), design[col - 1], 0.2) << col;
+        // the totals bar takes the same columns
+        EXPECT_EQ(w->spb->ColWidth(1), w->sp->ColWidth(1));
+    }
+}
+
+// The report windows' period boxes take a typed date and refuse one that does not exist, as every
+// date box of the program does; the query lists the typed period.
+TEST_F(StatusTest, PeriodBoxesTakeATypedDate)
+{
+    auto& w = open<frm수불현황>();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ui().messages.clear();
+    TypeDate(*w.fndEday[0], "20261120", w.업체명->Edit());
+    EXPECT_EQ(w.From(), QDate(2026, 11, 20));
+    EXPECT_TRUE(ui().messages.empty());
+    const QDate to = w.To();
+    TypeDate(*w.fndEday[1], "20261131", w.업체명->Edit());
+    EXPECT_EQ(w.To(), to); // the date shown before stays
+    EXPECT_EQ(ui().Texts(), QStringList{"존재하지 않는 날짜입니다."});
+    ui().messages.clear();
+    TypeDate(*w.fndEday[0], "20240301", w.업체명->Edit());
+    TypeDate(*w.fndEday[1], "20240305", w.업체명->Edit());
+    EXPECT_EQ(w.From(), QDate(2024, 3, 1));
+    EXPECT_EQ(w.To(), QDate(2024, 3, 5));
+    QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(w.sp->GetText(1, 1), "한빛"); // only the dispatch of 2024-03-05 in the period
+    EXPECT_EQ(w.sp->GetText(3, 1), "100,000");
 }
 
 TEST_F(StatusTest, DrillDownOpensTheKindOfTheParty)

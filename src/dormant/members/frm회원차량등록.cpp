@@ -1,5 +1,6 @@
 #include "dormant/members/frm회원차량등록.h"
 
+#include "controls/ListLoad.h"
 #include "controls/GridExport.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
@@ -617,23 +618,9 @@ void frm회원차량등록::DepositClicked()
 
 void frm회원차량등록::LoadStartupLists()
 {
-    Runner run;
-    Recordset rs;
-    차종->Clear();
-    차종->AddItem("", 0);
-    if (!run.Open(rs, gCentralDb, "select * from 물류차종 order by 번호"))
-        return;
-    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i)
-        차종->AddItem(rs.Text("차종"), i);
-    차종->SetText({});
-
-    if (!run.Open(rs, gCentralDb, "select * from 물류톤수 where 번호 > 1 order by 번호"))
-        return;
-    if (!rs.Eof()) {
-        톤수->AddItem("", 0);
-        for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i)
-            톤수->AddItem(rs.Text("톤수"), i);
-    }
+    if (!startupLists_)
+        startupLists_ = std::make_unique<OpeningRead>(*this, gCentralDb, [this] { return readStartupLists(); });
+    startupLists_->Run();
     활동상태->SetText({});
     활동상태->SetEnabled(false);
 
@@ -642,11 +629,36 @@ void frm회원차량등록::LoadStartupLists()
     for (int i = 0; i < kinds.size(); ++i)
         검색구분->AddItem(kinds[i], i);
     검색구분->SetText({});
+}
+
+// The vehicle kinds, the tonnages and the company's name; false when a read failed (read again
+// once the connection is back).
+bool frm회원차량등록::readStartupLists()
+{
+    Runner run;
+    Recordset rs;
+    차종->Clear();
+    차종->AddItem("", 0);
+    if (!run.Open(rs, gCentralDb, "select * from 물류차종 order by 번호"))
+        return false;
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i)
+        차종->AddItem(rs.Text("차종"), i);
+    차종->SetText({});
+
+    톤수->Clear();
+    if (!run.Open(rs, gCentralDb, "select * from 물류톤수 where 번호 > 1 order by 번호"))
+        return false;
+    if (!rs.Eof()) {
+        톤수->AddItem("", 0);
+        for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i)
+            톤수->AddItem(rs.Text("톤수"), i);
+    }
 
     if (!run.Open(rs, gCentralDb, "select 거래처명 from 거래처 where 회사아이디 = ?", {gCompanyId}))
-        return;
+        return false;
     if (!rs.Eof())
         companyName_ = rs.Text("거래처명").trimmed();
+    return true;
 }
 
 std::vector<rTextBox*> frm회원차량등록::lockableBoxes() const

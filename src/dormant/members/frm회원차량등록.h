@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QFrame;
+class OpeningRead;
 class Spread;
 class rButton;
 class rComboBox;
@@ -133,6 +134,8 @@ private:
     void placeBelow(QWidget* w, QWidget* box);
 
     QString companyName_;
+    std::unique_ptr<OpeningRead> startupLists_; // kinds, tonnages, company name: again after an outage
+    bool readStartupLists();
     bool firstActivation_ = false;
     bool clearing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "dormant/points/PointsGrid.h"
@@ -127,6 +128,7 @@ frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
         fndEday[i] = new QDateEdit(SSPanel2);
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        rDatePicker::TakeTypedDates(*fndEday[i]);
         fndEday[i]->setGeometry(Vb::Px(1350 + i * 1410), Vb::Px(120), Vb::Px(1365), Vb::Px(420));
         fndEday[i]->setDate(Today());
     }

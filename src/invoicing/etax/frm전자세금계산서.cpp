@@ -6,6 +6,7 @@
 #include "controls/modSpdSearch.h"
 #include "controls/modSpread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "invoicing/barobill/BaroService_SMS.h"
@@ -173,6 +174,7 @@ frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(pa
         fndEday[i] = new QDateEdit(SSPanel4);
         fndEday[i]->setDisplayFormat("yyyy-MM-dd");
         fndEday[i]->setCalendarPopup(true);
+        rDatePicker::TakeTypedDates(*fndEday[i]);
         fndEday[i]->setGeometry(Px(i == 0 ? 1440 : 3120), Px(240), Px(1455), Px(330));
     }
     auto* tilde = new QLabel("~", SSPanel4);
