@@ -73,16 +73,20 @@ struct KeptReply {
 // The request's state after the reply was recorded, and before (with the code it held before).
 struct ReplyRecorded {
     QString state, before, beforeCode;
+    QString error; // Refused: the database's error code
 };
-enum class Recording { Recorded, NoMatch, Failed };
+// Failed: the database is out of reach; Later: it refused the statement for a passing reason (a
+// deadlock, a time-out); Refused: it refuses the reply's values, and would refuse them again.
+enum class Recording { Recorded, NoMatch, Refused, Later, Failed };
 // Keeps a reply; false when it could be written nowhere (it is then kept in memory for this run only).
 bool KeepReply(const KeptReply& reply);
 void ForgetReply(const KeptReply& reply);
 std::vector<KeptReply> KeptReplies();
 // The folder relay_replies.txt is written to now.
 QString KeptFolder();
-// Records a reply on the request it identifies. Quiet (a timer): a lost connection is reopened as for
-// any statement, but a reopen that fails says nothing; otherwise the data-error pattern.
+// Records a reply on the request it identifies. A lost connection is reopened as for any statement
+// (quiet, a timer: a reopen that fails says nothing); the recording itself shows no error box: what
+// the database answers is the result.
 Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out);
 // What the user reads about a recorded reply; empty when nothing is to be said (also for a code
 // that leaves the request open as it was, with the same code). Head: the lines that open the
@@ -102,8 +106,19 @@ QString UnrecordedText(const KeptReply& reply, bool stored);
 QString SetAside(const KeptReply& reply);
 // What the user reads about a reply that matches no request (never applied); where: SetAside's file.
 QString UnmatchedText(const KeptReply& reply, const QString& where);
-// Records every kept reply and says what each outcome needs; true when one was recorded.
+// What the user reads about a reply the database refused (never applied, set aside like one that
+// matches nothing); error: its error code.
+QString RefusedText(const KeptReply& reply, const QString& error, const QString& where);
+// What the user reads about a line of the kept file that cannot be read; where: the file it went to.
+QString DamagedText(const QString& line, const QString& where);
+// A reply code as it can be read in a message: control characters as \xNN.
+QString ShownCode(const QString& code);
+// Records every kept reply and says what each outcome needs; a reply the database refuses, or one
+// that matches nothing, is set aside and never holds those behind it; a line that cannot be read is
+// set aside and told. True when one was recorded.
 bool RecordKeptReplies(bool quiet);
+// A reply, or a line that cannot be read, waits in a kept file.
+bool AnythingKept();
 
 // The bank list of the dialog: position 0 empty, then the 20 banks.
 int BankCount();
