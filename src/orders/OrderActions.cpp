@@ -161,6 +161,7 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
 {
     if (row < 1 || row > sp->MaxRows())
         return;
+    leaveUnsettled();
     일련번호->SetText(sp->CellTag(1, row).trimmed());
     mSelectedRow = row;
     Raised fields(mSettingFields);

@@ -710,16 +710,12 @@ protected:
     void Restart()
     {
         win.reset();
-        ResetAllGlobals();
-        gCompanyId = companyId;
-        gAuthNo = authNo;
-        gSettingIniPath = SettingIni();
+        StartAgain();
         gVirtualAccount = kAccount;
         gBankName = "농협";
         gAccountHolder = "데모운수";
         gAccountNo = "302-1234-5678";
         gLoginId = "kim";
-        OpenAll();
         win = std::make_unique<frm가상계좌출금>();
         win->show();
     }
