@@ -1078,6 +1078,11 @@ void frm화주오더등록::ShowTab(int page)
 // ---------------------------------------------------------------------------------------------
 // Panel rules
 
+void frm화주오더등록::paymentKindFromFee()
+{
+    결제구분.Select(Vb::ValAmount(수수료->TextVal()) != 0 ? 1 : 0);
+}
+
 void frm화주오더등록::wireRules()
 {
     // Enter in the pickers and the staff list moves on; the fee box empties a lone "0" on leave.
@@ -1091,12 +1096,7 @@ void frm화주오더등록::wireRules()
         };
     배차날짜->Change = [this] { LoadDailyMemo(); };
 
-    수수료->Change = [this] {
-        if (Vb::ValAmount(수수료->TextVal()) != 0)
-            결제구분.Select(1);
-        else
-            결제구분.Select(0);
-    };
+    수수료->Change = [this] { paymentKindFromFee(); };
     OrderForms::BindFeeAndPlaceBoxes(수수료, 상차지, 상차권역, 하차지, 하차권역);
     선착불->Change = [this] { prepaidChanged(); };
 

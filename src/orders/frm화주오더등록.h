@@ -240,6 +240,8 @@ private:
     void staffChosen();
     void shipperChosen();
     void prepaidChanged();
+    // 결제구분 from the fee: 선/착 with one, 인수 without.
+    void paymentKindFromFee();
     void paymentClicked(int index);
     void arrivalClicked(int index);
     void wireOrderGrid();

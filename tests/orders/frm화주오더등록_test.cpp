@@ -2,6 +2,7 @@
 // fake order service, map pages and map-search API on loopback and the fake office line.
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/ListBox.h"
@@ -990,6 +991,35 @@ TEST_F(ShipperOrderTest, PrepaidAmountAndPaymentClicks)
     EXPECT_EQ(win->결제구분.Selected(), 1);
     win->수수료->SetText("");
     EXPECT_EQ(win->결제구분.Selected(), 0);
+}
+
+// An order shown from the list takes 결제구분 from its own fee, also when the order shown before had
+// the same fee and the user had picked the other kind meanwhile.
+TEST_F(ShipperOrderTest, ShownOrderTakesThePaymentKindOfItsOwnFee)
+{
+    fake.SetListRows("ORDER_LIST_PRIVATE", {Order("A", "1", "가", "1", "1000", "300", "800", "3000"),
+                                            Order("B", "1", "나", "1", "1000", "300", "800", "3000"),
+                                            Order("C", "1", "다", "1", "1000", "300", "800", "0")});
+    Open();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    const auto rowOf = [this](const QString& key) { return RowTagged(*win->sp, 1, key); };
+    struct Step {
+        const char* key;
+        int picked; // the kind the user picks once it is shown, -1 none
+        int shown;
+    };
+    const Step steps[] = {{"A", 0, 1}, {"B", 0, 1}, {"A", -1, 1}, {"C", 1, 0}, {"C", 1, 0}, {"B", -1, 1}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.key);
+        ClickCell(*win->sp, 2, rowOf(st.key));
+        QApplication::processEvents();
+        ASSERT_EQ(win->일련번호->TextVal(), st.key);
+        EXPECT_EQ(win->결제구분.Selected(), st.shown);
+        if (st.picked >= 0) {
+            Click(win->결제구분.b[st.picked]);
+            ASSERT_EQ(win->결제구분.Selected(), st.picked);
+        }
+    }
 }
 
 TEST_F(ShipperOrderTest, EnterChainThroughTheOptionGroups)
