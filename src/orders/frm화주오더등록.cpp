@@ -779,8 +779,10 @@ void frm화주오더등록::buildBand()
         QLabel* l = Caption(p, QString::fromUtf8(d.caption), left, top, d.width, 270);
         captions[QStringLiteral("배차:") + QString::fromUtf8(d.caption)] = l;
         *d.box = FormParts::NewTextBox(p, left, top + 270, d.width, d.bag);
-        if (*d.box == 수수료)
+        if (*d.box == 수수료) {
             lbl수수료 = l;
+            수수료->Edit().SetKeepLeadingZeros(true); // "00" is a fee as typed; only a lone "0" empties
+        }
         left += d.width + 40;
     }
 

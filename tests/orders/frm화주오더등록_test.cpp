@@ -1022,6 +1022,47 @@ TEST_F(ShipperOrderTest, ShownOrderTakesThePaymentKindOfItsOwnFee)
     }
 }
 
+// The fee box keeps what is typed when it is left: a lone "0" (blanks around it too) is emptied,
+// "00" and "0.0" stay as typed and "00" is stored as typed. The charge box beside it, an amount box
+// of the usual kind, still drops leading zeros.
+TEST_F(ShipperOrderTest, FeeTypedAsDoubleZeroStaysAndIsStoredSo)
+{
+    Open();
+    struct Case {
+        const char *typed, *kept;
+    };
+    const Case cases[] = {{"0", ""}, {" 0 ", ""}, {"00", "00"}, {"0.0", "0.0"}, {"007", "007"}, {"1,500", "1,500"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FillOrder();
+        Click(win->요금지급.b[0]);
+        win->수수료->SetText({});
+        win->수수료->Edit().setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+        Key(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), &win->수수료->Edit());
+        EXPECT_EQ(win->수수료->Text(), QString::fromUtf8(c.kept));
+    }
+    // the neighbouring amount box keeps its own rule
+    win->후불->SetText({});
+    win->후불->Edit().setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "007");
+    EXPECT_EQ(win->후불->TextVal(), "7");
+    // stored as typed
+    FillOrder();
+    Click(win->요금지급.b[0]); // empties the charges
+    win->후불->SetText("1,500");
+    win->수수료->SetText({});
+    win->수수료->Edit().setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "00");
+    Key(QApplication::focusWidget(), Qt::Key_Tab);
+    ui().messages.clear();
+    Press(win->버튼[1]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Query(centralDb, "select cmsinpay from ordBoard").Text("cmsinpay"), "00");
+}
+
 TEST_F(ShipperOrderTest, EnterChainThroughTheOptionGroups)
 {
     Open();
