@@ -58,10 +58,11 @@ bool RefuseWhileOpen(const QString& account);
 // recorded: in the program folder, or in the user's data folder (velquen/) when the program folder
 // cannot be written; written under a lock file and replaced whole, merging what other programs
 // sharing the folder wrote meanwhile. A kept reply carries what identifies its request and is
-// recorded only on the request that matches all of it (usp_출금응답기록); one that matches none, or a
-// line of the older format that names its request by row number only, is never applied: it is
-// told and moved to relay_replies_aside.txt beside the file. Recorded by the next listing of the
-// open requests, by BankRelayExchange's retry timer, or at the next start.
+// recorded only on the request that matches all of it (usp_출금응답기록); one that matches none, one
+// whose values the database refuses, or a line of the older format that names its request by row
+// number only, is never applied: it is told and moved to relay_replies_aside.txt beside the file,
+// and never holds the replies behind it; so is a line that cannot be read (cut short). Recorded by
+// the next listing of the open requests, by BankRelayExchange's retry timer, or at the next start.
 struct KeptReply {
     qint64 request = 0; // the request's row number when the reply came (told, never matched on)
     QString token, serial, day, time, amount, from, account; // what identifies the request
