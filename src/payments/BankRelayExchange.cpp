@@ -305,7 +305,7 @@ void BankRelayExchange::finishReply(const QByteArray& reply)
     if (result == Withdrawal::Recording::Failed || result == Withdrawal::Recording::Later) {
         keepListening(!carried);
         ScheduleKeptRetry();
-        Say(Withdrawal::UnrecordedText(answer, stored));
+        Say(Withdrawal::UnrecordedText(answer, stored, result == Withdrawal::Recording::Later));
         // The transfer was made: its notice goes out now; the movement is written once recorded.
         if (carried && Succeeded)
             Succeeded(mobile_);

@@ -532,11 +532,15 @@ QString OpenReplyTail()
                           "가상계좌내역에서 출금 여부를 확인하세요.");
 }
 
-QString UnrecordedText(const KeptReply& reply, bool stored)
+QString UnrecordedText(const KeptReply& reply, bool stored, bool reached)
 {
     const QString answer = reply.code == QLatin1String("0000")
         ? QStringLiteral("은행 중계센터가 이체를 처리했습니다.")
         : QStringLiteral("은행 중계센터의 응답: ") + VacsReply::Text(reply.code);
+    if (stored && reached)
+        return answer + '\n' + reply.described + '\n'
+            + QStringLiteral("데이터베이스가 지금 이 응답을 기록하지 못했습니다. 보관해 두고 자동으로 다시 기록하며, "
+                             "그때까지 출금액은 잡아둡니다.");
     if (stored)
         return answer + '\n' + reply.described + '\n' + kUnrecordedTail;
     return answer + '\n' + reply.described + '\n'

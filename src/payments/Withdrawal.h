@@ -100,8 +100,9 @@ QString LateHead(const QString& described, bool afterOpenReply = false);
 // The lines after the code's text of a reply that leaves the request open.
 QString OpenReplyTail();
 // What the user reads about a reply that could not be recorded yet; stored: it was written to the
-// kept file (false: it lasts only while the program runs).
-QString UnrecordedText(const KeptReply& reply, bool stored);
+// kept file (false: it lasts only while the program runs); reached: the database answered, but
+// could not take it now (Recording::Later).
+QString UnrecordedText(const KeptReply& reply, bool stored, bool reached = false);
 // Moves a reply that matches no request out of the kept file into relay_replies_aside.txt beside it;
 // the file it went to (empty when it could be written nowhere: it then stays kept, told once a run).
 QString SetAside(const KeptReply& reply);

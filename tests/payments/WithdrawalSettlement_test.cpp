@@ -1044,4 +1044,35 @@ TEST_F(SettlementTest, ReplyTheDatabaseRefusesIsSetAsideAndToldOnce)
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
     EXPECT_TRUE(OpenRows().value(0).startsWith("[확인 필요: 응답 없음]")) << OpenRows().join(" | ").toStdString();
 }
+
+// The relay database answers but cannot take the reply now (its recording function missing while
+// it is being upgraded): the user is told so, not that it could not be reached; the reply is kept
+// and the retry timer records it once the function is back.
+TEST_F(SettlementTest, ReplyTheDatabaseCannotTakeYetIsKeptAndRecordedLater)
+{
+    Config::SetOverride("relay/record_retry", "1");
+    const QString signature = "(text, text, text, text, numeric, text, text, text)";
+    Query(vacsDb, "alter function usp_출금응답기록" + signature + " rename to usp_출금응답기록_보류");
+    relay->Script({{FakeBankRelay::Mode::Answer, "0000"}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+    EXPECT_EQ(Shown(), QStringList{"은행 중계센터가 이체를 처리했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+                                   "데이터베이스가 지금 이 응답을 기록하지 못했습니다. 보관해 두고 자동으로 다시 기록하며, "
+                                   "그때까지 출금액은 잡아둡니다."})
+        << Shown().join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(home() + "/relay_replies.txt"));
+    EXPECT_EQ(Transfers(), 0);
+    // the retries while it is missing say nothing
+    ui().messages.clear();
+    Until([] { return false; }, 1500);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+
+    Query(vacsDb, "alter function usp_출금응답기록_보류" + signature + " rename to usp_출금응답기록");
+    ASSERT_TRUE(Until([this] { return LastState() == "done"; }, 6000));
+    ASSERT_TRUE(Until([this] { return !ui().messages.empty(); }));
+    EXPECT_EQ(ui().Texts(), QStringList{kRecordedLater});
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies.txt"));
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies_aside.txt"));
+}
 } // namespace
