@@ -87,7 +87,7 @@ MyText::MyText(QWidget* parent) : QLineEdit(parent)
 
 // ---- formatting ----
 
-QString MyText::ValueOf(int textType, const QString& text)
+QString MyText::ValueOf(int textType, const QString& text, bool keepLeadingZeros)
 {
     if (textType == 5) {
         QString sign, intPart, dec;
@@ -102,7 +102,7 @@ QString MyText::ValueOf(int textType, const QString& text)
                 dot = true;
             }
         }
-        while (intPart.size() > 1 && intPart[0] == '0')
+        while (!keepLeadingZeros && intPart.size() > 1 && intPart[0] == '0')
             intPart.remove(0, 1);
         if (intPart.isEmpty() && dot)
             intPart = "0";
@@ -152,7 +152,7 @@ QString MyText::Display(int textType, const QString& value, int dash, int dateDe
 
 QString MyText::TextVal() const
 {
-    QString v = ValueOf(textType_, text());
+    QString v = ValueOf(textType_, text(), keepZeros_);
     if (textType_ == 5) {
         if (v.endsWith('.'))
             v.chop(1);
@@ -166,17 +166,23 @@ QString MyText::TextVal() const
 
 void MyText::SetText(const QString& text)
 {
-    const QString d = Display(textType_, ValueOf(textType_, text), dash_, dateDevider_);
+    const QString d = Display(textType_, ValueOf(textType_, text, keepZeros_), dash_, dateDevider_);
     show(d, int(d.size()));
     commit();
 }
 
 void MyText::SetTextVal(const QString& value) { SetText(value); }
 
+void MyText::SetKeepLeadingZeros(bool keep)
+{
+    keepZeros_ = keep;
+    SetTextType(textType_);
+}
+
 void MyText::SetTextType(int type)
 {
     textType_ = type;
-    show(Display(textType_, ValueOf(textType_, text()), dash_, dateDevider_));
+    show(Display(textType_, ValueOf(textType_, text(), keepZeros_), dash_, dateDevider_));
     committed_ = text();
     if (imeMode_ == 0)
         setInputMethodHints(textType_ == 0 ? Qt::ImhNone : Qt::ImhPreferNumbers);
@@ -223,8 +229,8 @@ void MyText::onEdited(const QString& typed)
         modMain::MsgBox(QStringLiteral("숫자만 입력할 수 있습니다."), MsgIcon::Exclamation);
         return;
     }
-    QString value = ValueOf(textType_, typed);
-    int keep = int(ValueOf(textType_, typed.left(cur)).size());
+    QString value = ValueOf(textType_, typed, keepZeros_);
+    int keep = int(ValueOf(textType_, typed.left(cur), keepZeros_).size());
     if (maxBytes_ > 0) {
         while (Cp949::ByteLength(value) > maxBytes_ && !value.isEmpty()) {
             const int at = keep > 0 ? keep - 1 : int(value.size()) - 1;

@@ -18,6 +18,8 @@
 //   5  amount / count            TextVal the number: optional "-", digits without leading zeros,
 //                                optional "." and decimals ("-1234.5"); Text with "," between
 //                                thousands ("-1,234.5"). Other characters are refused.
+//                                KeepLeadingZeros: the zeros before the first other digit stay
+//                                in TextVal and Text as typed ("00", "007").
 //   7, 9 telephone, fax, mobile  digits only; Formats::Phone (02-123-4567, 010-1234-5678)
 //   any other number             as plain text
 //   Digits typed in a numbered kind ignore every other character (hyphens included).
@@ -63,6 +65,8 @@ public:
     void SetTextVal(const QString& value);
     int TextType() const { return textType_; }
     void SetTextType(int type);
+    bool KeepsLeadingZeros() const { return keepZeros_; }
+    void SetKeepLeadingZeros(bool keep);
     int Dash() const { return dash_; }
     void SetDash(int dash);
     int DateDevider() const { return dateDevider_; }
@@ -106,7 +110,7 @@ public:
 
     // ---- formatting rules (also used by the grid and the tests) ----
     // The value that a text of the given kind holds (TextVal of that text).
-    static QString ValueOf(int textType, const QString& text);
+    static QString ValueOf(int textType, const QString& text, bool keepLeadingZeros = false);
     // The display form of a value of the given kind.
     static QString Display(int textType, const QString& value, int dash = 1, int dateDevider = 0);
 
@@ -142,6 +146,7 @@ private:
     void repaintColors();
 
     int textType_ = 0;
+    bool keepZeros_ = false;
     int dash_ = 1;
     int dateDevider_ = 0;
     short maxBytes_ = 0;

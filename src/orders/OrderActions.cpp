@@ -161,6 +161,7 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
 {
     if (row < 1 || row > sp->MaxRows())
         return;
+    leaveUnsettled();
     일련번호->SetText(sp->CellTag(1, row).trimmed());
     mSelectedRow = row;
     Raised fields(mSettingFields);
@@ -232,6 +233,7 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     매입처->SetText(f(28));
     후불->SetText(f(29));
     수수료->SetText(f(30));
+    paymentKindFromFee(); // the order's own fee, also when the order shown before had the same
     차량번호->SetText(f(31));
     차주명->SetText(f(32));
     차주연락처->SetText(f(33));

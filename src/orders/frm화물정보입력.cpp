@@ -1197,18 +1197,27 @@ bool frm화물정보입력::ShowBoardOrder(const QString& key)
         const double load = Vb::Val(rs.Text("적재구분"));
         적재구분.Select(load == 1 ? 1 : load == 2 ? 2 : 0);
         상하차배열.Select(indexOfCaption(kMethods, rs.Text("상하차방법")));
-        if (Vb::Val(rs.Text("인수")) == 1)
-            결제구분.Select(0);
-        else
-            결제구분.b[0]->setChecked(false);
-        if (Vb::Val(rs.Text("선착")) == 1)
-            결제구분.Select(1);
-        else
-            결제구분.b[1]->setChecked(false);
+        const bool received = Vb::Val(rs.Text("인수")) == 1, prepaid = Vb::Val(rs.Text("선착")) == 1;
+        const auto storedPayment = [&] {
+            if (received)
+                결제구분.Select(0);
+            else
+                결제구분.b[0]->setChecked(false);
+            if (prepaid)
+                결제구분.Select(1);
+            else
+                결제구분.b[1]->setChecked(false);
+        };
+        storedPayment();
         화물정보1->SetText(rs.Text("화물정보1"));
         후불->SetText(OrderBoard::AmountText(rs.Text("후불")));
-        // a change of the fee sets the payment kind, as every change of it does
+        // The fee sets the payment kind as its change does, from an empty box, whatever the order
+        // shown before held: a fee selects 선/착, none leaves the stored kind.
         수수료->SetText(OrderBoard::AmountText(rs.Text("수수료")));
+        if (Vb::ValAmount(수수료->TextVal()) != 0)
+            paymentFromFee();
+        else
+            storedPayment();
         메모->SetText(rs.Text("메모"));
         메모->SetForeColor(QColor(0, 0, 0));
         거래처명->SetText(rs.Text("거래처명"));

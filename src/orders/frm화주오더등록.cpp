@@ -779,8 +779,10 @@ void frm화주오더등록::buildBand()
         QLabel* l = Caption(p, QString::fromUtf8(d.caption), left, top, d.width, 270);
         captions[QStringLiteral("배차:") + QString::fromUtf8(d.caption)] = l;
         *d.box = FormParts::NewTextBox(p, left, top + 270, d.width, d.bag);
-        if (*d.box == 수수료)
+        if (*d.box == 수수료) {
             lbl수수료 = l;
+            수수료->Edit().SetKeepLeadingZeros(true); // "00" is a fee as typed; only a lone "0" empties
+        }
         left += d.width + 40;
     }
 
@@ -1078,6 +1080,11 @@ void frm화주오더등록::ShowTab(int page)
 // ---------------------------------------------------------------------------------------------
 // Panel rules
 
+void frm화주오더등록::paymentKindFromFee()
+{
+    결제구분.Select(Vb::ValAmount(수수료->TextVal()) != 0 ? 1 : 0);
+}
+
 void frm화주오더등록::wireRules()
 {
     // Enter in the pickers and the staff list moves on; the fee box empties a lone "0" on leave.
@@ -1091,12 +1098,7 @@ void frm화주오더등록::wireRules()
         };
     배차날짜->Change = [this] { LoadDailyMemo(); };
 
-    수수료->Change = [this] {
-        if (Vb::ValAmount(수수료->TextVal()) != 0)
-            결제구분.Select(1);
-        else
-            결제구분.Select(0);
-    };
+    수수료->Change = [this] { paymentKindFromFee(); };
     OrderForms::BindFeeAndPlaceBoxes(수수료, 상차지, 상차권역, 하차지, 하차권역);
     선착불->Change = [this] { prepaidChanged(); };
 
@@ -1427,7 +1429,7 @@ void frm화주오더등록::불러오기(bool)
 
 void frm화주오더등록::신규(bool noFocus)
 {
-    mUnsettled.reset();
+    leaveUnsettled();
     mSelectedRow = 0;
     mSelectedState.clear();
     for (QComboBox* c : {상차시각, 하차시각, 상차분, 하차분})
@@ -1582,7 +1584,7 @@ QVariantList frm화주오더등록::ordBoardValues(bool keepReceiptCode) const
         화주아이디->currentText().trimmed(), 화주연락처->TextVal().trimmed()};
 }
 
-frm화주오더등록::Holding frm화주오더등록::ServiceHolds(const UnsettledRegistration& u)
+frm화주오더등록::Holding frm화주오더등록::ServiceHolds(const KeptRegistrations::Entry& u)
 {
     // Every state, over every day the service may file the order under.
     const QDate last = std::max(u.last, Today());
@@ -1603,43 +1605,97 @@ frm화주오더등록::Holding frm화주오더등록::ServiceHolds(const Unsettl
             return Holding::Holds;
     }
     // Orders listed without their keys cannot say which request they came from.
-    return rows.empty() || keyed ? Holding::NotHeld : Holding::Unknown;
+    return rows.empty() || keyed ? Holding::NotHeld : Holding::Unkeyed;
 }
+
+void frm화주오더등록::leaveUnsettled()
+{
+    const QString key = std::exchange(mUnsettledKey, QString());
+    if (key.isEmpty())
+        return;
+    for (const char* op : {"REG_ORDER", "AGAIN_ORDER"}) {
+        const QString operation = QString::fromLatin1(op);
+        const auto kept = KeptRegistrations::Find(operation, 일련번호->TextVal().trimmed(), {}, key);
+        if (kept && kept->key == key && kept->told)
+            KeptRegistrations::Forget(key);
+    }
+}
+
+namespace {
+
+QStringList textsOf(const QVariantList& values)
+{
+    QStringList out;
+    for (const QVariant& v : values)
+        out << v.toString();
+    return out;
+}
+
+} // namespace
 
 frm화주오더등록::Registration frm화주오더등록::registerPanel(const QString& operation, const QString& id,
                                                            bool keepReceiptCode, OrderServiceRequest& req)
 {
     const bool copy = operation == QLatin1String("AGAIN_ORDER");
     const QVariantList values = ordBoardValues(keepReceiptCode);
+    const QStringList texts = textsOf(values);
     QString key;
-    const bool again = mUnsettled && mUnsettled->operation == operation && mUnsettled->id == id;
-    if (again) {
-        if (mUnsettled->values != values) {
-            MsgBox(QStringLiteral("응답을 받지 못한 앞의 요청이 있어 바뀐 내용으로는 보내지 않았습니다.\n"
-                                  "목록을 새로 불러와(F5) 오더가 등록되었는지 확인해 주십시오. 등록되었으면 목록에서 "
-                                  "그 오더를 선택하여 고치시고, 등록되지 않았으면 [신규]를 누른 뒤 다시 입력하십시오."),
-                   MsgIcon::Exclamation);
-            return Registration::Stopped;
-        }
-        switch (ServiceHolds(*mUnsettled)) {
+    std::optional<KeptRegistrations::Entry> before = KeptRegistrations::Find(operation, id, texts, mUnsettledKey);
+    // This panel's own request, changed since: the user looks first. Another window's, or one of an
+    // earlier run, under the order's number: settled first, then the panel goes as it is.
+    const bool own = before && before->key == mUnsettledKey;
+    if (before && before->values != texts && own) {
+        MsgBox(QStringLiteral("응답을 받지 못한 앞의 요청이 있어 바뀐 내용으로는 보내지 않았습니다.\n"
+                              "목록을 새로 불러와(F5) 오더가 등록되었는지 확인해 주십시오. 등록되었으면 목록에서 "
+                              "그 오더를 선택하여 고치시고, 등록되지 않았으면 [신규]를 누른 뒤 다시 입력하십시오."),
+               MsgIcon::Exclamation);
+        return Registration::Stopped;
+    }
+    if (before) {
+        mUnsettledKey = before->key;
+        const bool same = before->values == texts;
+        switch (ServiceHolds(*before)) {
         case Holding::Holds:
-            mUnsettled.reset();
-            MsgBox(copy ? QStringLiteral("앞의 재등록 요청이 주문 서비스에 처리되어 있어 다시 보내지 않았습니다.")
-                        : QStringLiteral("앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."),
-                   MsgIcon::Information);
-            return Registration::Held;
+            KeptRegistrations::Forget(before->key);
+            mUnsettledKey.clear();
+            if (same) {
+                MsgBox(copy ? QStringLiteral("앞의 재등록 요청이 주문 서비스에 처리되어 있어 다시 보내지 않았습니다.")
+                            : QStringLiteral("앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."),
+                       MsgIcon::Information);
+                return Registration::Held;
+            }
+            before.reset();
+            break;
         case Holding::Unknown:
             MsgBox(QStringLiteral("주문 서비스의 오더 목록에서 앞의 %1 요청을 확인하지 못해 다시 보내지 않았습니다. "
                                   "처리되었는지 알 수 없습니다.\n잠시 후 이 내용 그대로 다시 누르면 다시 확인합니다.")
                        .arg(copy ? QStringLiteral("재등록") : QStringLiteral("오더 등록")),
                    MsgIcon::Exclamation);
             return Registration::Stopped;
+        case Holding::Unkeyed:
+            before->told = true;
+            KeptRegistrations::Keep(*before);
+            MsgBox(copy ? QStringLiteral("주문 서비스의 오더 목록으로는 앞의 재등록 요청이 처리되었는지 알 수 없어 다시 "
+                                         "보내지 않았습니다.\n목록을 새로 불러와(F5) 재등록된 오더가 있는지 확인해 "
+                                         "주십시오. 없을 때에만 목록에서 그 오더를 다시 선택하여 재등록하십시오.")
+                        : QStringLiteral("주문 서비스의 오더 목록으로는 앞의 오더 등록 요청이 등록되었는지 알 수 없어 다시 "
+                                         "보내지 않았습니다.\n목록을 새로 불러와(F5) 이 오더가 있는지 확인해 주십시오. "
+                                         "오더가 없을 때에만 [신규]를 누른 뒤 다시 입력하여 저장하십시오."),
+                   MsgIcon::Exclamation);
+            return Registration::Stopped;
         case Holding::NotHeld:
+            if (!same) {
+                // never registered: the changed panel goes as a request of its own
+                KeptRegistrations::Forget(before->key);
+                mUnsettledKey.clear();
+                before.reset();
+            }
             break;
         }
-        key = mUnsettled->key; // its ordBoard row is written
+    }
+    if (before) {
+        key = before->key; // its ordBoard row is written
     } else {
-        mUnsettled.reset();
         key = RandomAlnum(32);
         QVariantList row = values;
         row.prepend(key);
@@ -1660,7 +1716,8 @@ frm화주오더등록::Registration frm화주오더등록::registerPanel(const Q
     req.Field("fidx", key).Field("ID", id);
     switch (req.SendAction()) {
     case OrderServiceRequest::Sent::Replied:
-        mUnsettled.reset();
+        KeptRegistrations::Forget(key);
+        mUnsettledKey.clear();
         return Registration::Replied;
     case OrderServiceRequest::Sent::NotSent:
         return Registration::Stopped; // shown; a request unsettled before stays so
@@ -1673,7 +1730,12 @@ frm화주오더등록::Registration frm화주오더등록::registerPanel(const Q
             first = std::min(first, day);
             last = std::max(last, day);
         }
-    mUnsettled = UnsettledRegistration{operation, id, key, values, first, last};
+    if (before) {
+        first = std::min(first, before->first);
+        last = std::max(last, before->last);
+    }
+    KeptRegistrations::Keep({operation, id, key, texts, first, last, false});
+    mUnsettledKey = key;
     MsgBox(copy ? QStringLiteral("재등록 요청의 응답을 받지 못해 재등록되었는지 알 수 없습니다.\n"
                                  "이 내용 그대로 다시 재등록하면 먼저 주문 서비스의 오더 목록에서 이 요청이 "
                                  "처리되었는지 확인하고, 처리되지 않았을 때에만 다시 보냅니다.")

@@ -12,6 +12,7 @@
 // Guards: mSettingFields while code fills the panel (amount, arrival-day, staff and shipper rules do
 // nothing), mSuppressClientList while code writes the client boxes (their lists stay shut).
 #include "controls/rDatePicker.h"
+#include "orders/KeptRegistrations.h"
 #include "orders/OptionRow.h"
 #include "orders/RegionSearch.h"
 #include "shell/TaskWindow.h"
@@ -142,19 +143,18 @@ public:
     };
     std::vector<SelectedOrder> SelectedOrders() const;
 
-    // A REG_ORDER or AGAIN_ORDER whose reply was lost: the service may hold the order. The next press
-    // for the same order with the same panel first looks for its key in the service's order list:
-    // found, it is settled as registered; not found, the same key is sent again (its ordBoard row is
-    // written already); the list not read, it stays open. 신규 and another order shown drop it.
-    struct UnsettledRegistration {
-        QString operation, id, key;
-        QVariantList values; // the ordBoard row without its key
-        QDate first, last;   // the days the service may list it under (sent, loading, unloading)
-    };
-    std::optional<UnsettledRegistration> mUnsettled;
-    enum class Holding { Holds, NotHeld, Unknown };
+    // A REG_ORDER or AGAIN_ORDER whose reply was lost: the service may hold the order. It is kept
+    // (orders/KeptRegistrations.h) beyond this window and a restart. The next save of the same order
+    // first looks for its key in the service's order list: found, it is settled as registered; not
+    // found, the same key is sent again (its ordBoard row is written already); the list not read,
+    // it stays open; a list without keys cannot say: the user is told to look, and 신규 or another
+    // order shown then drops it. The registration this panel sent, until 신규 or another order:
+    QString mUnsettledKey;
+    enum class Holding { Holds, NotHeld, Unknown, Unkeyed };
     // Whether the service's order list holds the key of an unsettled registration.
-    static Holding ServiceHolds(const UnsettledRegistration& u);
+    static Holding ServiceHolds(const KeptRegistrations::Entry& u);
+    // 신규 or another order shown: the panel's registration the user was told to look for is theirs.
+    void leaveUnsettled();
 
     // ---- window state ----
     bool mSettingFields = false;       // code fills the panel
@@ -244,6 +244,8 @@ private:
     std::unique_ptr<OpeningRead> staff_; // the staff lists, read again after an outage
     void shipperChosen();
     void prepaidChanged();
+    // 결제구분 from the fee: 선/착 with one, 인수 without.
+    void paymentKindFromFee();
     void paymentClicked(int index);
     void arrivalClicked(int index);
     void wireOrderGrid();

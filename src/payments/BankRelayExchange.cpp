@@ -57,7 +57,7 @@ BankRelayExchange::BankRelayExchange(const QString& kind, QObject* parent) : QOb
     connect(replyTimer_, &QTimer::timeout, this, [this] { onTimeout(); });
     liveExchanges().push_back(this);
     // Replies kept by an earlier run are recorded as soon as the database takes them.
-    if (!Withdrawal::KeptReplies().empty())
+    if (Withdrawal::AnythingKept())
         ScheduleKeptRetry();
 }
 
@@ -293,10 +293,19 @@ void BankRelayExchange::finishReply(const QByteArray& reply)
     const bool stored = Withdrawal::KeepReply(answer);
     Withdrawal::ReplyRecorded recorded;
     const Withdrawal::Recording result = Withdrawal::RecordReply(answer, false, recorded);
-    if (result == Withdrawal::Recording::Failed) {
+    if (result == Withdrawal::Recording::Refused) {
+        // Never to be recorded: set aside and told once; the request stays open and its money held.
+        keepListening(!carried);
+        markUnsettled(QStringLiteral("unknown"));
+        Say(Withdrawal::RefusedText(answer, recorded.error, Withdrawal::SetAside(answer)));
+        if (carried && Succeeded)
+            Succeeded(mobile_);
+        return;
+    }
+    if (result == Withdrawal::Recording::Failed || result == Withdrawal::Recording::Later) {
         keepListening(!carried);
         ScheduleKeptRetry();
-        Say(Withdrawal::UnrecordedText(answer, stored));
+        Say(Withdrawal::UnrecordedText(answer, stored, result == Withdrawal::Recording::Later));
         // The transfer was made: its notice goes out now; the movement is written once recorded.
         if (carried && Succeeded)
             Succeeded(mobile_);
@@ -361,7 +370,7 @@ void BankRelayExchange::ScheduleKeptRetry()
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
         QObject::connect(timer, &QTimer::timeout, [] {
-            if (Withdrawal::KeptReplies().empty()) {
+            if (!Withdrawal::AnythingKept()) {
                 retryTimer()->stop();
                 return;
             }

@@ -11,7 +11,9 @@
 // connection closing first, leaves the request "unknown" and says so; the connection stays open
 // after the time-out, and a reply read late settles the request the same way. A reply the relay
 // database cannot take is kept (Withdrawal::KeepReply, with what identifies the request) and
-// recorded later on that request only; the user reads the relay's answer at once. A connection that cannot be made leaves it "notsent". Nothing is ever sent
+// recorded later on that request only; the user reads the relay's answer at once. A reply whose
+// values the database refuses is set aside at once (Withdrawal::SetAside) and leaves the request
+// "unknown". A connection that cannot be made leaves it "notsent". Nothing is ever sent
 // again. Destroyed while waiting, the request is left "unknown" (or "notsent" before the connection
 // was made). While the account has an open request the relay database refuses a new one (PENDING).
 #include <QByteArray>

@@ -5,6 +5,7 @@
 #include "shell/modMain.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QLocale>
 
 #include <functional>
@@ -193,19 +194,27 @@ QString lineOf(const KeptReply& r)
     return f.join('\t');
 }
 
+// A request number as this program writes it: digits without a leading zero.
+bool requestNumber(const QString& v)
+{
+    static const QRegularExpression number(QStringLiteral("^[1-9][0-9]*$"));
+    return number.match(v).hasMatch();
+}
+
 Line parse(const QString& text)
 {
     Line l;
     l.raw = text;
     const QStringList p = text.split('\t');
-    if (p.value(0) == kLineVersion && p.size() >= 11) {
+    if (p.value(0) == kLineVersion && p.size() >= 11 && requestNumber(p[1])) {
         l.reply = {p[1].toLongLong(), p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p.mid(10).join(' ')};
         l.read = true;
-    } else if (p.size() >= 2 && p[0].toLongLong() > 0) {
-        // request number, code, description: names its request by row number only
+    } else if ((p.size() == 2 || p.size() == 3) && requestNumber(p[0]) && p[1].size() == 4 && !requestNumber(p[1])) {
+        // request number, code, description: names its request by row number only. A line of the
+        // present format cut short has a request number where this one has its code.
         l.reply.request = p[0].toLongLong();
         l.reply.code = p[1];
-        l.reply.described = p.mid(2).join(' ');
+        l.reply.described = p.value(2);
         l.read = true;
     }
     return l;
@@ -253,6 +262,39 @@ void tellNotWritten(const QString& path)
 const QString kUnrecordedTail = QStringLiteral(
     "데이터베이스에 연결하지 못해 이 응답을 아직 기록하지 못했습니다. 연결되는 대로 자동으로 기록하며, "
     "그때까지 출금액은 잡아둡니다.");
+
+// Moves the lines of the kept files that cannot be read into the file beside them, and tells each
+// once: they name no request the program can find, and stay where a person can read them.
+void setAsideDamaged()
+{
+    for (const QString& dir : KeptFile::Folders()) {
+        QStringList damaged;
+        for (const Line& l : readLines(dir + '/' + kKeptName))
+            if (!l.read)
+                damaged << l.raw;
+        for (const QString& raw : damaged) {
+            QString where;
+            if (KeptFile::ChangeLines(dir, kAsideName, [&](QStringList& lines) {
+                    if (lines.contains(raw))
+                        return false;
+                    lines << raw;
+                    return true;
+                })
+                && changeFile(dir, kKeptName, [&](std::vector<Line>& lines) {
+                       const auto it = std::find_if(lines.begin(), lines.end(),
+                                                    [&](const Line& l) { return !l.read && l.raw == raw; });
+                       if (it != lines.end())
+                           lines.erase(it);
+                   }))
+                where = dir + '/' + kAsideName;
+            const QString key = QStringLiteral("damaged\t") + raw;
+            if (where.isEmpty() && toldAside().contains(key))
+                continue;
+            toldAside() << key;
+            modMain::MsgBox(DamagedText(raw, where), MsgIcon::Exclamation);
+        }
+    }
+}
 
 } // namespace
 
@@ -326,21 +368,85 @@ QString SetAside(const KeptReply& reply)
     return {};
 }
 
+QString ShownCode(const QString& code)
+{
+    QString out;
+    for (const QChar c : code) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x") + QStringLiteral("%1").arg(c.unicode(), 2, 16, QChar('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+
+QString answerText(const QString& code)
+{
+    if (code == QLatin1String("0000"))
+        return QStringLiteral("이체 처리됨");
+    const QString shown = ShownCode(code);
+    return shown + QStringLiteral(" ") + VacsReply::Text(shown);
+}
+
+QString asideTail(const QString& where)
+{
+    return where.isEmpty() ? QStringLiteral("이 응답을 따로 보관하지 못했습니다. ")
+                           : QStringLiteral("이 응답은 %1에 따로 보관했습니다. ").arg(QDir::toNativeSeparators(where));
+}
+
+} // namespace
+
 QString UnmatchedText(const KeptReply& reply, const QString& where)
 {
-    const QString answer = reply.code == QLatin1String("0000")
-        ? QStringLiteral("이체 처리됨")
-        : reply.code + QStringLiteral(" ") + VacsReply::Text(reply.code);
     QString text = QStringLiteral("보관해 둔 은행 중계센터의 응답과 맞는 출금요청이 없어 이 응답을 기록하지 않았습니다.\n");
     text += (reply.described.isEmpty() ? QStringLiteral("요청번호 %1").arg(reply.request) : reply.described) + '\n';
-    text += QStringLiteral("응답: ") + answer + '\n';
+    text += QStringLiteral("응답: ") + answerText(reply.code) + '\n';
     if (!reply.Identified())
         text += QStringLiteral("이 응답에는 요청을 확인할 정보(일련번호, 일시, 금액, 계좌)가 없습니다.\n");
-    text += where.isEmpty()
-        ? QStringLiteral("이 응답을 따로 보관하지 못했습니다. ")
-        : QStringLiteral("이 응답은 %1에 따로 보관했습니다. ").arg(QDir::toNativeSeparators(where));
-    return text + QStringLiteral("은행에서 이체 여부를 확인하세요.");
+    return text + asideTail(where) + QStringLiteral("은행에서 이체 여부를 확인하세요.");
 }
+
+QString RefusedText(const KeptReply& reply, const QString& error, const QString& where)
+{
+    QString text = QStringLiteral("데이터베이스가 은행 중계센터의 응답을 받아들이지 않아 이 응답을 기록하지 않았습니다 "
+                                  "(에러번호 : %1).\n").arg(error);
+    text += (reply.described.isEmpty() ? QStringLiteral("요청번호 %1").arg(reply.request) : reply.described) + '\n';
+    text += QStringLiteral("응답: ") + answerText(reply.code) + '\n';
+    return text + asideTail(where)
+        + QStringLiteral("결과가 확인될 때까지 출금액은 잡아둡니다. 은행에서 이체 여부를 확인한 뒤 가상계좌내역의 "
+                         "'출금확인'으로 정리하세요.");
+}
+
+QString DamagedText(const QString& line, const QString& where)
+{
+    QString shown = ShownCode(QString(line).replace('\t', ' '));
+    if (shown.size() > 200)
+        shown = shown.left(200) + QStringLiteral("…");
+    return QStringLiteral("보관해 둔 은행 중계센터 응답 파일의 한 줄이 손상되어 읽을 수 없습니다.\n") + shown + '\n'
+        + (where.isEmpty() ? QStringLiteral("이 줄을 따로 보관하지 못해 파일에 그대로 두었습니다. ")
+                           : QStringLiteral("이 줄은 %1에 따로 보관했습니다. ").arg(QDir::toNativeSeparators(where)))
+        + QStringLiteral("가상계좌내역에서 결과를 확인하지 못한 출금요청을 보고, 은행에서 이체 여부를 확인하세요.");
+}
+
+namespace {
+
+// A refusal of the values themselves (bad data, a broken rule, a statement the server cannot read):
+// the same reply is refused again however often it is tried.
+bool refusesTheReply(const DbError& e)
+{
+    if (e.kind() != DbError::Kind::Other)
+        return false;
+    const QString& state = e.code();
+    // a missing right or a database without the function yet is put right by others
+    if (state == QLatin1String("42501") || state == QLatin1String("42P01") || state == QLatin1String("42883"))
+        return false;
+    return state.startsWith(QLatin1String("22")) || state.startsWith(QLatin1String("23"))
+        || state.startsWith(QLatin1String("42")) || state.startsWith(QLatin1String("P0"));
+}
+
+} // namespace
 
 Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out)
 {
@@ -350,14 +456,30 @@ Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out)
     std::optional<QuietReopen> hush;
     if (quiet)
         hush.emplace();
+    // The pattern reopens a lost connection; the reply itself is then recorded without it, so that
+    // a refusal of its values is set aside rather than shown as an error at every try.
+    Recordset reach;
+    Runner pattern;
+    if (!pattern.Open(reach, modMain::gVacsDb, QStringLiteral("select 1")))
+        return Recording::Failed;
     Recordset rs;
-    Runner run;
-    if (!run.Open(rs, modMain::gVacsDb,
-                  QStringLiteral("select 상태, 이전상태, 이전응답코드 from usp_출금응답기록(?, ?, ?, ?, ?::numeric, ?, ?, ?)"),
-                  {reply.token, reply.serial, reply.day, reply.time, reply.amount, reply.from, reply.account, reply.code}))
-        return Recording::Failed;
+    try {
+        Runner run(Runner::Policy::Throw);
+        run.Open(rs, modMain::gVacsDb,
+                 QStringLiteral("select 상태, 이전상태, 이전응답코드 from usp_출금응답기록(?, ?, ?, ?, ?::numeric, ?, ?, ?)"),
+                 {reply.token, reply.serial, reply.day, reply.time, reply.amount, reply.from, reply.account, reply.code});
+    } catch (const DbError& e) {
+        if (refusesTheReply(e)) {
+            out.error = e.code();
+            return Recording::Refused;
+        }
+        // lost again, or a passing refusal of the server: recording it again changes nothing twice
+        return e.kind() == DbError::Kind::LostConnection || e.kind() == DbError::Kind::OutcomeUnknown
+            ? Recording::Failed
+            : Recording::Later;
+    }
     if (rs.Eof())
-        return Recording::Failed;
+        return Recording::Later;
     if (rs.Text(QStringLiteral("상태")) == QLatin1String("nomatch"))
         return Recording::NoMatch;
     out.state = rs.Text(QStringLiteral("상태"));
@@ -410,11 +532,15 @@ QString OpenReplyTail()
                           "가상계좌내역에서 출금 여부를 확인하세요.");
 }
 
-QString UnrecordedText(const KeptReply& reply, bool stored)
+QString UnrecordedText(const KeptReply& reply, bool stored, bool reached)
 {
     const QString answer = reply.code == QLatin1String("0000")
         ? QStringLiteral("은행 중계센터가 이체를 처리했습니다.")
         : QStringLiteral("은행 중계센터의 응답: ") + VacsReply::Text(reply.code);
+    if (stored && reached)
+        return answer + '\n' + reply.described + '\n'
+            + QStringLiteral("데이터베이스가 지금 이 응답을 기록하지 못했습니다. 보관해 두고 자동으로 다시 기록하며, "
+                             "그때까지 출금액은 잡아둡니다.");
     if (stored)
         return answer + '\n' + reply.described + '\n' + kUnrecordedTail;
     return answer + '\n' + reply.described + '\n'
@@ -437,18 +563,23 @@ bool RecordKeptReplies(bool quiet)
     std::optional<QuietReopen> hush;
     if (quiet)
         hush.emplace();
+    setAsideDamaged();
     bool any = false;
     for (const KeptReply& r : KeptReplies()) {
         ReplyRecorded recorded;
         const Recording result = RecordReply(r, quiet, recorded);
         if (result == Recording::Failed)
             break; // the database is still out of reach
-        if (result == Recording::NoMatch) {
+        if (result == Recording::Later)
+            continue;
+        if (result == Recording::NoMatch || result == Recording::Refused) {
             const QString key = lineOf(r);
             const QString where = SetAside(r);
             if (!where.isEmpty() || !toldAside().contains(key)) {
                 toldAside() << key;
-                modMain::MsgBox(UnmatchedText(r, where), MsgIcon::Exclamation);
+                modMain::MsgBox(result == Recording::NoMatch ? UnmatchedText(r, where)
+                                                             : RefusedText(r, recorded.error, where),
+                                MsgIcon::Exclamation);
             }
             continue;
         }
@@ -460,6 +591,17 @@ bool RecordKeptReplies(bool quiet)
             modMain::MsgBox(said, MsgIcon::Question);
     }
     return any;
+}
+
+bool AnythingKept()
+{
+    if (!KeptReplies().empty())
+        return true;
+    for (const QString& dir : KeptFile::Folders())
+        for (const Line& l : readLines(dir + '/' + kKeptName))
+            if (!l.read)
+                return true;
+    return false;
 }
 
 } // namespace Withdrawal

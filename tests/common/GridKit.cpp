@@ -43,6 +43,14 @@ QList<QStringList> GridRows(Spread& grid, int first, int last)
     return out;
 }
 
+int RowTagged(Spread& grid, int col, const QString& tag)
+{
+    for (int r = 1; r <= grid.MaxRows(); ++r)
+        if (grid.CellTag(col, r).trimmed() == tag)
+            return r;
+    return 0;
+}
+
 void ClickCell(Spread& grid, int col, int row)
 {
     const QModelIndex idx = grid.model()->index(row - 1, col - 1);

@@ -17,6 +17,8 @@ void FillGrid(Spread& grid, const QList<QStringList>& rows, const QStringList& c
 QList<QStringList> GridRows(Spread& grid, int first = 1, int last = -1);
 // A user's click on a cell (1-based column and row), scrolled into view first.
 void ClickCell(Spread& grid, int col, int row);
+// The first row whose cell in the column carries the tag (trimmed); 0 when none does.
+int RowTagged(Spread& grid, int col, const QString& tag);
 
 // What a cell's painting drew as text: each run of text with its font and its box in the cell's
 // coordinates (the cell's rectangle is `cell`), recorded by a paint engine of its own, so that a test

@@ -376,6 +376,15 @@ void DbTest::OpenAll()
     ASSERT_TRUE(modMain::gCompanyDb->IsOpen());
 }
 
+void DbTest::StartAgain()
+{
+    modMain::ResetAllGlobals();
+    modMain::gCompanyId = companyId;
+    modMain::gAuthNo = authNo;
+    modMain::gSettingIniPath = SettingIni();
+    OpenAll();
+}
+
 Recordset DbTest::Query(const QString& database, const QString& sql, const QVariantList& params)
 {
     Recordset rs;

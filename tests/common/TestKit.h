@@ -130,6 +130,9 @@ protected:
     void TearDown() override;
     // Runs the openers as start-up does; fails the test unless everything opened.
     void OpenAll();
+    // The program ends and starts again: every global reset, the company and its settings file set
+    // as the fixture set them, the databases opened anew. Files in the program folder stay.
+    void StartAgain();
     // Runs a statement on one of the test databases outside the program's connections.
     Recordset Query(const QString& database, const QString& sql, const QVariantList& params = {});
     // The first column of every row of a statement on a test database, as texts, in row order.

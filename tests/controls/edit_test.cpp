@@ -169,6 +169,33 @@ TEST_F(MyTextTest, AmountRefusesPastedTextThatIsNoNumber)
     }
 }
 
+// An amount box told to keep leading zeros keeps them, typed or set; one of the usual kind drops
+// them; either way the rest of the number is formatted alike.
+TEST_F(MyTextTest, AmountKeepsLeadingZerosOnlyWhenAskedTo)
+{
+    struct Case {
+        const char* typed;
+        bool keep;
+        const char *text, *value;
+    };
+    const Case cases[] = {{"00", true, "00", "00"},       {"00", false, "0", "0"},       {"007", true, "007", "007"},
+                          {"007", false, "7", "7"},       {"0.0", true, "0.0", "0.0"},   {"0.0", false, "0.0", "0.0"},
+                          {"1500", true, "1,500", "1500"}, {"-05", true, "-05", "-05"}, {"-05", false, "-5", "-5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.keep ? " kept" : ""));
+        box->SetTextType(5);
+        box->SetKeepLeadingZeros(c.keep);
+        box->SetText({});
+        Focus(box);
+        Type(box, c.typed);
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(box->TextVal(), QString::fromUtf8(c.value));
+        box->SetText({});
+        box->SetText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->TextVal(), QString::fromUtf8(c.value));
+    }
+}
+
 TEST_F(MyTextTest, PhoneDigitsTypedWithHyphensKeepOnlyTheDigits)
 {
     box->SetTextType(9);

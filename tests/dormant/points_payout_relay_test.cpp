@@ -3,6 +3,7 @@
 // while waiting, a failed connect, and a closed window.
 #include "BankRelayTestKit.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -160,6 +161,30 @@ TEST_P(PointPayoutOpenCodeTest, LeavesThePayoutOpenAndHeld)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, PointPayoutOpenCodeTest, ::testing::Values("V610", "V311", "VDBE", "V682"));
+
+// A reply the relay database refuses to take (a code of NUL bytes) is told once with what it says
+// and set aside; the payout stays open and held, and the next press says only that it is open.
+TEST_F(PointPayoutTest, ReplyTheDatabaseRefusesIsSetAsideAndToldOnce)
+{
+    relay->Script({{FakeBankRelay::Mode::Answer, QString(4, QChar(0))}});
+    Pay(Payout{});
+    ASSERT_TRUE(Settled());
+    const QStringList said = Shown();
+    ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+    EXPECT_TRUE(said[0].startsWith("데이터베이스가 은행 중계센터의 응답을 받아들이지 않아 이 응답을 기록하지 않았습니다"))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("적립금이체 10,000원 (홍길동, 12345678)\n응답: \\x00\\x00\\x00\\x00 ")) << said[0].toStdString();
+    EXPECT_EQ(State(), "unknown");
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_TRUE(QFile::exists(home() + "/relay_replies_aside.txt"));
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies.txt"));
+    ui().messages.clear();
+    ui().onDialog = [](QDialog&) { ADD_FAILURE() << "dialog shown while a payout is open"; return 0; };
+    QTest::mouseClick(&win->cmdArr[1]->Inner(), Qt::LeftButton);
+    ASSERT_EQ(ui().Texts().size(), 1) << ui().Texts().join(" | ").toStdString();
+    EXPECT_TRUE(ui().Texts()[0].startsWith("결과를 확인하지 못한 출금요청이 있어 새로 요청할 수 없습니다.\n"));
+    EXPECT_EQ(relay->Connections(), 1);
+}
 
 TEST_F(PointPayoutTest, SplitReplyIsReadWhole)
 {

@@ -631,8 +631,8 @@ TEST_F(OrderBoardTest, FeeDecidesThePaymentKind)
     EXPECT_EQ(win->하차권역->TextVal(), "");
 }
 
-// A board order's fee sets the payment kind while it loads, as every change of the fee does; a
-// fee that does not change (none before, none loaded) leaves the kind the row gives.
+// A board order's fee sets the payment kind while it loads, as a change of the fee in an empty box
+// does; without a fee the kind the row gives stays. The order shown before changes nothing.
 TEST_F(OrderBoardTest, LoadedFeeSetsThePaymentKind)
 {
     Add({.key = "2026121600001", .commission = "5000"});
@@ -645,7 +645,7 @@ TEST_F(OrderBoardTest, LoadedFeeSetsThePaymentKind)
     const Case cases[] = {
         {"3000", "1", "0", true, "선/착"},  {"0", "1", "0", true, "인수"}, {"0", "0", "1", true, "선/착"},
         {"3000", "0", "0", true, "선/착"},  {"0", "1", "1", true, "선/착"},
-        {"0", "0", "1", false, "인수"}, // the fee 5,000 shown before is emptied: a change
+        {"0", "0", "1", false, "선/착"}, {"0", "1", "0", false, "인수"}, {"5000", "1", "0", false, "선/착"},
     };
     for (const Case& c : cases) {
         const std::string where = std::string(c.commission) + "/" + c.onReceipt + "/" + c.prepaid;
@@ -662,6 +662,39 @@ TEST_F(OrderBoardTest, LoadedFeeSetsThePaymentKind)
         ASSERT_EQ(win->일련번호->TextVal(), "2026121600001") << where;
         EXPECT_EQ(win->결제구분.Caption(), QString::fromUtf8(c.shown)) << where;
     }
+}
+
+// Orders of the same fee and different stored kinds, clicked one after the other in both orders:
+// each shows the kind it shows when clicked first after 신규.
+TEST_F(OrderBoardTest, LoadedPaymentKindIsTheOrdersOwnWhateverWasShownBefore)
+{
+    struct Order {
+        const char *key, *commission, *onReceipt, *prepaid, *shown;
+    };
+    const Order orders[] = {
+        {"2026121600001", "3000", "1", "0", "선/착"},
+        {"2026121600002", "3000", "0", "1", "선/착"},
+        {"2026121600003", "0", "0", "1", "선/착"},
+        {"2026121600004", "0", "1", "0", "인수"},
+    };
+    for (const Order& o : orders)
+        Add({.key = o.key, .commission = o.commission, .prepaid = o.prepaid, .onReceipt = o.onReceipt});
+    Open();
+    ASSERT_EQ(win->sp->MaxRows(), 4);
+    const auto rowOf = [this](const QString& key) { return RowTagged(*win->sp, 1, key); };
+    for (const Order& first : orders)
+        for (const Order& second : orders) {
+            if (&first == &second)
+                continue;
+            SCOPED_TRACE(std::string(first.key) + " then " + second.key);
+            Key(QApplication::focusWidget(), Qt::Key_F4);
+            ClickRow(rowOf(first.key));
+            ASSERT_EQ(win->일련번호->TextVal(), first.key);
+            EXPECT_EQ(win->결제구분.Caption(), QString::fromUtf8(first.shown));
+            ClickRow(rowOf(second.key));
+            ASSERT_EQ(win->일련번호->TextVal(), second.key);
+            EXPECT_EQ(win->결제구분.Caption(), QString::fromUtf8(second.shown));
+        }
 }
 
 // Tab and Shift+Tab walk the panel's stops in their order, each option group one stop entered on

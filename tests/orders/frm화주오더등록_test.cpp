@@ -2,6 +2,7 @@
 // fake order service, map pages and map-search API on loopback and the fake office line.
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
+#include "GridKit.h"
 #include "TestKit.h"
 #include "UserKeys.h"
 #include "layout_reset_kit.h"
@@ -111,6 +112,17 @@ protected:
     {
         QTest::keyClick(w, key);
         QApplication::processEvents();
+    }
+    // The program ends and starts again: nothing of this run is left in memory.
+    void Restart()
+    {
+        win.reset();
+        StartAgain();
+        gLoginId = "kim";
+        gUserName = "김주선";
+        gUserTradeName = "데모운수";
+        gOrderBusinessNo = "1234567890";
+        fake.Configure();
     }
     // A panel that passes every check.
     void FillOrder()
@@ -624,23 +636,26 @@ TEST_F(ShipperOrderTest, ALostRegistrationStaysOpenWhileTheOrderListCannotSay)
     page.status = 500;
     Row keyless = FakeOrderService::OrderRow("W1", "");
     keyless.erase(keyless.begin() + 1); // no fidx element
-    const std::pair<const char*, HttpResponse> cases[] = {
-        {"no answer", gone},
-        {"error page", page},
-        {"not a list", FakeOrderService::Xml(FakeOrderService::ResultXml({"FAIL"}))},
-        {"orders without keys", FakeOrderService::Xml(FakeOrderService::ListXml({keyless}))},
+    const QString unread = "주문 서비스의 오더 목록에서 앞의 오더 등록 요청을 확인하지 못해 다시 보내지 않았습니다. "
+                           "처리되었는지 알 수 없습니다.\n잠시 후 이 내용 그대로 다시 누르면 다시 확인합니다.";
+    // a list that never can say promises no later check
+    const QString unkeyed = "주문 서비스의 오더 목록으로는 앞의 오더 등록 요청이 등록되었는지 알 수 없어 다시 보내지 "
+                            "않았습니다.\n목록을 새로 불러와(F5) 이 오더가 있는지 확인해 주십시오. 오더가 없을 때에만 "
+                            "[신규]를 누른 뒤 다시 입력하여 저장하십시오.";
+    const std::tuple<const char*, HttpResponse, QString> cases[] = {
+        {"no answer", gone, unread},
+        {"error page", page, unread},
+        {"not a list", FakeOrderService::Xml(FakeOrderService::ResultXml({"FAIL"})), unread},
+        {"orders without keys", FakeOrderService::Xml(FakeOrderService::ListXml({keyless})), unkeyed},
     };
-    for (const auto& [name, reply] : cases) {
+    for (const auto& [name, reply, message] : cases) {
         SCOPED_TRACE(name);
         fake.SetReply("ORDER_LIST_PRIVATE", reply);
         const size_t sent = fake.OrderRequests("REG_ORDER").size();
         ui().messages.clear();
         Press(win->버튼[1]);
         ASSERT_FALSE(ui().messages.empty());
-        EXPECT_TRUE(ui().Texts().last().startsWith(
-            "주문 서비스의 오더 목록에서 앞의 오더 등록 요청을 확인하지 못해 다시 보내지 않았습니다. 처리되었는지 알 수 "
-            "없습니다."))
-            << ui().Texts().last().toStdString();
+        EXPECT_EQ(ui().Texts().last(), message);
         EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), sent);
         EXPECT_EQ(fake.HeldOrders().size(), 1u);
         EXPECT_EQ(win->거래처명->TextVal(), "우리식품");
@@ -653,6 +668,103 @@ TEST_F(ShipperOrderTest, ALostRegistrationStaysOpenWhileTheOrderListCannotSay)
     EXPECT_EQ(ui().Texts(), QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."});
     EXPECT_EQ(fake.HeldOrders().size(), 1u);
     EXPECT_EQ(win->거래처명->TextVal(), "");
+}
+
+// The registration whose reply was lost outlives its window: closed and opened again, or the
+// program started again (globals reset, the kept file read anew), the same order saved with 저장
+// is settled by the service's order list first. Acted on: nothing sent; not acted on: its own key
+// once more. Either way the service holds one order.
+TEST_F(ShipperOrderTest, ALostRegistrationOutlivesItsWindowAndARestart)
+{
+    fake.ListHeldOrders();
+    Config::SetOverride("http/timeout", "1");
+    const QString kept = home() + "/order_registrations.txt";
+    for (const bool restart : {false, true}) {
+        for (const auto& c : fake.LostReplies("REG_ORDER")) {
+            SCOPED_TRACE(std::string(c.name) + (restart ? " restart" : " reopened"));
+            Open();
+            const size_t orders = fake.HeldOrders().size();
+            FillOrder();
+            c.arm();
+            ui().messages.clear();
+            Press(win->버튼[1]);
+            ASSERT_EQ(ui().messages.size(), 1u);
+            ASSERT_TRUE(ui().messages[0].text.startsWith("오더 등록 요청의 응답을 받지 못해 등록되었는지 알 수 없습니다.\n"));
+            ASSERT_TRUE(QFile::exists(kept));
+            QTest::qWait(1600); // a slow reply ends before the next request
+            fake.SetResult("REG_ORDER", {"OK"});
+            const auto first = fake.OrderRequests("REG_ORDER");
+
+            win.reset();
+            if (restart) {
+                Restart();
+                Config::SetOverride("http/timeout", "1");
+            }
+            Open();
+            FillOrder();
+            ui().messages.clear();
+            Press(win->버튼[1]);
+            const auto reg = fake.OrderRequests("REG_ORDER");
+            if (c.acted) {
+                EXPECT_EQ(ui().Texts(), QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."})
+                    << ui().Texts().join(" | ").toStdString();
+                EXPECT_EQ(reg.size(), first.size());
+            } else {
+                EXPECT_EQ(ui().Texts(), QStringList{}) << ui().Texts().join(" | ").toStdString();
+                ASSERT_EQ(reg.size(), first.size() + 1);
+                EXPECT_EQ(reg.back().body, first.back().body); // the same key
+            }
+            EXPECT_EQ(fake.HeldOrders().size(), orders + 1);
+            EXPECT_EQ(win->거래처명->TextVal(), ""); // settled: reloaded and reset
+            EXPECT_FALSE(QFile::exists(kept));
+            win.reset();
+        }
+    }
+}
+
+// A service whose order list carries no keys can never say whether the lost registration was
+// taken: after a restart the same order saved again is not sent, and the user is told to look at
+// the list and press 신규 only if the order is missing; nothing promises a later check. 신규 hands
+// the order back: typed again, it is a new registration.
+TEST_F(ShipperOrderTest, AListWithoutKeysSendsNothingAndLeavesTheOrderToTheUser)
+{
+    Open();
+    FillOrder();
+    fake.DropRepliesAfterActing("REG_ORDER");
+    Press(win->버튼[1]);
+    ASSERT_EQ(fake.HeldOrders().size(), 1u);
+    Row keyless = FakeOrderService::OrderRow("W1", "");
+    keyless.erase(keyless.begin() + 1); // no fidx element
+    fake.SetReply("ORDER_LIST_PRIVATE", FakeOrderService::Xml(FakeOrderService::ListXml({keyless})));
+
+    Restart();
+    Open();
+    const QString told = "주문 서비스의 오더 목록으로는 앞의 오더 등록 요청이 등록되었는지 알 수 없어 다시 보내지 "
+                         "않았습니다.\n목록을 새로 불러와(F5) 이 오더가 있는지 확인해 주십시오. 오더가 없을 때에만 "
+                         "[신규]를 누른 뒤 다시 입력하여 저장하십시오.";
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        FillOrder();
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        EXPECT_EQ(ui().Texts(), QStringList{told}) << ui().Texts().join(" | ").toStdString();
+        EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), 1u);
+        EXPECT_EQ(fake.HeldOrders().size(), 1u);
+        EXPECT_EQ(win->거래처명->TextVal(), "우리식품");
+    }
+    EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), 1);
+
+    // 신규: the user found it missing
+    Press(win->버튼[0]);
+    EXPECT_EQ(win->거래처명->TextVal(), "");
+    EXPECT_FALSE(QFile::exists(home() + "/order_registrations.txt"));
+    fake.SetResult("REG_ORDER", {"OK"});
+    FillOrder();
+    ui().messages.clear();
+    Press(win->버튼[1]);
+    EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), 2u);
+    EXPECT_EQ(fake.HeldOrders().size(), 2u);
+    EXPECT_NE(fake.OrderRequests("REG_ORDER")[1].body, fake.OrderRequests("REG_ORDER")[0].body);
 }
 
 // The calls panel: times read by their parts (any fraction of a second dropped, a text that is no
@@ -892,6 +1004,76 @@ TEST_F(ShipperOrderTest, PrepaidAmountAndPaymentClicks)
     EXPECT_EQ(win->결제구분.Selected(), 1);
     win->수수료->SetText("");
     EXPECT_EQ(win->결제구분.Selected(), 0);
+}
+
+// An order shown from the list takes 결제구분 from its own fee, also when the order shown before had
+// the same fee and the user had picked the other kind meanwhile.
+TEST_F(ShipperOrderTest, ShownOrderTakesThePaymentKindOfItsOwnFee)
+{
+    fake.SetListRows("ORDER_LIST_PRIVATE", {Order("A", "1", "가", "1", "1000", "300", "800", "3000"),
+                                            Order("B", "1", "나", "1", "1000", "300", "800", "3000"),
+                                            Order("C", "1", "다", "1", "1000", "300", "800", "0")});
+    Open();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    const auto rowOf = [this](const QString& key) { return RowTagged(*win->sp, 1, key); };
+    struct Step {
+        const char* key;
+        int picked; // the kind the user picks once it is shown, -1 none
+        int shown;
+    };
+    const Step steps[] = {{"A", 0, 1}, {"B", 0, 1}, {"A", -1, 1}, {"C", 1, 0}, {"C", 1, 0}, {"B", -1, 1}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.key);
+        ClickCell(*win->sp, 2, rowOf(st.key));
+        QApplication::processEvents();
+        ASSERT_EQ(win->일련번호->TextVal(), st.key);
+        EXPECT_EQ(win->결제구분.Selected(), st.shown);
+        if (st.picked >= 0) {
+            Click(win->결제구분.b[st.picked]);
+            ASSERT_EQ(win->결제구분.Selected(), st.picked);
+        }
+    }
+}
+
+// The fee box keeps what is typed when it is left: a lone "0" (blanks around it too) is emptied,
+// "00" and "0.0" stay as typed and "00" is stored as typed. The charge box beside it, an amount box
+// of the usual kind, still drops leading zeros.
+TEST_F(ShipperOrderTest, FeeTypedAsDoubleZeroStaysAndIsStoredSo)
+{
+    Open();
+    struct Case {
+        const char *typed, *kept;
+    };
+    const Case cases[] = {{"0", ""}, {" 0 ", ""}, {"00", "00"}, {"0.0", "0.0"}, {"007", "007"}, {"1,500", "1,500"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FillOrder();
+        Click(win->요금지급.b[0]);
+        win->수수료->SetText({});
+        win->수수료->Edit().setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+        Key(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), &win->수수료->Edit());
+        EXPECT_EQ(win->수수료->Text(), QString::fromUtf8(c.kept));
+    }
+    // the neighbouring amount box keeps its own rule
+    win->후불->SetText({});
+    win->후불->Edit().setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "007");
+    EXPECT_EQ(win->후불->TextVal(), "7");
+    // stored as typed
+    FillOrder();
+    Click(win->요금지급.b[0]); // empties the charges
+    win->후불->SetText("1,500");
+    win->수수료->SetText({});
+    win->수수료->Edit().setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "00");
+    Key(QApplication::focusWidget(), Qt::Key_Tab);
+    ui().messages.clear();
+    Press(win->버튼[1]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Query(centralDb, "select cmsinpay from ordBoard").Text("cmsinpay"), "00");
 }
 
 TEST_F(ShipperOrderTest, EnterChainThroughTheOptionGroups)

@@ -272,26 +272,36 @@ TEST_F(PanelTest, ALostChangeReplyIsSettledByTheOrdersRowInTheList)
     Open({Order("R1", "2")});
     fake.ListHeldOrders();
     Config::SetOverride("http/timeout", "1");
-    for (const auto& c : fake.LostReplies("REG_ORDER")) {
-        SCOPED_TRACE(c.name);
-        ClickCell(3, RowOf("R1"));
-        c.arm();
-        Press(win->버튼[1]);
-        QTest::qWait(1600); // a slow reply ends before the next request
-        fake.SetResult("REG_ORDER", {"OK"});
-        const auto before = fake.OrderRequests("REG_ORDER");
-        ui().messages.clear();
-        Press(win->버튼[1]);
-        const auto after = fake.OrderRequests("REG_ORDER");
-        EXPECT_EQ(after.size(), before.size() + (c.acted ? 0 : 1));
-        EXPECT_EQ(after.back().body, before.back().body); // the same key, or none sent
-        EXPECT_TRUE(QString::fromUtf8(after.back().body).endsWith("&ID=R1"));
-        EXPECT_EQ(ui().Texts(), c.acted ? QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 "
-                                                      "않았습니다."}
-                                        : QStringList{});
-        EXPECT_TRUE(fake.HeldOrders().empty()); // a change adds no order
-        EXPECT_TRUE(win->일련번호->TextVal().isEmpty()); // reloaded and reset
-    }
+    // reopened: the window closed and opened again, the order picked from the list anew
+    for (const bool reopened : {false, true})
+        for (const auto& c : fake.LostReplies("REG_ORDER")) {
+            SCOPED_TRACE(std::string(c.name) + (reopened ? " reopened" : ""));
+            ClickCell(3, RowOf("R1"));
+            c.arm();
+            Press(win->버튼[1]);
+            QTest::qWait(1600); // a slow reply ends before the next request
+            fake.SetResult("REG_ORDER", {"OK"});
+            const auto before = fake.OrderRequests("REG_ORDER");
+            ASSERT_TRUE(QFile::exists(home() + "/order_registrations.txt"));
+            if (reopened) {
+                win.reset();
+                Open({Order("R1", "2")});
+                ClickCell(3, RowOf("R1"));
+            }
+            ui().messages.clear();
+            Press(win->버튼[1]);
+            const auto after = fake.OrderRequests("REG_ORDER");
+            EXPECT_EQ(after.size(), before.size() + (c.acted ? 0 : 1));
+            EXPECT_EQ(after.back().body, before.back().body); // the same key, or none sent
+            EXPECT_TRUE(QString::fromUtf8(after.back().body).endsWith("&ID=R1"));
+            EXPECT_EQ(ui().Texts(), c.acted ? QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 "
+                                                          "않았습니다."}
+                                            : QStringList{})
+                << ui().Texts().join(" | ").toStdString();
+            EXPECT_TRUE(fake.HeldOrders().empty()); // a change adds no order
+            EXPECT_TRUE(win->일련번호->TextVal().isEmpty()); // reloaded and reset
+            EXPECT_FALSE(QFile::exists(home() + "/order_registrations.txt"));
+        }
     Config::SetOverride("http/timeout", "30");
 }
 

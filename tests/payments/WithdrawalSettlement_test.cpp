@@ -710,16 +710,12 @@ protected:
     void Restart()
     {
         win.reset();
-        ResetAllGlobals();
-        gCompanyId = companyId;
-        gAuthNo = authNo;
-        gSettingIniPath = SettingIni();
+        StartAgain();
         gVirtualAccount = kAccount;
         gBankName = "농협";
         gAccountHolder = "데모운수";
         gAccountNo = "302-1234-5678";
         gLoginId = "kim";
-        OpenAll();
         win = std::make_unique<frm가상계좌출금>();
         win->show();
     }
@@ -963,4 +959,120 @@ TEST_F(KeptReplyTest, OpenCodeIsToldOnceAndOtherProgramsLinesStay)
     EXPECT_EQ(Transfers(), 0);
 }
 
+
+// Lines the relay database refuses (a code of NUL bytes, which a text column cannot hold) and a line
+// cut short stand before the kept "0000" of a request still being sent: the "0000" is recorded at
+// once, the others are set aside and told once each, never again at the retries or listings.
+TEST_F(KeptReplyTest, RefusedAndDamagedLinesHoldNoReplyBehindThem)
+{
+    Config::SetOverride("relay/record_retry", "1");
+    AnsweredWhileOut("0000");
+    ASSERT_EQ(ui().messages.back().text, kUnrecordedOk);
+    ASSERT_EQ(LastState(), "sending");
+    const QString own = ReadAll(programFile()).trimmed();
+    ASSERT_TRUE(own.startsWith("2\t1\t")) << own.toStdString();
+    const QString refused = "2\t7\tother-token\t0000007\t20261216\t090000\t10000\t" + kAccount + "\t123456789\t"
+                            + QString(4, QChar(0)) + "\t2026-12-16 09:00:00 출금 10,000원 (김철수, 123456789)";
+    const QString cut = "2\t8\tthird-token\t00000";
+    {
+        QFile f(programFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((refused + "\n" + cut + "\n" + own + "\n").toUtf8());
+    }
+    ui().messages.clear();
+    proxy.Refuse(false);
+    Click(win->버튼배열[0]);
+    Until([] { return false; }, 200);
+    EXPECT_EQ(LastState(), "done");
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_EQ(Balances(), std::make_pair(89650.0, 89650.0));
+    const QString aside = home() + "/relay_replies_aside.txt";
+    const QStringList said = ui().Texts();
+    ASSERT_EQ(said.size(), 3) << said.join(" | ").toStdString();
+    EXPECT_EQ(said[0], "보관해 둔 은행 중계센터 응답 파일의 한 줄이 손상되어 읽을 수 없습니다.\n2 8 third-token 00000\n이 줄은 "
+                           + aside + "에 따로 보관했습니다. 가상계좌내역에서 결과를 확인하지 못한 출금요청을 보고, "
+                                     "은행에서 이체 여부를 확인하세요.");
+    // refused by the server itself (its SQLSTATE), not by a lost connection
+    EXPECT_TRUE(said[1].startsWith("데이터베이스가 은행 중계센터의 응답을 받아들이지 않아 이 응답을 기록하지 않았습니다 (에러번호 : 42"))
+        << said[1].toStdString();
+    EXPECT_TRUE(said[1].contains(").\n2026-12-16 09:00:00 출금 10,000원 (김철수, 123456789)\n응답: \\x00\\x00\\x00\\x00 "
+                                 "알 수 없는 오류가 발생했습니다.\n개발사에 문의해주세요.\n\n에러코드: \\x00\\x00\\x00\\x00\n이 응답은 "
+                                 + aside + "에 따로 보관했습니다. 결과가 확인될 때까지 출금액은 잡아둡니다."))
+        << said[1].toStdString();
+    EXPECT_FALSE(said[1].contains(QChar(0)));
+    EXPECT_EQ(said[2], kRecordedLater);
+    for (const QString& t : said)
+        EXPECT_FALSE(t.startsWith("에러번호 : ")) << t.toStdString();
+    EXPECT_FALSE(QFile::exists(programFile())) << ReadAll(programFile()).toStdString();
+    const QStringList asideLines = ReadAll(aside).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(asideLines, (QStringList{cut, refused}));
+
+    // Neither the retry timer nor later listings say anything more.
+    ui().messages.clear();
+    Until([] { return false; }, 2500);
+    Click(win->버튼배열[0]);
+    Click(win->버튼배열[0]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(ReadAll(aside).split('\n', Qt::SkipEmptyParts), asideLines);
+    EXPECT_EQ(Transfers(), 1);
+}
+
+// The relay's answer itself is refused by the database as it comes: told once with what it says,
+// set aside, the request left open and held; later listings say nothing more.
+TEST_F(SettlementTest, ReplyTheDatabaseRefusesIsSetAsideAndToldOnce)
+{
+    Config::SetOverride("relay/record_retry", "1");
+    relay->Script({{FakeBankRelay::Mode::Answer, QString(4, QChar(0))}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+    Until([] { return false; }, 200);
+    const QStringList said = Shown();
+    ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+    EXPECT_TRUE(said[0].startsWith("데이터베이스가 은행 중계센터의 응답을 받아들이지 않아 이 응답을 기록하지 않았습니다 (에러번호 : "))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n응답: \\x00\\x00\\x00\\x00 "))
+        << said[0].toStdString();
+    EXPECT_EQ(LastState(), "unknown");
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, 89650.0));
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies.txt"));
+    EXPECT_EQ(QFile(home() + "/relay_replies_aside.txt").size() > 0, true);
+
+    ui().messages.clear();
+    Until([] { return false; }, 1500);
+    Click(win->버튼배열[0]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+    EXPECT_TRUE(OpenRows().value(0).startsWith("[확인 필요: 응답 없음]")) << OpenRows().join(" | ").toStdString();
+}
+
+// The relay database answers but cannot take the reply now (its recording function missing while
+// it is being upgraded): the user is told so, not that it could not be reached; the reply is kept
+// and the retry timer records it once the function is back.
+TEST_F(SettlementTest, ReplyTheDatabaseCannotTakeYetIsKeptAndRecordedLater)
+{
+    Config::SetOverride("relay/record_retry", "1");
+    const QString signature = "(text, text, text, text, numeric, text, text, text)";
+    Query(vacsDb, "alter function usp_출금응답기록" + signature + " rename to usp_출금응답기록_보류");
+    relay->Script({{FakeBankRelay::Mode::Answer, "0000"}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+    EXPECT_EQ(Shown(), QStringList{"은행 중계센터가 이체를 처리했습니다.\n2026-12-16 09:00:00 출금 10,000원 (홍길동, 123456789)\n"
+                                   "데이터베이스가 지금 이 응답을 기록하지 못했습니다. 보관해 두고 자동으로 다시 기록하며, "
+                                   "그때까지 출금액은 잡아둡니다."})
+        << Shown().join(" | ").toStdString();
+    EXPECT_TRUE(QFile::exists(home() + "/relay_replies.txt"));
+    EXPECT_EQ(Transfers(), 0);
+    // the retries while it is missing say nothing
+    ui().messages.clear();
+    Until([] { return false; }, 1500);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join(" | ").toStdString();
+
+    Query(vacsDb, "alter function usp_출금응답기록_보류" + signature + " rename to usp_출금응답기록");
+    ASSERT_TRUE(Until([this] { return LastState() == "done"; }, 6000));
+    ASSERT_TRUE(Until([this] { return !ui().messages.empty(); }));
+    EXPECT_EQ(ui().Texts(), QStringList{kRecordedLater});
+    EXPECT_EQ(Transfers(), 1);
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies.txt"));
+    EXPECT_FALSE(QFile::exists(home() + "/relay_replies_aside.txt"));
+}
 } // namespace
