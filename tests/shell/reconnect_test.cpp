@@ -6,7 +6,9 @@
 #include "MessageLoops.h"
 #include "PgProxy.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
+#include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
@@ -567,6 +569,55 @@ TEST_F(WindowReconnectTest, AfterAServerRestartRefreshQueryAndANewWindowWork)
     auto* profiles = Show<frm주선사등록>(QSize(1500, 800));
     EXPECT_EQ(ui().Texts(), QStringList{});
     EXPECT_GE(profiles->sp->MaxRows(), 1); // the demo company's profile
+}
+
+// The dispatch report opened while the server is stopped has no columns; its type-ahead keeps what is
+// typed. Once the server runs again, a key lists the clients without another command first, and
+// 새로고침 shows the day with its columns and totals, all without reopening the window.
+TEST_F(WindowReconnectTest, AReportOpenedWhileTheServerIsStoppedBecomesWholeAndItsListsAnswer)
+{
+    Query(companyDb, "delete from 배차일보");
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분) values ('한빛시험상사', 1)");
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액) values "
+                     "('20261216-0001', '2026-12-16', '한빛물산', 1000), ('20261216-0002', '2026-12-16', '동해운수', 2000)");
+    TestCluster::StopServer();
+    auto* report = Show<frm배차일보>(QSize(1400, 860));
+    EXPECT_EQ(report->sp->MaxCols(), 0);
+    EXPECT_EQ(report->sp->MaxRows(), 0);
+    ASSERT_FALSE(ui().messages.empty());
+
+    rTextBox* box = report->entry->매출처;
+    UserKeys::Activate(*report);
+    box->Edit().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    UserKeys::Type(QStringLiteral("한"));
+    const size_t told = ui().messages.size();
+    UserKeys::Type(QStringLiteral("빛"));
+    EXPECT_EQ(box->Text(), QStringLiteral("한빛"));
+    EXPECT_FALSE(report->entry->lst매출처->isVisible());
+    EXPECT_EQ(ui().messages.size(), told); // told once
+
+    TestCluster::StartServer();
+    UserKeys::Activate(*report);
+    box->Edit().setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    UserKeys::Type(QStringLiteral("시"));
+    EXPECT_EQ(box->Text(), QStringLiteral("한빛시"));
+    ASSERT_TRUE(report->entry->lst매출처->isVisible());
+    EXPECT_EQ(report->entry->lst매출처->List(0), QStringLiteral("한빛시험상사"));
+    EXPECT_EQ(ui().messages.size(), told);
+    UserKeys::Key(Qt::Key_Escape);
+
+    Press(report->버튼[7]); // 새로고침
+    EXPECT_EQ(ui().messages.size(), told) << ui().Texts().join("|").toStdString();
+    EXPECT_GT(report->sp->MaxCols(), 0);
+    ASSERT_EQ(report->sp->MaxRows(), 2);
+    EXPECT_EQ(report->sp->CellTag(1, 1), "20261216-0001");
+    EXPECT_EQ(report->spb->MaxCols(), report->sp->MaxCols());
+    QStringList totals;
+    for (int c = 1; c <= report->spb->MaxCols(); ++c)
+        totals << report->spb->GetText(c, 1);
+    EXPECT_TRUE(totals.contains("3,000")) << totals.join("|").toStdString();
 }
 
 // The save paths of the windows, each with the reply to its commit swallowed: one row per press.
