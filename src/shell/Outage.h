@@ -12,6 +12,12 @@
 //   lookups while the user types     TypingOutage (below): told once, then a short probe per key
 //                                    until the server answers again
 //   messages inside editor handlers  HeldMessages (below): shown once the handler has returned
+//   a read a window made once        OpeningRead (controls/ListLoad.h): its layout or pick list read
+//                                    again before the next action and once a connection was reopened
+//   a record picked from a list      RecordPick (controls/RecordPick.h): the window's only once read
+//   what waits for the server or     KeptFile (shell/KeptFile.h): received messages, relay replies,
+//   a peer's answer                  open SMS sends and order registrations; background retries
+//                                    run inside QuietReopen (shell/Db.h)
 #include "shell/Seams.h"
 
 #include <QString>
