@@ -84,10 +84,8 @@ void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left,
                 // out of reach: told once; the next keys probe the server first
                 TypingOutage::Tell(held);
                 HideNameList(list);
-            } else {
-                held.ShowLater();
             }
-            return;
+            return; // any other message is shown once the handler has returned
         }
         TypingOutage::End();
         if (modMain::gRs2) {
@@ -198,11 +196,9 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
             st->o.changing(value);
         if (value.isEmpty() && st->o.keepListWhenEmpty)
             return;
-        if (value.isEmpty() && st->o.wholeListWhenEmpty) {
-            show(QStringLiteral("ALLCOMP"), st->o.query(value, false));
-            return;
-        }
-        show(value, st->o.query(value, false));
+        // an emptied box of wholeListWhenEmpty: the whole list (an empty text would hide it)
+        const bool whole = value.isEmpty() && st->o.wholeListWhenEmpty;
+        show(whole ? QStringLiteral("ALLCOMP") : value, st->o.query(value, false));
     };
     box.KeyDown = [st, b, l](short& keyCode, short&) {
         const bool open = st->o.ownListOnly ? l->isVisible() : gNameListOpen != 0;

@@ -48,7 +48,11 @@ HeldMessages::HeldMessages()
     gHolding = this;
 }
 
-HeldMessages::~HeldMessages() { gHolding = outer_; }
+HeldMessages::~HeldMessages()
+{
+    gHolding = outer_;
+    ShowLater(); // what was neither shown nor dropped is not lost
+}
 
 bool HeldMessages::Hold(const QString& text, MsgIcon icon)
 {
@@ -102,7 +106,10 @@ const bool kReopened = [] {
 }();
 
 // A libpq ping of the company database's server on a thread of its own (it may wait for the
-// connect time-out on a dead network path); nothing of the window thread is touched there.
+// connect time-out on a dead network path); nothing of the window thread is touched there. A ping
+// needs no encryption: without it a probe is plain sockets only, whatever it is doing when the
+// program ends (the thread is never joined), and any answer of the server, a refusal included,
+// tells it runs.
 std::shared_ptr<Probe> startProbe()
 {
     auto probe = std::make_shared<Probe>();
@@ -111,8 +118,9 @@ std::shared_ptr<Probe> startProbe()
     modMain::SplitServer(modMain::gCompanyDbServer, host, port);
     std::thread([probe, host = host.toStdString(), port = port > 0 ? std::to_string(port) : std::string(),
                  db = modMain::gCompanyDbCatalog.toStdString(), user = modMain::gCompanyDbLogin.toStdString()] {
-        const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
-        const char* values[] = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), "2", nullptr};
+        const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", "sslmode", "gssencmode", nullptr};
+        const char* values[]
+            = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), "2", "disable", "disable", nullptr};
         const bool answers = PQpingParams(keys, values, 0) == PQPING_OK;
         {
             const std::lock_guard<std::mutex> lock(probe->mutex);

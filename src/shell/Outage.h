@@ -35,7 +35,8 @@ void AtConnectionsReopened(std::function<void()> then);
 // editor): a modal box shown there takes the focus, the grid closes its cell editor and deletes it
 // inside the box's event loop, and the handler goes on in a deleted editor. While a HeldMessages
 // lives, the messages of the runner (its data errors, "저장되었을 수 있으니 …") are kept instead of
-// shown; ShowLater shows them once control is back in the event loop. The innermost one holds.
+// shown; ShowLater shows them once control is back in the event loop. The innermost one holds; what
+// it holds when it ends, neither shown nor dropped, is shown later as well.
 class HeldMessages {
 public:
     HeldMessages();

@@ -5,6 +5,7 @@
 #include "shell/Func.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
+#include "shell/Outage.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -162,6 +163,48 @@ TEST_F(DataLayerTest, SkipClassGoesOnAndOtherErrorsLeaveWithTheMessage)
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("에러번호 : 23505\n에러내용 : "))) << m.text.toStdString();
     EXPECT_EQ(m.title, "Velquen");
     EXPECT_EQ(m.buttons, MsgButtons::Ok);
+}
+
+// Messages of statements run inside an editor's handler wait until control is back in the event
+// loop: the innermost holder keeps them, and one that ends with messages neither shown nor dropped
+// has them shown later, in order, each once.
+TEST_F(DataLayerTest, HeldMessagesAreShownOnceBackInTheEventLoopAndNeverLost)
+{
+    OpenAll();
+    Runner trap;
+    auto codes = [&] { // the messages' first lines
+        QStringList out;
+        for (const ShownMessage& m : ui().messages)
+            out << m.text.section('\n', 0, 0);
+        return out.join(" | ").toStdString();
+    };
+    {
+        HeldMessages outer;
+        EXPECT_FALSE(trap.Execute(gCompanyDb, "select * from 없는표")); // 42P01
+        {
+            HeldMessages inner;
+            EXPECT_FALSE(trap.Execute(gCompanyDb, "select 없는열 from 로그인")); // 42703
+            EXPECT_FALSE(inner.Empty());
+        } // ends unshown
+        EXPECT_TRUE(ui().messages.empty());
+        {
+            HeldMessages dropped;
+            EXPECT_FALSE(trap.Execute(gCompanyDb, "select 1 / 0")); // 22012
+            dropped.Drop(); // told already
+        }
+        outer.ShowLater();
+        EXPECT_TRUE(outer.Empty());
+        EXPECT_TRUE(ui().messages.empty());
+    }
+    EXPECT_TRUE(ui().messages.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(codes(), "에러번호 : 42703 | 에러번호 : 42P01");
+    QApplication::processEvents();
+    EXPECT_EQ(ui().messages.size(), 2u);
+
+    // no holder: shown at once
+    EXPECT_FALSE(trap.Execute(gCompanyDb, "select 1 / 0"));
+    EXPECT_EQ(codes(), "에러번호 : 42703 | 에러번호 : 42P01 | 에러번호 : 22012");
 }
 
 TEST_F(DataLayerTest, UntrappedErrorsAreShownAndEndTheProcedureWithoutReopening)
