@@ -3,7 +3,7 @@
 // list loads again, showing the database's rows (a row written elsewhere meanwhile included), not
 // the list it showed before the save.
 #include "GridKit.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -68,15 +68,13 @@ const QString kVacsAccount = QStringLiteral("79012345678901");
 
 } // namespace
 
-class ListReloadTest : public DemoDbTest {
+class ListReloadTest : public ProxiedDbTest<DemoDbTest> {
 protected:
     void SetUp() override
     {
         frmWebBrowser::PrepareWebEngine(); // the order board's map page
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-        DemoDbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<DemoDbTest>::SetUp();
         gLoginId = "kim";
         gUserName = "김배차";
         gCompanyName = "데모운수";
@@ -91,7 +89,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        DemoDbTest::TearDown();
+        ProxiedDbTest<DemoDbTest>::TearDown();
     }
     template <class W> W& Show(QSize size = QSize(1500, 900))
     {
@@ -122,7 +120,6 @@ protected:
                                : kind == "등록차량" ? "select 차량번호 from 차량정보 where 차량구분 = 0"
                                                     : "select 차량번호 from 차량정보 where 차량구분 = 1");
     }
-    PgProxy proxy;
     std::unique_ptr<QWidget> window;
 };
 
@@ -338,7 +335,7 @@ TEST_F(ListReloadTest, SaveOfUnknownOutcomeReloadsTheWindowsList)
         EXPECT_EQ(ui().messages.back().text, OutcomeUnknownText()) << ui().Texts().join("|").toStdString();
         const size_t told = ui().messages.size();
 
-        proxy.Refuse(false);
+        proxy.Up();
         QTest::qWait(100); // control back in the event loop, the user's next moment
         EXPECT_EQ(ui().messages.size(), told) << ui().Texts().join("|").toStdString();
         const QStringList after = c.listed();
@@ -450,14 +447,13 @@ TEST_F(ListReloadTest, WriteAfterAFailedLoadShowsTheWholeList)
         ASSERT_EQ(c.listed(), c.stored());
         c.elsewhere();
 
-        proxy.Refuse(true);
-        proxy.CutAll();
+        proxy.Down();
         c.load();
         EXPECT_EQ(c.listed(), QStringList{});
         EXPECT_FALSE(ui().messages.empty()); // the outage was told
         const size_t told = ui().messages.size();
 
-        proxy.Refuse(false);
+        proxy.Up();
         c.write();
         QTest::qWait(100);
         EXPECT_EQ(ui().messages.size(), told) << ui().Texts().join("|").toStdString();

@@ -317,7 +317,7 @@ TEST_F(NameListTest, BoundBoxOptionsForTypedTextAndEmptyValues)
 
 #include "GridKit.h"
 #include "MessageLoops.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "UserKeys.h"
 #include "controls/Spread.h"
 #include "shell/DbFetch.h"
@@ -326,13 +326,11 @@ namespace {
 
 const QString kOutOfReach = QStringLiteral("다시 연결하지 못했습니다");
 
-class NameListOutageTest : public DbTest {
+class NameListOutageTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
         Query(companyDb, "create table 목록시험 (이름 text)");
         for (const char* n : {"한국운수", "한국통운", "대한물류"})
             Query(companyDb, "insert into 목록시험 (이름) values (?)", {QString::fromUtf8(n)});
@@ -344,7 +342,7 @@ protected:
         proxy.Up();
         form.reset();
         QApplication::processEvents();
-        DbTest::TearDown();
+        ProxiedDbTest<>::TearDown();
     }
     // A shown, active form with one box and its list.
     void MakeForm()
@@ -382,7 +380,6 @@ protected:
         QApplication::processEvents();
     }
 
-    PgProxy proxy;
     std::unique_ptr<QWidget> form;
     rTextBox* box = nullptr;
     ListBox* list = nullptr;

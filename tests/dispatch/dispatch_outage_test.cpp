@@ -4,7 +4,7 @@
 // meanwhile is kept.
 #include "GridKit.h"
 #include "MessageLoops.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 #include "UserKeys.h"
 
@@ -47,8 +47,6 @@ void Focus(QWidget* w)
 
 using UserKeys::Type;
 
-void KeyOnFocus(Qt::Key key) { UserKeys::Key(key); }
-
 QString Amount(double v) { return v == 0 ? QString() : QLocale(QLocale::English).toString(qint64(v)); }
 
 // The day loads among the statements sent since the last call.
@@ -67,13 +65,11 @@ const QString kOutOfReach = QStringLiteral("다시 연결하지 못했습니다"
 
 } // namespace
 
-class DispatchOutageTest : public DbTest {
+class DispatchOutageTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
         gLoginId = "kim";
         gUserName = "김배차";
         gMachineGuid = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
@@ -99,19 +95,11 @@ protected:
     void TearDown() override
     {
         RecordSentStatements(false);
-        proxy.Refuse(false);
+        proxy.Up();
         win.reset();
         QApplication::processEvents();
-        DbTest::TearDown();
+        ProxiedDbTest<>::TearDown();
     }
-    // The server out of reach: every connection cut, new ones refused.
-    void Down()
-    {
-        proxy.Refuse(true);
-        proxy.CutAll();
-    }
-    void Up() { proxy.Refuse(false); }
-
     QStringList GridKeys()
     {
         QStringList keys;
@@ -135,7 +123,6 @@ protected:
     }
     DispatchEntry& E() { return *win->entry; }
 
-    PgProxy proxy;
     std::unique_ptr<frm배차일보> win;
 };
 
@@ -163,7 +150,7 @@ TEST_F(DispatchOutageTest, SaveAfterAFailedRefreshShowsTheWholeDayAndItsTotals)
         ASSERT_EQ(win->spb->GetText(3, 1), Amount(StoredSum("매출금액")));
         ui().messages.clear();
 
-        Down();
+        proxy.Down();
         Press(win->버튼[7]); // 새로고침
         ASSERT_EQ(ui().messages.size(), 1u);
         EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach)) << ui().messages[0].text.toStdString();
@@ -181,14 +168,14 @@ TEST_F(DispatchOutageTest, SaveAfterAFailedRefreshShowsTheWholeDayAndItsTotals)
         int dayLoads = 0;
         if (c.typedWhileDown) {
             typeEntry();
-            Up();
+            proxy.Up();
         } else {
-            Up();
+            proxy.Up();
             typeEntry();
             dayLoads += DayLoads();
         }
         EXPECT_EQ(E().매출처->Text(), QString::fromUtf8(c.client));
-        KeyOnFocus(Qt::Key_F2);
+        UserKeys::Key(Qt::Key_F2);
         QTest::qWait(300); // whatever was queued meanwhile has run
         dayLoads += DayLoads();
         RecordSentStatements(false);
@@ -210,7 +197,7 @@ TEST_F(DispatchOutageTest, SaveAfterAFailedRefreshShowsTheWholeDayAndItsTotals)
 // while the server is still away, the dispatch saved once it is back; the lists work again.
 TEST_F(DispatchOutageTest, TypeAheadDuringAnOutageKeepsTheTextAndTellsOnce)
 {
-    Down();
+    proxy.Down();
     Focus(E().매출처);
     Type(QStringLiteral("한빛물산"));
     EXPECT_EQ(E().매출처->Text(), QStringLiteral("한빛물산"));
@@ -224,19 +211,19 @@ TEST_F(DispatchOutageTest, TypeAheadDuringAnOutageKeepsTheTextAndTellsOnce)
     EXPECT_EQ(E().하차지->Text(), QStringLiteral("대전"));
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
 
-    KeyOnFocus(Qt::Key_F2); // still out of reach: the pattern's message, the entry stays
+    UserKeys::Key(Qt::Key_F2); // still out of reach: the pattern's message, the entry stays
     ASSERT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
     EXPECT_TRUE(ui().messages[1].text.contains(kOutOfReach));
     EXPECT_EQ(E().매출처->Text(), QStringLiteral("한빛물산"));
     EXPECT_EQ(E().매출금액->TextVal(), "52000");
     EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 하차지 = '대전'").Number("n"), 0);
 
-    Up();
+    proxy.Up();
     Focus(E().하차지);
-    KeyOnFocus(Qt::Key_End);
+    UserKeys::Key(Qt::Key_End);
     Type(QStringLiteral("역")); // the server answers again: the list's query reopens, no message
     EXPECT_EQ(ui().messages.size(), 2u);
-    KeyOnFocus(Qt::Key_F2);
+    UserKeys::Key(Qt::Key_F2);
     EXPECT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 매출처 = '한빛물산' and 하차지 = '대전역' "
                                "and 매출금액 = 52000")
@@ -285,13 +272,13 @@ TEST_F(DispatchOutageTest, ANamePastedDuringAnOutageStaysInItsBox)
 
         proxy.Up();
         Focus(box);
-        KeyOnFocus(Qt::Key_End);
+        UserKeys::Key(Qt::Key_End);
         Type(QStringLiteral("물"));
         EXPECT_EQ(box->Text(), QStringLiteral("동방물"));
         EXPECT_TRUE(list->isVisible());
         EXPECT_EQ(list->List(0), QStringLiteral("동방물류"));
         EXPECT_EQ(ui().messages.size(), told);
-        KeyOnFocus(Qt::Key_Escape);
+        UserKeys::Key(Qt::Key_Escape);
         box->SetText(QString());
     }
 }
@@ -315,7 +302,7 @@ TEST_F(DispatchOutageTest, DispatchPickedDuringTheOutageIsNotOverwrittenByTheOne
     ASSERT_EQ(E().매출처->Text(), "한빛물산");
     ui().messages.clear();
 
-    Down();
+    proxy.Down();
     ClickCell(*win->sp, 2, 2);
     ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach));
@@ -333,13 +320,13 @@ TEST_F(DispatchOutageTest, DispatchPickedDuringTheOutageIsNotOverwrittenByTheOne
     EXPECT_FALSE(pop배차일보::EditDispatch(b, win.get()));
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
-    Up();
+    proxy.Up();
 
     // the shown dispatch A changed and saved: A takes it, B keeps its values
     ui().messages.clear();
     Focus(E().상차지);
     Type(QStringLiteral("평택"));
-    KeyOnFocus(Qt::Key_F2); // 저장
+    UserKeys::Key(Qt::Key_F2); // 저장
     EXPECT_EQ(stored(b), storedB);
     EXPECT_EQ(Query(companyDb, "select 상차지 from 배차일보 where 일련번호 = ?", {a}).Text("상차지"), "평택");
     EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 매출처 = '동해운수'").Number("n"), 1);
@@ -377,20 +364,20 @@ TEST_F(DispatchOutageTest, OpenedDuringAnOutageBecomesWholeOnTheNextAction)
         SCOPED_TRACE(c.name);
         win.reset();
         ui().messages.clear();
-        Down();
+        proxy.Down();
         OpenWindow();
         EXPECT_EQ(win->sp->MaxCols(), 0);
         EXPECT_EQ(win->sp->MaxRows(), 0);
         ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
         EXPECT_TRUE(ui().messages[0].text.contains(kOutOfReach));
-        Up();
+        proxy.Up();
         switch (c.step) {
         case Step::SaveByF2:
             Focus(E().매출처);
             Type(QStringLiteral("면세상사"));
             Focus(E().매출금액);
             Type("70000");
-            KeyOnFocus(Qt::Key_F2);
+            UserKeys::Key(Qt::Key_F2);
             break;
         case Step::RefreshButton:
             Press(win->버튼[7]);

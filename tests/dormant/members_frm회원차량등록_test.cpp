@@ -1,6 +1,6 @@
 // The member-recruitment window driven as a user drives it, on fresh central and company databases.
 #include "GridKit.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -469,23 +469,20 @@ TEST_F(MemberWindowTest, StartupListsAndDeposit)
 // Opened while the server is out of reach: the kind and tonnage lists hold their empty entry only
 // and the company name is unknown; once a lost connection is reopened they are read by themselves,
 // each entry once.
-class MemberOutageTest : public DbTest {
+class MemberOutageTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
     }
     void TearDown() override
     {
-        proxy.Refuse(false);
+        proxy.Up();
         win.reset();
         QApplication::processEvents();
-        DbTest::TearDown();
+        ProxiedDbTest<>::TearDown();
     }
     int rows(const char* sql) { return int(Query(centralDb, sql).Number("n")); }
-    PgProxy proxy;
     std::unique_ptr<frm회원차량등록> win;
 };
 
@@ -505,7 +502,7 @@ TEST_F(MemberOutageTest, StartupListsLeftEmptyByAnOutageAreReadOnceTheConnection
     EXPECT_EQ(win->CompanyName(), "");
     EXPECT_EQ(win->검색구분->ListCount(), 6);
     ui().messages.clear();
-    proxy.Refuse(false);
+    proxy.Up();
     Recordset rs;
     ASSERT_TRUE(Runner().Open(rs, gCompanyDb, "select 1 as n")); // another window reopens the connection
     QTest::qWait(200);

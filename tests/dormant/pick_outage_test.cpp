@@ -3,7 +3,7 @@
 // that could not be read as it was. The connections are cut by the loopback proxy; lists and buttons
 // are driven with the mouse.
 #include "GridKit.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -27,13 +27,11 @@
 
 using namespace modMain;
 
-class DormantPickOutageTest : public DbTest {
+class DormantPickOutageTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
         gLoginId = "kim";
         gUserName = "김담당";
     }
@@ -41,7 +39,7 @@ protected:
     {
         window.reset();
         frmMain::reset();
-        DbTest::TearDown();
+        ProxiedDbTest<>::TearDown();
     }
     QString One(const QString& db, const QString& sql, const QVariantList& params = {})
     {
@@ -109,7 +107,7 @@ protected:
         EXPECT_EQ(c.shown(), shownA);
         EXPECT_EQ(grid.ActiveRow(), rowA);
         EXPECT_FALSE(grid.IsCellSelected(c.column, rowB));
-        proxy.Refuse(false);
+        proxy.Up();
         QApplication::processEvents();
 
         ui().messages.clear();
@@ -123,7 +121,6 @@ protected:
         QApplication::processEvents();
     }
 
-    PgProxy proxy;
     std::unique_ptr<QWidget> window;
 };
 
@@ -259,7 +256,7 @@ TEST_F(DormantPickOutageTest, MemberNoteThatCannotBeReadIsNotSavedOver)
         stillShown = d.isVisible();
         auto& pop = static_cast<pop상담입력&>(d);
         saveEnabled = pop.menuButton[0]->Inner().isEnabled();
-        proxy.Refuse(false); // the server back, the user types and saves
+        proxy.Up(); // the server back, the user types and saves
         pop.입력일자->SetText("20261219");
         pop.입력자->SetText("누군가");
         pop.상담내용->setPlainText("덮어쓴 내용");
@@ -269,7 +266,7 @@ TEST_F(DormantPickOutageTest, MemberNoteThatCannotBeReadIsNotSavedOver)
     const QRect cell = w.sp1->visualRect(w.sp1->model()->index(0, 1));
     QTest::mouseDClick(w.sp1->viewport(), Qt::LeftButton, {}, cell.center());
     QApplication::processEvents();
-    proxy.Refuse(false);
+    proxy.Up();
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     EXPECT_FALSE(saveEnabled);
     EXPECT_FALSE(stillShown);

@@ -3,8 +3,8 @@
 // printout, the mail of the pages and the fax hand-off.
 #include "FakeMailServer.h"
 #include "GridKit.h"
-#include "PgProxy.h"
 #include "PrintTestKit.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 #include "UserKeys.h"
 
@@ -190,13 +190,11 @@ TEST_F(StatementWindowTest, QueryWithTheSideRuleDailySubtotalsAndTotals)
 }
 
 // The window reaches the server through a proxy that the test can cut.
-class StatementOutageTest : public DbTest {
+class StatementOutageTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
         gLoginId = "kim";
         Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '거래명세서', '기본출력폼', ?, ?)",
               {kLayout, kWidths});
@@ -207,12 +205,11 @@ protected:
     }
     void TearDown() override
     {
-        proxy.Refuse(false);
+        proxy.Up();
         win.reset();
         QApplication::processEvents();
-        DbTest::TearDown();
+        ProxiedDbTest<>::TearDown();
     }
-    PgProxy proxy;
     std::unique_ptr<frm거래명세서> win;
 };
 
@@ -220,8 +217,7 @@ protected:
 // server is back, the query button reads them first and lists the statement.
 TEST_F(StatementOutageTest, OpenedDuringAnOutageIsWholeOnceTheServerAnswers)
 {
-    proxy.Refuse(true);
-    proxy.CutAll();
+    proxy.Down();
     win = std::make_unique<frm거래명세서>();
     win->MainClientSize = [] { return QSize(1440, 820); };
     win->show();
@@ -232,7 +228,7 @@ TEST_F(StatementOutageTest, OpenedDuringAnOutageIsWholeOnceTheServerAnswers)
     EXPECT_TRUE(win->username->Text().isEmpty());
     ASSERT_FALSE(ui().messages.empty());
     ui().messages.clear();
-    proxy.Refuse(false);
+    proxy.Up();
     win->compname->SetText("가나상사");
     modSpdSearch::HideNameList(*win->lstCode);
     PressButton(win->버튼배열[0]); // 조회

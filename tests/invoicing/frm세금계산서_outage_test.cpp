@@ -4,7 +4,7 @@
 // lives on, the typed text stays in its cell, and the cell's list answers once the server is back.
 #include "GridKit.h"
 #include "MessageLoops.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 #include "UserKeys.h"
 
@@ -24,13 +24,11 @@ namespace {
 const QString kOutOfReach = QStringLiteral("다시 연결하지 못했습니다");
 } // namespace
 
-class TaxInvoiceOutageTest : public DemoDbTest {
+class TaxInvoiceOutageTest : public ProxiedDbTest<DemoDbTest> {
 protected:
     void SetUp() override
     {
-        DemoDbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<DemoDbTest>::SetUp();
         gLoginId = "kim";
         Query(companyDb, "insert into 거래처정보 (거래처명, 사업자명, 사업자번호) values ('가나다상사', '가나다상사', '1234567890')");
         win = std::make_unique<frm세금계산서>();
@@ -46,7 +44,7 @@ protected:
         proxy.Up();
         win.reset();
         QApplication::processEvents();
-        DemoDbTest::TearDown();
+        ProxiedDbTest<DemoDbTest>::TearDown();
     }
     Spread& sheet() { return *win->tsp; }
     // The user clicks the cell (a closed message box leaves the window inactive offscreen).
@@ -57,7 +55,6 @@ protected:
         QApplication::processEvents();
     }
 
-    PgProxy proxy;
     std::unique_ptr<frm세금계산서> win;
 };
 

@@ -3,7 +3,7 @@
 // record that could not be read stays as it was. Driven through the real list and buttons, with the
 // connections cut by the loopback proxy.
 #include "GridKit.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/ListLoad.h"
@@ -59,19 +59,17 @@ int RowOfKey(Spread& grid, const std::function<QString(int)>& keyOf, const QStri
 
 } // namespace
 
-class RegisterPickOutageTest : public DemoDbTest {
+class RegisterPickOutageTest : public ProxiedDbTest<DemoDbTest> {
 protected:
     void SetUp() override
     {
-        DemoDbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<DemoDbTest>::SetUp();
     }
     void TearDown() override
     {
         window.reset();
         frmMain::reset();
-        DemoDbTest::TearDown();
+        ProxiedDbTest<DemoDbTest>::TearDown();
     }
     QString One(const QString& sql, const QVariantList& params = {})
     {
@@ -115,8 +113,7 @@ protected:
         ASSERT_EQ(r.nameBox()->TextVal().trimmed(), a);
         ui().messages.clear();
 
-        proxy.Refuse(true);
-        proxy.CutAll();
+        proxy.Down();
         ClickCell(grid, 2, rowB);
         EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString(); // the outage, once
         EXPECT_EQ(r.key(), r.keyOfName(a));
@@ -124,7 +121,7 @@ protected:
         EXPECT_EQ(grid.ActiveRow(), rowA);
         EXPECT_TRUE(grid.IsCellSelected(2, rowA) || grid.SelectionCount() == 0);
         EXPECT_FALSE(grid.IsCellSelected(2, rowB));
-        proxy.Refuse(false);
+        proxy.Up();
         QApplication::processEvents();
         ui().messages.clear();
     }
@@ -191,7 +188,6 @@ protected:
     }
     template <class W> W& As() { return static_cast<W&>(*window); }
 
-    PgProxy proxy;
     std::unique_ptr<QWidget> window;
 };
 
@@ -374,7 +370,7 @@ TEST_F(RegisterPickOutageTest, CallerIdNumberAddedAfterAFailedLoadShowsTheStored
             LockWaiterKiller killer(companyDb, "cid사용자리스트");
             ClickCell(c.list(), 2, row);
             EXPECT_TRUE(killer.Killed());
-            proxy.Refuse(false);
+            proxy.Up();
         }
         EXPECT_EQ(c.key(), c.owner); // the record was read: it is the one shown
         EXPECT_EQ(c.numbers().MaxRows(), 0);
@@ -405,8 +401,7 @@ TEST_F(RegisterPickOutageTest, ClientListArrowKeysDuringAnOutageStayOnTheClientS
     ASSERT_EQ(w.txtSel->text(), a);
     ui().messages.clear();
 
-    proxy.Refuse(true);
-    proxy.CutAll();
+    proxy.Down();
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
         QTest::keyClick(w.sp, key);
         QApplication::processEvents();
@@ -415,7 +410,7 @@ TEST_F(RegisterPickOutageTest, ClientListArrowKeysDuringAnOutageStayOnTheClientS
         EXPECT_EQ(w.sp->ActiveRow(), 2);
     }
     EXPECT_GE(ui().messages.size(), 1u);
-    proxy.Refuse(false);
+    proxy.Up();
     QApplication::processEvents();
     QTest::keyClick(w.sp, Qt::Key_Down);
     QApplication::processEvents();

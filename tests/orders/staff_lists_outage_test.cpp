@@ -1,6 +1,6 @@
 // The staff lists of the shipper order windows read while the server is out of reach: they hold the
 // empty entry only, and fill by themselves once a lost connection is reopened.
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/ListLoad.h"
@@ -24,23 +24,20 @@ QStringList Items(const QComboBox& c)
     return items;
 }
 
-class StaffListsOutageTest : public DbTest {
+class StaffListsOutageTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
         Query(companyDb, "insert into 로그인 (아이디, 사용자명, 연락처) values ('kim', '김주선', '010-1111-2222'), "
                          "('lee', '이배차', '010-3333-4444')");
     }
     void TearDown() override
     {
-        proxy.Refuse(false);
+        proxy.Up();
         QApplication::processEvents();
-        DbTest::TearDown();
+        ProxiedDbTest<>::TearDown();
     }
-    PgProxy proxy;
 };
 
 } // namespace
@@ -51,8 +48,7 @@ TEST_F(StaffListsOutageTest, ListsLeftEmptyByAnOutageFillOnceTheConnectionIsBack
     auto* ids = new QComboBox(&window);
     auto* phones = new QComboBox(&window);
     int chosen = 0;
-    proxy.Refuse(true);
-    proxy.CutAll();
+    proxy.Down();
     const auto read = OrderForms::ReadStaffLists(window, ids, phones, [&] { ++chosen; });
     EXPECT_FALSE(read->Done());
     EXPECT_EQ(Items(*ids), QStringList{""});
@@ -60,7 +56,7 @@ TEST_F(StaffListsOutageTest, ListsLeftEmptyByAnOutageFillOnceTheConnectionIsBack
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     ui().messages.clear();
 
-    proxy.Refuse(false);
+    proxy.Up();
     QTest::qWait(100);
     EXPECT_EQ(Items(*ids), QStringList{""}); // nothing reopened the connection yet
     Recordset rs;

@@ -4,7 +4,7 @@
 // The server restart stops the shared cluster: this program runs alone (RUN_SERIAL).
 #include "GridKit.h"
 #include "MessageLoops.h"
-#include "PgProxy.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 #include "UserKeys.h"
 
@@ -54,20 +54,17 @@ void Press(rButton* b)
 } // namespace
 
 // The program's three connections go through the proxy.
-class ReconnectTest : public DbTest {
+class ReconnectTest : public ProxiedDbTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<>::SetUp();
         Query(companyDb, "create table 기록 (번호 serial primary key, 내용 text)");
     }
     int Rows(const QString& database, const QString& table)
     {
         return Query(database, "select count(*) as n from " + table).Value("n").toInt();
     }
-    PgProxy proxy;
 };
 
 TEST_F(ReconnectTest, ReadsOnlyTellsReadsFromWrites)
@@ -222,7 +219,7 @@ TEST_F(ReconnectTest, RefusedReopenGivesOneMessageAndTheNextActionWorks)
     EXPECT_EQ(proxy.Connections(), before);
     EXPECT_EQ(ui().messages.size(), 1u);
 
-    proxy.Refuse(false);
+    proxy.Up();
     NextAction();
     ui().messages.clear();
     ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a"));
@@ -246,7 +243,7 @@ TEST_F(ReconnectTest, WriteWhoseOutcomeCannotBeToldIsNotRerunAndTheUserIsTold)
     EXPECT_FALSE(ui().messages[0].text.contains(QStringLiteral("에러번호")));
     EXPECT_EQ(Rows(companyDb, "기록"), 1);
 
-    proxy.Refuse(false);
+    proxy.Up();
     NextAction();
     ui().messages.clear();
     ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select count(*) as n from 기록"));
@@ -380,7 +377,7 @@ TEST_F(ReconnectTest, WorkRunningWhileAnotherActionIsToldHasItsOwnMarks)
     QObject pending;
     bool recorded = false;
     QTimer::singleShot(0, &pending, [&] {
-        proxy.Refuse(false); // the server is back while the message is up
+        proxy.Up(); // the server is back while the message is up
         recorded = Runner().Execute(gCompanyDb, "insert into 기록 (내용) values ('응답')");
     });
     proxy.CutAll();
@@ -495,13 +492,11 @@ TEST_F(ReconnectTest, AStatementOnADeadPathFailsWithinTheLimit)
 
 // ---------------------------------------------------------------- windows
 
-class WindowReconnectTest : public DemoDbTest {
+class WindowReconnectTest : public ProxiedDbTest<DemoDbTest> {
 protected:
     void SetUp() override
     {
-        DemoDbTest::SetUp();
-        RouteThroughProxy(proxy, centralDb);
-        OpenAll();
+        ProxiedDbTest<DemoDbTest>::SetUp();
         gLoginId = "kim";
         gUserName = "김배차";
         gMachineGuid = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
@@ -511,7 +506,7 @@ protected:
     {
         SetMessageLoops(false);
         widgets.clear();
-        DemoDbTest::TearDown();
+        ProxiedDbTest<DemoDbTest>::TearDown();
     }
     template <class W> W* Show(QSize size)
     {
@@ -526,7 +521,6 @@ protected:
         return w;
     }
     int Count(const QString& sql) { return Query(companyDb, sql).Value("n").toInt(); }
-    PgProxy proxy;
     std::vector<std::unique_ptr<QWidget>> widgets;
 };
 
@@ -699,7 +693,7 @@ TEST_F(WindowReconnectTest, SavesOfUnknownOutcomeReloadTheList)
     QTest::mouseClick(report->버튼[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); // 저장(F2)
     EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
     EXPECT_EQ(report->sp->MaxRows(), 0);
-    proxy.Refuse(false);
+    proxy.Up();
     NextAction();
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
@@ -720,7 +714,7 @@ TEST_F(WindowReconnectTest, SavesOfUnknownOutcomeReloadTheList)
     proxy.Refuse(true);
     QTest::mouseClick(invoice->버튼배열[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
     EXPECT_EQ(ui().Texts(), QStringList{OutcomeUnknownText()});
-    proxy.Refuse(false);
+    proxy.Up();
     NextAction();
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(Count("select count(*) as n from 세금계산서"), 1);
