@@ -4,6 +4,7 @@
 #include "PrintTestKit.h"
 
 #include "GridKit.h"
+#include "UserKeys.h"
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
 #include "controls/Spread.h"
@@ -53,23 +54,6 @@ void Press(rButton* b)
 void Focus(QWidget* w)
 {
     w->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-}
-
-// Types key by key; characters beyond ASCII arrive as committed input-method text does.
-void Type(QWidget* w, const QString& text)
-{
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(target, char(c.unicode()));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &release);
-        }
-    }
     QApplication::processEvents();
 }
 
@@ -405,7 +389,7 @@ TEST_F(DispatchReportTest, PaymentDefaultOfARowDoesNotDependOnTheRowShownBefore)
 TEST_F(DispatchReportTest, ClientPickFillsPlaceAndItemAndTheVatFlag)
 {
     Focus(E().매출처);
-    Type(E().매출처, "면세");
+    UserKeys::Type("면세");
     ASSERT_TRUE(E().lst매출처->isVisible());
     QTest::keyClick(&E().매출처->Edit(), Qt::Key_Return);
     EXPECT_EQ(E().매출처->Text(), "면세상사");
@@ -414,7 +398,7 @@ TEST_F(DispatchReportTest, ClientPickFillsPlaceAndItemAndTheVatFlag)
     EXPECT_EQ(E().매출부가세->TextVal(), "");
     // the purchase list of the report offers forwarders only
     Focus(E().매입처);
-    Type(E().매입처, "상");
+    UserKeys::Type("상");
     EXPECT_FALSE(E().lst매입처->isVisible());
 }
 
@@ -685,7 +669,7 @@ TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
 TEST_F(DispatchReportTest, EnterInTheUnloadingPlaceGoesToTheRemarkThenTheTonnage)
 {
     Focus(E().하차지);
-    Type(E().하차지, "대전");
+    UserKeys::Type("대전");
     modSpdSearch::HideNameList(*E().lst하차지);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
@@ -935,7 +919,7 @@ TEST_F(DispatchReportTest, EnterVisitsEveryFieldInTheFocusOrder)
         DispatchEntry& e = *w->entry;
         Focus(c.before(e));
         if (QWidget* f = QApplication::focusWidget(); f == &e.품목->Edit()) {
-            Type(f, "잡"); // its list opens, then the focus leaves the box with the list up
+            UserKeys::Type("잡"); // its list opens, then the focus leaves the box with the list up
             ASSERT_TRUE(e.lst품목->isVisible());
             w->window()->activateWindow(); // the user clicks back into the window
             ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));

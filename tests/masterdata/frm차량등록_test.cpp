@@ -2,6 +2,7 @@
 #include "GridKit.h"
 #include "PgProxy.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -35,20 +36,9 @@ const QString kDuplicate = "입력하신 차량번호가 이미 존재합니다.
 
 void Type(rTextBox* box, const QString& text)
 {
-    QWidget* edit = &box->Edit();
-    edit->setFocus(Qt::TabFocusReason);
+    box->Edit().setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(edit, char(c.unicode()));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &release);
-        }
-    }
-    QApplication::processEvents();
+    UserKeys::Type(text);
 }
 
 } // namespace

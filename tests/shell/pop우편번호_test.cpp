@@ -3,6 +3,7 @@
 #include "TestKit.h"
 
 #include "GridKit.h"
+#include "UserKeys.h"
 #include "controls/MyText.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -22,17 +23,7 @@ void Type(QWidget* w, const QString& text)
 {
     w->setFocus();
     QApplication::processEvents();
-    for (QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(w, char(c.unicode()));
-        } else {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &release);
-        }
-    }
-    QApplication::processEvents();
+    UserKeys::Type(text);
 }
 
 void Enter(QWidget* w)
