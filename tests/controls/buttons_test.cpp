@@ -8,10 +8,11 @@
 #include "controls/rPanel.h"
 
 #include <QFrame>
-#include <functional>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
