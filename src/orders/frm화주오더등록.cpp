@@ -1859,8 +1859,11 @@ void frm화주오더등록::wireSearchBoxes()
     search.wholeListWhenEmpty = true;
     search.enter = [](short& k) { k = 0; };
     search.changing = [this](const QString& value) {
-        if (value.trimmed().isEmpty())
-            하루메모->clear();
+        if (!value.trimmed().isEmpty())
+            return;
+        아이디->clear();
+        휴대폰->clear();
+        하루메모->clear();
     };
     search.picked = [this](const QString&) {
         검색거래처->Edit().selectAll();
