@@ -66,7 +66,7 @@ void RecordPick::SelectShown()
     if (row == 0)
         return;
     const int col = std::max(1, grid_.ActiveCol());
-    grid_.SetActiveCell(col, row);
+    grid_.SetActiveCellKeepingColumns(col, row); // the list stays where the user scrolled it sideways
     switch (grid_.GetOperationMode()) {
     case OperationMode::Normal:
     case OperationMode::ReadOnly: grid_.AddSelection(col, row, col, row); break;

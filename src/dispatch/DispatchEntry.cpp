@@ -33,6 +33,13 @@ QString Last4(const QString& plate) { return plate.size() > 4 ? plate.right(4) :
 // NULL for an entry number of 0.
 QVariant EntryParam(double n) { return n > 0 ? QVariant(qint64(n)) : QVariant(); }
 
+// A stored amount into its box; 0 leaves the box as it is.
+void SetAmount(rTextBox* box, const QString& value)
+{
+    if (DispatchEntry::Num(value) != 0)
+        box->SetText(value);
+}
+
 // Enter in a date picker moves the focus on and is swallowed.
 class EnterMovesOn : public QObject {
 public:
@@ -513,17 +520,12 @@ void DispatchEntry::fillPayments()
 {
     입금일->SetText(rec.입금일);
     출금일->SetText(rec.출금일);
-    for (auto [box, value] : {std::pair{입금액, rec.입금액}, std::pair{출금액, rec.출금액}})
-        if (Num(value) != 0)
-            box->SetText(value);
+    SetAmount(입금액, rec.입금액);
+    SetAmount(출금액, rec.출금액);
 }
 
 void DispatchEntry::fillFromRecord()
 {
-    auto amount = [](rTextBox* t, const QString& v) {
-        if (Num(v) != 0)
-            t->SetText(v);
-    };
     날짜->SetText(rec.날짜);
     매출처->SetText(rec.매출처);
     매입처->SetText(rec.매입처);
@@ -538,12 +540,12 @@ void DispatchEntry::fillFromRecord()
     품목->SetText(rec.품목);
     비고->SetText(rec.비고);
     차량연락처->SetText(rec.차량연락처);
-    amount(매출금액, rec.매출금액);
-    amount(매입금액, rec.매입금액);
-    amount(착불금, rec.착불금);
-    amount(수수료, rec.수수료);
+    SetAmount(매출금액, rec.매출금액);
+    SetAmount(매입금액, rec.매입금액);
+    SetAmount(착불금, rec.착불금);
+    SetAmount(수수료, rec.수수료);
     입력자->SetText(rec.입력자);
-    amount(보관료, rec.보관료);
+    SetAmount(보관료, rec.보관료);
     메모->SetText(rec.메모);
     예금주->SetText(rec.예금주);
     예금주2->SetText(rec.예금주2);

@@ -1106,7 +1106,7 @@ void frm세금계산서::recountListTotals()
 {
     qint64 sums[3] = {0, 0, 0};
     for (int r = 1; r <= sp->MaxRows(); ++r) {
-        const qint64 sign = sp->GetText(9, r).trimmed() == QStringLiteral("매출") ? 1 : -1;
+        const qint64 sign = sp->GetText(9, r) == QStringLiteral("매출") ? 1 : -1; // as the row shows its party
         for (int i = 0; i < 3; ++i)
             sums[i] += sign * Cents(modSpread::ShownNumber(*sp, 10 + i, r));
     }

@@ -953,6 +953,14 @@ void frm화주오더등록::Form_Activate()
     LoadIncomingCalls();
     불러오기(false);
     ShowMapPage({}, {});
+    chooseRememberedStaff();
+    mSettingFields = false;
+}
+
+void frm화주오더등록::chooseRememberedStaff()
+{
+    const bool filling = mSettingFields;
+    mSettingFields = true;
     const QString stored = modINI::ReadIniValue("옵션", "알선소아이디", gSettingIniPath);
     int pick = 0;
     for (int i = 아이디->count() - 1; i >= 0; --i) {
@@ -963,7 +971,7 @@ void frm화주오더등록::Form_Activate()
     }
     아이디->setCurrentIndex(pick);
     staffChosen();
-    mSettingFields = false;
+    mSettingFields = filling;
 }
 
 QSize frm화주오더등록::clientSize() const
@@ -1362,7 +1370,8 @@ void frm화주오더등록::InitInputLists()
                           "울산", "전북", "전남", "광주", "제주"})
         권역->AddItem(QString::fromUtf8(r));
     OrderForms::FillVehicleLists(차량톤수콤보, 차종콤보);
-    staff_ = OrderForms::ReadStaffLists(*this, 아이디, 휴대폰, [this] { staffChosen(); });
+    // Lists read again after an outage choose the remembered staff id as the first activation does.
+    staff_ = OrderForms::ReadStaffLists(*this, 아이디, 휴대폰, [this] { chooseRememberedStaff(); });
 }
 
 int frm화주오더등록::FindGridColumnByField(int field) const
@@ -1859,8 +1868,11 @@ void frm화주오더등록::wireSearchBoxes()
     search.wholeListWhenEmpty = true;
     search.enter = [](short& k) { k = 0; };
     search.changing = [this](const QString& value) {
-        if (value.trimmed().isEmpty())
-            하루메모->clear();
+        if (!value.trimmed().isEmpty())
+            return;
+        아이디->clear();
+        휴대폰->clear();
+        하루메모->clear();
     };
     search.picked = [this](const QString&) {
         검색거래처->Edit().selectAll();

@@ -241,6 +241,9 @@ private:
     void pickClient();
     void pickVehicle();
     void staffChosen();
+    // The staff id remembered in Setting.ini chosen (the first entry when it is not listed); the
+    // setting itself is not written.
+    void chooseRememberedStaff();
     std::unique_ptr<OpeningRead> staff_; // the staff lists, read again after an outage
     void shipperChosen();
     void prepaidChanged();

@@ -302,7 +302,11 @@ void pop화주오더등록::InitInputLists()
     하차기준->addItems({"당일착", "내일착"});
     하차기준->setCurrentIndex(1);
     OrderForms::FillVehicleLists(차량톤수콤보, 차종콤보);
-    staff_ = OrderForms::ReadStaffLists(*this, 아이디, 휴대폰, [this] { staffChosen(); });
+    // Lists read again after an outage choose the staff id of the order shown.
+    staff_ = OrderForms::ReadStaffLists(*this, 아이디, 휴대폰, [this] {
+        SelectByText(아이디, shownStaff_, false);
+        staffChosen();
+    });
 }
 
 void pop화주오더등록::불러오기(short&)
@@ -387,7 +391,8 @@ void pop화주오더등록::불러오기(short&)
             차량톤수->SetText(row["carWeigh"]);
             차고지->SetText(row["carName"]);
             ShowReceiptImagePage(row["newName"]);
-            SelectByText(아이디, row["incompid"].trimmed(), false);
+            shownStaff_ = row["incompid"].trimmed();
+            SelectByText(아이디, shownStaff_, false);
             staffChosen();
         }
     } catch (const MissingElement& e) {

@@ -53,6 +53,7 @@ private:
     void Form_Load();
     void pickClient();
     void staffChosen();
+    QString shownStaff_; // the staff id of the order shown
     std::unique_ptr<OpeningRead> staff_; // the staff lists, read again after an outage
     void shipperChosen();
     void arrivalClicked(int index);

@@ -19,9 +19,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -407,3 +409,42 @@ TEST_F(DispatchOutageTest, OpenedDuringAnOutageBecomesWholeOnTheNextAction)
     EXPECT_EQ(StoredKeys().size(), 10); // the nine and the one saved by F2
 }
 
+
+// A row picked while the server is out of reach, with the list scrolled sideways to the amounts: the
+// row of the dispatch shown is selected again where the user left the list, not at its first column.
+TEST_F(DispatchOutageTest, AFailedPickKeepsTheSidewaysPosition)
+{
+    QString order, widths;
+    for (int n = 1; n <= 32; ++n) {
+        order += QString::number(n) + ",";
+        widths += "1200,";
+    }
+    Query(companyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where 사용자 = 'kim'", {order, widths});
+    win.reset();
+    OpenWindow();
+    Spread& sp = *win->sp;
+    ASSERT_EQ(sp.MaxRows(), 9);
+    ASSERT_GT(sp.horizontalScrollBar()->maximum(), 0); // wider than the window
+    sp.horizontalScrollBar()->setValue(sp.horizontalHeader()->sectionPosition(14) - 7); // 매출금액
+    const int kept = sp.horizontalScrollBar()->value();
+    ASSERT_GT(kept, 0);
+    ClickCell(sp, 16, 1);
+    ASSERT_EQ(E().txtSel->text(), "20261216-0001");
+    ASSERT_EQ(sp.horizontalScrollBar()->value(), kept);
+    ui().messages.clear();
+
+    Down();
+    ClickCell(sp, 16, 2);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(E().txtSel->text(), "20261216-0001");
+    EXPECT_EQ(sp.ActiveRow(), 1);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    EXPECT_EQ(win->spb->horizontalScrollBar()->value(), kept);
+
+    Up();
+    ui().messages.clear();
+    ClickCell(sp, 16, 2);
+    EXPECT_EQ(E().txtSel->text(), "20261216-0002");
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+}

@@ -342,6 +342,23 @@ TEST_F(TaxInvoiceWindowTest, ListTotalsAreSignedAndFollowTheKindFilter)
     EXPECT_EQ(win->spb->GetText(12, 1), "-33");
 }
 
+// A kind that is not exactly "매출" (another word, blanks around it) is listed with its supplier and
+// subtracted, in the row and in the totals alike.
+TEST_F(TaxInvoiceWindowTest, AnyOtherKindIsListedAndCountedAsAPurchase)
+{
+    Query(companyDb, "insert into 세금계산서 (eday, gubun, stotal, svat, leftCompname, rightCompname) values "
+                     "('261201', '매출', 100, 10, '우리', '갑'), ('261202', ' 매출', 40, 4, '을', '우리'), "
+                     "('261203', '기타', 5, 1, '병', '우리')");
+    win->QueryInvoices();
+    ASSERT_EQ(win->sp->MaxRows(), 3);
+    EXPECT_EQ(win->sp->GetText(3, 1), "병");
+    EXPECT_EQ(win->sp->GetText(3, 2), "을");
+    EXPECT_EQ(win->sp->GetText(3, 3), "갑");
+    EXPECT_EQ(win->spb->GetText(10, 1), "55");
+    EXPECT_EQ(win->spb->GetText(11, 1), "5");
+    EXPECT_EQ(win->spb->GetText(12, 1), "60");
+}
+
 // After each one-row change through the window's buttons (a new sale, a new purchase, an invoice
 // changed, one deleted) the totals bar shows the signed sums of the rows the list holds, not the
 // figures of the last list query.

@@ -1373,23 +1373,36 @@ TEST_F(ShipperOrderTest, EmptyingAClientBoxListsEveryClientAndEnterWithoutAListS
 {
     Query(companyDb, "insert into 거래처정보 (거래처명, 화주사용여부) values ('가람상회', 1)");
     Open();
+    auto entries = [](const QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    };
+    // The client box leaves the staff lists as they are; the client search empties them.
     struct Case {
         rTextBox* box;
         ListBox* list;
         QString expected;
+        QStringList staffIds;
+        QStringList staffPhones;
     };
     const Case cases[] = {
-        {win->거래처명, win->lstCode, "select 거래처명 as vName from 거래처정보 order by 거래처명"},
+        {win->거래처명, win->lstCode, "select 거래처명 as vName from 거래처정보 order by 거래처명",
+         {"", "lee", "kim", "park"}, {"", "", "010-1111-2222", "010-3333-4444"}},
         {win->검색거래처, win->lstCode3,
-         "select 거래처명 as vName from 거래처정보 where 화주사용여부 = 1 order by 거래처명"},
+         "select 거래처명 as vName from 거래처정보 where 화주사용여부 = 1 order by 거래처명", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box->objectName().toStdString());
         if (c.box == win->검색거래처)
             win->SSTab1->setCurrentIndex(2);
         win->하루메모->setPlainText(QStringLiteral("메모"));
+        ASSERT_EQ(entries(win->아이디), (QStringList{"", "lee", "kim", "park"})); // " lee " sorts first
         const QStringList items = UserKeys::ItemsAfterEmptying(*win, *c.box, *c.list, QStringLiteral("우리"));
         EXPECT_EQ(win->하루메모->toPlainText(), QString());
+        EXPECT_EQ(entries(win->아이디), c.staffIds);
+        EXPECT_EQ(entries(win->휴대폰), c.staffPhones);
         const QStringList expected = FirstColumn(companyDb, c.expected);
         EXPECT_EQ(items, expected);
         EXPECT_GE(items.size(), 2);

@@ -75,6 +75,7 @@ protected:
         DemoDbTest::SetUp();
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        BeforeOpening();
         OpenAll();
         modMain::gLoginId = "kim";
         modMain::gUserName = "김주선";
@@ -87,6 +88,8 @@ protected:
         Query(companyDb, "insert into 로그인 (아이디, 사용자명, 연락처) values ('kim', '김주선', '010-1111-2222'), "
                          "('lee', '이배차', '010-5555-6666')");
     }
+    // Runs before the databases are opened (a proxy to route them through).
+    virtual void BeforeOpening() {}
     void TearDown() override
     {
         win.reset();
