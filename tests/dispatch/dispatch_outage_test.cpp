@@ -433,7 +433,7 @@ TEST_F(DispatchOutageTest, AFailedPickKeepsTheSidewaysPosition)
     ASSERT_EQ(sp.horizontalScrollBar()->value(), kept);
     ui().messages.clear();
 
-    Down();
+    proxy.Down();
     ClickCell(sp, 16, 2);
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(E().txtSel->text(), "20261216-0001");
@@ -441,7 +441,7 @@ TEST_F(DispatchOutageTest, AFailedPickKeepsTheSidewaysPosition)
     EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
     EXPECT_EQ(win->spb->horizontalScrollBar()->value(), kept);
 
-    Up();
+    proxy.Up();
     ui().messages.clear();
     ClickCell(sp, 16, 2);
     EXPECT_EQ(E().txtSel->text(), "20261216-0002");
