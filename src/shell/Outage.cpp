@@ -101,19 +101,13 @@ const bool kReopened = [] {
     return true;
 }();
 
-// A libpq ping of the company database's server on a thread of its own (it may wait for the
-// connect time-out on a dead network path); nothing of the window thread is touched there.
+// The ping of the company database's server on a thread of its own (it may wait for the connect
+// time-out on a dead network path); nothing of the window thread is touched there.
 std::shared_ptr<Probe> startProbe()
 {
     auto probe = std::make_shared<Probe>();
-    QString host;
-    int port = 0;
-    modMain::SplitServer(modMain::gCompanyDbServer, host, port);
-    std::thread([probe, host = host.toStdString(), port = port > 0 ? std::to_string(port) : std::string(),
-                 db = modMain::gCompanyDbCatalog.toStdString(), user = modMain::gCompanyDbLogin.toStdString()] {
-        const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
-        const char* values[] = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), "2", nullptr};
-        const bool answers = PQpingParams(keys, values, 0) == PQPING_OK;
+    std::thread([probe, ping = CompanyServerPing()] {
+        const bool answers = ping();
         {
             const std::lock_guard<std::mutex> lock(probe->mutex);
             probe->state = answers ? 1 : 2;
@@ -125,6 +119,19 @@ std::shared_ptr<Probe> startProbe()
 }
 
 } // namespace
+
+std::function<bool()> CompanyServerPing()
+{
+    QString host;
+    int port = 0;
+    modMain::SplitServer(modMain::gCompanyDbServer, host, port);
+    return [host = host.toStdString(), port = port > 0 ? std::to_string(port) : std::string(),
+            db = modMain::gCompanyDbCatalog.toStdString(), user = modMain::gCompanyDbLogin.toStdString()] {
+        const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
+        const char* values[] = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), "2", nullptr};
+        return PQpingParams(keys, values, 0) == PQPING_OK;
+    };
+}
 
 namespace TypingOutage {
 
