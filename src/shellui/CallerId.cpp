@@ -158,8 +158,8 @@ void storeReceived(DbConnection& db, const KeptSms& m)
              {m.seq, m.time, QStringLiteral("수신"), m.line, m.party, m.text}, nullptr);
 }
 
-// A message the database refused (not for want of a connection) is set aside in a file of its own,
-// so that it is neither lost nor tried again.
+// A message the database refused for good is set aside in a file of its own, so that it is neither
+// lost nor tried again.
 const QString kSetAsideFileName = QStringLiteral("received_sms_set_aside.txt");
 
 bool setAside(const KeptSms& m, const QString& why)
