@@ -353,9 +353,12 @@ std::vector<KeptReply> KeptReplies()
 
 QString SetAside(const KeptReply& reply)
 {
-    const QString where = KeptFile::AddLine(KeptFile::Folders(), kAsideName, lineOf(reply));
+    const QString line = lineOf(reply);
+    const QString where = KeptFile::AddLine(KeptFile::Folders(), kAsideName, line);
     if (!where.isEmpty())
         ForgetReply(reply);
+    else if (!toldAside().contains(line))
+        toldAside() << line; // its caller tells it now: the next meeting says nothing
     return where;
 }
 
@@ -547,8 +550,9 @@ bool RecordKeptReplies(bool quiet)
             continue;
         if (result == Recording::NoMatch || result == Recording::Refused) {
             const QString key = lineOf(r);
+            const bool told = toldAside().contains(key);
             const QString where = SetAside(r);
-            if (!where.isEmpty() || !toldAside().contains(key)) {
+            if (!where.isEmpty() || !told) {
                 toldAside() << key;
                 modMain::MsgBox(result == Recording::NoMatch ? UnmatchedText(r, where)
                                                              : RefusedText(r, recorded.error, where),
