@@ -273,20 +273,15 @@ void setAsideDamaged()
             if (!l.read)
                 damaged << l.raw;
         for (const QString& raw : damaged) {
-            QString where;
-            if (KeptFile::ChangeLines(dir, kAsideName, [&](QStringList& lines) {
-                    if (lines.contains(raw))
-                        return false;
-                    lines << raw;
-                    return true;
-                })
-                && changeFile(dir, kKeptName, [&](std::vector<Line>& lines) {
+            QString where = KeptFile::AddLine({dir}, kAsideName, raw); // beside the kept file
+            if (!where.isEmpty()
+                && !changeFile(dir, kKeptName, [&](std::vector<Line>& lines) {
                        const auto it = std::find_if(lines.begin(), lines.end(),
                                                     [&](const Line& l) { return !l.read && l.raw == raw; });
                        if (it != lines.end())
                            lines.erase(it);
                    }))
-                where = dir + '/' + kAsideName;
+                where.clear();
             const QString key = QStringLiteral("damaged\t") + raw;
             if (where.isEmpty() && toldAside().contains(key))
                 continue;
@@ -359,13 +354,12 @@ std::vector<KeptReply> KeptReplies()
 QString SetAside(const KeptReply& reply)
 {
     const QString line = lineOf(reply);
-    for (const QString& dir : KeptFile::Folders()) {
-        if (changeFile(dir, kAsideName, [&](std::vector<Line>& lines) { lines.push_back(parse(line)); })) {
-            ForgetReply(reply);
-            return dir + '/' + kAsideName;
-        }
-    }
-    return {};
+    const QString where = KeptFile::AddLine(KeptFile::Folders(), kAsideName, line);
+    if (!where.isEmpty())
+        ForgetReply(reply);
+    else if (!toldAside().contains(line))
+        toldAside() << line; // its caller tells it now: the next meeting says nothing
+    return where;
 }
 
 QString ShownCode(const QString& code)
@@ -430,24 +424,6 @@ QString DamagedText(const QString& line, const QString& where)
         + QStringLiteral("가상계좌내역에서 결과를 확인하지 못한 출금요청을 보고, 은행에서 이체 여부를 확인하세요.");
 }
 
-namespace {
-
-// A refusal of the values themselves (bad data, a broken rule, a statement the server cannot read):
-// the same reply is refused again however often it is tried.
-bool refusesTheReply(const DbError& e)
-{
-    if (e.kind() != DbError::Kind::Other)
-        return false;
-    const QString& state = e.code();
-    // a missing right or a database without the function yet is put right by others
-    if (state == QLatin1String("42501") || state == QLatin1String("42P01") || state == QLatin1String("42883"))
-        return false;
-    return state.startsWith(QLatin1String("22")) || state.startsWith(QLatin1String("23"))
-        || state.startsWith(QLatin1String("42")) || state.startsWith(QLatin1String("P0"));
-}
-
-} // namespace
-
 Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out)
 {
     out = {};
@@ -469,7 +445,7 @@ Recording RecordReply(const KeptReply& reply, bool quiet, ReplyRecorded& out)
                  QStringLiteral("select 상태, 이전상태, 이전응답코드 from usp_출금응답기록(?, ?, ?, ?, ?::numeric, ?, ?, ?)"),
                  {reply.token, reply.serial, reply.day, reply.time, reply.amount, reply.from, reply.account, reply.code});
     } catch (const DbError& e) {
-        if (refusesTheReply(e)) {
+        if (e.RefusedForGood()) {
             out.error = e.code();
             return Recording::Refused;
         }
@@ -574,8 +550,9 @@ bool RecordKeptReplies(bool quiet)
             continue;
         if (result == Recording::NoMatch || result == Recording::Refused) {
             const QString key = lineOf(r);
+            const bool told = toldAside().contains(key);
             const QString where = SetAside(r);
-            if (!where.isEmpty() || !toldAside().contains(key)) {
+            if (!where.isEmpty() || !told) {
                 toldAside() << key;
                 modMain::MsgBox(result == Recording::NoMatch ? UnmatchedText(r, where)
                                                              : RefusedText(r, recorded.error, where),

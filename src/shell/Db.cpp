@@ -43,6 +43,17 @@ bool DbError::LostState(const QString& sqlState)
     return sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03";
 }
 
+bool DbError::RefusedForGood() const
+{
+    if (kind_ != Kind::Other)
+        return false;
+    const QString& state = code_;
+    if (state == QLatin1String("42501") || state == QLatin1String("42P01") || state == QLatin1String("42883"))
+        return false;
+    return state.startsWith(QLatin1String("22")) || state.startsWith(QLatin1String("23"))
+        || state.startsWith(QLatin1String("42")) || state.startsWith(QLatin1String("P0"));
+}
+
 QString ServerMessage(const QString& report, const QString& sqlState)
 {
     QString text = report.trimmed();

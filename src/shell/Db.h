@@ -32,6 +32,12 @@ public:
     static DbError Closed();
     static DbError Lost(const QString& text = QStringLiteral("서버와의 연결이 끊어졌습니다."));
     static bool LostState(const QString& sqlState);
+    // A refusal of the values themselves (bad data, a broken rule, a statement the server cannot
+    // read, a RAISE of our functions): the same values are refused again however often they are
+    // tried. A lost connection, a passing refusal (a deadlock, a time-out, a server short of
+    // resources), a closed connection, a missing right or a database without the table or function
+    // yet is not: it is put right by waiting or by others.
+    bool RefusedForGood() const;
 
     static constexpr const char* kLostConnection = "-2147467259";
     static constexpr const char* kFieldNotFound = "3265";

@@ -107,4 +107,17 @@ bool ChangeLines(const QString& folder, const QString& name, const std::function
     });
 }
 
+QString AddLine(const QStringList& folders, const QString& name, const QString& line)
+{
+    for (const QString& folder : folders)
+        if (ChangeLines(folder, name, [&](QStringList& lines) {
+                if (lines.contains(line))
+                    return false;
+                lines << line;
+                return true;
+            }))
+            return QDir(folder).filePath(name);
+    return {};
+}
+
 } // namespace KeptFile

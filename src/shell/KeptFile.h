@@ -31,4 +31,9 @@ bool Change(const QString& folder, const QString& name, const std::function<bool
 // The same by lines: a line `edit` does not touch is written back as it stands.
 bool ChangeLines(const QString& folder, const QString& name, const std::function<bool(QStringList&)>& edit);
 
+// Adds a line to the file of that name in the first of `folders` that takes it, unless that file
+// holds the line already (set-aside files: a line is never written there twice). The file's path,
+// empty when no folder could take it.
+QString AddLine(const QStringList& folders, const QString& name, const QString& line);
+
 } // namespace KeptFile

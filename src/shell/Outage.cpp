@@ -105,23 +105,15 @@ const bool kReopened = [] {
     return true;
 }();
 
-// A libpq ping of the company database's server on a thread of its own (it may wait for the
-// connect time-out on a dead network path); nothing of the window thread is touched there. A ping
-// needs no encryption: without it a probe is plain sockets only, whatever it is doing when the
-// program ends (the thread is never joined), and any answer of the server, a refusal included,
-// tells it runs.
+// The ping of the company database's server on a thread of its own (it may wait for the connect
+// time-out on a dead network path); nothing of the window thread is touched there. The thread is
+// never joined: the ping runs without encryption, so it is plain sockets only whatever it is doing
+// when the program ends.
 std::shared_ptr<Probe> startProbe()
 {
     auto probe = std::make_shared<Probe>();
-    QString host;
-    int port = 0;
-    modMain::SplitServer(modMain::gCompanyDbServer, host, port);
-    std::thread([probe, host = host.toStdString(), port = port > 0 ? std::to_string(port) : std::string(),
-                 db = modMain::gCompanyDbCatalog.toStdString(), user = modMain::gCompanyDbLogin.toStdString()] {
-        const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", "sslmode", "gssencmode", nullptr};
-        const char* values[]
-            = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), "2", "disable", "disable", nullptr};
-        const bool answers = PQpingParams(keys, values, 0) == PQPING_OK;
+    std::thread([probe, ping = CompanyServerPing()] {
+        const bool answers = ping();
         {
             const std::lock_guard<std::mutex> lock(probe->mutex);
             probe->state = answers ? 1 : 2;
@@ -133,6 +125,21 @@ std::shared_ptr<Probe> startProbe()
 }
 
 } // namespace
+
+std::function<bool()> CompanyServerPing()
+{
+    QString host;
+    int port = 0;
+    modMain::SplitServer(modMain::gCompanyDbServer, host, port);
+    return [host = host.toStdString(), port = port > 0 ? std::to_string(port) : std::string(),
+            db = modMain::gCompanyDbCatalog.toStdString(), user = modMain::gCompanyDbLogin.toStdString()] {
+        // a ping needs no encryption: any answer of the server, a refusal included, tells it runs
+        const char* keys[] = {"host", "port", "dbname", "user", "connect_timeout", "sslmode", "gssencmode", nullptr};
+        const char* values[]
+            = {host.c_str(), port.c_str(), db.c_str(), user.c_str(), "2", "disable", "disable", nullptr};
+        return PQpingParams(keys, values, 0) == PQPING_OK;
+    };
+}
 
 namespace TypingOutage {
 

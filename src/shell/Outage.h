@@ -62,6 +62,11 @@ private:
     HeldMessages* outer_;
 };
 
+// Whether the company database's server answers a ping (a new connection within 2 s, logged in or
+// not), asked of the server named now. The call waits for the answer: it is made to run off the
+// window thread, and touches nothing of the program's.
+std::function<bool()> CompanyServerPing();
+
 // The type-ahead lists' outage: a lookup found the company database out of reach. The user is told
 // once; the lists then run no statement while the server does not answer a short probe, keeping
 // what is typed, and answer again at the first key once it does (or once anything else reopened the

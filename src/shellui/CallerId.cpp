@@ -4,6 +4,7 @@
 #include "shell/Db.h"
 #include "shell/Formats.h"
 #include "shell/KeptFile.h"
+#include "shell/Outage.h"
 #include "shell/Password.h"
 #include "shell/modMain.h"
 #include "telephony/TelephonyControl.h"
@@ -15,12 +16,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLocalSocket>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -159,8 +158,8 @@ void storeReceived(DbConnection& db, const KeptSms& m)
              {m.seq, m.time, QStringLiteral("수신"), m.line, m.party, m.text}, nullptr);
 }
 
-// A message the database refused (not for want of a connection) is set aside in a file of its own,
-// so that it is neither lost nor tried again.
+// A message the database refused for good is set aside in a file of its own, so that it is neither
+// lost nor tried again.
 const QString kSetAsideFileName = QStringLiteral("received_sms_set_aside.txt");
 
 bool setAside(const KeptSms& m, const QString& why)
@@ -168,15 +167,7 @@ bool setAside(const KeptSms& m, const QString& why)
     QJsonObject o = toJson(m);
     o["error"] = why;
     const QString line = QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-    for (const QString& folder : KeptFile::Folders())
-        if (KeptFile::ChangeLines(folder, kSetAsideFileName, [&](QStringList& lines) {
-                if (lines.contains(line))
-                    return false;
-                lines << line;
-                return true;
-            }) || KeptFile::ReadLines(QDir(folder).filePath(kSetAsideFileName)).contains(line))
-            return true;
-    return false;
+    return !KeptFile::AddLine(KeptFile::Folders(), kSetAsideFileName, line).isEmpty();
 }
 
 } // namespace
@@ -396,9 +387,12 @@ void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& rece
     // 수신번호 is the other party, the number that sent the message; 발신번호 the line it came in on
     const KeptSms m{gCompanyId, seq, date + " " + time, Telephony::StoredNumber(receiving),
                     Telephony::StoredNumber(sender), text};
-    if (!kept_.empty()) {
-        // the database was out of reach a moment ago: behind the others, stored in the background
+    // The database out of reach a moment ago, or its server not answering the short probe now (a
+    // dead network path would hold the window thread until the connection is given up): behind the
+    // others, stored in the background.
+    if (!kept_.empty() || !TypingOutage::ServerAnswers()) {
         keep(m);
+        StoreKeptSms();
         return;
     }
     // Tried once on the company connection, neither reopened nor told here: a message nobody asked
@@ -407,11 +401,11 @@ void CallerIdLine::RecordReceivedSms(QString& date, QString& time, QString& rece
         Runner run(Runner::Policy::Throw);
         run.Transaction(gCompanyDb, [&](DbConnection& db) { storeReceived(db, m); });
     } catch (const DbError& e) {
-        if (e.kind() == DbError::Kind::LostConnection || e.kind() == DbError::Kind::OutcomeUnknown) {
+        if (!e.RefusedForGood()) {
             keep(m); // a store whose reply was lost finds its row when it is tried again
             StoreKeptSms(); // at once, should the server answer a connection of its own
         } else
-            refused({{m, e.description()}});
+            refused({{m, e.description()}}, setAside(m, e.description()));
     }
 }
 
@@ -454,25 +448,9 @@ void CallerIdLine::StoreKeptSms()
     }
     // whether the server takes connections is asked off the window thread: a dead network path
     // costs its time-out there, not in the windows
-    QString host;
-    int port = 0;
-    SplitServer(gCompanyDbServer, host, port);
     auto answer = std::make_shared<std::atomic<int>>(0); // 1 it answers, 2 it does not
     probing_ = true;
-    probe_ = std::thread([host, port, answer] {
-        const int p = port > 0 ? port : 5432;
-        bool up = false;
-        if (host.startsWith('/')) {
-            QLocalSocket s;
-            s.connectToServer(QStringLiteral("%1/.s.PGSQL.%2").arg(host).arg(p));
-            up = s.waitForConnected(3000);
-        } else {
-            QTcpSocket s;
-            s.connectToHost(host.isEmpty() ? QStringLiteral("localhost") : host, quint16(p));
-            up = s.waitForConnected(3000);
-        }
-        answer->store(up ? 1 : 2);
-    });
+    probe_ = std::thread([ping = CompanyServerPing(), answer] { answer->store(ping() ? 1 : 2); });
     auto* poll = new QTimer(this);
     poll->setInterval(50);
     connect(poll, &QTimer::timeout, this, [this, poll, answer] {
@@ -498,33 +476,37 @@ void CallerIdLine::storeKeptNow()
     if (own->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, 3)) {
         Runner run(Runner::Policy::Throw);
         std::vector<std::pair<KeptSms, QString>> refusedNow;
-        while (!kept_.empty()) {
-            const KeptSms m = kept_.front();
+        bool allSetAside = true;
+        for (std::size_t i = 0; i < kept_.size();) {
+            const KeptSms m = kept_[i];
             try {
                 run.Transaction(own, [&](DbConnection& db) { storeReceived(db, m); });
             } catch (const DbError& e) {
                 if (e.kind() == DbError::Kind::LostConnection || e.kind() == DbError::Kind::OutcomeUnknown)
                     break; // tried again later; a store whose reply was lost finds its row then
-                refusedNow.push_back({m, e.description()}); // set aside: the others go on
+                if (!e.RefusedForGood()) {
+                    ++i; // a passing refusal: tried again later, the others go on
+                    continue;
+                }
+                // set aside before it leaves the kept file: the others go on
+                allSetAside = setAside(m, e.description()) && allSetAside;
+                refusedNow.push_back({m, e.description()});
             }
             forgetKept(m);
-            kept_.erase(kept_.begin());
+            kept_.erase(kept_.begin() + std::ptrdiff_t(i));
         }
         own->Close();
         if (!refusedNow.empty())
-            refused(refusedNow);
+            refused(refusedNow, allSetAside);
     }
     showKept();
 }
 
-void CallerIdLine::refused(const std::vector<std::pair<KeptSms, QString>>& messages)
+void CallerIdLine::refused(const std::vector<std::pair<KeptSms, QString>>& messages, bool allKept)
 {
     QStringList lines;
-    bool allKept = true;
-    for (const auto& [m, why] : messages) {
-        allKept = setAside(m, why) && allKept;
+    for (const auto& [m, why] : messages)
         lines << QStringLiteral("%1 %2: %3").arg(m.time, Formats::Phone(m.party), m.text.left(40));
-    }
     setAside_.insert(setAside_.end(), messages.begin(), messages.end());
     const QString where = allKept ? QStringLiteral("이 문자는 %1 파일에 따로 두었습니다.").arg(kSetAsideFileName)
                                   : QStringLiteral("이 문자를 파일에 남기지 못했습니다.");

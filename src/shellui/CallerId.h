@@ -76,8 +76,9 @@ public:
     void StoreKeptSms();
     // The status bar's note of the kept messages (hidden while none waits).
     QLabel* KeptPane() const { return keptPane_; }
-    // Messages the database refused (not for want of a connection), each with what it said: set aside
-    // in a file of their own, told once, never tried again and never holding the others.
+    // Messages the database refused for good (DbError::RefusedForGood), each with what it said: set
+    // aside in a file of their own, told once, never tried again and never holding the others. A
+    // passing refusal keeps the message for the next attempt.
     const std::vector<std::pair<KeptSms, QString>>& SetAsideMessages() const { return setAside_; }
     // Seconds between two attempts while messages wait.
     static constexpr int kKeptRetrySeconds = 10;
@@ -90,7 +91,8 @@ private:
     void keep(const KeptSms& message);
     void showKept();
     void storeKeptNow();
-    void refused(const std::vector<std::pair<KeptSms, QString>>& messages);
+    // Tells the messages set aside (allKept: each is in the set-aside file), once, after the store.
+    void refused(const std::vector<std::pair<KeptSms, QString>>& messages, bool allKept);
     bool probing_ = false;
     std::thread probe_;
     QMainWindow& main_;

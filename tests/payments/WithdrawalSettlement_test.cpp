@@ -9,6 +9,7 @@
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "payments/frm가상계좌출금.h"
+#include "shell/KeptFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -1075,4 +1076,43 @@ TEST_F(SettlementTest, ReplyTheDatabaseCannotTakeYetIsKeptAndRecordedLater)
     EXPECT_FALSE(QFile::exists(home() + "/relay_replies.txt"));
     EXPECT_FALSE(QFile::exists(home() + "/relay_replies_aside.txt"));
 }
+} // namespace
+
+namespace {
+
+// The relay's answer refused by the database while no folder can take the set-aside file: told once
+// that it could not be set aside, kept, the request left open; a later listing that meets it again
+// says nothing more.
+TEST_F(SettlementTest, ARefusedReplyThatCannotBeSetAsideIsToldOnce)
+{
+    const struct DataHome {
+        explicit DataHome(const QString& path) : saved(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", path.toUtf8()); }
+        ~DataHome()
+        {
+            if (saved.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", saved);
+        }
+        QByteArray saved;
+    } dataHome(home() + "/userdata");
+    // a folder in the set-aside file's place, in every folder kept files may go to
+    for (const QString& folder : KeptFile::Folders())
+        ASSERT_TRUE(QDir().mkpath(folder + "/relay_replies_aside.txt"));
+    relay->Script({{FakeBankRelay::Mode::Answer, QString(4, QChar(0))}});
+    Withdraw(ui(), *win, "10000");
+    ASSERT_TRUE(Until([this] { return !win->Waiting(); }));
+    Until([] { return false; }, 200);
+    Click(win->버튼배열[0]);
+    Click(win->버튼배열[0]);
+    const QStringList said = Shown();
+    ASSERT_EQ(said.size(), 1) << said.join(" | ").toStdString();
+    EXPECT_TRUE(said[0].startsWith("데이터베이스가 은행 중계센터의 응답을 받아들이지 않아 이 응답을 기록하지 않았습니다"))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("이 응답을 따로 보관하지 못했습니다.")) << said[0].toStdString();
+    EXPECT_EQ(LastState(), "unknown");
+    EXPECT_EQ(Transfers(), 0);
+    EXPECT_TRUE(QFile::exists(home() + "/relay_replies.txt")); // kept where a person can read it
+}
+
 } // namespace

@@ -70,3 +70,25 @@ TEST_F(KeptFileTest, FoldersAreTheProgramFolderThenTheDataFolder)
     qputenv("VELQUEN_HOME", home().toUtf8());
     saved.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved);
 }
+
+// A line added to a set-aside file: to the first folder that takes it, once however often it is
+// added; the next folder when the first cannot take the file; nowhere (empty) when none can.
+TEST_F(KeptFileTest, AddedLineIsWrittenOnceToTheFirstFolderThatTakesIt)
+{
+    const QString first = home() + "/a", second = home() + "/b", name = "aside.txt";
+    ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+    auto lines = [&](const QString& folder) { return KeptFile::ReadLines(folder + "/" + name); };
+    EXPECT_EQ(KeptFile::AddLine({first, second}, name, "하나"), first + "/" + name);
+    EXPECT_EQ(KeptFile::AddLine({first, second}, name, "하나"), first + "/" + name);
+    EXPECT_EQ(KeptFile::AddLine({first, second}, name, "둘"), first + "/" + name);
+    EXPECT_EQ(lines(first), (QStringList{"하나", "둘"}));
+    EXPECT_FALSE(QFile::exists(second + "/" + name));
+
+    // a folder in the file's place: the first folder refuses it
+    ASSERT_TRUE(QDir().mkpath(home() + "/c/" + name));
+    EXPECT_EQ(KeptFile::AddLine({home() + "/c", second}, name, "셋"), second + "/" + name);
+    EXPECT_EQ(KeptFile::AddLine({home() + "/c", second}, name, "셋"), second + "/" + name);
+    EXPECT_EQ(lines(second), QStringList{"셋"});
+    EXPECT_EQ(KeptFile::AddLine({home() + "/c"}, name, "넷"), QString());
+    EXPECT_EQ(lines(first), (QStringList{"하나", "둘"}));
+}

@@ -1,16 +1,22 @@
 // The caller-ID records as stored: what the received-message writer leaves of earlier rows, the
-// numbers' stored form, and the repair of stored rows run on small constructed companies.
+// numbers' stored form, the repair of stored rows run on small constructed companies, and messages
+// the database cannot take now.
 #include "LineDbTest.h"
+#include "PgProxy.h"
 
 #include "shell/Schema.h"
 #include "shellui/CallerId.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -339,4 +345,82 @@ TEST_F(CallerIdRecordsTest, AMessageTheDatabaseRefusesIsSetAsideAndToldOnce)
     ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join('\n').toStdString();
     EXPECT_TRUE(ui().messages[0].text.contains("received_sms_set_aside.txt")) << ui().messages[0].text.toStdString();
     EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
+}
+
+// A message the database cannot take for a passing reason (here a trigger raising a serialization
+// failure for its text, as a busy server may answer) is kept, raises no box and is not set aside;
+// a message behind it is stored all the same, and the kept one is stored once the refusal passes.
+TEST_F(CallerIdRecordsTest, AMessageRefusedForAPassingReasonIsKeptAndHoldsNoneBack)
+{
+    Query(companyDb, "create function 시험_수신보류() returns trigger language plpgsql as $$ begin "
+                     "if new.문자내용 = '보류 문자' then raise exception 'busy' using errcode = '40001'; end if; "
+                     "return new; end $$");
+    Query(companyDb, "create trigger 시험_수신보류 before insert on sms수발신내역 for each row "
+                     "execute function 시험_수신보류()");
+    AddAccount(gMachineGuid, kLine1);
+    ASSERT_TRUE(Start());
+    ui().messages.clear();
+    CallerIdLine& line = frmMain::instance().Cid();
+    service->PushSms("01011112222", kLine1, QStringLiteral("보류 문자"), "W-1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.KeptMessages().size() == 1; }, 5000));
+    service->PushSms("01011112222", kLine1, QStringLiteral("다음 문자"), "W-2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 1; }, (CallerIdLine::kKeptRetrySeconds + 5) * 1000));
+    QApplication::processEvents();
+    EXPECT_EQ(SmsTable(), QStringList{"W-2|2026-12-16 09:00|수신|0212345678|01011112222|다음 문자|"});
+    ASSERT_EQ(line.KeptMessages().size(), 1u);
+    EXPECT_EQ(line.KeptMessages()[0].seq, "W-1");
+    EXPECT_TRUE(line.SetAsideMessages().empty());
+    EXPECT_FALSE(QFile::exists(QDir(home()).filePath("received_sms_set_aside.txt")));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+
+    Query(companyDb, "drop trigger 시험_수신보류 on sms수발신내역");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 2 && line.KeptMessages().empty(); },
+                                (CallerIdLine::kKeptRetrySeconds + 5) * 1000));
+    EXPECT_EQ(SmsTable(), (QStringList{"W-2|2026-12-16 09:00|수신|0212345678|01011112222|다음 문자|",
+                                       "W-1|2026-12-16 09:00|수신|0212345678|01011112222|보류 문자|"}));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(home()).filePath("received_sms.txt")));
+}
+
+// A message received while the network path to the database is dead (nothing answers, nothing is
+// reset) is kept at once: the window thread never waits for the dead connection to be given up,
+// neither at the message nor at the background's attempts. Once the path is back it is stored once.
+TEST_F(CallerIdRecordsTest, AMessageOnADeadPathIsKeptAtOnceAndStoredOnceThePathIsBack)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    AddAccount(gMachineGuid, kLine1);
+    ASSERT_TRUE(Start());
+    ui().messages.clear();
+    CallerIdLine& line = frmMain::instance().Cid();
+    ASSERT_TRUE(Runner().Open(gRs1, gCompanyDb, "select 1 as a")); // the company connection runs through it
+
+    proxy.Stall(true);
+    // the longest the window thread went without turning
+    QElapsedTimer since;
+    since.start();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(50);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, since.restart());
+    });
+    tick.start();
+    service->PushSms("01011112222", kLine1, QStringLiteral("막힌 길의 문자"), "D-1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.KeptMessages().size() == 1; }, 8000));
+    // the background's attempt while the path is dead
+    QTest::qWait(CallerIdLine::kKeptRetrySeconds * 1000 + 1500);
+    tick.stop();
+    EXPECT_LT(longest, 1500);
+    EXPECT_EQ(line.KeptMessages().size(), 1u);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+    EXPECT_EQ(SmsCount(), 0);
+
+    proxy.Stall(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 1 && line.KeptMessages().empty(); },
+                                (CallerIdLine::kKeptRetrySeconds + 10) * 1000));
+    EXPECT_EQ(SmsTable(), QStringList{"D-1|2026-12-16 09:00|수신|0212345678|01011112222|막힌 길의 문자|"});
+    EXPECT_TRUE(line.SetAsideMessages().empty());
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
 }
