@@ -10,6 +10,8 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 
 using namespace modMain;
 
@@ -69,7 +71,7 @@ protected:
 TEST_F(RegisterTest, QueryRows)
 {
     addRows(3);
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     ASSERT_EQ(win->sp->MaxRows(), 3); // the shipper's two codecomp rows repeat nothing
     EXPECT_EQ(win->sp->GetText(1, 1), "화주갑");
     EXPECT_EQ(win->sp->GetText(2, 1), "");
@@ -82,7 +84,7 @@ TEST_F(RegisterTest, QueryRows)
     EXPECT_EQ(win->spb->GetText(13, 1), "");
 
     win->fndEday->SetDate(QDate(2024, 1, 6));
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     EXPECT_EQ(win->sp->MaxRows(), 0);
     win->버튼배열[1]->Click();
     EXPECT_EQ(ui().Texts(), QStringList{"인쇄할 자료가 없습니다."});
@@ -91,7 +93,7 @@ TEST_F(RegisterTest, QueryRows)
 TEST_F(RegisterTest, PrintsTwoPages)
 {
     addRows(22);
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     ASSERT_EQ(win->sp->MaxRows(), 22);
     win->sp->SetText(2, 22, "냉동식품");
     win->버튼배열[1]->Click();
@@ -118,7 +120,7 @@ TEST_F(RegisterTest, PrintsTwoPages)
 TEST_F(RegisterTest, RefusesDollarCells)
 {
     addRows(2);
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     win->sp->SetText(13, 2, "a$b");
     win->버튼배열[1]->Click();
     EXPECT_EQ(ui().Texts(), QStringList{"2번째 줄에 인쇄할 수 없는 문자($)가 있습니다."});
@@ -128,7 +130,7 @@ TEST_F(RegisterTest, RefusesDollarCells)
 TEST_F(RegisterTest, RefusesMoreLinesThanTheControlHolds)
 {
     addRows(mainj::kMaxLine + 1);
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     ASSERT_EQ(win->sp->MaxRows(), mainj::kMaxLine + 1);
     win->버튼배열[1]->Click();
     EXPECT_EQ(ui().Texts(), QStringList{"대장은 5000줄까지 인쇄할 수 있습니다. 조회일자를 확인하세요."});
@@ -140,7 +142,7 @@ TEST_F(RegisterTest, RefusesMoreLinesThanTheControlHolds)
 TEST_F(RegisterTest, LongValuesStayInsideTheirCells)
 {
     addRows(3);
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     ASSERT_EQ(win->sp->MaxRows(), 3);
     const char* longest[] = {"우리식품농업회사법인주식회사", "냉장식품파렛트24개", "24,500.5kg", "경기도화성시향남읍",
                              "서울특별시강서구공항대로", "한빛물류주식회사인천지점", "010-1234-5678-9999",
@@ -166,7 +168,7 @@ TEST_F(RegisterTest, FillsTheSmallScreen)
     addRows(3);
     win->MainClientSize = [] { return QSize(1366, 690); };
     win->Form_Resize();
-    win->버튼배열[0]->Click();
+    QTest::mouseClick(&win->버튼배열[0]->Inner(), Qt::LeftButton); // 조회
     QApplication::processEvents();
     ASSERT_EQ(win->sp->MaxRows(), 3);
     EXPECT_NEAR(win->sp->geometry().right() + 1, 1366 - Vb::Px(165), 1);

@@ -136,7 +136,7 @@ TEST_F(DormantPickOutageTest, PriceTableKeepsThePriceShown)
          [&] {
              auto& w = Shown<W>(QSize(1100, 600));
              w.거래처명->SetText("가나상사");
-             w.버튼배열_Click(4);
+             Press(w.버튼배열[4]); // 조회
          },
          [&]() -> Spread& { return *As<W>().sp; },
          [&](int row) { return As<W>().sp->GetText(10, row).trimmed(); },

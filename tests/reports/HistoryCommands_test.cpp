@@ -8,6 +8,7 @@
 #include "dispatch/pop배차일보.h"
 #include "invoicing/ConfirmMailAddr.h"
 #include "printing/pop인쇄미리보기.h"
+#include "printing/pop출력범위설정.h"
 #include "reports/pop완결체크처리.h"
 #include "reports/pop조건검색.h"
 #include "util/pop날짜선택.h"
@@ -655,7 +656,19 @@ TEST_F(HistoryCommandTest, PrintPreviewAndFaxPages)
                           "평택항"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
     EXPECT_TRUE(page.contains(QRegularExpression("합\\s+계")));
-    // A client the register does not know, then no default profile either: their captions are left out.
+    // A client the register does not know, then no default profile either: their captions are left out,
+    // on the page printed from the preview of the window's 인쇄 button.
+    ui().onDialog = [&](QDialog& d) {
+        if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
+            QTest::mouseClick(range->cmdOK, Qt::LeftButton);
+            return d.result();
+        }
+        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
+            QTest::mouseClick(p->SSCmd[2], Qt::LeftButton); // 인쇄
+            QTest::mouseClick(p->SSCmd[5], Qt::LeftButton); // 닫기
+        }
+        return int(QDialog::Accepted);
+    };
     const struct {
         const char* change;
         const char* line;
@@ -665,7 +678,7 @@ TEST_F(HistoryCommandTest, PrintPreviewAndFaxPages)
     for (const auto& c : unnamed) {
         Query(companyDb, c.change);
         QFile::remove(pdfPath());
-        w.인쇄("fax");
+        QTest::mouseClick(&w.버튼배열[1]->Inner(), Qt::LeftButton); // 인쇄
         const QString text = PdfPages(pdfPath()).value(0);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << text.toStdString();
         EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << text.toStdString();
