@@ -1470,6 +1470,7 @@ void frm세금계산서::PrintInvoice()
         how.offsets[i] = Vb::IsNumeric(v) ? Vb::ValAmount(v) : 0;
     }
     PrintSurface& pr = modPrint::Printer();
+    pr.SetDocName(windowTitle());
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
     modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);

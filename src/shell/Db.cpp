@@ -247,9 +247,17 @@ void DbConnection::prepare(const Target& t)
     db_.setDatabaseName(t.database);
     db_.setUserName(t.login);
     db_.setPassword(t.password);
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2")
+    // The encryption velquen.conf asks for, under libpq's own names; each value quoted for the
+    // connection string, so that a path with blanks or quotes stays one value.
+    QString tls;
+    for (const QString key : {QStringLiteral("sslmode"), QStringLiteral("sslrootcert")}) {
+        QString v = Config::Value(QStringLiteral("db/") + key).trimmed();
+        if (!v.isEmpty())
+            tls += QStringLiteral(";%1='%2'").arg(key, v.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'")));
+    }
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3")
                               .arg(qMax(1, t.timeoutSeconds))
-                              .arg(DeadPathOptions()));
+                              .arg(DeadPathOptions(), tls));
 }
 
 void DbConnection::openPrepared()
