@@ -171,6 +171,8 @@ void NameListMouseMove(ListBox& list, float y)
     gNameListHoverIndex = short(list.ListIndex());
 }
 
+void EnterDoesNothing(short& keyCode) { keyCode = 0; }
+
 void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
 {
     struct State {

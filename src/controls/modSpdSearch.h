@@ -77,7 +77,7 @@ struct TypeAhead {
     // After a pick: the box holds the picked text (or what was typed) and the list is hidden. The
     // default moves the focus on (Enter to Tab).
     std::function<void(const QString& picked)> picked;
-    // Enter while the list is not open. The default moves the focus on.
+    // Enter while the list is not open. The default moves the focus on; EnterDoesNothing keeps it.
     std::function<void(short& keyCode)> enter;
     // Runs first on every change that is not held back by `loading` (side effects on other boxes).
     std::function<void(const QString& value)> changing;
@@ -100,6 +100,9 @@ struct TypeAhead {
     // and empties the box otherwise.
     bool onlyRowElseEmpty = false;
 };
+
+// The `enter` of a box that takes no key while its list is closed: Enter is swallowed, nothing moves.
+void EnterDoesNothing(short& keyCode);
 
 // Wires the box and its list (placed directly under the box, as wide as it) as the options say.
 void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options);

@@ -278,6 +278,7 @@ frm거래명세서::frm거래명세서(QWidget* parent) : QWidget(parent)
     o.picked = [this](const QString& name) { takeClient(name); };
     o.changing = [this](const QString&) { clientChanged(); };
     o.loading = [this] { return noEvents == -1; };
+    o.enter = modSpdSearch::EnterDoesNothing;
     o.wholeListOnClick = true;
     o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*compname, *lstCode, o);

@@ -44,26 +44,26 @@ pop주소찾기::pop주소찾기(QWidget* parent)
     SSPanel4->Move(120, 120, 8040, 975);
 
     MyLabel1_1 = new rLabel(SSPanel4);
-    MyLabel1_1->Move(120, 30, 1335, 300);
+    MyLabel1_1->Move(120, 150, 1335, 300);
     MyLabel1_1->SetCaption(QStringLiteral("지역명(동)"));
     지역명 = new MyText(SSPanel4);
     지역명->setFrame(true); // visible while empty and unfocused
-    지역명->setGeometry(Px(1410), Px(30), Px(5025), Px(300));
+    지역명->setGeometry(Px(1530), Px(150), Px(5025), Px(300));
     지역명->SetMaxlength(20);
     지역명->SetIMEMode(10);
 
     MyLabel1_3 = new rLabel(SSPanel4);
-    MyLabel1_3->Move(120, 405, 1335, 300);
+    MyLabel1_3->Move(120, 525, 1335, 300);
     MyLabel1_3->SetCaption(QStringLiteral("우편번호"));
     우편번호 = new MyText(SSPanel4);
     우편번호->setFrame(true); // visible while empty and unfocused
-    우편번호->setGeometry(Px(1410), Px(405), Px(5025), Px(300));
+    우편번호->setGeometry(Px(1530), Px(525), Px(5025), Px(300));
     우편번호->SetTextType(3);
     우편번호->SetMaxlength(8);
     우편번호->SetIMEMode(3);
 
     auto* search = new rButton(SSPanel4);
-    search->Move(6600, 0, 1215, 720);
+    search->Move(6720, 120, 1215, 720);
     search->SetCaption(QStringLiteral("검색"));
     search->Click = [this] { 찾아보기(); };
     버튼 = {search};

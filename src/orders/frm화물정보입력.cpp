@@ -19,6 +19,7 @@
 #include "shell/Func.h"
 #include "shell/Http.h"
 #include "shell/MenuRights.h"
+#include "shell/Outage.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 #include "shell/modPush.h"
@@ -1429,7 +1430,16 @@ void frm화물정보입력::OpenVirtualAccountWindow() { OrderForms::OpenVirtual
 
 void frm화물정보입력::LoadIncomingCalls()
 {
-    const int count = int(Vb::Val(통화수->TextVal()));
+    const QString typed = 통화수->TextVal();
+    const double asked = Vb::IsNumeric(typed) ? QString(typed).remove(',').trimmed().toDouble() : 0;
+    if (!Vb::IsNumeric(typed) || std::fabs(asked) > 2147483647.0) {
+        // also asked from a date box's change: told once that handler has returned
+        HeldMessages held;
+        HeldMessages::Hold(QStringLiteral("통화수는 숫자로 입력하세요."), MsgIcon::Question);
+        held.ShowLater();
+        return;
+    }
+    const int count = int(Vb::CLng(asked));
     QList<Telephony::CallRecord> calls;
     try {
         calls = Telephony::Instance().CallLog(1, 0, count);

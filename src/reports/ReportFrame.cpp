@@ -172,7 +172,7 @@ void ReportFrame::bindNames(std::function<modSpdSearch::NameQuery(const QString&
         if (picked)
             picked();
     };
-    o.enter = [](short&) {}; // Enter without an open list is not the window's
+    o.enter = modSpdSearch::EnterDoesNothing; // Enter without an open list is not the window's
     o.loading = [this] { return !isVisible(); };
     o.wholeListOnClick = true;
     o.wholeListWhenEmpty = true;

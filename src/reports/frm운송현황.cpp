@@ -453,7 +453,7 @@ void frm운송현황::wireEvents()
         조회(QString(), QString());
         하단조회();
     };
-    o.enter = [](short&) {}; // Enter without an open list does nothing
+    o.enter = modSpdSearch::EnterDoesNothing;
     // While another window fills the box, and while this window is hidden, no list opens.
     o.loading = [this] { return noEvents == -1 || !isVisible(); };
     o.wholeListOnClick = true;

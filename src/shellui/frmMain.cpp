@@ -13,14 +13,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHoverEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QUrl>
 
@@ -53,6 +57,82 @@ Registry& registry()
     return r;
 }
 const bool kResetRegistry = AtReset([] { registry() = Registry{}; });
+
+// The workspace's tabs: the selected tab's caption bold, the tab under the mouse highlighted. Every
+// tab is sized for its bold caption, so selecting one moves no other.
+class WorkspaceTabStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (tab && element == CE_TabBarTabLabel && (tab->state & State_Selected)) {
+            painter->save();
+            painter->setFont(bold(painter->font()));
+            QProxyStyle::drawControl(element, option, painter, widget);
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (tab && element == CE_TabBarTabShape && hot(*tab, widget) && !(tab->state & State_Selected)) {
+            QColor hot = tab->palette.color(QPalette::Highlight);
+            hot.setAlpha(60);
+            painter->fillRect(tab->rect.adjusted(1, 1, -1, 0), hot);
+        }
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option); tab && type == CT_TabBarTab) {
+            const QFont plain = widget ? widget->font() : QFont();
+            s.rwidth() += QFontMetrics(bold(plain)).horizontalAdvance(tab->text)
+                - QFontMetrics(plain).horizontalAdvance(tab->text);
+        }
+        return s;
+    }
+
+    // The tab under the mouse, kept on the bar as it hears the mouse move over it.
+    static void TrackHover(QTabBar& bar)
+    {
+        bar.setAttribute(Qt::WA_Hover);
+        bar.installEventFilter(new HoverTracker(bar));
+    }
+
+private:
+    class HoverTracker : public QObject {
+    public:
+        explicit HoverTracker(QTabBar& bar) : QObject(&bar), bar_(bar) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            int index = -2;
+            if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverMove)
+                index = bar_.tabAt(static_cast<QHoverEvent*>(e)->position().toPoint());
+            else if (e->type() == QEvent::HoverLeave || e->type() == QEvent::Leave)
+                index = -1;
+            if (index != -2 && index != bar_.property(kHotTab).toInt()) {
+                bar_.setProperty(kHotTab, index);
+                bar_.update();
+            }
+            return false;
+        }
+
+    private:
+        QTabBar& bar_;
+    };
+    static constexpr const char* kHotTab = "velquenHotTab";
+    static bool hot(const QStyleOptionTab& tab, const QWidget* widget)
+    {
+        const auto* bar = qobject_cast<const QTabBar*>(widget);
+        const QVariant index = bar ? bar->property(kHotTab) : QVariant();
+        return index.isValid() && index.toInt() >= 0 && bar->tabRect(index.toInt()) == tab.rect;
+    }
+    static QFont bold(QFont f)
+    {
+        f.setBold(true);
+        return f;
+    }
+};
 
 frmMain*& theInstance()
 {
@@ -138,6 +218,12 @@ frmMain::frmMain()
     workspace_->setTabsMovable(true);
     workspace_->setTabsClosable(false);
     workspace_->setDocumentMode(true);
+    if (auto* tabs = workspace_->findChild<QTabBar*>()) {
+        auto* style = new WorkspaceTabStyle;
+        style->setParent(tabs);
+        tabs->setStyle(style);
+        WorkspaceTabStyle::TrackHover(*tabs);
+    }
     QLinearGradient g(0, 0, 0, 900);
     g.setColorAt(0, QColor(0xE8, 0xEE, 0xF6));
     g.setColorAt(1, QColor(0xC4, 0xD2, 0xE6));

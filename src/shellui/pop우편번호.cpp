@@ -28,7 +28,7 @@ pop우편번호::pop우편번호(QWidget* parent)
     regionLabel->SetCaption(QStringLiteral("지역명"));
     지역명 = new MyText(SSPanel7);
     지역명->setFrame(true); // visible while empty and unfocused
-    지역명->setGeometry(Px(1410), Px(150), Px(5025), Px(300));
+    지역명->setGeometry(Px(1530), Px(150), Px(5025), Px(300));
     지역명->SetTextType(0);
     지역명->SetMaxlength(20);
     지역명->SetIMEMode(10);
@@ -38,7 +38,7 @@ pop우편번호::pop우편번호(QWidget* parent)
     postalLabel->SetCaption(QStringLiteral("우편번호"));
     우편번호 = new MyText(SSPanel7);
     우편번호->setFrame(true); // visible while empty and unfocused
-    우편번호->setGeometry(Px(1410), Px(525), Px(5025), Px(300));
+    우편번호->setGeometry(Px(1530), Px(525), Px(5025), Px(300));
     우편번호->SetTextType(3);
     우편번호->SetMaxlength(8);
     우편번호->SetIMEMode(3);
@@ -83,14 +83,18 @@ void pop우편번호::WireSearchKeys(MyText& region, MyText& postal, Spread& gri
             pick(grid.ActiveRow());
         }
     };
-    auto enterSearches = [search](short& keyCode, short&) {
-        if (keyCode == 13) {
-            keyCode = 0;
+    // Enter searches; a box that moves on (AutoMove) then does, unless the search took the focus away
+    auto enterSearches = [search](MyText& box) {
+        return [&box, search](short& keyCode, short&) {
+            if (keyCode != 13)
+                return;
             search();
-        }
+            if (box.AutoMove() != 1 || !box.hasFocus())
+                keyCode = 0;
+        };
     };
-    region.KeyDown = enterSearches;
-    postal.KeyDown = enterSearches;
+    region.KeyDown = enterSearches(region);
+    postal.KeyDown = enterSearches(postal);
 }
 
 bool pop우편번호::SearchTextGiven(const QString& region, const QString& postal, QWidget* box)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QCalendarWidget;
+class QKeyEvent;
 class QPushButton;
 
 class pop날짜선택 : public QDialog {
@@ -17,7 +18,8 @@ public:
     QPushButton* Command2 = nullptr;
 
 protected:
-    void reject() override; // Esc closes like "닫 기"
+    void reject() override; // closed by the window system: as "닫 기"
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Form_Load();

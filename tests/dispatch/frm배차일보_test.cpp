@@ -587,7 +587,7 @@ TEST_F(DispatchReportTest, TotalsFollowEverySaveChangeAndDelete)
 
 // Enter moves through the entry in the order of its captions: 하차지, 비고 (상차일자), 차량톤수.
 // On a 1366 x 768 screen the amounts lie right of the visible grid: the user's sideways position
-// stays through a row click, a save, a reload and a tab switch, and the totals bar stays under its
+// stays through a row click, a save, a reload (also from a picked row), a delete and a tab switch, and the totals bar stays under its
 // columns, pixel for pixel, all the way to the right end.
 TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
 {
@@ -650,6 +650,21 @@ TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
     EXPECT_EQ(sp.MaxRows(), 30);
     EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
     inStep("reloaded");
+
+    ClickCell(sp, 16, 4); // a row picked: the grid holds the focus
+    Press(win->버튼[7]);
+    EXPECT_EQ(sp.MaxRows(), 30);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("reloaded after a row click");
+
+    ClickCell(sp, 16, 5);
+    EXPECT_EQ(E().txtSel->text(), "20261216-0005");
+    ui().answers = {MsgResult::Yes};
+    Press(win->버튼[2]); // 삭제
+    ASSERT_EQ(sp.MaxRows(), 29);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("deleted");
+    EXPECT_EQ(spb.GetText(15, 1), "462,000");
 
     KeyOnWindow(Qt::Key_PageUp); // another day, then back
     KeyOnWindow(Qt::Key_PageDown);

@@ -326,8 +326,16 @@ TEST_F(LedgerSheetTest, PeriodLabelsAndEndDays)
         win->MaeChlA_Form(0, 0, 0, 0);
         win->SetSurface(&e);
         win->MaeIbB_Form();
-        EXPECT_EQ(At(Texts(g), 10.4, 4.7, 4.9), QStringList{QString::fromUtf8(sh.label)});
-        EXPECT_EQ(At(Texts(e), 10.4, 4.7, 4.9), QStringList{QString::fromUtf8(sh.label)});
+        // at 13 pt from 10.4 cm, or as far left of it as its size needs to end before ")"
+        for (const RecordingSurface* sheet : {&g, &e}) {
+            QStringList labels;
+            for (const TextOp& t : Texts(*sheet))
+                if (t.x > 9.8 && t.x < 10.405 && t.y >= 4.7 && t.y < 4.9) {
+                    labels << t.text;
+                    EXPECT_EQ(t.size, 13);
+                }
+            EXPECT_EQ(labels, QStringList{QString::fromUtf8(sh.label)});
+        }
         EXPECT_TRUE(Find(Texts(g), "2024"));
         EXPECT_TRUE(Find(Texts(g), QString::fromUtf8(sh.endDay)));
         EXPECT_TRUE(Find(Texts(g), "01일"));
@@ -699,6 +707,32 @@ TEST_F(LedgerSheetTest, TablesPrintedToPdfReadBack)
         }
         return found;
     };
+    // On every sheet the period label stands at the year's 13 pt, in the caption's gap after "년" and
+    // before ")" (the words' heights as read back: the same face and size give the same height).
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const PdfWord *year = nullptr, *unit = nullptr, *close = nullptr;
+        std::vector<const PdfWord*> label;
+        for (const PdfWord& w : words) {
+            if (w.page != page || w.y < 45 || w.y > 60)
+                continue; // the head line, 4.8 cm below the printable area's corner
+            if (w.text == "2026")
+                year = &w;
+            else if (w.text == "년")
+                unit = &w;
+            else if (w.text == ")")
+                close = &w;
+            else if (w.text.endsWith("기") || w.text == "예정" || w.text == "확정")
+                label.push_back(&w);
+        }
+        ASSERT_TRUE(year && unit && close);
+        ASSERT_EQ(label.size(), 2u);
+        for (const PdfWord* w : label) {
+            EXPECT_NEAR(w->bottom - w->y, year->bottom - year->y, 0.03) << w->text.toStdString();
+            EXPECT_GT(w->x, unit->right);
+            EXPECT_LT(w->right, close->x);
+        }
+    }
     EXPECT_EQ(digitAt(1, 10.3, 22.4, 23.2), "3");
     EXPECT_EQ(digitAt(1, 11.5, 22.4, 23.2), "0");
     EXPECT_EQ(digitAt(1, 15.9, 22.4, 23.2), "3"); // tax 300

@@ -10,6 +10,7 @@
 #include "shell/modMain.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -130,6 +131,27 @@ TEST_F(CertificateHistoryTest, ReopenAndReprint)
 // At the workspace of a 1366 x 768 screen with a period listed: the list ends at the window's right
 // edge with its last column whole, the hint at the strip's right end. VELQUEN_SCREENSHOT_DIR set:
 // saved there as certificate-history.png.
+// The period strip: the "~" stands in the gap between the two date pickers, clear of the first
+// one's drop-down button, and each picker holds a whole date.
+TEST_F(CertificateHistoryTest, TheTildeStandsBetweenThePeriodPickers)
+{
+    QApplication::processEvents();
+    QLabel* tilde = nullptr;
+    for (QLabel* l : win->SSPanel2->findChildren<QLabel*>())
+        if (l->text() == "~")
+            tilde = l;
+    ASSERT_NE(tilde, nullptr);
+    const QRect first = win->fndEday[0]->geometry(), second = win->fndEday[1]->geometry();
+    const int ink = tilde->fontMetrics().horizontalAdvance("~");
+    EXPECT_GE(tilde->width(), ink);
+    EXPECT_GT(tilde->geometry().left(), first.right());
+    EXPECT_LT(tilde->geometry().right(), second.left());
+    for (rDatePicker* d : win->fndEday) {
+        EXPECT_GE(d->edit->width(), rDatePicker::DateEditWidth(*d->edit));
+        EXPECT_LE(d->geometry().bottom(), win->SSPanel2->height());
+    }
+}
+
 TEST_F(CertificateHistoryTest, FillsTheSmallScreen)
 {
     win->MainClientSize = [] { return QSize(1366, 690); };

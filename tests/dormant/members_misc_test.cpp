@@ -8,6 +8,7 @@
 #include "dormant/members/certificates/pop배차구분선택.h"
 #include "dormant/members/misc/mCombo.h"
 #include "dormant/members/misc/pop검색어설명.h"
+#include "shell/Vb.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace modMain;
 
@@ -227,4 +229,50 @@ TEST_F(KeywordHelpTest, SearchAndWriteBack)
         pop.찾아보기();
         EXPECT_EQ(pop.sp->MaxRows(), 0) << word;
     }
+}
+
+// The postal-code box stands where it was designed, pale blue while it waits and a deeper blue while
+// it is typed into; Enter in it searches and then moves the focus on. Enter in the region box
+// searches and stays, and with both boxes empty the message sends the focus to the region box.
+TEST_F(KeywordHelpTest, PostalCodeBoxPlaceColoursAndAutomaticMove)
+{
+    using Vb::Px;
+    pop검색어설명 pop;
+    pop.show();
+    pop.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pop));
+    EXPECT_EQ(pop.우편번호->geometry(), QRect(Px(1530), Px(525), Px(5025), Px(300)));
+    auto base = [&] { return pop.우편번호->palette().color(QPalette::Active, QPalette::Base); };
+    pop.지역명->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(base(), QColor(248, 250, 254));
+    pop.우편번호->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(base(), QColor(228, 236, 248));
+
+    const QString zip = FirstColumn(centralDb, "select replace(ZIPCODE, '-', '') from 우편번호 order by SEQ limit 1").value(0);
+    ASSERT_GE(zip.size(), 3);
+    for (QChar c : zip.left(3))
+        QTest::keyClick(pop.우편번호, char(c.unicode()));
+    QTest::keyClick(pop.우편번호, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_GT(pop.sp->MaxRows(), 0);
+    EXPECT_NE(QApplication::focusWidget(), pop.우편번호);
+    EXPECT_TRUE(ui().messages.empty());
+
+    pop.지역명->setFocus();
+    pop.지역명->setText("강남");
+    QTest::keyClick(pop.지역명, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_GT(pop.sp->MaxRows(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), pop.지역명);
+
+    pop.지역명->setText("");
+    pop.우편번호->setFocus();
+    pop.우편번호->selectAll();
+    QTest::keyClick(pop.우편번호, Qt::Key_Backspace);
+    QTest::keyClick(pop.우편번호, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ui().Texts(), QStringList{"지역명이나 우편번호를 입력하고 검색을 눌러 주십시오."});
+    EXPECT_EQ(QApplication::focusWidget(), pop.지역명);
 }

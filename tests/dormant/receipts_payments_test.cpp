@@ -20,6 +20,9 @@
 #include "shell/modMain.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -437,4 +440,94 @@ TEST_F(ReceiptsPaymentsTest, EmptyingThePartyBoxListsEveryClientAndVehicle)
                                          "order by n");
     ASSERT_EQ(everything.size(), 3);
     EXPECT_EQ(UserKeys::ItemsAfterEmptying(*w, *w->compname, *w->lstCode, QStringLiteral("나")), everything);
+}
+
+// Whenever the window empties or fills the partner box the type-ahead list opens under it for the
+// new text: 신규 after a typed name and a day change list every client and vehicle by name, a row
+// click the names that contain the row's partner.
+TEST_F(ReceiptsPaymentsTest, NewEntryADayChangeAndARowClickOpenThePartnerList)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명) values ('나라운수')");
+    const QStringList everything = FirstColumn(
+        companyDb, "select 거래처명 as n from 거래처정보 union all select 차량번호 from 차량정보 order by n");
+    ASSERT_EQ(everything.size(), 3);
+    booked("2024-02-10", "2024-02", 0, "가나상사", 5500, "입금");
+    w->data_load();
+    auto items = [this] {
+        QStringList out;
+        if (w->lstCode->isVisible())
+            for (int i = 0; i < w->lstCode->ListCount(); ++i)
+                out << w->lstCode->List(i);
+        return out;
+    };
+    auto typeName = [this] {
+        typeInto(w->compname, QStringLiteral("나라운수"));
+        QTest::keyClick(&w->compname->Edit(), Qt::Key_Escape); // the box has the keyboard
+        QApplication::processEvents();
+        ASSERT_FALSE(w->lstCode->isVisible());
+        UserKeys::Activate(*w); // the open list took the activation offscreen
+    };
+
+    typeName();
+    QTest::mouseClick(&w->btn불러오기->Inner(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->compname->Text(), QString());
+    EXPECT_EQ(items(), everything);
+
+    typeName();
+    // the day one up, in the picker's day part
+    QLineEdit* day = w->fndEday->edit->findChild<QLineEdit*>();
+    QTest::mouseClick(day, Qt::LeftButton, {}, QPoint(day->width() - 3, day->height() / 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QApplication::processEvents();
+    ASSERT_EQ(w->fndEday->ShownDate(), QDate(2024, 2, 11));
+    EXPECT_EQ(w->compname->Text(), QString());
+    EXPECT_EQ(items(), everything);
+
+    UserKeys::Activate(*w); // the open list took the activation offscreen
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(w->fndEday->ShownDate(), QDate(2024, 2, 10));
+    ASSERT_EQ(w->sp->MaxRows(), 1);
+    typeName();
+    ClickCell(*w->sp, 2, 1);
+    EXPECT_EQ(w->compname->Text(), "가나상사");
+    EXPECT_EQ(items(), QStringList{"가나상사"});
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+}
+
+// The entry bar's controls stand where they were designed; the date pickers hold every date in
+// their widths, and the "~" stands between the period's two pickers.
+TEST_F(ReceiptsPaymentsTest, EntryBarControlsKeepTheirPlaces)
+{
+    using Vb::Px;
+    struct Place {
+        QWidget* control;
+        int left, top, width;
+    };
+    const Place places[] = {{w->fndEday, 1380, 120, 1455}, {w->배차월, 1380, 570, 1455},
+                            {w->조회기간[0], 1410, 1170, 1485}, {w->조회기간[1], 3270, 1170, 1485},
+                            {w->compname, 5610, 120, 2265}, {w->금액, 5610, 570, 2265},
+                            {w->메모, 9180, 120, 3705},     {w->메모2, 9180, 570, 3705},
+                            {w->운송료, 6090, 1170, 2145},  {w->버튼배열0, 8310, 1170, 1125}};
+    // a picker is as wide as designed, or as the widest date needs when that is more
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.left * 10000 + p.top);
+        EXPECT_EQ(p.control->x(), Px(p.left));
+        EXPECT_EQ(p.control->y(), Px(p.top));
+        EXPECT_EQ(p.control->width(), std::max(Px(p.width), p.control->minimumWidth()));
+        EXPECT_LE(p.control->width() - Px(p.width), Px(60));
+    }
+    for (rDatePicker* d : {w->fndEday, w->조회기간[0], w->조회기간[1]})
+        EXPECT_GE(d->edit->width(), rDatePicker::DateEditWidth(*d->edit));
+    // nothing reaches into the next control of its row
+    EXPECT_LT(w->fndEday->geometry().right(), Px(2880));
+    EXPECT_LT(w->배차월->geometry().right(), w->입출금구분[0]->x());
+    QLabel* tilde = nullptr;
+    for (QLabel* l : w->SSPanel2->findChildren<QLabel*>())
+        if (l->text() == "~")
+            tilde = l;
+    ASSERT_NE(tilde, nullptr);
+    EXPECT_GE(tilde->x(), w->조회기간[0]->geometry().right());
+    EXPECT_LE(tilde->geometry().right(), w->조회기간[1]->x());
 }

@@ -6,11 +6,18 @@
 #include "controls/MyText.h"
 #include "controls/Spread.h"
 #include "controls/rTextBox.h"
+#include "controls/rButton.h"
+#include "controls/rLabel.h"
+#include "controls/rPanel.h"
 #include "masterdata/pop주소찾기.h"
+#include "shellui/pop우편번호.h"
+#include "shell/Vb.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <initializer_list>
 
 class AddressSearchTest : public DbTest {
 protected:
@@ -181,4 +188,42 @@ TEST_F(AddressSearchTest, OneWordBoxOpensTheSearchAndGetsABlank)
         if (c.opens)
             EXPECT_EQ(address.SelStart(), address.Text().size());
     }
+}
+
+// The captions of both search pop-ups stand clear of their boxes (no caption's place reaches into
+// a box beside it); the address search's rows stand where they were designed in their panel.
+TEST_F(AddressSearchTest, CaptionsStayClearOfTheirBoxes)
+{
+    using Vb::Px;
+    pop주소찾기 address;
+    pop우편번호 postal;
+    for (QDialog* pop : std::initializer_list<QDialog*>{&address, &postal}) {
+        SCOPED_TRACE(pop->windowTitle().toStdString());
+        pop->show();
+        QApplication::processEvents();
+        int pairs = 0;
+        const QList<QWidget*> children = pop->findChildren<QWidget*>();
+        for (QWidget* caption : children) {
+            if (!dynamic_cast<rLabel*>(caption))
+                continue;
+            for (QWidget* box : children) {
+                if (!dynamic_cast<MyText*>(box) || box->parentWidget() != caption->parentWidget() || !box->isVisible())
+                    continue;
+                const QRect c = caption->geometry(), b = box->geometry();
+                if (c.bottom() < b.top() || b.bottom() < c.top())
+                    continue; // another row
+                ++pairs;
+                EXPECT_LT(c.right(), b.left()) << static_cast<rLabel*>(caption)->Caption().toStdString();
+            }
+        }
+        EXPECT_EQ(pairs, 2);
+    }
+    EXPECT_EQ(address.MyLabel1_1->geometry(), QRect(Px(120), Px(150), Px(1335), Px(300)));
+    EXPECT_EQ(address.지역명->geometry(), QRect(Px(1530), Px(150), Px(5025), Px(300)));
+    EXPECT_EQ(address.MyLabel1_3->geometry(), QRect(Px(120), Px(525), Px(1335), Px(300)));
+    EXPECT_EQ(address.우편번호->geometry(), QRect(Px(1530), Px(525), Px(5025), Px(300)));
+    EXPECT_EQ(address.버튼[0]->geometry(), QRect(Px(6720), Px(120), Px(1215), Px(720)));
+    EXPECT_TRUE(address.SSPanel4->rect().contains(address.버튼[0]->geometry()));
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(address.grab().save(dir + "/address-search.png"));
 }

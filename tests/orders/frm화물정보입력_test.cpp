@@ -32,6 +32,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include <QTabBar>
 #include <QKeySequence>
 #include <QTest>
@@ -1142,6 +1143,53 @@ TEST_F(OrderBoardTest, CallListJoinsNamesNewestFirstAndRegistersUnknownCallers)
     Press(win->버튼[4]);
     EXPECT_EQ(line.Requests().back().op, 77);
     EXPECT_EQ(win->sp1->MaxRows(), 0);
+}
+
+// A call count that is not a number, typed into the CID tab's box: the search tells the program's
+// number message once its click has returned, asks the line for nothing and keeps the calls listed;
+// a number typed then is what the line is asked for.
+TEST_F(OrderBoardTest, ACallCountThatIsNoNumberIsToldAndAsksTheLineNothing)
+{
+    QJsonArray calls;
+    calls.append(QJsonArray{"0319998877", "0212345678", "", "1001", "2024-05-17 14:23:45.0", 3});
+    line.SetRows(77, calls);
+    Open();
+    QTest::mouseClick(win->SSTab1, Qt::LeftButton, {}, win->SSTab1->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(win->통화수->isVisible());
+    ASSERT_EQ(win->sp1->MaxRows(), 1);
+    auto typeCount = [&](const QString& text) {
+        win->통화수->Edit().setFocus(Qt::MouseFocusReason);
+        win->통화수->Edit().selectAll();
+        QTest::keyClick(&win->통화수->Edit(), Qt::Key_Backspace);
+        for (QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(&win->통화수->Edit(), char(c.unicode()));
+            } else {
+                QInputMethodEvent committed;
+                committed.setCommitString(QString(c));
+                QApplication::sendEvent(&win->통화수->Edit(), &committed);
+            }
+        }
+        QApplication::processEvents();
+    };
+    const size_t asked = line.Requests().size();
+    for (const QString typed : {QStringLiteral("열"), QStringLiteral("10개"), QStringLiteral("1e400"), QString()}) {
+        SCOPED_TRACE(typed.toStdString());
+        ui().messages.clear();
+        typeCount(typed);
+        Press(win->버튼[4]);
+        QApplication::processEvents();
+        EXPECT_EQ(ui().Texts(), QStringList{"통화수는 숫자로 입력하세요."});
+        EXPECT_EQ(line.Requests().size(), asked);
+        EXPECT_EQ(win->sp1->MaxRows(), 1);
+    }
+    ui().messages.clear();
+    typeCount("20");
+    Press(win->버튼[4]);
+    ASSERT_EQ(line.Requests().size(), asked + 1);
+    EXPECT_EQ(line.Requests().back().args.at(2).toInt(), 20);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }
 
 // ---------------------------------------------------------------- map and geocoding

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 
 using namespace modMain;
 
@@ -176,4 +178,69 @@ TEST_F(MainWindowTest, UpdateWithoutItsServerWarns)
     EXPECT_EQ(ui().messages[1].text, "업데이트 정보를 가져오지 못했습니다.\n잠시후 다시 시도해 보십시오.");
     EXPECT_EQ(ui().messages[1].icon, MsgIcon::Exclamation);
     EXPECT_FALSE(ui().ended);
+}
+
+namespace {
+// Pixels of dark ink (the caption's text) inside a rectangle of an image.
+int DarkPixels(const QImage& image, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 96;
+    return n;
+}
+} // namespace
+
+// The workspace's tabs: the selected tab's caption is drawn bold, the tab under the mouse is
+// highlighted; a tab keeps its place whichever tab is selected.
+TEST_F(MainWindowTest, SelectedTabIsBoldAndTheTabUnderTheMouseLightsUp)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(800, 600);
+    m.show();
+    QApplication::setActiveWindow(&m); // the card payment window opens at the first activation
+    QApplication::processEvents();
+    m.HandleMenuCommand(1101);
+    QApplication::processEvents();
+    auto* tabs = m.workspace()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    for (QWidget* w : m.taskWindows())
+        w->setWindowTitle(QStringLiteral("주선사등록"));
+    QApplication::processEvents();
+    auto show = [&](int selected) {
+        tabs->setCurrentIndex(selected);
+        QApplication::processEvents();
+        return tabs->grab().toImage();
+    };
+    const QRect first = tabs->tabRect(0), second = tabs->tabRect(1);
+    const QImage firstSelected = show(0), secondSelected = show(1);
+    EXPECT_EQ(tabs->tabRect(0), first);
+    EXPECT_EQ(tabs->tabRect(1), second);
+    const int boldInk = DarkPixels(firstSelected, first), plainInk = DarkPixels(secondSelected, first);
+    EXPECT_GT(plainInk, 0);
+    EXPECT_GT(boldInk, plainInk * 6 / 5) << boldInk << " against " << plainInk;
+    EXPECT_GT(DarkPixels(secondSelected, second), DarkPixels(firstSelected, second) * 6 / 5);
+
+    // the mouse over the tab that is not selected
+    show(0);
+    const QPoint corner = second.topLeft() + QPoint(4, 4); // background, clear of the caption
+    const QRgb plain = tabs->grab().toImage().pixel(corner);
+    QTest::mouseMove(m.windowHandle(), tabs->mapTo(&m, second.center()));
+    QApplication::processEvents();
+    const QRgb hot = tabs->grab().toImage().pixel(corner);
+    EXPECT_NE(hot, plain);
+    QTest::mouseMove(m.windowHandle(), tabs->mapTo(&m, QPoint(second.center().x(), tabs->height() + 60))); // off the bar
+    QApplication::processEvents();
+    EXPECT_EQ(tabs->grab().toImage().pixel(corner), plain);
+
+    if (const QString dir = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        m.taskWindows().value(0)->setWindowTitle(QStringLiteral("카드결제처리"));
+        m.taskWindows().value(1)->setWindowTitle(QStringLiteral("주선사등록"));
+        QTest::mouseMove(m.windowHandle(), tabs->mapTo(&m, tabs->tabRect(1).center()));
+        QApplication::processEvents();
+        EXPECT_TRUE(m.grab(QRect(0, 0, m.width(), tabs->mapTo(&m, QPoint(0, tabs->height())).y() + 40))
+                        .save(dir + "/workspace-tabs.png"));
+    }
 }

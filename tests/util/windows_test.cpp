@@ -7,8 +7,10 @@
 #include "util/frmProg.h"
 #include "util/frmWebBrowser.h"
 #include "util/pop날짜선택.h"
+#include "shell/Vb.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QEventLoop>
 #include <QLabel>
@@ -169,6 +171,43 @@ TEST_F(DatePopup, CloseButtonWritesTheEmptyText)
     // every showing starts at today again
     pop날짜선택 again(selected);
     EXPECT_EQ(again.Eday->selectedDate(), QDate(2026, 12, 16));
+}
+
+// The pop-up has no keys of its own: Esc and Enter leave it open and write nothing, while the
+// calendar still takes its arrow keys; afterwards a click on a day is taken. It keeps its designed
+// size, the calendar and the button inside it, the calendar laid out whole in its place.
+TEST_F(DatePopup, NoKeysOfItsOwnAndItsDesignedSize)
+{
+    using Vb::Px;
+    QString selected = QStringLiteral("untouched");
+    pop날짜선택 dlg(selected);
+    EXPECT_EQ(dlg.size(), QSize(Px(2505), Px(2880)));
+    EXPECT_EQ(dlg.Eday->geometry(), QRect(Px(120), Px(120), Px(2250), Px(2160)));
+    EXPECT_EQ(dlg.Command2->geometry(), QRect(Px(1275), Px(2400), Px(1095), Px(375)));
+    const QSize need = dlg.Eday->minimumSizeHint();
+    EXPECT_LE(need.width(), dlg.Eday->width());
+    EXPECT_LE(need.height(), dlg.Eday->height());
+    bool stayedOpen = false;
+    ui().onDialog = [&](QDialog& d) {
+        auto& pop = static_cast<pop날짜선택&>(d);
+        auto* view = pop.Eday->findChild<QTableView*>();
+        view->setFocus();
+        QApplication::processEvents();
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(pop.Command2, Qt::Key_Escape);
+        QApplication::processEvents();
+        stayedOpen = d.isVisible() && selected == QStringLiteral("untouched");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // the calendar's own key
+        EXPECT_EQ(pop.Eday->selectedDate(), QDate(2026, 12, 17));
+        EXPECT_TRUE(ClickDay(*pop.Eday, 24));
+        return d.result();
+    };
+    EXPECT_EQ(seams().ExecDialog(dlg), QDialog::Accepted);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(selected, QStringLiteral("2026-12-24"));
 }
 
 // ---------------------------------------------------------------- frmWebBrowser

@@ -153,6 +153,7 @@ frm계산서발행원장::frm계산서발행원장(QWidget* parent) : QWidget(pa
                                            {modSpdSearch::LikeContains(value.trimmed())}};
         };
         o.firstRowWhenNone = false;
+        o.enter = modSpdSearch::EnterDoesNothing;
         modSpdSearch::BindTypeAhead(box, list, o);
     };
     bind(*username, *lstUser, QStringLiteral("codeuser"));

@@ -388,11 +388,15 @@ void frm계산서발행원장::headValues(const QDate& start)
     const double top = Tw(4.8), gap = FormText::kCellGap / 10;
     p.PrintInCell(Vb::FormatDate(start, "yyyy-mm-dd").left(4), Tw(std::max(7.5, ink[0].second + gap)),
                   Tw(std::min(9.8, ink[1].first - gap)), top, 1, Prn::Fit::Shrink);
-    // The label names the period: it shrinks rather than lose a character.
+    // The label at its size: from 10.4 cm, or as far left of it as it needs to end before ")" (never
+    // over "년"); only where even that room is short does it shrink rather than lose a character.
     const QString label = IssueLedger::PeriodLabel(Vb::FormatDate(start, "yyyy-mm").right(2), S_Button->Caption());
-    if (!label.isEmpty())
-        p.PrintInCell(label, Tw(std::max(10.4, ink[1].second + gap)), Tw(ink[2].first - gap), top, 0,
-                      Prn::Fit::Shrink);
+    if (!label.isEmpty()) {
+        const double right = (ink[2].first - gap) * Prn::kTwipsPerCm;
+        const double left = std::max((ink[1].second + gap) * Prn::kTwipsPerCm,
+                                     std::min(10.4 * Prn::kTwipsPerCm, right - p.TextWidth(label) - 1));
+        p.PrintInCell(label, left, right, top, 0, Prn::Fit::Shrink);
+    }
 }
 
 // ---- 을 sheet ----

@@ -168,6 +168,7 @@ frm포인트조회::frm포인트조회(QWidget* parent) : QWidget(parent)
         else
             아이디->setFocus();
     };
+    o.enter = modSpdSearch::EnterDoesNothing;
     o.wholeListOnClick = true;
     o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*거래처명, *lstCode, o);

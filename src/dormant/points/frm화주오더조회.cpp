@@ -202,7 +202,7 @@ frm화주오더조회::frm화주오더조회(QWidget* parent) : QWidget(parent)
         return PointsGrid::ShipperClients(all, modSpdSearch::LikeContains(value));
     };
     o.picked = [this](const QString&) { 거래처명->SetFocus(); };
-    o.enter = [](short&) {};
+    o.enter = modSpdSearch::EnterDoesNothing;
     o.wholeListOnClick = true;
     o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*거래처명, *lstCode, o);

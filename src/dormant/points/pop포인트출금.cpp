@@ -95,6 +95,7 @@ pop포인트출금::pop포인트출금(QWidget* parent) : QDialog(parent)
         if (accounts_.size() != 1)
             아이디->setFocus();
     };
+    o.enter = modSpdSearch::EnterDoesNothing;
     o.wholeListOnClick = true;
     o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*거래처명, *lstCode, o);

@@ -65,6 +65,7 @@ frm개별거래처수불현황::frm개별거래처수불현황(QWidget* parent)
         EnterKeyToTab(tab);
     };
     o.firstRowWhenNone = false;
+    o.enter = modSpdSearch::EnterDoesNothing;
     modSpdSearch::BindTypeAhead(*compname, *lstCode, o);
     Form_Resize();
 }

@@ -21,6 +21,7 @@
 #include "shellui/Startup.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,40 +83,44 @@ frm거래대금처리::frm거래대금처리(QWidget* parent) : QWidget(parent)
             b->SetTextType(type);
         return b;
     };
+    // the day and the period always hold a date: no "no date" box, so they keep their widths
+    auto picker = [this](double x, double y, double w) {
+        auto* d = new rDatePicker(SSPanel2);
+        d->check->setVisible(false);
+        d->setGeometry(Px(x), Px(y), Px(w), Px(420));
+        return d;
+    };
     label(QStringLiteral("입/출금일자"), 120, 120, 1215, 420);
-    fndEday = new rDatePicker(SSPanel2);
-    fndEday->setGeometry(Px(1380), Px(165), Px(1850), Px(330));
-    label(QStringLiteral("입/출금선택"), 3300, 120, 1425, 420);
-    label(QStringLiteral("거래처명"), 4770, 120, 1215, 420);
-    compname = box(6030, 120, 2265, 0);
+    fndEday = picker(1380, 120, 1455);
+    label(QStringLiteral("입/출금선택"), 2880, 120, 1425, 420);
+    label(QStringLiteral("거래처명"), 4350, 120, 1215, 420);
+    compname = box(5610, 120, 2265, 0);
     compname->SetAutoMove(1);
     modIME::SetImeHangul(&compname->Edit());
-    label(QStringLiteral("처리내용"), 8340, 120, 1215, 870);
-    메모 = box(9600, 120, 3705, 0);
+    label(QStringLiteral("처리내용"), 7920, 120, 1215, 870);
+    메모 = box(9180, 120, 3705, 0);
     modIME::SetImeHangul(&메모->Edit());
     label(QStringLiteral("배차월"), 120, 570, 1215, 420);
     배차월 = new QComboBox(SSPanel2);
-    배차월->setGeometry(Px(1380), Px(570), Px(1850), Px(375));
+    배차월->setGeometry(Px(1380), Px(570), Px(1455), Px(375));
     입출금구분[0] = new QRadioButton(QStringLiteral("입금"), SSPanel2);
     입출금구분[1] = new QRadioButton(QStringLiteral("출금"), SSPanel2);
-    입출금구분[0]->setGeometry(Px(3300), Px(570), Px(705), Px(420));
-    입출금구분[1]->setGeometry(Px(4020), Px(570), Px(705), Px(420));
+    입출금구분[0]->setGeometry(Px(2880), Px(570), Px(705), Px(420));
+    입출금구분[1]->setGeometry(Px(3600), Px(570), Px(705), Px(420));
     입출금구분[0]->setChecked(true);
-    label(QStringLiteral("입/출금액"), 4770, 570, 1215, 420);
-    금액 = box(6030, 570, 2265, 5);
-    메모2 = box(9600, 570, 3705, 0);
+    label(QStringLiteral("입/출금액"), 4350, 570, 1215, 420);
+    금액 = box(5610, 570, 2265, 5);
+    메모2 = box(9180, 570, 3705, 0);
     modIME::SetImeHangul(&메모2->Edit());
     label(QStringLiteral("조회기간"), 120, 1170, 1245, 420, true);
-    for (int i = 0; i < 2; ++i) {
-        조회기간[size_t(i)] = new rDatePicker(SSPanel2);
-        조회기간[size_t(i)]->setGeometry(Px(1410 + 2060 * i), Px(1215), Px(1850), Px(330));
-    }
+    조회기간[0] = picker(1410, 1170, 1485);
+    조회기간[1] = picker(3270, 1170, 1485);
     auto* tilde = new QLabel(QStringLiteral("~"), SSPanel2);
-    tilde->setGeometry(Px(3290), Px(1260), Px(165), Px(240));
-    label(QStringLiteral("운송료"), 5400, 1170, 1245, 420, true);
-    운송료 = box(6690, 1170, 2145, 5);
+    tilde->setGeometry(Px(3000), Px(1290), Px(165), Px(240));
+    label(QStringLiteral("운송료"), 4800, 1170, 1245, 420, true);
+    운송료 = box(6090, 1170, 2145, 5);
     운송료->SetBackColor(kPeriodBack);
-    버튼배열0 = button(SSPanel2, "    조회", 8910, 1170, 1125, 420, [this] { ShowPartnerBalance(); });
+    버튼배열0 = button(SSPanel2, "    조회", 8310, 1170, 1125, 420, [this] { ShowPartnerBalance(); });
 
     sp = new Spread(backPanel);
     sp1 = new Spread(backPanel);
@@ -262,8 +267,7 @@ void frm거래대금처리::KeyUpAnywhere(int key)
 void frm거래대금처리::clearFields()
 {
     for (rTextBox* b : {compname, 운송료, 금액, 메모, 메모2, txtSel})
-        b->SetText(QString());
-    modSpdSearch::HideNameList(*lstCode);
+        b->SetText(QString()); // an emptied partner box opens its whole list
     bookingToken.clear();
     pick_->Showing(QString());
 }
@@ -339,8 +343,7 @@ bool frm거래대금처리::showEntry(const QString& key)
     const QString month = found.Text(0, 1).trimmed();
     if (!month.isEmpty())
         showMonth(month);
-    compname->SetText(found.Text(0, 2));
-    modSpdSearch::HideNameList(*lstCode);
+    compname->SetText(found.Text(0, 2)); // the list opens for the partner shown
     금액->SetText(found.IsNull(0, 3) ? QString() : Plain(found.Number(0, 3)));
     메모->SetText(found.Text(0, 4));
     메모2->SetText(found.Text(0, 5));

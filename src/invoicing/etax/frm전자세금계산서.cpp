@@ -299,6 +299,7 @@ frm전자세금계산서::frm전자세금계산서(QWidget* parent) : QWidget(pa
             "union all select 차량번호 from 차량정보 where 차량번호 like ? escape '\\' order by vName",
             {modSpdSearch::LikeContains(value), modSpdSearch::LikeContains(value)}};
     };
+    o.enter = modSpdSearch::EnterDoesNothing;
     o.wholeListOnClick = true;
     o.wholeListWhenEmpty = true;
     modSpdSearch::BindTypeAhead(*검색거래처, *lstCode, o);

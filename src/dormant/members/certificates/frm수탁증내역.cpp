@@ -12,10 +12,12 @@
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <set>
 
 using namespace modMain;
@@ -44,10 +46,16 @@ frm수탁증내역::frm수탁증내역(QWidget* parent) : QWidget(parent)
     label->Move(120, 120, 900, 300);
     for (int i = 0; i < 2; ++i) {
         fndEday[i] = new rDatePicker(strip);
+        fndEday[i]->check->setVisible(false); // a period: always two dates
         fndEday[i]->setGeometry(Px(1100 + i * 1750), Px(100), Px(1455), Px(330));
     }
+    // "~" in the middle of the gap, clear of the first picker's drop-down button
     auto* tilde = new QLabel("~", strip);
-    tilde->setGeometry(Px(2600), Px(120), Px(200), Px(300));
+    tilde->adjustSize();
+    const int margin = 4, gapLeft = fndEday[0]->geometry().right() + 1;
+    fndEday[1]->move(std::max(fndEday[1]->x(), gapLeft + tilde->width() + 2 * margin), fndEday[1]->y());
+    tilde->move(gapLeft + (fndEday[1]->x() - gapLeft - tilde->width()) / 2,
+                fndEday[0]->y() + (fndEday[0]->height() - tilde->height()) / 2);
     hint = new QLabel("※ 더블클릭 하시면 수정편집 하실수 있습니다.", strip);
     hint->setStyleSheet("color: #000080; font-weight: bold;");
     hint->setGeometry(Px(5000), Px(120), Px(4300), Px(300));
