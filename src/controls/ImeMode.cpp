@@ -5,11 +5,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDir>
-#include <QFile>
 #include <QFocusEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -39,71 +34,13 @@ void askFcitx(bool hangul)
     bus.send(call); // no answer awaited; none comes without fcitx5
 }
 
-// The address of the user's ibus daemon, as ibus's own clients find it.
-QString ibusAddress()
-{
-    const QByteArray env = qgetenv("IBUS_ADDRESS");
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    QString machine;
-    for (const char* path : {"/var/lib/dbus/machine-id", "/etc/machine-id"}) {
-        QFile f(QString::fromLatin1(path));
-        if (f.open(QIODevice::ReadOnly)) {
-            machine = QString::fromLatin1(f.readAll()).trimmed();
-            if (!machine.isEmpty())
-                break;
-        }
-    }
-    const QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
-    const qsizetype colon = display.lastIndexOf(u':');
-    if (machine.isEmpty() || colon < 0)
-        return {};
-    const QString host = colon == 0 ? QStringLiteral("unix") : display.left(colon);
-    const QString number = display.mid(colon + 1).section(u'.', 0, 0);
-    QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    QFile f(config + QStringLiteral("/ibus/bus/") + machine + u'-' + host + u'-' + number);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("IBUS_ADDRESS="))
-            return QString::fromLocal8Bit(line.mid(13)).trimmed();
-    return {};
-}
-
-// ibus: the input context that has the focus is asked for ibus-hangul's Hangul (or Latin) mode.
-void askIbus(bool hangul)
-{
-    const QString address = ibusAddress();
-    if (address.isEmpty())
-        return;
-    static const QString kName = QStringLiteral("velquen-ibus");
-    QDBusConnection bus = QDBusConnection::connectToBus(address, kName);
-    if (!bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(kName); // tried again at the next request
-        return;
-    }
-    const QDBusMessage current = QDBusMessage::createMethodCall("org.freedesktop.IBus", "/org/freedesktop/IBus",
-                                                                "org.freedesktop.IBus", "CurrentInputContext");
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(current), qApp);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [hangul](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (reply.isError() || reply.value().path().isEmpty())
-            return;
-        QDBusMessage set = QDBusMessage::createMethodCall("org.freedesktop.IBus", reply.value().path(),
-                                                          "org.freedesktop.IBus.InputContext", "PropertyActivate");
-        // ibus-hangul's InputMode: checked is Hangul, unchecked Latin letters
-        set << QStringLiteral("InputMode") << uint(hangul ? 1 : 0);
-        QDBusConnection::connectToBus(QString(), kName).send(set);
-    });
-}
+// The input method switches the context that has the focus: it hears of a focus move from Qt's
+// plug-in on a connection of its own, so the request waits until that has arrived.
+constexpr int kAfterFocusMs = 200;
 
 void send(bool hangul)
 {
-    askFcitx(hangul);
-    askIbus(hangul);
+    QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul); });
 }
 
 std::function<void(bool)>& sender()
@@ -190,6 +127,12 @@ private:
             return false;
         const QString& preedit = e.preeditString();
         const QString& commit = e.commitString();
+        if (preedit.isEmpty() && commit.isEmpty()) {
+            // the preedit cleared (ibus sends that before its commit): the text it showed is kept
+            if (to == composingIn_.data())
+                cleared_ = true;
+            return false;
+        }
         if (!echo_.isEmpty() && to != echoFrom_) {
             const bool again = preedit.isEmpty() && commit == echo_ && e.replacementLength() == 0;
             echo_.clear();
@@ -199,16 +142,18 @@ private:
         if (!preedit.isEmpty()) {
             composingIn_ = to;
             composing_ = preedit;
+            cleared_ = false;
             ended_.clear();
         } else if (to == composingIn_.data()) {
             // a composition ended by the commit of what it showed (as the platform's commit before
             // a focus move does); any other end is the user's
-            if (!commit.isEmpty() && commit == composing_) {
+            if (commit == composing_) {
                 endedIn_ = to;
                 ended_ = commit;
             }
             composingIn_ = nullptr;
             composing_.clear();
+            cleared_ = false;
         }
         return false;
     }
@@ -216,9 +161,11 @@ private:
     void focusOut(QObject* from)
     {
         if (from == composingIn_.data() && !composing_.isEmpty()) {
-            // still composing: completed into its own box, then the input method starts afresh
+            // still composing (or its preedit cleared with no commit yet): completed into its own
+            // box, then the input method starts afresh
             const QString text = std::exchange(composing_, QString());
             composingIn_ = nullptr;
+            cleared_ = false;
             QInputMethodEvent done;
             done.setCommitString(text);
             own_ = true;
@@ -245,6 +192,7 @@ private:
 
     QPointer<QObject> composingIn_, endedIn_, echoFrom_;
     QString composing_, ended_, echo_;
+    bool cleared_ = false; // the box no longer shows composing_, nothing committed yet
     int generation_ = 0;
     bool own_ = false;
 };

@@ -27,7 +27,7 @@ void InstallImeFocusHook();
 } // namespace modWin8_1_TextBox_Err_Check
 
 namespace modIMEForce {
-// -1 asks the input method for Hangul, 0 for Latin letters (fcitx5 or ibus; see controls/ImeMode.h).
+// -1 asks the input method for Hangul, 0 for Latin letters (fcitx5; see controls/ImeMode.h).
 void SetImeMode(short& withInputMethod);
 } // namespace modIMEForce
 

@@ -296,7 +296,9 @@ TEST_F(FocusHookTest, ASyllableComposingWhenTheUserClicksElsewhereStaysInItsOwnB
         QApplication::processEvents();
         ASSERT_NE(QApplication::focusWidget(), typedInto);
         const QString clickedBefore = c.clickedText(*this);
-        // the input method commits the syllable it was composing once more, into the new focus
+        // the input method commits the syllable it was composing once more, into the new focus,
+        // after clearing its preedit there (as ibus sends it)
+        ImeKeys::Send({QString(), QString()});
         ImeKeys::Send({QStringLiteral("의"), QString()});
         EXPECT_EQ(c.typedText(*this), "냉장 화물 주의");
         EXPECT_EQ(c.clickedText(*this), clickedBefore);
@@ -313,9 +315,11 @@ TEST_F(FocusHookTest, ASyllableComposingWhenTheUserClicksElsewhereStaysInItsOwnB
 
 TEST_F(FocusHookTest, ASyllableTheInputMethodCommittedBeforeTheMoveIsNotDroppedOrDoubled)
 {
-    // fcitx5 and Qt's own commit before a focus move: the syllable reaches its box before the move
+    // Qt's commit before a focus move (ibus clears the preedit first): the syllable reaches its
+    // box before the move
     QTest::mouseClick(box, Qt::LeftButton);
     ImeKeys::Type("주의");
+    ImeKeys::Send({QString(), QString()});
     ImeKeys::Finish("의");
     other->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();

@@ -319,7 +319,12 @@ TEST_F(ReceiptsCollectionsTest, EnterOutsideTheGridsMovesOnAsTab)
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
-        return QApplication::focusWidget();
+        // a grid holds the focus in its cell's editor: the grid is the control
+        QWidget* now = QApplication::focusWidget();
+        for (QWidget* w = now; w; w = w->parentWidget())
+            if (auto* grid = dynamic_cast<Spread*>(w))
+                return static_cast<QWidget*>(grid);
+        return now;
     };
     for (QWidget* start : std::initializer_list<QWidget*>{w->작업구분[0], w->작업구분[1]}) {
         QWidget* afterTab = pressOn(start, Qt::Key_Tab);
