@@ -1,5 +1,6 @@
 #include "controls/MyText.h"
 
+#include "controls/ImeMode.h"
 #include "controls/OwnControl.h"
 
 #include "shell/Cp949.h"
@@ -298,6 +299,10 @@ void MyText::SetIMEMode(int mode)
         setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhLatinOnly);
     else if (mode == 10)
         setInputMethodHints(Qt::ImhNone);
+    if (mode == 10)
+        ImeMode::MarkHangul(this);
+    else
+        ImeMode::Unmark(this);
 }
 
 short MyText::SelStart() const { return short(hasSelectedText() ? selectionStart() : cursorPosition()); }

@@ -28,9 +28,9 @@
 //   2); 0 = no limit. Typing or pasting beyond it drops what was just typed that does not fit.
 //   Assignments by code are not cut.
 // PasswordChar: when not empty the box shows that character for every typed one.
-// IMEMode: the input method the box asks for: 10 Hangul, 8 alphanumeric (Latin preferred), 3 off
-//   (no input method at all); other values leave the input method as it is. A hint only: Linux input
-//   methods decide themselves.
+// IMEMode: the input method the box asks for: 10 Hangul (asked of fcitx5 whenever the box takes
+//   the focus, controls/ImeMode.h), 8 alphanumeric (Latin preferred), 3 off (no input method
+//   at all); other values leave the input method as it is.
 // AutoMove: 1 = Enter moves the focus to the next control (after KeyDown, unless a KeyDown handler
 //   set KeyCode to 0); 0 = Enter stays in the box.
 // Locked: read only. Enabled: takes input at all.

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -294,7 +295,7 @@ void Spread::SetMaxRows(int rows)
     rows = std::max(0, rows);
     if (rows == data_.Rows())
         return;
-    if (editCol_ > 0 && editRow_ > rows)
+    if ((editCol_ > 0 && editRow_ > rows) || (standby_ && activeRow_ > rows))
         SetEditMode(false);
     data_.SetRows(rows);
     std::erase_if(blocks_, [rows](const SelBlock& b) { return b.row > rows; });
@@ -614,6 +615,11 @@ void Spread::SetEditMode(bool on)
 {
     auto* delegate = static_cast<SpreadDelegate*>(itemDelegate());
     if (!on) {
+        if (standby_) {
+            closeStandby();
+            editCol_ = editRow_ = -1;
+            return;
+        }
         if (QWidget* ed = delegate->current.data()) {
             commitData(ed);
             closeEditor(ed, QAbstractItemDelegate::NoHint);
@@ -636,6 +642,8 @@ bool Spread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     const CellType t = data_.Format(col, row).type;
     if (t == CellType::CheckBox || t == CellType::Button)
         return false;
+    if (standby_)
+        closeStandby();
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     editCol_ = col;
     editRow_ = row;
@@ -689,7 +697,7 @@ bool Spread::moveActive(int col, int row)
         if (cancel)
             return false;
     }
-    if (EditMode())
+    if (EditMode() || standby_)
         SetEditMode(false);
     activeCol_ = col;
     activeRow_ = row;
@@ -702,6 +710,7 @@ bool Spread::moveActive(int col, int row)
             horizontalScrollBar()->setValue(sideways);
     }
     viewport()->update();
+    queueStandby();
     return true;
 }
 
@@ -1058,7 +1067,7 @@ void Spread::mousePressEvent(QMouseEvent* e)
     pressCol_ = pressRow_ = -1;
     if (!idx.isValid())
         return;
-    if (focusPolicy() != Qt::NoFocus && !hasFocus())
+    if (focusPolicy() != Qt::NoFocus && !hasFocus() && !(standby_ && standby_->hasFocus()))
         setFocus(Qt::MouseFocusReason);
     const int col = idx.column() + 1, row = idx.row() + 1;
     pressCol_ = col;
@@ -1289,6 +1298,20 @@ void Spread::moveByEnter(bool shift)
 
 void Spread::keyPressEvent(QKeyEvent* e)
 {
+    if (e == standbyPassed_) { // the grid's own key, ignored: on to the window
+        standbyPassed_ = nullptr;
+        e->ignore();
+        return;
+    }
+    if (QWidget* ed = standby_.data()) {
+        standbyKey(ed, e, true);
+        return;
+    }
+    viewKey(e);
+}
+
+void Spread::viewKey(QKeyEvent* e)
+{
     short keyCode = Vbc::KeyCode(e->key()), shift = Vbc::ShiftState(e->modifiers());
     if (events() && KeyDown && keyCode) {
         KeyDown(keyCode, shift);
@@ -1379,11 +1402,150 @@ bool Spread::editorKey(QKeyEvent* e)
     }
 }
 
+void Spread::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (QWidget* ed = standby_.data()) {
+        QCoreApplication::sendEvent(ed, e);
+        return;
+    }
+    auto* delegate = static_cast<SpreadDelegate*>(itemDelegate());
+    if (EditMode() && delegate->current) {
+        QCoreApplication::sendEvent(delegate->current.data(), e);
+        return;
+    }
+    // no editor open yet: the cell's edit takes the composition (the text it held is replaced)
+    const int c = activeCol_, r = activeRow_;
+    if ((e->commitString().isEmpty() && e->preeditString().isEmpty()) || !cellEditable(c, r) ||
+        !edit(indexOf(c, r), QAbstractItemView::AnyKeyPressed, nullptr) || !delegate->current) {
+        e->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(delegate->current.data(), e);
+}
+
+// ---- the standby editor ----
+
+void Spread::queueStandby()
+{
+    if (standbyQueued_ || standby_)
+        return;
+    standbyQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { openStandby(); }, Qt::QueuedConnection);
+}
+
+void Spread::openStandby()
+{
+    standbyQueued_ = false;
+    if (standby_ || state() == QAbstractItemView::EditingState || !isVisible() || !isEnabled() ||
+        window()->focusWidget() != this)
+        return;
+    const int c = activeCol_, r = activeRow_;
+    if (!cellEditable(c, r) || data_.Format(c, r).type != CellType::Edit || r > model_->viewRows || c > model_->viewCols)
+        return;
+    const QModelIndex idx = indexOf(c, r);
+    const QRect at = visualRect(idx);
+    if (at.width() <= 0 || at.height() <= 0)
+        return;
+    openingStandby_ = true;
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    const bool ok = QTableView::edit(idx, QAbstractItemView::AllEditTriggers, nullptr);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    openingStandby_ = false;
+    if (ok)
+        standby_ = static_cast<SpreadDelegate*>(itemDelegate())->current;
+}
+
+void Spread::closeStandby()
+{
+    QWidget* ed = standby_.data();
+    standby_ = nullptr;
+    if (!ed)
+        return;
+    // the window keeps the grid as its focus while it is not the active one
+    const bool held = window()->focusWidget() == ed;
+    closeEditor(ed, QAbstractItemDelegate::NoHint);
+    if (held && window()->focusWidget() != this)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void Spread::beginFromStandby(QWidget* ed)
+{
+    standby_ = nullptr;
+    ed->setProperty("velquenStandby", false);
+    ed->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    ed->setPalette(QPalette());
+    ed->setAutoFillBackground(true);
+    editCol_ = activeCol_;
+    editRow_ = activeRow_;
+    editStartText_ = data_.Text(editCol_, editRow_);
+}
+
+bool Spread::standbyKey(QWidget* ed, QKeyEvent* e, bool direct)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        closeStandby();
+        focusNextPrevChild(e->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        e->accept();
+        return true;
+    }
+    const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint() && !(mods & Qt::ControlModifier);
+    if (typed && cellEditable(activeCol_, activeRow_)) {
+        beginFromStandby(ed);
+        if (editorKey(e))
+            return true;
+        if (!direct)
+            return false; // the editor types it
+        static_cast<QObject*>(ed)->event(e); // past the filters that saw it on its way to the grid
+        return true;
+    }
+    viewKey(e);
+    if (!e->isAccepted() && !direct)
+        standbyPassed_ = e;
+    return true;
+}
+
+bool Spread::standbyEvent(QWidget* ed, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress: return standbyKey(ed, static_cast<QKeyEvent*>(e), false);
+    case QEvent::ShortcutOverride: e->ignore(); return true; // the window's shortcuts, as without an editor
+    case QEvent::InputMethod: {
+        auto* im = static_cast<QInputMethodEvent*>(e);
+        if ((!im->preeditString().isEmpty() || !im->commitString().isEmpty()) && cellEditable(activeCol_, activeRow_))
+            beginFromStandby(ed);
+        return false;
+    }
+    case QEvent::FocusOut: {
+        auto* f = static_cast<QFocusEvent*>(e);
+        if (f->reason() == Qt::PopupFocusReason || f->reason() == Qt::ActiveWindowFocusReason)
+            return true; // it takes the focus back with its window
+        closeStandby(); // the grid itself opens another where the focus comes back to it
+        editorFocusOut(f);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void Spread::editorFocusOut(QFocusEvent* e)
+{
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && (now == this || isAncestorOf(now)))
+        return;
+    internalFocus_ = false;
+    if (events() && LostFocus)
+        LostFocus();
+}
+
 // ---- focus ----
 
 void Spread::focusInEvent(QFocusEvent* e)
 {
     QTableView::focusInEvent(e);
+    queueStandby();
     if (e->reason() == Qt::PopupFocusReason)
         return;
     if (internalFocus_ || (e->reason() == Qt::ActiveWindowFocusReason && heldWhenDeactivated_)) {

@@ -104,6 +104,7 @@
 #include "controls/SpreadPrint.h"
 #include "controls/VbCompat.h"
 
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -345,6 +346,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -377,6 +379,20 @@ private:
     bool storeEdit(int col, int row, const QString& text);
     void editing(int col, int row, const QString& text);
     bool editorKey(QKeyEvent* e);
+    // The keys of the grid itself (no cell being edited).
+    void viewKey(QKeyEvent* e);
+    // The focus left the grid from a cell's editor: LostFocus.
+    void editorFocusOut(QFocusEvent* e);
+    // While the grid holds the focus on a text cell, that cell's editor is open and holds the focus
+    // before the first key, empty and see-through, with the keys of the grid itself: a syllable an
+    // input method composes goes into the editor from its first key, never across a focus move.
+    // The first typed character or composed text makes it the cell's edit (replacing the text).
+    void queueStandby();
+    void openStandby();
+    void closeStandby();
+    void beginFromStandby(QWidget* editor);
+    bool standbyEvent(QWidget* editor, QEvent* e);
+    bool standbyKey(QWidget* editor, QKeyEvent* e, bool direct);
     void toggleCheck(int col, int row);
     void headerClicked(int col);
     void headerMoved(int from, int to);
@@ -431,6 +447,10 @@ private:
     bool heldWhenDeactivated_ = false;
     int editCol_ = -1, editRow_ = -1;
     QString editStartText_;
+    QPointer<QWidget> standby_;
+    bool standbyQueued_ = false;
+    bool openingStandby_ = false;
+    const QEvent* standbyPassed_ = nullptr; // a key of the standby editor on its way up
 };
 
 // A list window's load: runs the statement on the connection (bound "?" values) and loads its rows

@@ -474,6 +474,16 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
             e->setInputMask(qmask + "; ");
         }
         connect(e, &QLineEdit::textEdited, this, [this, col, row, e] { s_->editing(col, row, EditorText(e)); });
+        if (s_->openingStandby_) {
+            // empty and see-through over the cell until the first typed text
+            e->setProperty("velquenStandby", true);
+            e->setProperty("velquenFilled", true);
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, Qt::transparent);
+            e->setPalette(pal);
+            e->setAutoFillBackground(false);
+            e->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        }
         editor = e;
     }
     }
@@ -523,6 +533,8 @@ void SpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 
 void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (editor->property("velquenStandby").toBool())
+        return; // nothing typed
     model->setData(index, EditorText(editor), Qt::EditRole);
 }
 
@@ -553,6 +565,15 @@ SpreadDelegate::InHandler::~InHandler()
 
 bool SpreadDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    if (QWidget* standby = s_->standby_.data(); standby && object == standby)
+        return s_->standbyEvent(standby, event);
+    if (event->type() == QEvent::FocusOut) { // the edit is stored first, then the grid hears of the focus
+        QPointer<Spread> grid = s_;
+        const bool done = QStyledItemDelegate::eventFilter(object, event);
+        if (grid)
+            grid->editorFocusOut(static_cast<QFocusEvent*>(event));
+        return done;
+    }
     if (event->type() == QEvent::KeyPress && s_->editorKey(static_cast<QKeyEvent*>(event)))
         return true;
     return QStyledItemDelegate::eventFilter(object, event);

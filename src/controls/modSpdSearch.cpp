@@ -1,5 +1,6 @@
 #include "controls/modSpdSearch.h"
 
+#include "controls/ImeMode.h"
 #include "controls/MyText.h"
 #include "controls/OwnControl.h"
 #include "controls/rTextFrame.h"
@@ -271,11 +272,14 @@ void SetImeHangul(QWidget* control)
     if (!control)
         return;
     if (auto* edit = dynamic_cast<MyText*>(control)) {
-        edit->SetIMEMode(10);
+        edit->SetIMEMode(10); // the box asks whenever it takes the focus, now too when it has it
         return;
     }
     control->setAttribute(Qt::WA_InputMethodEnabled, true);
     control->setInputMethodHints(control->inputMethodHints() & ~(Qt::ImhLatinOnly | Qt::ImhPreferLatin));
+    ImeMode::MarkHangul(control);
+    // as for its whole window: the grid cells and boxes typed next are in Hangul too
+    ImeMode::AskOnceInWindowOf(control);
 }
 
 } // namespace modIME

@@ -110,6 +110,7 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options);
 } // namespace modSpdSearch
 
 namespace modIME {
-// Asks for the native (Hangul) input mode on the control; errors are ignored.
+// Asks the input method for Hangul now, and again whenever the control takes the focus
+// (controls/ImeMode.h); without an input method that takes the request nothing happens.
 void SetImeHangul(QWidget* control);
 } // namespace modIME

@@ -1,5 +1,6 @@
 #include "shellui/Startup.h"
 
+#include "controls/ImeMode.h"
 #include "shell/Config.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -12,8 +13,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QInputMethod>
-#include <QLineEdit>
 
 #include <sodium.h>
 
@@ -173,32 +172,12 @@ bool FinishStartup(short& launcherMode)
 
 namespace modWin8_1_TextBox_Err_Check {
 
-namespace {
-class CommitOnFocusLoss : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched))
-            QGuiApplication::inputMethod()->commit();
-        return false;
-    }
-};
-} // namespace
-
-void InstallImeFocusHook()
-{
-    static CommitOnFocusLoss* hook = nullptr;
-    if (!hook && QApplication::instance()) {
-        hook = new CommitOnFocusLoss(QApplication::instance());
-        QApplication::instance()->installEventFilter(hook);
-    }
-}
+void InstallImeFocusHook() { ImeMode::InstallFocusHook(); }
 
 } // namespace modWin8_1_TextBox_Err_Check
 
 namespace modIMEForce {
-void SetImeMode(short&) {}
+void SetImeMode(short& withInputMethod) { ImeMode::Ask(withInputMethod != 0); }
 } // namespace modIMEForce
 
 namespace modTab {

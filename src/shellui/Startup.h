@@ -21,12 +21,13 @@ bool LaunchTokenAccepted(const QString& offered);
 } // namespace modMain
 
 namespace modWin8_1_TextBox_Err_Check {
-// Commits a half-composed Hangul syllable into a text box that loses the focus.
+// A syllable still composing when the focus moves is committed once, into its own box
+// (controls/ImeMode.h).
 void InstallImeFocusHook();
 } // namespace modWin8_1_TextBox_Err_Check
 
 namespace modIMEForce {
-// Keyboard layouts belong to the desktop's input method framework here: nothing to switch.
+// -1 asks the input method for Hangul, 0 for Latin letters (fcitx5; see controls/ImeMode.h).
 void SetImeMode(short& withInputMethod);
 } // namespace modIMEForce
 

@@ -16,9 +16,14 @@ namespace UserKeys {
 
 inline QWidget* Target()
 {
-    static QPointer<QWidget> last;
-    if (QWidget* w = QApplication::focusWidget())
+    static QPointer<QWidget> last, lastWindow;
+    if (QWidget* w = QApplication::focusWidget()) {
         last = w;
+        lastWindow = w->window();
+    }
+    // a grid's cell editor closed meanwhile: the control its window holds the focus in now
+    if (!last && lastWindow)
+        return lastWindow->focusWidget();
     return last;
 }
 

@@ -1,5 +1,6 @@
 // The floating type-ahead name list over a real company database.
 #include "FormFixture.h"
+#include "ImeKeys.h"
 
 #include "controls/modSpdSearch.h"
 #include "controls/rTextBox.h"
@@ -284,6 +285,37 @@ TEST_F(NameListTest, BoundBoxTypesPicksAndClosesLikeTheWindowsDo)
     next->SetFocus();
     QApplication::processEvents();
     EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(NameListTest, BoundBoxAnswersTheComposedTextAsTheInputMethodCommitsIt)
+{
+    Names({"동방제지(주)", "동해운송", "대한물류"});
+    QStringList picks;
+    modSpdSearch::TypeAhead o;
+    o.query = [this](const QString& value, bool all) { return all ? All() : Like(value); };
+    o.picked = [&](const QString& name) { picks << name; };
+    modSpdSearch::BindTypeAhead(*box, *list, o);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(&box->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    const std::vector<ImeKeys::Step> keys = ImeKeys::Compose("동방");
+    // ㄷ 도 동: nothing committed, no list
+    for (size_t i = 0; i < 3; ++i)
+        ImeKeys::Send(keys[i]);
+    EXPECT_FALSE(list->isVisible());
+    // 동 committed with the next preedit ㅂ: the names holding 동
+    ImeKeys::Send(keys[3]);
+    EXPECT_EQ(box->Text(), "동");
+    EXPECT_EQ(Items(), (QStringList{"동방제지(주)", "동해운송"}));
+    for (size_t i = 4; i < keys.size(); ++i)
+        ImeKeys::Send(keys[i]);
+    ImeKeys::Finish("방");
+    EXPECT_EQ(box->Text(), "동방");
+    EXPECT_EQ(Items(), QStringList{"동방제지(주)"});
+    QTest::keyClick(&box->Edit(), Qt::Key_Return);
+    EXPECT_EQ(picks, QStringList{"동방제지(주)"});
+    EXPECT_EQ(box->Text(), "동방제지(주)");
 }
 
 TEST_F(NameListTest, BoundBoxOptionsForTypedTextAndEmptyValues)

@@ -4,6 +4,7 @@
 // backend killed during a save, delete,
 // F7, the work-kind switch, and deposit receipts one per selected row read back from the PDF.
 #include "GridKit.h"
+#include "ImeKeys.h"
 #include "PgProxy.h"
 #include "PrintTestKit.h"
 #include "MessageLoops.h"
@@ -171,6 +172,31 @@ TEST_F(ReceiptsCollectionsTest, NameCellOffersClientsAsTyped)
     }
 }
 
+TEST_F(ReceiptsCollectionsTest, HangulComposedIntoTheNameCellFindsTheClient)
+{
+    Query(companyDb, "insert into codecomp (compname) values ('가나다운송')");
+    w->NewEntry();
+    QApplication::processEvents();
+    ClickCell(*w->sp2, 1, 1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor) && w->sp2->isAncestorOf(editor))
+        << "the cell's editor holds the focus before the first key";
+    ImeKeys::Type("가나상");
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    ImeKeys::Finish("상");
+    QStringList offered;
+    if (w->lstCode->isVisible())
+        for (int i = 0; i < w->lstCode->count(); ++i)
+            offered << w->lstCode->item(i)->text();
+    EXPECT_EQ(offered, QStringList{"가나상사"});
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w->sp2->GetText(1, 1), "가나상사");
+    EXPECT_EQ(Vb::ValAmount(w->sp2->GetText(2, 1)), Func::GetClientBalance("가나상사"));
+    EXPECT_EQ(w->sp2->ActiveCol(), 3);
+}
+
 TEST_F(ReceiptsCollectionsTest, UpdateKeepsKeyAndKindAndReportsARowDeletedElsewhere)
 {
     entry("가나상사", "3", "7000", "카드");
@@ -293,7 +319,12 @@ TEST_F(ReceiptsCollectionsTest, EnterOutsideTheGridsMovesOnAsTab)
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), key);
         QApplication::processEvents();
-        return QApplication::focusWidget();
+        // a grid holds the focus in its cell's editor: the grid is the control
+        QWidget* now = QApplication::focusWidget();
+        for (QWidget* w = now; w; w = w->parentWidget())
+            if (auto* grid = dynamic_cast<Spread*>(w))
+                return static_cast<QWidget*>(grid);
+        return now;
     };
     for (QWidget* start : std::initializer_list<QWidget*>{w->작업구분[0], w->작업구분[1]}) {
         QWidget* afterTab = pressOn(start, Qt::Key_Tab);

@@ -2,8 +2,10 @@
 // sheet's arithmetic and keys, the checks, the party fill-in, save/update/delete with the list and
 // the counterpart totals, the load, the totals click, the period steps, offsets and the printout.
 #include "GridKit.h"
+#include "ImeKeys.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -283,6 +285,43 @@ TEST_F(TaxInvoiceWindowTest, TypeAheadPicksAClientIntoTheReceiverSide)
     EXPECT_FALSE(modSpdSearch::gNameListOpen);
     EXPECT_EQ(cell(21, 4), "가나상사 주식회사");
     EXPECT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(30, 6));
+}
+
+TEST_F(TaxInvoiceWindowTest, HangulComposedIntoEitherNameCellFindsTheClient)
+{
+    // typed as the input method sends it, after a click into the cell: 동 is committed together with
+    // the next syllable's first consonant
+    struct Case {
+        int col;
+        QString own;      // the cell afterwards
+        QString receiver; // the receiver's 상호 afterwards
+    } cases[] = {
+        {21, "동방제지 주식회사", "동방제지 주식회사"},
+        {5, "동방제지(주)", "동방제지 주식회사"}, // over the company's own name: the client fills the other half
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        win->ResetInvoiceSheet(QString());
+        UserKeys::Activate(*win); // offscreen the list took the activation
+        ClickCell(sheet(), c.col, 4);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(editor) && sheet().isAncestorOf(editor))
+            << "the cell's editor holds the focus before the first key";
+        ImeKeys::Type("동방");
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        ImeKeys::Finish("방");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "동방");
+        ASSERT_TRUE(win->lstCode->isVisible());
+        QStringList items;
+        for (int i = 0; i < win->lstCode->count(); ++i)
+            items << win->lstCode->item(i)->text();
+        EXPECT_EQ(items, QStringList{"동방제지(주)"});
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(win->lstCode->isVisible());
+        EXPECT_EQ(cell(c.col, 4), c.own);
+        EXPECT_EQ(cell(21, 4), c.receiver);
+    }
 }
 
 TEST_F(TaxInvoiceWindowTest, SaveUpdateDeleteFollowTheListAndTotals)

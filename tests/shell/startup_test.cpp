@@ -1,5 +1,6 @@
 #include "TestKit.h"
 
+#include "controls/ImeMode.h"
 #include "controls/MyText.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -471,4 +473,43 @@ TEST_F(StartupTest, UnreadNoticesAndTheReadMark)
     first->공지읽음->setChecked(true);
     QTest::mouseClick(first->menuButton, Qt::LeftButton);
     EXPECT_EQ(Query(centralDb, "select count(*) as n from NOTICE_PRIVATE_READ where PHONEID = 'test'").Number("n"), 1);
+}
+
+// The input-method helpers start-up installs: a syllable composing in a box the user leaves stays
+// in it; the layout switch asks the input method for Hangul or for Latin letters.
+class ImeHelpersTest : public VelquenTest {};
+
+TEST_F(ImeHelpersTest, TheFocusHookKeepsAComposingSyllableInItsBoxAndTheSwitchAsksTheInputMethod)
+{
+    modWin8_1_TextBox_Err_Check::InstallImeFocusHook();
+    modWin8_1_TextBox_Err_Check::InstallImeFocusHook(); // once
+    QWidget form;
+    auto* memo = new MyText(&form);
+    memo->setGeometry(0, 0, 200, 24);
+    memo->SetText(QStringLiteral("주"));
+    auto* phone = new MyText(&form);
+    phone->setGeometry(0, 40, 200, 24);
+    phone->SetText("010-4512-7788"); // a plain box: it would take a syllable
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    memo->setFocus();
+    memo->setCursorPosition(1);
+    QInputMethodEvent composing(QStringLiteral("의"), {});
+    QApplication::sendEvent(memo, &composing);
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QApplication::processEvents();
+    QInputMethodEvent again; // ibus-hangul commits it once more when it is reset
+    again.setCommitString(QStringLiteral("의"));
+    QApplication::sendEvent(QApplication::focusWidget(), &again);
+    EXPECT_EQ(memo->Text(), QStringLiteral("주의"));
+    EXPECT_EQ(phone->Text(), "010-4512-7788");
+
+    std::vector<bool> asked;
+    ImeMode::Sender() = [&](bool hangul) { asked.push_back(hangul); };
+    for (short flag : {short(-1), short(0)}) {
+        modIMEForce::SetImeMode(flag);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }

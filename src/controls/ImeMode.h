@@ -1,0 +1,37 @@
+#pragma once
+// The input method's Hangul mode. Qt has no hint for it: a control marked for Hangul asks the
+// desktop's input method itself whenever it takes the focus: fcitx5 to be active (its controller on
+// the session bus; fcitx5-hangul then composes Hangul). Nothing is asked of ibus: a request to its
+// focused input context from a connection of ours was not taken (docs/ime-check.md), ibus-hangul
+// stays in the mode the user left it in (its Esc key turns Latin letters on). The requests are sent without waiting for an answer; with no such input method
+// running nothing happens.
+#include <functional>
+
+class QWidget;
+
+namespace ImeMode {
+
+// From now on the control (or a widget inside it) asks for Hangul when it takes the focus; at once
+// when it has it.
+void MarkHangul(QWidget* control);
+// Hangul is asked once, when the focus is next inside the control's window (at once when it is
+// there): a control of the window was put into Hangul mode for the whole window.
+void AskOnceInWindowOf(QWidget* control);
+// The control asks for nothing any more.
+void Unmark(QWidget* control);
+bool IsMarked(const QWidget* control);
+// Asks the running input method for Hangul (true) or for Latin letters (false), once the event loop
+// runs (the asks of one turn go out as one, the last one's kind).
+void Ask(bool hangul);
+// The focus hook, installed once for the application: a syllable still composing when the focus
+// moves is committed once, into the control it was typed into (a control that still shows it gets
+// it committed; the input method is reset), and the same syllable committed again right after into
+// the control that has the focus now (ibus-hangul commits it once more when its context is reset
+// after the move) is dropped.
+void InstallFocusHook();
+
+// What Ask sends: the D-Bus requests; tests put a recorder here (a reset of the globals puts the
+// requests back).
+std::function<void(bool hangul)>& Sender();
+
+} // namespace ImeMode

@@ -1,0 +1,442 @@
+// Hangul through an input method: the grid's cells take a composition from its first key (their editor
+// holds the focus before it), the grid's keys stay the grid's, a syllable composing when the focus
+// moves stays in its own box, and boxes in Hangul mode ask the input method for it.
+#include "FormFixture.h"
+#include "ImeKeys.h"
+
+#include "controls/ImeMode.h"
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/modSpdSearch.h"
+#include "controls/rTextBox.h"
+#include "shell/modMain.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+class GridImeTest : public FormTest {
+public:
+    using FormTest::form;
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        sp = new Spread(form.get());
+        sp->setGeometry(0, 0, 700, 400);
+        sp->SetMaxCols(4);
+        sp->SetMaxRows(5);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 4; ++c)
+                sp->SetText(c, r, QString("r%1c%2").arg(r).arg(c));
+        sp->Column(3).SetType(CellType::Integer).SetNumber(0, true, -1000000, 1000000);
+        sp->Column(4).SetLock(true);
+        sp->SetEditEnterAction(EditEnterAction::Down);
+        box = new QLineEdit(form.get());
+        box->setGeometry(0, 420, 200, 24);
+        other = new QLineEdit(form.get());
+        other->setGeometry(220, 420, 200, 24);
+        sp->EditChange = [this](int c, int r) { live << sp->GetText(c, r); };
+        sp->Change = [this](int c, int r) { stored << QString("%1,%2").arg(c).arg(r); };
+        Show();
+    }
+    QPoint CellPoint(int col, int row) { return sp->visualRect(sp->model()->index(row - 1, col - 1)).center(); }
+    void ClickCell(int col, int row)
+    {
+        QTest::mouseClick(sp->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
+        QApplication::processEvents();
+    }
+    // The focus sits in a cell editor of the grid (the condition a composition needs).
+    bool FocusInCellEditor()
+    {
+        QWidget* f = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(f) && sp->isAncestorOf(f);
+    }
+    Spread* sp = nullptr;
+    QLineEdit* box = nullptr;
+    QLineEdit* other = nullptr;
+    QStringList live, stored;
+};
+
+// What the user did before typing: each leaves the focus in the editor of the cell the keys go to.
+struct Before {
+    const char* name;
+    std::function<void(GridImeTest&)> act;
+    int col, row; // the cell typed into
+};
+
+TEST_F(GridImeTest, ComposedTextArrivesWholeInTheCellWhateverTheUserDidBefore)
+{
+    const std::vector<Before> cases = {
+        {"clicked the cell", [](GridImeTest& t) { t.ClickCell(2, 2); }, 2, 2},
+        {"clicked from a text box", [](GridImeTest& t) { t.box->setFocus(); QApplication::processEvents(); t.ClickCell(1, 3); }, 1, 3},
+        {"tabbed in", [](GridImeTest& t) { t.box->setFocus(); t.sp->SetActiveCell(2, 4); t.sp->setFocus(Qt::TabFocusReason); QApplication::processEvents(); }, 2, 4},
+        {"arrow key", [](GridImeTest& t) { t.ClickCell(2, 2); FormTest::Key(QApplication::focusWidget(), Qt::Key_Down); }, 2, 3},
+        {"Enter after an edit", [](GridImeTest& t) {
+             t.ClickCell(1, 1);
+             FormTest::Type(QApplication::focusWidget(), "x");
+             FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+         }, 1, 2},
+        {"Esc out of an edit", [](GridImeTest& t) {
+             t.ClickCell(1, 4);
+             FormTest::Type(QApplication::focusWidget(), "zz");
+             FormTest::Key(QApplication::focusWidget(), Qt::Key_Escape);
+         }, 1, 4},
+        {"window deactivated and back", [](GridImeTest& t) {
+             t.ClickCell(2, 5);
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             other.close();
+             t.form->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(t.form.get()));
+             QApplication::processEvents();
+         }, 2, 5},
+    };
+    for (const Before& b : cases) {
+        SCOPED_TRACE(b.name);
+        b.act(*this);
+        ASSERT_EQ(sp->ActiveCol(), b.col);
+        ASSERT_EQ(sp->ActiveRow(), b.row);
+        ASSERT_TRUE(FocusInCellEditor()) << "the editor holds the focus before the first key";
+        EXPECT_FALSE(sp->EditMode());
+        const QString before = sp->GetText(b.col, b.row);
+        QWidget* editor = QApplication::focusWidget();
+        live.clear();
+        stored.clear();
+        ImeKeys::Type("동방");
+        EXPECT_EQ(QApplication::focusWidget(), editor) << "no focus move while composing";
+        EXPECT_TRUE(sp->EditMode());
+        EXPECT_EQ(live, QStringList{"동"}) << "the type-ahead hears each committed syllable";
+        ImeKeys::Finish("방");
+        EXPECT_EQ(live, (QStringList{"동", "동방"}));
+        FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(sp->GetText(b.col, b.row), "동방") << "was " << before.toStdString();
+        EXPECT_EQ(stored, QStringList{QString("%1,%2").arg(b.col).arg(b.row)});
+    }
+}
+
+TEST_F(GridImeTest, SyllablesWhoseConsonantMovesOnAndOneCommittedWithTheNextPreedit)
+{
+    // 화물: ㅁ first closes 화 as 홤, then the vowel takes it on; 냉장 화물: a blank between
+    const std::vector<QString> words = {"화물", "냉장 화물 주의", "닭갈비"};
+    int row = 1;
+    for (const QString& w : words) {
+        SCOPED_TRACE(w.toStdString());
+        ClickCell(1, row);
+        ASSERT_TRUE(FocusInCellEditor());
+        ImeKeys::Type(w);
+        ImeKeys::Finish(w.right(1));
+        FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(sp->GetText(1, row), w);
+        ++row;
+    }
+}
+
+TEST_F(GridImeTest, CompositionSentToTheGridBeforeItsEditorOpenedStillLandsWhole)
+{
+    // the focus reaches the grid and the first event comes before the event loop ran
+    sp->SetActiveCell(2, 3);
+    box->setFocus();
+    QApplication::processEvents();
+    sp->setFocus(Qt::MouseFocusReason);
+    const std::vector<ImeKeys::Step> keys = ImeKeys::Compose("동방");
+    QInputMethodEvent first(keys[0].preedit, {});
+    QApplication::sendEvent(sp, &first);
+    ASSERT_TRUE(FocusInCellEditor());
+    for (size_t i = 1; i < keys.size(); ++i)
+        ImeKeys::Send(keys[i]);
+    ImeKeys::Finish("방");
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sp->GetText(2, 3), "동방");
+}
+
+TEST_F(GridImeTest, BeforeTheFirstKeyTheGridKeepsItsOwnKeysClicksAndFocusEvents)
+{
+    int got = 0, lost = 0;
+    std::vector<std::pair<int, int>> clicks;
+    sp->GotFocus = [&] { ++got; };
+    sp->LostFocus = [&] { ++lost; };
+    sp->Click = [&](int c, int r) { clicks.emplace_back(c, r); };
+    QTest::mouseClick(box, Qt::LeftButton);
+    ClickCell(2, 2);
+    EXPECT_EQ(got, 1);
+    ASSERT_TRUE(FocusInCellEditor());
+    // the cell shows its text; nothing typed changes nothing
+    EXPECT_EQ(sp->GetText(2, 2), "r2c2");
+    // a second click on the active cell is the grid's
+    ClickCell(2, 2);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{2, 2}, {2, 2}}));
+    // arrows move the active cell, the cells keep their texts
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(sp->ActiveCol(), 3);
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Left);
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(std::make_pair(sp->ActiveCol(), sp->ActiveRow()), std::make_pair(2, 1));
+    EXPECT_EQ(sp->GetText(2, 2), "r2c2");
+    EXPECT_EQ(sp->GetText(2, 1), "r1c2");
+    EXPECT_TRUE(stored.isEmpty());
+    // Enter moves as the grid's Enter action says
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sp->ActiveRow(), 2);
+    EXPECT_TRUE(stored.isEmpty());
+    // F2 edits the text the cell holds
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_TRUE(sp->EditMode());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(), "r2c2");
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Escape);
+    // a typed letter replaces the text, as without an editor
+    FormTest::Type(QApplication::focusWidget(), "ab");
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sp->GetText(2, 2), "ab");
+    // a number cell and a locked cell work as before: digits typed replace, nothing goes in
+    sp->SetActiveCell(3, 1);
+    QApplication::processEvents();
+    FormTest::Type(sp, "4");
+    FormTest::Type(QApplication::focusWidget(), "2");
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sp->GetText(3, 1), "42");
+    sp->SetActiveCell(4, 1);
+    QApplication::processEvents();
+    FormTest::Type(sp, "q");
+    EXPECT_EQ(sp->GetText(4, 1), "r1c4");
+    // keys sent to the grid itself reach its cell
+    sp->SetActiveCell(1, 5);
+    QApplication::processEvents();
+    ASSERT_TRUE(FocusInCellEditor());
+    FormTest::Type(sp, "k");
+    FormTest::Type(QApplication::focusWidget(), "m");
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sp->GetText(1, 5), "km");
+    // the focus leaves the grid: LostFocus once, and nothing is written into the cell it left
+    lost = 0;
+    sp->SetActiveCell(1, 1);
+    QApplication::processEvents();
+    ASSERT_TRUE(FocusInCellEditor());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(sp->GetText(1, 1), "r1c1");
+    // Tab out of it goes on to the next control
+    ClickCell(1, 2);
+    lost = 0;
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(sp->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), sp);
+    EXPECT_EQ(sp->GetText(1, 2), "r2c1");
+}
+
+TEST_F(GridImeTest, DoubleClickEditsTheTextAndEditModePermanentClicksToo)
+{
+    ClickCell(2, 3);
+    QTest::mouseDClick(sp->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 3));
+    QApplication::processEvents();
+    ASSERT_TRUE(sp->EditMode());
+    auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(ed);
+    EXPECT_EQ(ed->text(), "r3c2");
+    ed->setCursorPosition(int(ed->text().size()));
+    ImeKeys::Type("가");
+    ImeKeys::Finish("가");
+    FormTest::Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(sp->GetText(2, 3), "r3c2가");
+}
+
+// ---- the focus hook ----
+
+class FocusHookTest : public GridImeTest {
+public:
+    void SetUp() override
+    {
+        GridImeTest::SetUp();
+        ImeMode::InstallFocusHook();
+    }
+};
+
+TEST_F(FocusHookTest, ASyllableComposingWhenTheUserClicksElsewhereStaysInItsOwnBox)
+{
+    // a box, a grid cell's editor: the click goes into another box, into the grid, into another cell
+    struct Case {
+        const char* name;
+        std::function<void(FocusHookTest&)> start; // focus where the user types
+        std::function<QString(FocusHookTest&)> typedText;
+        std::function<void(FocusHookTest&)> click;
+        std::function<QString(FocusHookTest&)> clickedText;
+    };
+    const std::vector<Case> cases = {
+        {"box to box", [](FocusHookTest& t) { t.box->clear(); t.box->insert("냉장 화물 "); QTest::mouseClick(t.box, Qt::LeftButton); },
+         [](FocusHookTest& t) { return t.box->text(); },
+         [](FocusHookTest& t) { t.other->setText("010-4512-7788"); t.other->setCursorPosition(10);
+                                QTest::mouseClick(t.other, Qt::LeftButton, Qt::NoModifier, QPoint(60, 10)); },
+         [](FocusHookTest& t) { return t.other->text(); }},
+        {"box to grid", [](FocusHookTest& t) { t.box->clear(); t.box->insert("냉장 화물 "); QTest::mouseClick(t.box, Qt::LeftButton); },
+         [](FocusHookTest& t) { return t.box->text(); },
+         [](FocusHookTest& t) { t.ClickCell(2, 4); },
+         [](FocusHookTest& t) { QApplication::processEvents(); return t.sp->GetText(2, 4) + "|" +
+                                qobject_cast<QLineEdit*>(QApplication::focusWidget())->text(); }},
+        {"cell to cell", [](FocusHookTest& t) { t.ClickCell(1, 1); ImeKeys::Type("냉장 화물 "); },
+         [](FocusHookTest& t) { return t.sp->GetText(1, 1); },
+         [](FocusHookTest& t) { t.ClickCell(2, 2); },
+         [](FocusHookTest& t) { return t.sp->GetText(2, 2); }},
+        {"cell to box", [](FocusHookTest& t) { t.ClickCell(1, 3); ImeKeys::Type("냉장 화물 "); },
+         [](FocusHookTest& t) { return t.sp->GetText(1, 3); },
+         [](FocusHookTest& t) { t.other->setText("010-4512-7788"); QTest::mouseClick(t.other, Qt::LeftButton); },
+         [](FocusHookTest& t) { return t.other->text(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(*this);
+        QApplication::processEvents();
+        ImeKeys::Type("주의"); // 의 still composing
+        QWidget* typedInto = QApplication::focusWidget();
+        c.click(*this);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), typedInto);
+        const QString clickedBefore = c.clickedText(*this);
+        // the input method commits the syllable it was composing once more, into the new focus,
+        // after clearing its preedit there (as ibus sends it)
+        ImeKeys::Send({QString(), QString()});
+        ImeKeys::Send({QStringLiteral("의"), QString()});
+        EXPECT_EQ(c.typedText(*this), "냉장 화물 주의");
+        EXPECT_EQ(c.clickedText(*this), clickedBefore);
+        EXPECT_FALSE(c.clickedText(*this).contains(u'의'));
+        // what the user types there next arrives
+        ImeKeys::Type("의");
+        ImeKeys::Finish("의");
+        EXPECT_TRUE(c.clickedText(*this).contains(u'의')) << c.clickedText(*this).toStdString();
+        Key(QApplication::focusWidget(), Qt::Key_Escape);
+        box->setFocus();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FocusHookTest, ASyllableTheInputMethodCommittedBeforeTheMoveIsNotDroppedOrDoubled)
+{
+    // Qt's commit before a focus move (ibus clears the preedit first): the syllable reaches its
+    // box before the move
+    QTest::mouseClick(box, Qt::LeftButton);
+    ImeKeys::Type("주의");
+    ImeKeys::Send({QString(), QString()});
+    ImeKeys::Finish("의");
+    other->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box->text(), "주의");
+    // no second commit comes: the user's first syllable in the new box arrives whole
+    ImeKeys::Type("의");
+    ImeKeys::Finish("의");
+    EXPECT_EQ(other->text(), "의");
+    // a syllable committed by the user (Enter) and then a move: the next box takes a text that
+    // happens to be the same
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->clear();
+    ImeKeys::Type("가");
+    ImeKeys::Finish("가");
+    QTest::keyClick(box, Qt::Key_Return);
+    other->setFocus(Qt::TabFocusReason);
+    other->clear();
+    ImeKeys::Send({QStringLiteral("가"), QString()});
+    EXPECT_EQ(other->text(), "가");
+}
+
+// ---- Hangul mode ----
+
+class HangulModeTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        ImeMode::Sender() = [this](bool hangul) { asked.push_back(hangul); };
+    }
+    std::vector<bool> asked;
+};
+
+TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
+{
+    auto* hangul = new rTextBox(form.get());
+    hangul->Move(0, 0, 2000, 300);
+    hangul->SetIMEMode(10);
+    auto* latin = new rTextBox(form.get());
+    latin->Move(0, 400, 2000, 300);
+    latin->SetIMEMode(8);
+    auto* plain = new QLineEdit(form.get());
+    plain->setGeometry(0, 60, 100, 20);
+    auto* list = new ListBox(form.get());
+    Show();
+    QTest::mouseClick(plain, Qt::LeftButton);
+    QApplication::processEvents();
+    asked.clear();
+    QTest::mouseClick(&latin->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(asked.empty());
+    QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    // every time: Esc of ibus-hangul turns Latin letters on meanwhile
+    QTest::mouseClick(plain, Qt::LeftButton);
+    QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, (std::vector<bool>{true, true}));
+    // a box switched to alphanumeric asks no more
+    hangul->SetIMEMode(8);
+    QTest::mouseClick(plain, Qt::LeftButton);
+    QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 2u);
+    // the module's call is for the whole window: at once while the focus is in it
+    modIME::SetImeHangul(list);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 3u);
+    modIME::SetImeHangul(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 3u);
+    // a box whose focus handler switches it (as the order windows do) asks once for the move
+    auto* switched = new rTextBox(form.get());
+    switched->Move(0, 800, 2000, 300);
+    switched->GotFocus = [switched] { modIME::SetImeHangul(&switched->Edit()); };
+    QTest::mouseClick(&switched->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 4u);
+    asked.resize(3);
+    // a window being built: once, when the focus first comes into it
+    QWidget later;
+    auto* listLater = new ListBox(&later);
+    auto* boxLater = new QLineEdit(&later);
+    modIME::SetImeHangul(listLater);
+    modIME::SetImeHangul(listLater);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 3u);
+    later.show();
+    later.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&later));
+    boxLater->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 4u);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    later.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&later));
+    boxLater->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 4u);
+}
+
+class NoInputMethodTest : public FormTest {};
+
+TEST_F(NoInputMethodTest, WithoutAnInputMethodOnTheBusTheRealRequestsChangeNothing)
+{
+    auto* hangul = new rTextBox(form.get());
+    hangul->Move(0, 0, 2000, 300);
+    hangul->SetIMEMode(10);
+    Show();
+    QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    ImeKeys::Type("가");
+    ImeKeys::Finish("가");
+    EXPECT_EQ(hangul->Text(), "가");
+    EXPECT_TRUE(hangul->Edit().hasFocus());
+}
+
+} // namespace

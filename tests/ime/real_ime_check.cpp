@@ -1,0 +1,172 @@
+// Hangul typed through a real input method (fcitx5-hangul or ibus-hangul), key by key with xdotool,
+// into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells, the dispatch
+// report's boxes, a click into another box while a syllable composes. scripts/ime-check starts Xvfb,
+// the session bus and the input method, then this; ctest never runs it.
+#include "GridKit.h"
+#include "PrintTestKit.h"
+#include "TestKit.h"
+
+#include "controls/ImeMode.h"
+#include "controls/ListBox.h"
+#include "controls/Spread.h"
+#include "controls/rTextBox.h"
+#include "dispatch/DispatchEntry.h"
+#include "dispatch/frm배차일보.h"
+#include "invoicing/frm세금계산서.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void xdo(const QStringList& args)
+{
+    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+    QTest::qWait(150); // the input method answers and Qt handles its events, as between a user's keys
+}
+
+void ClickAt(QWidget* w, const QPoint& local)
+{
+    const QPoint g = w->mapToGlobal(local);
+    xdo({"mousemove", "--sync", QString::number(g.x()), QString::number(g.y())});
+    xdo({"click", "1"});
+    QTest::qWait(300);
+}
+
+void ClickCellAt(Spread& grid, int col, int row)
+{
+    ClickAt(grid.viewport(), grid.visualRect(grid.model()->index(row - 1, col - 1)).center());
+}
+
+// Latin letters of the 2-beolsik layout, one key at a time ("ehdqkd" is 동방).
+void Keys(const QString& keys)
+{
+    for (QChar c : keys)
+        xdo({"key", c == u' ' ? QStringLiteral("space") : QString(c)});
+    QTest::qWait(300);
+}
+
+void Key(const char* name)
+{
+    xdo({"key", QString::fromLatin1(name)});
+    QTest::qWait(300);
+}
+
+QString Focused();
+
+// Whether the program put the input method into Hangul mode: one key into the focused box. When it
+// came out as a Latin letter the check says so and switches with the input method's own key.
+void EnsureHangul()
+{
+    Keys("r");
+    const bool latin = Focused().endsWith(u'r');
+    std::cout << "first key: " << (latin ? "a Latin letter (switched with the input method's key)" : "Hangul")
+              << std::endl;
+    Key("BackSpace");
+    if (latin)
+        Key(qEnvironmentVariable("VELQUEN_IME_TOGGLE", "shift+space").toLatin1().constData());
+}
+
+void Shot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VELQUEN_IME_SHOTS");
+    if (!dir.isEmpty())
+        QProcess::execute("import", {"-window", "root", dir + "/" + name});
+}
+
+QString Focused()
+{
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return e ? e->text() : QStringLiteral("(no text box)");
+}
+
+class RealImeCheck : public DemoDbTest {
+protected:
+    void SetUp() override
+    {
+        DemoDbTest::SetUp();
+        ImeMode::InstallFocusHook(); // as start-up does
+        OpenAll();
+        modMain::gLoginId = "kim";
+    }
+    void Show(QWidget& w)
+    {
+        w.show();
+        w.raise();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::qWait(500);
+    }
+};
+
+TEST_F(RealImeCheck, TaxInvoiceSheetNameAndItemCells)
+{
+    auto win = std::make_unique<frm세금계산서>();
+    win->MainClientSize = [] { return QSize(1500, 860); };
+    win->setGeometry(0, 0, 1500, 860);
+    Show(*win);
+    win->Form_Activate();
+    Spread& sheet = *win->tsp;
+    ClickCellAt(sheet, 5, 4); // the company's own name: typed over to see the mode
+    EnsureHangul();
+    Key("Return");
+
+    ClickCellAt(sheet, 21, 4);
+    Keys("ehdqkd"); // 동방, 방 still composing
+    std::cout << "상호 cell while composing: \"" << Focused().toStdString() << "\"" << std::endl;
+    QStringList items;
+    for (int i = 0; i < win->lstCode->count(); ++i)
+        items << win->lstCode->item(i)->text();
+    std::cout << "name list: " << items.join(", ").toStdString() << std::endl;
+    Shot("ime-tax-invoice.png");
+    EXPECT_EQ(Focused(), "동");
+    EXPECT_TRUE(items.contains("동방제지(주)"));
+    Key("Return"); // commits 방, then picks the first name
+    std::cout << "상호 cell after Enter: \"" << sheet.GetText(21, 4).toStdString() << "\"" << std::endl;
+    EXPECT_EQ(sheet.GetText(21, 4), "동방제지 주식회사");
+
+    ClickCellAt(sheet, 4, 11);
+    Keys("ghkanf"); // 화물
+    Key("Return");
+    std::cout << "품목 cell: \"" << sheet.GetText(4, 11).toStdString() << "\"" << std::endl;
+    EXPECT_EQ(sheet.GetText(4, 11), "화물");
+}
+
+TEST_F(RealImeCheck, DispatchBoxesAndAClickIntoAnotherBoxMidSyllable)
+{
+    auto win = std::make_unique<frm배차일보>();
+    win->MainClientSize = [] { return QSize(1400, 860); };
+    win->setGeometry(0, 0, 1400, 860);
+    win->Form_Resize();
+    Show(*win);
+    DispatchEntry& e = *win->entry;
+    rTextBox& memo = *e.상차일자;      // captioned 비고
+    rTextBox& phone = *e.차량연락처;   // captioned 차량전화
+    rTextBox& item = *e.품목;
+    phone.SetText("01045127788");
+    const QString phoneBefore = phone.Text();
+
+    ClickAt(&item.Edit(), QPoint(5, item.Edit().height() / 2));
+    EnsureHangul();
+    Keys("ghkanf");  // 화물
+    Key("Tab");
+    std::cout << "품목 box: \"" << item.Text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(item.Text(), "화물");
+
+    ClickAt(&memo.Edit(), QPoint(5, memo.Edit().height() / 2));
+    Keys("sodwkd ghkanf wndml"); // 냉장 화물 주의, 의 still composing
+    Shot("ime-dispatch-composing.png");
+    ClickAt(&phone.Edit(), QPoint(phone.Edit().width() / 2, phone.Edit().height() / 2));
+    QTest::qWait(500);
+    std::cout << "비고 box: \"" << memo.Text().toStdString() << "\", 차량전화 box: \"" << phone.Text().toStdString()
+              << "\"" << std::endl;
+    EXPECT_EQ(memo.Text(), "냉장 화물 주의");
+    EXPECT_EQ(phone.Text(), phoneBefore);
+}
+
+} // namespace
