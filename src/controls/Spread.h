@@ -377,6 +377,8 @@ private:
     bool storeEdit(int col, int row, const QString& text);
     void editing(int col, int row, const QString& text);
     bool editorKey(QKeyEvent* e);
+    // Ctrl+V on a cell not being edited: its editor opens with the clipboard's first line typed in.
+    void pasteIntoCell(int col, int row);
     void toggleCheck(int col, int row);
     void headerClicked(int col);
     void headerMoved(int from, int to);
