@@ -142,6 +142,23 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(win->compname->Text(), "가나상사");
     }
+    // The fax window the hand-off opens takes the page files (and the first one's size) it is given;
+    // the folder they were in.
+    std::shared_ptr<QString> CatchFaxPages(QStringList& files, qint64* firstSize = nullptr)
+    {
+        auto folder = std::make_shared<QString>();
+        frmFaxReady::OpenFaxWindow = [folder](const QString& f) {
+            *folder = f;
+            return std::make_unique<QDialog>();
+        };
+        ui().onDialog = [folder, &files, firstSize](QDialog&) {
+            files = FaxPages::PageFiles(*folder);
+            if (firstSize)
+                *firstSize = QFileInfo(files.value(0)).size();
+            return int(QDialog::Accepted);
+        };
+        return folder;
+    }
     std::unique_ptr<frm거래명세서> win;
 };
 
@@ -578,15 +595,7 @@ TEST_F(StatementWindowTest, FaxHandOffMakesThePageFiles)
     Query(companyDb, "insert into codeuser (defuser, xroshotid, xroshotpw) values (1, 'fx', 'pw')");
     Query(companyDb, "insert into codecomp (compname, fax) values ('가나상사', '02-123-4567')");
     QStringList files;
-    QString folder;
-    frmFaxReady::OpenFaxWindow = [&](const QString& f) {
-        folder = f;
-        return std::make_unique<QDialog>();
-    };
-    ui().onDialog = [&](QDialog&) {
-        files = FaxPages::PageFiles(folder);
-        return int(QDialog::Accepted);
-    };
+    const auto folder = CatchFaxPages(files);
     // what the progress panel shows while the pages are made, as it is drawn
     QStringList shown;
     EventWatch watch([&](QObject* o, QEvent* e) {
@@ -601,7 +610,7 @@ TEST_F(StatementWindowTest, FaxHandOffMakesThePageFiles)
     EXPECT_EQ(gFaxRecipientName, "가나상사");
     EXPECT_EQ(gFaxDocumentKind, "거래명세서");
     EXPECT_EQ(gFaxRecipientNumber, "02-123-4567");
-    EXPECT_FALSE(QDir(folder).exists()); // the private folder goes with the hand-off
+    EXPECT_FALSE(QDir(*folder).exists()); // the private folder goes with the hand-off
 }
 
 // A page whose file cannot be written is told with its reason and left out; the fax goes on with the
@@ -639,16 +648,7 @@ TEST_F(StatementWindowTest, FaxPageThatCannotBeWrittenIsToldAndTheOthersGo)
     });
     QStringList files;
     qint64 firstSize = 0;
-    QString folder;
-    frmFaxReady::OpenFaxWindow = [&](const QString& f) {
-        folder = f;
-        return std::make_unique<QDialog>();
-    };
-    ui().onDialog = [&](QDialog&) {
-        files = FaxPages::PageFiles(folder);
-        firstSize = QFileInfo(files.value(0)).size();
-        return int(QDialog::Accepted);
-    };
+    CatchFaxPages(files, &firstSize);
     ui().messages.clear();
     win->FaxStatement();
     if (savedTmp.isNull())
