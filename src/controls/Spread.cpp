@@ -4,6 +4,7 @@
 #include "controls/SpreadView.h"
 #include "controls/VbCompat.h"
 #include "shell/DbFetch.h"
+#include "shell/Seams.h"
 #include "shell/Vb.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -1343,6 +1345,8 @@ void Spread::viewKey(QKeyEvent* e)
     default:
         if (e->key() == Qt::Key_F2) {
             SetEditMode(true);
+        } else if (e->matches(QKeySequence::Paste) && cellEditable(c, r)) {
+            pasteIntoCell(c, r);
         } else if (!e->text().isEmpty() && e->text().at(0).isPrint() && !ctrl && cellEditable(c, r)) {
             edit(indexOf(c, r), QAbstractItemView::AnyKeyPressed, e);
         } else {
@@ -1351,6 +1355,21 @@ void Spread::viewKey(QKeyEvent* e)
         }
     }
     e->accept();
+}
+
+void Spread::pasteIntoCell(int col, int row)
+{
+    const QString text = seams().ClipboardText().section(QRegularExpression("[\\r\\n]"), 0, 0);
+    if (text.isEmpty())
+        return;
+    if (QWidget* ed = standby_.data())
+        beginFromStandby(ed); // the cell's editor is open already
+    else if (!edit(indexOf(col, row), QAbstractItemView::AllEditTriggers, nullptr))
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(static_cast<SpreadDelegate*>(itemDelegate())->current.data())) {
+        line->selectAll();
+        line->insert(text); // as typed: the cell's mask, length and change events apply
+    }
 }
 
 bool Spread::editorKey(QKeyEvent* e)

@@ -393,6 +393,8 @@ private:
     void beginFromStandby(QWidget* editor);
     bool standbyEvent(QWidget* editor, QEvent* e);
     bool standbyKey(QWidget* editor, QKeyEvent* e, bool direct);
+    // Ctrl+V on a cell not being edited: its editor opens with the clipboard's first line typed in.
+    void pasteIntoCell(int col, int row);
     void toggleCheck(int col, int row);
     void headerClicked(int col);
     void headerMoved(int from, int to);

@@ -76,9 +76,13 @@ void frmFaxReady::Run()
             print_(QStringLiteral("fax"));
             return true;
         },
-        &why, 200, [&](int page) {
+        &why, 200,
+        [&](int page) {
             panel.setText(preparing + "(" + QString::number(page) + ")");
             DoEvents();
+        },
+        [](int page, const QString& reason) {
+            MsgBox(QStringLiteral("팩스 %1쪽은 보내지 않습니다.\n").arg(page) + reason, MsgIcon::Exclamation);
         });
     pages_ = made > 0 ? made : 0;
     panel.hide();

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace modMain;
 using Vb::Px;
@@ -48,6 +49,32 @@ constexpr int kPayRow = 16;
 
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
+
+// A computed cell that can be typed into: its formula runs again only when a cell it uses changes;
+// what was typed or written into it meanwhile stays.
+std::function<QString(Spread&)> KeptFormula(int col, int row, std::vector<std::pair<int, int>> uses,
+                                            std::function<QString(Spread&)> formula)
+{
+    struct Seen {
+        std::optional<QStringList> uses;
+        QString result;
+    };
+    auto seen = std::make_shared<Seen>();
+    return [=](Spread& g) {
+        QStringList now;
+        for (auto [c, r] : uses)
+            now << g.Value(c, r);
+        const QString own = g.Value(col, row);
+        if (seen->uses && (own != seen->result || now == *seen->uses)) {
+            seen->uses = now;
+            seen->result = own;
+            return own;
+        }
+        seen->uses = now;
+        seen->result = formula(g);
+        return seen->result;
+    };
+}
 
 // Whole cents of an amount, for exact sums.
 qint64 Cents(double v) { return std::llround(v * 100.0); }
@@ -391,16 +418,16 @@ void frm세금계산서::buildSheet()
             tsp->Cell(c, r).SetNumber(0, true, -kAmountMax, kAmountMax).SetHAlign(HAlign::Right);
         }
         // The line's supply amount and its tax, a tenth cut to whole won.
-        tsp->SetFormula(25, r, [r](Spread& g) {
+        tsp->SetFormula(25, r, KeptFormula(25, r, {{13, r}, {19, r}}, [r](Spread& g) {
             if (g.GetText(13, r).trimmed().isEmpty() && g.GetText(19, r).trimmed().isEmpty())
                 return QString();
             return PlainNumber(Vb::ValAmount(g.Value(13, r)) * Vb::ValAmount(g.Value(19, r)));
-        });
-        tsp->SetFormula(31, r, [r](Spread& g) {
+        }));
+        tsp->SetFormula(31, r, KeptFormula(31, r, {{25, r}}, [r](Spread& g) {
             if (g.GetText(25, r).trimmed().isEmpty())
                 return QString();
             return PlainNumber(std::trunc(Vb::ValAmount(g.Value(25, r)) / 10.0));
-        });
+        }));
     }
     fixed(1, 15, 6, 1, QStringLiteral("합계금액"));
     fixed(7, 15, 5, 1, QStringLiteral("현금"));
@@ -412,7 +439,10 @@ void frm세금계산서::buildSheet()
         field(c, kPayRow, span, CellType::Number);
         tsp->Cell(c, kPayRow).SetNumber(0, true, -kAmountMax, kAmountMax).SetHAlign(HAlign::Right);
     }
-    tsp->SetFormula(1, kPayRow, [](Spread& g) {
+    std::vector<std::pair<int, int>> amounts;
+    for (int r = kFirstLine; r <= 14; ++r)
+        amounts.insert(amounts.end(), {{25, r}, {31, r}});
+    tsp->SetFormula(1, kPayRow, KeptFormula(1, kPayRow, amounts, [](Spread& g) {
         double sum = 0;
         bool any = false;
         for (int r = kFirstLine; r <= 14; ++r)
@@ -422,7 +452,7 @@ void frm세금계산서::buildSheet()
                     sum += Vb::ValAmount(g.Value(c, r));
                 }
         return any ? PlainNumber(sum) : QString();
-    });
+    }));
     fixed(1, 17, 3, 1, QStringLiteral("비고"));
     field(4, 17, 32, CellType::Edit);
     tsp->Cell(4, 17).SetMaxEditLen(80);
@@ -435,6 +465,13 @@ void frm세금계산서::buildSheet()
 
     tsp->Click = [this](int c, int r) { tsp_Click(c, r); };
     tsp->EditChange = [this](int c, int r) { tsp_EditChange(c, r); };
+    // An amount of a line typed or changed: the digit boxes follow at once.
+    tsp->Change = [this](int c, int r) {
+        if (r >= kFirstLine && r <= 14 && (c == 13 || c == 19 || c == 25 || c == 31)) {
+            tsp->RecalcFormulas();
+            SumInvoiceLines();
+        }
+    };
     tsp->KeyDown = [this](short& k, short& s) { tsp_KeyDown(k, s); };
     tsp->LeaveCell = [this](int c, int r, int nc, int nr, bool& cancel) { tsp_LeaveCell(c, r, nc, nr, cancel); };
     tsp->LostFocus = [this] {
@@ -1371,6 +1408,20 @@ void frm세금계산서::DeleteInvoice()
     NewInvoice();
 }
 
+// One character a cell from the cell after the blanks; an amount longer than that room is written
+// whole, right-aligned, so that the cells still read as the stored amount.
+void frm세금계산서::fillDigitRun(int firstCol, int cells, int blanks, const QString& amount)
+{
+    if (amount.size() > cells - blanks) {
+        for (int k = 0; k < amount.size() && k < cells; ++k)
+            setCell(firstCol + cells - 1 - k, 9, QString(amount[amount.size() - 1 - k]));
+        return;
+    }
+    const QString padded = (QString(cells, QLatin1Char('0')) + amount).right(cells);
+    for (int p = blanks + 1; p <= cells; ++p)
+        setCell(firstCol + p - 1, 9, QString(padded[p - 1]));
+}
+
 bool frm세금계산서::LoadStoredInvoice()
 {
     const QString id = selectedId_.trimmed();
@@ -1398,12 +1449,10 @@ bool frm세금계산서::LoadStoredInvoice()
     for (int c = 6; c <= 27; ++c)
         setCell(c, 9, QString());
     setCell(6, 9, rs.Text("gongran"));
-    // Each run right-aligned by its own length.
-    const QString S = PlainNumber(rs.Number("stotal")), T = PlainNumber(rs.Number("svat"));
-    for (int k = 0; k < S.size() && k < 11; ++k)
-        setCell(17 - k, 9, QString(S[S.size() - 1 - k]));
-    for (int k = 0; k < T.size() && k < 10; ++k)
-        setCell(27 - k, 9, QString(T[T.size() - 1 - k]));
+    // Both runs zero-padded behind the stored blank count.
+    const int blanks = std::clamp(int(Vb::Val(rs.Text("gongran"))), 0, 11);
+    fillDigitRun(7, 11, blanks, PlainNumber(rs.Number("stotal")));
+    fillDigitRun(18, 10, blanks, PlainNumber(rs.Number("svat")));
     for (int n = 1; n <= 4; ++n) {
         const int r = 10 + n;
         const QString d = rs.Text("day" + QString::number(n));
@@ -1460,22 +1509,14 @@ void frm세금계산서::PrintInvoice()
     if (MsgBox(QStringLiteral("세금계산서를 인쇄합니다.\n계속 하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo)
         != MsgResult::Yes)
         return;
-    if (!modPrint::TaxInvoiceFits(int32_t(key)))
-        return;
-    // The stored row printed into the drawn form, moved by the user's offsets, with its claim word.
+    // The stored row, read once, printed into the drawn form, moved by the user's offsets, with its claim word.
     modPrint::TaxInvoicePrintOptions how;
     how.claimWord = true;
     for (size_t i = 0; i < how.offsets.size(); ++i) {
         const QString v = modINI::ReadIniValue(QStringLiteral("계산서여백"), MarginKeys()[i], gSettingIniPath).trimmed();
         how.offsets[i] = Vb::IsNumeric(v) ? Vb::ValAmount(v) : 0;
     }
-    PrintSurface& pr = modPrint::Printer();
-    pr.SetDocName(windowTitle());
-    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-    pr.SetScaleMode(Prn::kMillimetres);
-    modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);
-    modPrint::FillTaxInvoice(int32_t(key), how);
-    pr.EndDoc();
+    modPrint::PrintStoredTaxInvoice(int32_t(key), how, windowTitle());
 }
 
 void frm세금계산서::setMarginMode(bool on)

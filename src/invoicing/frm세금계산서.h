@@ -141,6 +141,7 @@ private:
     QString cellText(int col, int row) const;
     void goCell(int col, int row);
     void showNameList(int col, int row, const QString& text);
+    void fillDigitRun(int firstCol, int cells, int blanks, const QString& amount);
     void pickName(const QString& name);
     void listRowFromFields(int row, const QString& key, qint64 id);
     void loadInvoiceList();

@@ -258,8 +258,7 @@ QLabel* NewMapNotice(QWidget& map)
 QString MapSiteOrNotice(QLabel& notice)
 {
     const QString base = OrderWeb::BaseUrl(QStringLiteral("web/brand"));
-    notice.setText(base.isEmpty() ? modMain::NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"),
-                                                              QStringLiteral("[web] brand"))
+    notice.setText(base.isEmpty() ? modMain::NoWebAddressText(QStringLiteral("지도 페이지"), QStringLiteral("지도 화면"))
                                   : QString());
     notice.setVisible(base.isEmpty());
     if (base.isEmpty())

@@ -427,8 +427,8 @@ bool OrderServiceList::LoadList()
     double unpaidSum = 0;
     std::vector<ServiceRecord> records;
     if (Config::WebCentralBase().isEmpty()) {
-        Say(QStringLiteral("주문 서비스의 주소가 설정되어 있지 않아 조회할 수 없습니다.\n"
-                           "관리자에게 문의하세요. (velquen.conf의 [web] central)"));
+        MsgBox(QStringLiteral("주문 서비스의 주소가 설정되어 있지 않아 조회할 수 없습니다.\n관리자에게 문의하세요."),
+               MsgIcon::Exclamation);
     } else if (!fetch(records)) {
         Say(QStringLiteral("결과 조회 실패"));
     } else if (records.empty()) {

@@ -59,11 +59,11 @@ bool SavePage(const QImage& page, const QString& path, QString* error)
             return false;
         }
         if (jpeg.SaveFile(path) != 0) {
-            *error = QStringLiteral("팩스 페이지 파일을 저장하지 못했습니다.");
+            *error = QStringLiteral("팩스 페이지 파일을 저장하지 못했습니다.\n\"%1\"").arg(path);
             return false;
         }
     } catch (const VbError& e) {
-        *error = QStringLiteral("팩스 페이지 파일을 저장하지 못했습니다.");
+        *error = QStringLiteral("팩스 페이지 파일을 저장하지 못했습니다.\n%1").arg(e.description());
         return false;
     }
     return true;
@@ -72,7 +72,8 @@ bool SavePage(const QImage& page, const QString& path, QString* error)
 } // namespace
 
 int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>& print, QString* error,
-                 double dpi, const std::function<void(int page)>& pageStarted)
+                 double dpi, const std::function<void(int page)>& pageStarted,
+                 const std::function<void(int page, const QString& reason)>& pageFailed)
 {
     QString why;
     if (!error)
@@ -107,7 +108,8 @@ int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>
     if (int(pages.size()) > kMaxPages)
         pages.resize(kMaxPages);
 
-    int n = 0;
+    // A page that cannot be written is told and left out; the next one takes its number.
+    int n = 0, written = 0;
     for (const QImage& page : pages) {
         ++n;
         if (pageStarted)
@@ -118,12 +120,17 @@ int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>
             upright = QImage(page.height(), page.width(), QImage::Format_RGB32);
             modRotate::RotatePicture(page.convertToFormat(QImage::Format_RGB32), upright, 90, true);
         }
-        if (!SavePage(upright.convertToFormat(QImage::Format_RGB32), PageFile(folder, n), error)) {
-            DeletePages(folder);
-            return -1;
+        QString why;
+        if (!SavePage(upright.convertToFormat(QImage::Format_RGB32), PageFile(folder, written + 1), &why)) {
+            QFile::remove(PageFile(folder, written + 1)); // no half-written page goes out
+            *error = why;
+            if (pageFailed)
+                pageFailed(n, why);
+            continue;
         }
+        ++written;
     }
-    return n;
+    return written;
 }
 
 } // namespace FaxPages

@@ -44,9 +44,12 @@ void DeletePages(const QString& folder);
 // Prints the document into page images and writes them as JPEG files into the folder (earlier page
 // files there are deleted first). print draws the document on the surface it is given (which is
 // also the program's printer meanwhile) and returns false when it printed nothing. Returns the
-// number of pages written, or -1 with the reason in *error (nothing is left behind then).
-// pageStarted, when set, is told each page's number (from 1) before that page is converted.
+// number of pages written, or -1 with the reason in *error when nothing was printed (nothing is left
+// behind then). pageStarted, when set, is told each page's number (from 1) before that page is
+// converted. A page that cannot be written goes to pageFailed with the reason (also left in *error)
+// and the others go on; the pages written keep their numbering without gaps.
 int PreparePages(const QString& folder, const std::function<bool(PrintSurface&)>& print, QString* error,
-                 double dpi = 200, const std::function<void(int page)>& pageStarted = {});
+                 double dpi = 200, const std::function<void(int page)>& pageStarted = {},
+                 const std::function<void(int page, const QString& reason)>& pageFailed = {});
 
 } // namespace FaxPages

@@ -324,6 +324,7 @@ void TaxInvoiceGrandTotal(Copy& c, const QString& total, double shift)
 namespace {
 
 struct Invoice {
+    bool found = false;
     QString eday;
     std::array<QString, 6> left, right;
     std::array<QString, 4> day, item;
@@ -343,6 +344,7 @@ bool ReadInvoice(int32_t id, Invoice& inv)
     if (!trap.Open(gRs1, gCompanyDb, gSqlText, {id}))
         return false;
     if (gRs1 && !gRs1->Eof()) {
+        inv.found = true;
         static const char* sides[] = {"Number", "Compname", "Username", "Addr", "Uptae", "Jongmok"};
         inv.eday = gRs1->Text("eday");
         for (int i = 0; i < 6; ++i) {
@@ -430,19 +432,15 @@ bool TaxInvoiceFits(int32_t id)
     return a.total == 0 || Fits(a);
 }
 
-void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how)
+namespace {
+
+// Writes the invoice read into both copies and ends the document.
+void FillReadInvoice(PrintSurface& pr, const Invoice& inv, const Amounts& a, const TaxInvoicePrintOptions& how)
 {
-    PrintSurface& pr = Printer();
-    Invoice inv;
-    if (!ReadInvoice(id, inv))
-        return;
-    const Amounts a = Work(inv);
     if (a.total == 0) {
         pr.EndDoc();
         return;
     }
-    if (!Fits(a))
-        return;
     const QString& s = a.s;
     const QString& v = a.v;
     const int blanks = kSupplyCells - static_cast<int>(s.size());
@@ -502,6 +500,36 @@ void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how)
     }
     pr.NewPage();
     pr.EndDoc();
+}
+
+} // namespace
+
+void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how)
+{
+    Invoice inv;
+    if (!ReadInvoice(id, inv))
+        return;
+    const Amounts a = Work(inv);
+    if (a.total != 0 && !Fits(a))
+        return;
+    FillReadInvoice(Printer(), inv, a, how);
+}
+
+bool PrintStoredTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how, const QString& docName)
+{
+    Invoice inv;
+    if (!ReadInvoice(id, inv) || !inv.found)
+        return false;
+    const Amounts a = Work(inv);
+    if (a.total != 0 && !Fits(a))
+        return true;
+    PrintSurface& pr = Printer();
+    pr.SetDocName(docName);
+    pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    pr.SetScaleMode(Prn::kMillimetres);
+    DrawTaxInvoiceForm(pr, 1, 4, how);
+    FillReadInvoice(pr, inv, a, how);
+    return true;
 }
 
 } // namespace modPrint

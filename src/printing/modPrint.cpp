@@ -436,9 +436,9 @@ void TextInBoxOnPrinter(PrintSurface& pr, const QString& text, float left, float
     const double size = pr.FontSize();
     int tH = pr.DrawText(text, box, kMeasure).height();
     const int h = box.height();
-    // Without the padding (the label fields), lines that the box cannot hold shrink, down to the floor,
-    // rather than be left out; the padded box stands 0.2 cm off its place and keeps its lines.
-    if (!padded && tH > h && h > 0) {
+    // Lines that the box cannot hold shrink, down to the floor, rather than be left out; the padded box
+    // stands 0.2 cm off its place.
+    if (tH > h && h > 0) {
         pr.SetFontSize(pr.FittingBoxFontSize(text, box, kMeasure));
         tH = pr.DrawText(text, box, kMeasure).height();
     }

@@ -24,8 +24,7 @@
 //     PrintSurface& pr = modPrint::Printer();
 //     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
 //     pr.SetScaleMode(Prn::kMillimetres);
-//     modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);   // how: the user's offsets, the claim word
-//     modPrint::FillTaxInvoice(id, how);
+//     modPrint::PrintStoredTaxInvoice(id, how);       // how: the user's offsets, the claim word
 //     pr.EndDoc();
 //   Statement preview picture: an ImageSurface of 0.4 of a 210 x 295 mm page at the screen's dots per
 //   inch, SetUserScale(11907, 16726.5), boxes.txtScale "0.4":
@@ -202,8 +201,13 @@ void DrawTaxInvoiceCopy(PrintSurface& target, int copy, double top, float fontSc
 // document with only the form on the page.
 void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how = {});
 // Whether every amount of the stored invoice fits its field on the form; when one does not, the user
-// has been told. The print command asks this before it draws the form, so a refused invoice prints nothing.
+// has been told.
 bool TaxInvoiceFits(int32_t id);
+// The print command: reads the stored invoice once, then draws the form on A4 and fills it, the job
+// named `docName`. A read
+// that fails (its error shown) or an amount refused prints nothing; false when the read failed or
+// found no such invoice.
+bool PrintStoredTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how, const QString& docName = {});
 // The registration number rules of the filling.
 QString SupplierNumberText(const QString& number);
 QString BuyerNumberText(const QString& number);

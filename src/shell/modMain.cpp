@@ -139,16 +139,18 @@ MsgResult MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 
 void ShowInfoMessage(const QString& text) { MsgBox(text, MsgIcon::Information, MsgButtons::Ok); }
 
-QString NoWebAddressText(const QString& page, const QString& entry, const QString& key)
+QString NoWebAddressText(const QString& page, const QString& entry)
 {
-    return QStringLiteral("%1의 주소가 설정되어 있지 않아 %2을 열 수 없습니다.\n"
-                          "관리자에게 문의하세요. (velquen.conf의 %3)")
-        .arg(page, entry, key);
+    // 을 after a closing consonant, 를 after a vowel
+    const QChar last = entry.isEmpty() ? QChar() : entry.back();
+    const bool vowel = last.unicode() >= 0xAC00 && last.unicode() <= 0xD7A3 && (last.unicode() - 0xAC00) % 28 == 0;
+    return QStringLiteral("%1의 주소가 설정되어 있지 않아 %2%3 열 수 없습니다.\n관리자에게 문의하세요.")
+        .arg(page, entry, vowel ? QStringLiteral("를") : QStringLiteral("을"));
 }
 
-void ShowNoWebAddress(const QString& page, const QString& entry, const QString& key)
+void ShowNoWebAddress(const QString& page, const QString& entry)
 {
-    MsgBox(NoWebAddressText(page, entry, key), MsgIcon::Exclamation);
+    MsgBox(NoWebAddressText(page, entry), MsgIcon::Exclamation);
 }
 
 // ---------------------------------------------------------------- openers

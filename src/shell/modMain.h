@@ -98,10 +98,10 @@ bool ProgramEnded();
 MsgResult MsgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok);
 // Information icon, OK button.
 void ShowInfoMessage(const QString& text);
-// The one message for a web entry whose server address is not configured: names the velquen.conf key
-// (default [web] central); warning icon.
-QString NoWebAddressText(const QString& page, const QString& entry, const QString& key = QStringLiteral("[web] central"));
-void ShowNoWebAddress(const QString& page, const QString& entry, const QString& key = QStringLiteral("[web] central"));
+// The one message for a web entry whose server address is not configured: the clerk is told to ask the
+// administrator (the settings are named in the README, not to the clerk); warning icon.
+QString NoWebAddressText(const QString& page, const QString& entry);
+void ShowNoWebAddress(const QString& page, const QString& entry);
 
 // ---- database openers (three attempts each; counter passed holding 0) ----
 // When the last connection an opener tried was refused for its encryption (velquen.conf's db/sslmode,

@@ -282,7 +282,9 @@ void CallerIdLine::StartCallerId(short& silent)
 
     if (gTelApiKey.isEmpty() || accountId.isEmpty() || password.isEmpty()) {
         if (silent == 0)
-            MsgBox(QStringLiteral("가입정보가 입력되지 않았습니다.\nCID -> 회선관리에서 아이디와 비밀번호를 입력하세요."));
+            // the account is entered through the pane's own right-click menu
+            MsgBox(QStringLiteral("가입정보가 입력되지 않았습니다.\n"
+                                  "상태 표시줄의 CID 칸을 마우스 오른쪽 단추로 눌러 회선관리에서 아이디와 비밀번호를 입력하세요."));
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "PrintTestKit.h"
 
+#include "printing/PrintFonts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -170,6 +174,44 @@ QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<Dr
             std::none_of(areasMm.begin(), areasMm.end(), [&](const QRectF& a) { return a.contains(inner[i]); }))
             faults << where(w) + " lies outside the form";
     }
+    // Every character of a box text reaches the page: the words that meet its drawn lines hold it
+    // whole, in reading order (a box, or a clip, that cuts the text drops what lies beyond it).
+    for (const DrawOp& op : trace) {
+        if (op.kind != DrawOp::BoxText)
+            continue;
+        QString wanted = op.text;
+        wanted.remove(QRegularExpression("\\s"));
+        if (wanted.isEmpty() || op.lines.empty())
+            continue;
+        std::vector<const PdfWord*> met;
+        for (const PdfWord& w : words) {
+            if (w.page != op.page)
+                continue;
+            const QRectF box(QPointF(w.x + kTouch, w.y + kTouch), QPointF(w.right - kTouch, w.bottom - kTouch));
+            for (const QRectF& l : op.lines) {
+                const QRectF line((op.origin + l.topLeft()) * mm, (op.origin + l.bottomRight()) * mm);
+                if (line.intersects(box) && std::abs(box.center().y() - line.center().y()) < line.height() / 2) {
+                    met.push_back(&w);
+                    break;
+                }
+            }
+        }
+        std::sort(met.begin(), met.end(), [](const PdfWord* a, const PdfWord* b) {
+            return std::abs(a->y - b->y) > 1 ? a->y < b->y : a->x < b->x;
+        });
+        QString shown;
+        for (const PdfWord* w : met)
+            shown += w->text;
+        if (!shown.contains(wanted)) {
+            const QRectF first = op.lines.front();
+            faults << QString("page %1: the box text '%2' at (%3, %4) mm is cut: the page shows '%5'")
+                          .arg(op.page)
+                          .arg(op.text)
+                          .arg((op.origin.x() + first.left()) * mm, 0, 'f', 1)
+                          .arg((op.origin.y() + first.top()) * mm, 0, 'f', 1)
+                          .arg(shown);
+        }
+    }
     return faults;
 }
 
@@ -295,6 +337,61 @@ std::vector<QImage> RenderPages(const QString& pdf, int dpi, const QString& tag)
     return pages;
 }
 
+// Where a text's own glyphs put their ink across its advance, as fractions of the advance from its
+// left and from its right end, and its advance in ems; nothing when it shows no ink.
+struct OwnInk {
+    double left = 0, right = 0, ems = 0;
+};
+std::optional<OwnInk> OwnInkOf(const QString& text, const QString& face, bool bold)
+{
+    constexpr double kPoints = 48;
+    QImage probe(1, 1, QImage::Format_Grayscale8);
+    probe.setDotsPerMeterX(int(72 / 0.0254));
+    probe.setDotsPerMeterY(int(72 / 0.0254));
+    const QFont f = PrintFonts::Font(face, kPoints, bold);
+    const double advance = PrintFonts::Advance(f, &probe, text);
+    if (advance <= 0)
+        return std::nullopt;
+    const QFontMetricsF fm(f, &probe);
+    const int pad = int(kPoints);
+    QImage img(int(std::ceil(advance)) + 2 * pad, int(std::ceil(fm.height())) + 2 * pad, QImage::Format_Grayscale8);
+    img.setDotsPerMeterX(probe.dotsPerMeterX());
+    img.setDotsPerMeterY(probe.dotsPerMeterY());
+    img.fill(255);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        PrintFonts::DrawRun(p, QPointF(pad, pad + fm.ascent()), text, f);
+    }
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.constScanLine(y)[x] < kInkLevel) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    if (first < 0)
+        return std::nullopt;
+    return OwnInk{(first - pad) / advance, (pad + advance - (last + 1)) / advance, advance / (kPoints * 72 / 72.0)};
+}
+
+// The faces the forms print in, plain and bold.
+const std::vector<std::optional<OwnInk>>& OwnInks(const QString& text)
+{
+    static std::map<QString, std::vector<std::optional<OwnInk>>> known;
+    auto it = known.find(text);
+    if (it == known.end()) {
+        std::vector<std::optional<OwnInk>> all;
+        for (const char* face : {"바탕체", "굴림", "돋움", "궁서"})
+            for (bool bold : {false, true})
+                all.push_back(OwnInkOf(text, QString::fromUtf8(face), bold));
+        it = known.emplace(text, std::move(all)).first;
+    }
+    return it->second;
+}
+
 // One printed line of text on a page (rendered pixels).
 struct InkLine {
     int page;
@@ -303,7 +400,8 @@ struct InkLine {
 };
 } // namespace
 
-QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi, int inkDpi)
+QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi, int inkDpi,
+                      const std::vector<PdfWord>& words)
 {
     const double k = inkDpi / dpi;        // trace pixels to rendered pixels
     const double px = inkDpi / 25.4;      // rendered pixels per millimetre
@@ -356,6 +454,47 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                 else
                     p.drawEllipse((op.origin + op.p1) * k, op.radius * k, op.radius * k);
             }
+        }
+        // Each word's ink reaches both ends of the text's own extent.
+        for (const PdfWord& w : words) {
+            if (w.page != number || w.text.trimmed().isEmpty())
+                continue;
+            const int x1 = int(std::floor(w.x * px)), x2 = int(std::ceil(w.right * px)) - 1;
+            const int y1 = int(std::floor(w.y * px)), y2 = int(std::ceil(w.bottom * px)) - 1;
+            int inkLeft = -1, inkRight = -1;
+            for (int x = x1; x <= x2; ++x)
+                for (int y = y1; y <= y2; ++y)
+                    if (inked(x, y)) {
+                        if (inkLeft < 0)
+                            inkLeft = x;
+                        inkRight = x;
+                        break;
+                    }
+            const QString where = QString("page %1: '%2' at (%3, %4)-(%5, %6) mm")
+                                      .arg(number)
+                                      .arg(w.text)
+                                      .arg(w.x, 0, 'f', 1)
+                                      .arg(w.y, 0, 'f', 1)
+                                      .arg(w.right, 0, 'f', 1)
+                                      .arg(w.bottom, 0, 'f', 1);
+            if (inkLeft < 0) {
+                faults << where + " is cut: it shows no ink";
+                continue;
+            }
+            // The face whose own ink fits best decides.
+            const double width = (w.right - w.x) * px;
+            std::optional<double> shortest; // of the ink, in ems, at its shorter end
+            for (const std::optional<OwnInk>& own : OwnInks(w.text)) {
+                if (!own)
+                    continue;
+                const double em = width / own->ems;
+                const double atLeft = (inkLeft - w.x * px) - own->left * width;
+                const double atRight = (w.right * px - (inkRight + 1)) - own->right * width;
+                const double off = std::max(atLeft, atRight) / em;
+                shortest = shortest ? std::min(*shortest, off) : off;
+            }
+            if (shortest && *shortest > kCutEm)
+                faults << where + QString(" is cut: its ink runs from %1 to %2 mm").arg(mm(inkLeft), mm(inkRight + 1));
         }
         // No text's ink within kRuleClearMm of a rule's stroke (dark ink), nor within kInkClearMm (any ink).
         for (const DrawOp& op : trace) {
@@ -449,7 +588,8 @@ QStringList PrintFaults(const QString& pdf, const std::vector<DrawOp>& trace, do
                         const std::vector<QRectF>& areasMm)
 {
     const std::vector<PdfWord> words = PdfWords(pdf);
-    return LayoutFaults(words, trace, dpi, areasMm) + StrayInk(pdf, words, trace, dpi) + InkFaults(pdf, trace, dpi);
+    return LayoutFaults(words, trace, dpi, areasMm) + StrayInk(pdf, words, trace, dpi) +
+           InkFaults(pdf, trace, dpi, 600, words);
 }
 
 std::vector<MmOp> InMm(const RecordingSurface& s)

@@ -49,11 +49,16 @@ QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, cons
 // millimetre where they stand over each other (wrapped lines, or an underline, running into each
 // other). Lines and circles are the traced ones; texts are the traced texts and each line of a wrapped
 // box text. Each fault reads "page N: ...".
-constexpr double kRuleClearMm = 0.15, kInkClearMm = 0.1, kLineClearMm = 0.1;
+// With the words of the PDF given, also a word whose ink is cut (a box or a clip that cuts it): the
+// ink found in the extent the PDF reports for the word, the rules taken out, begins or ends more than
+// kCutEm of an em away from where the word's own glyphs put their ink in that extent (the text drawn
+// alone in the program's faces, scaled to the reported width), or the word shows no ink at all.
+constexpr double kRuleClearMm = 0.15, kInkClearMm = 0.1, kLineClearMm = 0.1, kCutEm = 0.1;
 // A rendered pixel darker than this is ink.
 constexpr int kInkLevel = 224;
-QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600, int inkDpi = 600);
-// The above on a printed PDF.
+QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600, int inkDpi = 600,
+                      const std::vector<PdfWord>& words = {});
+// The above on a printed PDF, cut words included.
 QStringList PrintFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600,
                         const std::vector<QRectF>& areasMm = {});
 

@@ -427,7 +427,7 @@ TEST_F(LedgerSheetTest, OwnCompanyRowCases)
     EXPECT_EQ(box->text, addr1 + " ");
     EXPECT_EQ(box->fontSize, 10);
     EXPECT_NEAR(g.Mm(box->rect.left()) / 10, 13.5, 0.01);
-    EXPECT_NEAR(g.Mm(box->rect.right()) / 10, 19.6, 0.02);
+    EXPECT_NEAR(g.Mm(box->rect.right()) / 10, 19.45, 0.02); // before the rule at 19.5
     const QFont f = PrintFonts::Font(box->fontName, box->fontSize);
     double height = 0;
     QImage probe(10, 10, QImage::Format_RGB32);

@@ -36,12 +36,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -139,6 +141,23 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
         ASSERT_EQ(win->compname->Text(), "가나상사");
+    }
+    // The fax window the hand-off opens takes the page files (and the first one's size) it is given;
+    // the folder they were in.
+    std::shared_ptr<QString> CatchFaxPages(QStringList& files, qint64* firstSize = nullptr)
+    {
+        auto folder = std::make_shared<QString>();
+        frmFaxReady::OpenFaxWindow = [folder](const QString& f) {
+            *folder = f;
+            return std::make_unique<QDialog>();
+        };
+        ui().onDialog = [folder, &files, firstSize](QDialog&) {
+            files = FaxPages::PageFiles(*folder);
+            if (firstSize)
+                *firstSize = QFileInfo(files.value(0)).size();
+            return int(QDialog::Accepted);
+        };
+        return folder;
     }
     std::unique_ptr<frm거래명세서> win;
 };
@@ -576,15 +595,7 @@ TEST_F(StatementWindowTest, FaxHandOffMakesThePageFiles)
     Query(companyDb, "insert into codeuser (defuser, xroshotid, xroshotpw) values (1, 'fx', 'pw')");
     Query(companyDb, "insert into codecomp (compname, fax) values ('가나상사', '02-123-4567')");
     QStringList files;
-    QString folder;
-    frmFaxReady::OpenFaxWindow = [&](const QString& f) {
-        folder = f;
-        return std::make_unique<QDialog>();
-    };
-    ui().onDialog = [&](QDialog&) {
-        files = FaxPages::PageFiles(folder);
-        return int(QDialog::Accepted);
-    };
+    const auto folder = CatchFaxPages(files);
     // what the progress panel shows while the pages are made, as it is drawn
     QStringList shown;
     EventWatch watch([&](QObject* o, QEvent* e) {
@@ -599,7 +610,61 @@ TEST_F(StatementWindowTest, FaxHandOffMakesThePageFiles)
     EXPECT_EQ(gFaxRecipientName, "가나상사");
     EXPECT_EQ(gFaxDocumentKind, "거래명세서");
     EXPECT_EQ(gFaxRecipientNumber, "02-123-4567");
-    EXPECT_FALSE(QDir(folder).exists()); // the private folder goes with the hand-off
+    EXPECT_FALSE(QDir(*folder).exists()); // the private folder goes with the hand-off
+}
+
+// A page whose file cannot be written is told with its reason and left out; the fax goes on with the
+// pages that could be written, numbered without a gap, and the fax window still opens.
+TEST_F(StatementWindowTest, FaxPageThatCannotBeWrittenIsToldAndTheOthersGo)
+{
+    rows(40);
+    win->compname->SetText("가나상사");
+    win->QueryStatement();
+    Query(companyDb, "delete from codeuser");
+    Query(companyDb, "insert into codeuser (defuser, xroshotid, xroshotpw) values (1, 'fx', 'pw')");
+    // the fax's private folder is made under a temporary folder of this test
+    QTemporaryDir tmp;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    auto faxFolder = [&] {
+        const QStringList made = QDir(tmp.path()).entryList({"velquen-fax-*"}, QDir::Dirs);
+        return made.size() == 1 ? tmp.path() + "/" + made[0] : QString();
+    };
+    // while page 1 is made something stands where its file goes; it is gone for page 2
+    QString blocked;
+    EventWatch watch([&](QObject* o, QEvent* e) {
+        auto* label = qobject_cast<QLabel*>(o);
+        if (e->type() != QEvent::Paint || !label || !label->isWindow())
+            return;
+        const QString folder = faxFolder();
+        if (folder.isEmpty())
+            return;
+        if (label->text().endsWith("(1)") && blocked.isEmpty()) {
+            blocked = FaxPages::PageFile(folder, 1);
+            QDir().mkpath(blocked);
+        } else if (label->text().endsWith("(2)") && !blocked.isEmpty()) {
+            QDir().rmdir(blocked);
+        }
+    });
+    QStringList files;
+    qint64 firstSize = 0;
+    CatchFaxPages(files, &firstSize);
+    ui().messages.clear();
+    win->FaxStatement();
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+    ASSERT_FALSE(blocked.isEmpty()) << ui().Texts().join("|").toStdString();
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.startsWith("팩스 1쪽은 보내지 않습니다.\n팩스 페이지 파일을 저장하지 못했습니다."))
+        << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains("VrexFax_1.jpg")) << ui().messages[0].text.toStdString();
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
+    // page 2 went out as the fax's first page
+    ASSERT_EQ(files.size(), 1) << files.join("|").toStdString();
+    EXPECT_TRUE(files[0].endsWith("/VrexFax_1.jpg"));
+    EXPECT_GT(firstSize, 0);
 }
 
 TEST_F(StatementWindowTest, ReEditedLineIsReadAgainZerosIncluded)

@@ -4,6 +4,7 @@
 #include "GridKit.h"
 #include "ImeKeys.h"
 #include "PrintTestKit.h"
+#include "MessageLoops.h"
 #include "TestKit.h"
 #include "UserKeys.h"
 
@@ -29,8 +30,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -595,6 +598,34 @@ TEST_F(TaxInvoiceWindowTest, LoadPlacesEachDigitRunByItsOwnLength)
     EXPECT_EQ(run(1, 4), "25_0315"); // 25 03 15 over the year, month, day cells
     EXPECT_EQ(run(6, 17), "5_____123450");
     EXPECT_EQ(run(18, 27), "_____12345");
+    // Both runs start behind the blanks, zero-padded: a shorter tax shows its zeros, a zero tax zeros.
+    const struct {
+        int id;
+        int blanks;
+        const char* supply;
+        const char* tax;
+        const char* supplyCells; // 7..17
+        const char* taxCells;    // 18..27
+    } padded[] = {
+        {503, 5, "123450", "1234", "_____123450", "_____01234"},
+        {504, 5, "123450", "0", "_____123450", "_____00000"},
+        {505, 7, "1000", "100", "_______1000", "_______100"},
+        {506, 3, "1000", "100", "___00001000", "___0000100"}, // more room than digits: zeros in front
+    };
+    for (const auto& c : padded) {
+        SCOPED_TRACE(c.id);
+        Query(companyDb, "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftCompname, rightCompname) "
+                         "values (?, '250315', '매출', '청구', ?, ?, ?, '우리', '을')",
+              {c.id, c.blanks, QString::fromUtf8(c.supply).toDouble(), QString::fromUtf8(c.tax).toDouble()});
+        win->SetSelectedId(QString::number(c.id));
+        EXPECT_EQ(run(7, 17), c.supplyCells);
+        EXPECT_EQ(run(18, 27), c.taxCells);
+        // what the cells show is what a save reads back
+        win->ReadInvoiceSheet();
+        EXPECT_EQ(win->InvoiceFields().stotal, QString::fromUtf8(c.supply).toDouble());
+        EXPECT_EQ(win->InvoiceFields().svat, QString::fromUtf8(c.tax).toDouble());
+    }
+    win->SetSelectedId("501");
     EXPECT_EQ(run(1, 4, 11), "03_15운송");
     EXPECT_EQ(cell(13, 11), "");
     EXPECT_EQ(cell(4, 17), "메모");
@@ -610,6 +641,150 @@ TEST_F(TaxInvoiceWindowTest, LoadPlacesEachDigitRunByItsOwnLength)
     EXPECT_EQ(cell(21, 4), "을");
     win->SetSelectedId("");
     EXPECT_EQ(cell(21, 4), "");
+}
+
+// The computed cells can be typed into: a supply amount typed straight into a line stays (its tax
+// follows) until a cell it is computed from changes; the digit boxes follow every amount of a line at
+// once, however the cursor leaves the cell; a save stores what the line shows.
+TEST_F(TaxInvoiceWindowTest, TypedSupplyAmountStaysAndTheDigitBoxesFollowAtOnce)
+{
+    sheet().SetText(21, 4, "상대");
+    UserKeys::Activate(*win);
+    auto type = [&](int c, int r, const QString& text, int thenCol, int thenRow) {
+        ClickCell(sheet(), c, r);
+        UserKeys::Type(text);
+        ClickCell(sheet(), thenCol, thenRow); // leaves by a click, not by the unit price's move
+    };
+    const struct {
+        const char* what;
+        int col, row;
+        const char* text;
+        const char* supply, *tax, *total, *supplyCells, *taxCells;
+    } steps[] = {
+        {"a supply amount typed into line 1", 25, 11, "300000", "300,000", "30,000", "330,000", "_____300000",
+         "_____30000"},
+        {"the remark typed afterwards", 4, 17, "메모", "300,000", "30,000", "330,000", "_____300000", "_____30000"},
+        {"line 2's quantity", 13, 12, "2", "300,000", "30,000", "330,000", "_____300000", "_____30000"},
+        {"line 2's unit price", 19, 12, "50000", "300,000", "30,000", "440,000", "_____400000", "_____40000"},
+        {"the tax of line 1 typed over", 31, 11, "25000", "300,000", "25,000", "435,000", "_____400000",
+         "_____35000"},
+        {"line 1's quantity: its amount is computed again", 13, 11, "1", "0", "0", "110,000", "_____100000",
+         "_____10000"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        type(s.col, s.row, QString::fromUtf8(s.text), 4, 18);
+        EXPECT_EQ(cell(25, 11), s.supply);
+        EXPECT_EQ(cell(31, 11), s.tax);
+        EXPECT_EQ(cell(1, 16), s.total);
+        EXPECT_EQ(run(7, 17), s.supplyCells);
+        EXPECT_EQ(run(18, 27), s.taxCells);
+    }
+    // typed again, then saved: the stored amounts are the line's
+    type(25, 11, "70000", 4, 18);
+    EXPECT_EQ(run(7, 17), "_____170000");
+    QTest::mouseClick(win->버튼배열[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    Recordset r = Query(companyDb, "select stotal, svat, money1, vat1, money2, vat2, gongran from 세금계산서");
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.Number("money1"), 70000);
+    EXPECT_EQ(r.Number("vat1"), 7000);
+    EXPECT_EQ(r.Number("stotal"), 170000);
+    EXPECT_EQ(r.Number("svat"), 17000);
+    EXPECT_EQ(r.Number("gongran"), 5);
+}
+
+// Ctrl+V on a cell that is not being edited puts the clipboard's first line into it as typed: a party
+// text, a masked registration number, a number cell, and a name that opens the type-ahead list.
+TEST_F(TaxInvoiceWindowTest, PasteIntoACellWithoutEditMode)
+{
+    client("가나상사", "가나상사 주식회사", "1234567890");
+    UserKeys::Activate(*win);
+    const struct {
+        const char* what;
+        int col, row;
+        const char* clipboard;
+        const char* shown;
+    } cases[] = {
+        {"the receiver's address", 21, 5, "서울특별시 강서구 공항대로 247\r\n두 번째 줄", "서울특별시 강서구 공항대로 247"},
+        {"the supplier's name of its representative", 11, 4, "홍길동", "홍길동"},
+        {"the receiver's registration number", 21, 3, "2223344444", "222-33-44444"},
+        {"a unit price", 19, 11, "50,000", "50,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().clipboard = QString::fromUtf8(c.clipboard);
+        ClickCell(sheet(), c.col, c.row);
+        ASSERT_FALSE(sheet().EditMode());
+        UserKeys::Key(Qt::Key_V, Qt::ControlModifier);
+        ClickCell(sheet(), 4, 17);
+        EXPECT_EQ(cell(c.col, c.row), QString::fromUtf8(c.shown));
+    }
+    // a pasted name lists the clients as a typed one does
+    ui().clipboard = "가나";
+    ClickCell(sheet(), 21, 4);
+    UserKeys::Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return win->lstCode->isVisible(); }, 3000));
+    QStringList items;
+    for (int i = 0; i < win->lstCode->ListCount(); ++i)
+        items << win->lstCode->List(i);
+    EXPECT_EQ(items, QStringList{"가나상사"});
+    UserKeys::Key(Qt::Key_Return);
+    EXPECT_EQ(cell(21, 4), "가나상사 주식회사");
+    // an empty clipboard changes nothing
+    ui().clipboard.clear();
+    ClickCell(sheet(), 21, 5);
+    UserKeys::Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(sheet().EditMode());
+}
+
+// The print reads the stored invoice once and only then draws: a read that fails after the question
+// shows its error and prints nothing, not an empty form.
+TEST_F(TaxInvoiceWindowTest, PrintWhoseReadFailsPrintsNothing)
+{
+    Query(companyDb, "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftCompname, rightCompname, "
+                     "day1, item1, cnt1, price1, money1, vat1) values "
+                     "(720, '261215', '매출', '청구', 5, 100000, 10000, '우리', '상대', '1215', '운송', 1, 100000, 100000, 10000)");
+    auto press = [&](int index) {
+        QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    press(4);
+    ClickCell(*win->sp, 2, 1);
+    ASSERT_EQ(win->SelectedId(), "720");
+    // the table goes away while the question is up
+    const QString question = "세금계산서를 인쇄합니다.\n계속 하시겠습니까?";
+    QTimer cut;
+    bool done = false;
+    QObject::connect(&cut, &QTimer::timeout, [&] {
+        if (done || !ui().Texts().contains(question))
+            return;
+        done = true;
+        Query(companyDb, "alter table 세금계산서 rename to 세금계산서_보관");
+    });
+    cut.start(1);
+    SetMessageLoops(true);
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    press(7);
+    SetMessageLoops(false);
+    cut.stop();
+    if (done)
+        Query(companyDb, "alter table 세금계산서_보관 rename to 세금계산서");
+    ASSERT_TRUE(done);
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages[0].text, question);
+    EXPECT_FALSE(QFile::exists(home() + "/out.pdf")) << ui().Texts().join("|").toStdString();
+
+    // the table back: the same command prints the invoice
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    press(7);
+    EXPECT_EQ(ui().Texts(), QStringList{question});
+    const QStringList pages = PdfPages(home() + "/out.pdf");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("운송")) << pages[0].toStdString();
 }
 
 TEST_F(TaxInvoiceWindowTest, TotalsClickStartsAnInvoiceOverTheBalance)

@@ -131,13 +131,14 @@ TEST_F(OrderServiceTest, FailedSendShowsCurlCodeOnceAndIsNotRepeated)
         EXPECT_TRUE(ui().messages[0].text.startsWith("에러번호 : ")) << ui().messages[0].text.toStdString();
         EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), before + 1);
     }
-    // No address: the setting is named, nothing is sent.
+    // No address: the clerk is told to ask the administrator (the setting is the README's), nothing is sent.
     ui().messages.clear();
     Config::SetOverride("web/central", "");
     OrderServiceRequest req("REG_ORDER");
     EXPECT_FALSE(req.Send());
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].text.contains("velquen.conf"));
+    EXPECT_EQ(ui().messages[0].text, "주문 서비스의 주소가 설정되어 있지 않아 주문 요청을 열 수 없습니다.\n관리자에게 문의하세요.");
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
 }
 
 // One rule for "never sent", used by the order actions and the list windows alike: only a failure

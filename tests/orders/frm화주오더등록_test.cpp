@@ -817,7 +817,7 @@ TEST_F(ShipperOrderTest, MapTabSaysItsAddressIsNotSet)
     EXPECT_EQ(win->SSTab1->currentIndex(), 0);
     ASSERT_TRUE(win->지도안내->isVisible());
     EXPECT_EQ(win->지도안내->text(),
-              "지도 페이지의 주소가 설정되어 있지 않아 지도 화면을 열 수 없습니다.\n관리자에게 문의하세요. (velquen.conf의 [web] brand)");
+              "지도 페이지의 주소가 설정되어 있지 않아 지도 화면을 열 수 없습니다.\n관리자에게 문의하세요.");
     EXPECT_GT(win->지도안내->width(), 100);
     EXPECT_TRUE(fake.Requests(FakeOrderService::kMapPath).empty());
     // other tabs hide it with the map

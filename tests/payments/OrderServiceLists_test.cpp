@@ -261,15 +261,15 @@ TEST_F(ListTest, FailedRepliesShowOneMessageAndAnEmptyList)
     }
 }
 
-TEST_F(ListTest, WithoutTheServiceAddressTheMessageNamesTheSetting)
+TEST_F(ListTest, WithoutTheServiceAddressTheClerkIsToldToAskTheAdministrator)
 {
     Config::SetOverride("web/central", "");
     frm수수료내역 w;
     ui().messages.clear();
     w.LoadList();
     ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_EQ(ui().messages[0].text, "주문 서비스의 주소가 설정되어 있지 않아 조회할 수 없습니다.\n"
-                                     "관리자에게 문의하세요. (velquen.conf의 [web] central)");
+    EXPECT_EQ(ui().messages[0].text, "주문 서비스의 주소가 설정되어 있지 않아 조회할 수 없습니다.\n관리자에게 문의하세요.");
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(ui().messages[0].title, "Velquen");
     EXPECT_EQ(w.sp->MaxRows(), 0);
     EXPECT_TRUE(service.Requests().empty());
@@ -380,6 +380,35 @@ TEST_F(ListTest, DeletionPostsTheNumbersAndReloads)
     EXPECT_EQ(ui().Texts().size(), 2);
     EXPECT_EQ(site.Requests(FakeProductSite::kDeletePath).size(), posted);
     EXPECT_EQ(Ops("REQUEST_LIST").size(), 5u);
+}
+
+// Without the payment page's address both of its commands tell the clerk to ask the administrator
+// (the setting is named in the README) and send nothing.
+TEST_F(ListTest, WithoutThePaymentPageAddressTheClerkIsToldToAskTheAdministrator)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0")});
+    frm카드결제처리 w;
+    w.LoadList();
+    Config::SetOverride("web/product", "");
+    const struct {
+        int button;
+        const char* text;
+    } cases[] = {
+        {5, "결제 페이지의 주소가 설정되어 있지 않아 카드결제를 열 수 없습니다.\n관리자에게 문의하세요."},
+        {7, "결제 페이지의 주소가 설정되어 있지 않아 삭제를 열 수 없습니다.\n관리자에게 문의하세요."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Check(*w.sp, 15, 1);
+        ui().messages.clear();
+        ui().answers.push_back(MsgResult::Yes);
+        w.버튼배열[size_t(c.button)]->Click();
+        ASSERT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(ui().messages[1].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(ui().messages[1].icon, MsgIcon::Exclamation);
+    }
+    EXPECT_TRUE(site.Requests(FakeProductSite::kPayPath).empty());
+    EXPECT_TRUE(site.Requests(FakeProductSite::kDeletePath).empty());
 }
 
 TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)

@@ -92,3 +92,54 @@ TEST_F(InkCheckTest, LinesAndRulesTooNearFailIt)
             EXPECT_TRUE(f.contains(QString::fromUtf8(c.fault))) << f.toStdString();
     }
 }
+
+// A boxed text whose box ends inside it: its glyphs are cut at the box's edge (the surface clips a box
+// text to its box; the PDF then holds only the glyphs inside it). The check fails on the cut text only.
+TEST_F(InkCheckTest, AWordCutByItsBoxFailsIt)
+{
+    const QString text = QStringLiteral("1234567890123456"); // one word, nowhere to break
+    const double px = kDpi / 25.4, top = 40, left = 30;
+    auto print = [&](double rightMm) {
+        QFile::remove(pdfPath());
+        auto trace = std::make_unique<PrintTrace>();
+        PrintSurface& pr = modPrint::Printer();
+        pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        pr.SetScaleMode(Prn::kMillimetres);
+        pr.SetFontName(QStringLiteral("바탕"));
+        pr.SetFontSize(10);
+        pr.SetFontBold(false);
+        pr.DrawText(text, QRect(int(left * px), int(top * px), int((rightMm - left) * px), int(8 * px)), 0);
+        EXPECT_TRUE(pr.EndDoc());
+        return trace;
+    };
+    // Where the text lies when nothing cuts it (page millimetres).
+    print(150);
+    const std::vector<PdfWord> whole = PdfWords(pdfPath());
+    ASSERT_EQ(whole.size(), 1u);
+    const double margin = modPrint::kPdfMarginMm;
+    const PdfWord& w = whole[0];
+    const double glyph = (w.right - w.x) / double(text.size());
+    const struct {
+        const char* what;
+        double rightMm; // the box's right edge, page millimetres
+        bool cut;
+    } cases[] = {
+        {"a box the text fits", 150, false},
+        {"a box ending a little after the text", w.right + 0.3, false},
+        {"a box ending in the middle of the text", (w.x + w.right) / 2, true},
+        {"a box ending inside the last glyph", w.right - 0.3 * glyph, true},
+        {"a box ending after the first glyph", w.x + glyph, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto trace = print(c.rightMm - margin);
+        const QStringList faults = PrintFaults(pdfPath(), trace->ops);
+        if (!c.cut) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            continue;
+        }
+        ASSERT_FALSE(faults.isEmpty());
+        for (const QString& f : faults)
+            EXPECT_TRUE(f.contains("is cut")) << f.toStdString();
+    }
+}

@@ -79,13 +79,7 @@ protected:
     // by the user's offsets, with the claim word.
     void PrintAsTheWindow(int32_t id, const std::array<double, 15>& offsets)
     {
-        const modPrint::TaxInvoicePrintOptions how{offsets, true};
-        PrintSurface& pr = modPrint::Printer();
-        pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
-        pr.SetScaleMode(Prn::kMillimetres);
-        modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);
-        modPrint::FillTaxInvoice(id, how);
-        pr.EndDoc();
+        ASSERT_TRUE(modPrint::PrintStoredTaxInvoice(id, {offsets, true}));
     }
     std::vector<DrawOp> trace;
 };

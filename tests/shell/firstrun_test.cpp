@@ -283,12 +283,14 @@ TEST_F(WebEntries, WithoutAnAddressOneMessageAndNothingOpens)
     frmMain& m = frmMain::instance();
     for (const char* address : {"", "/", "  ", "ftp://host", "host-only"}) {
         Config::SetOverride("web/central", address);
-        for (int id : {kHelpCommand, 1104}) {
+        for (const auto& [id, text] : {std::pair{kHelpCommand, "도움말 페이지의 주소가 설정되어 있지 않아 프로그램 도움말을 열 수 "
+                                                                "없습니다.\n관리자에게 문의하세요."},
+                                        std::pair{1104, "원격지원 페이지의 주소가 설정되어 있지 않아 원격지원을 열 수 없습니다.\n"
+                                                        "관리자에게 문의하세요."}}) {
             ui().messages.clear();
             m.HandleMenuCommand(id);
             ASSERT_EQ(ui().messages.size(), 1u) << address << " " << id;
-            EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("주소가 설정되어 있지 않아")))
-                << ui().messages[0].text.toStdString();
+            EXPECT_EQ(ui().messages[0].text, QString::fromUtf8(text)); // the setting is the README's, not the clerk's
             EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation); // a failure in our own words
         }
     }

@@ -145,8 +145,8 @@ TEST_F(CallerIdTest, MissingAccountOrKeyMakesNoCallAndSpeaksOnlyWhenAsked)
         silent = 0;
         line.StartCallerId(silent);
         ASSERT_EQ(ui().messages.size(), 1u);
-        EXPECT_EQ(ui().messages[0].text,
-                  "가입정보가 입력되지 않았습니다.\nCID -> 회선관리에서 아이디와 비밀번호를 입력하세요.");
+        EXPECT_EQ(ui().messages[0].text, "가입정보가 입력되지 않았습니다.\n상태 표시줄의 CID 칸을 마우스 오른쪽 단추로 "
+                                         "눌러 회선관리에서 아이디와 비밀번호를 입력하세요.");
         EXPECT_EQ(ui().messages[0].icon, MsgIcon::None);
         ui().messages.clear();
     }

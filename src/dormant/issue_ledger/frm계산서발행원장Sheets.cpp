@@ -343,7 +343,8 @@ void frm계산서발행원장::gapValues(Side side, double counterparts, double 
     valueInCell(own.compname, 13.5, 19.5, 6.6, 7.4, 0);
     valueInCell(own.jname, 4.5, 9.0, 7.4, 8.2, 0);
     p.SetFontSize(10);
-    modPrint::PrintTextInBoxOn(p, own.address, 13.3f, 7.45f, 6.1f, 0.8f, 0);
+    // the padded box starts at 13.5 cm and ends half a millimetre before the rule at 19.5 cm
+    modPrint::PrintTextInBoxOn(p, own.address, 13.3f, 7.45f, 5.95f, 0.8f, 0);
     p.SetFontSize(12);
     valueInCell(own.juptae, 4.5, 9.0, 8.2, 9.0, 0);
     valueInCell(own.jjongmok, 13.5, 19.5, 8.2, 9.0, 0);

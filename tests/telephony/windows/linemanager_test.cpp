@@ -7,9 +7,16 @@
 #include "controls/rTextBox.h"
 #include "shell/Password.h"
 #include "telephony/windows/popOlleh통화리스트.h"
+#include "shellui/CallerId.h"
+#include "telephony/windows/CallerIdWindows.h"
 #include "telephony/windows/popOlleh회선관리.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
 
 using namespace modMain;
 
@@ -144,4 +151,49 @@ TEST_F(LineManagerTest, CallListFetchesByTypeAndHandsChosenCallsOver)
     EXPECT_EQ(Query(companyDb, "select 1 from cid번호리스트").RecordCount(), 0);
     list.close();
     EXPECT_TRUE(line.isEnabled());
+}
+
+// A clerk without a line account clicks the CID pane: the message names the way in, and that way
+// exists: the pane's right-click menu holds 회선관리, which opens the line-management window.
+TEST_F(LineManagerTest, NoAccountMessageNamesTheWayThatExists)
+{
+    CallerIdWindows::Register();
+    frmMain& m = frmMain::instance();
+    if (!m.CidPane()) {
+        ASSERT_TRUE(m.메뉴설정신형());
+    }
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    QLabel* pane = m.CidPane();
+    ASSERT_NE(pane, nullptr);
+    ui().messages.clear();
+    QTest::mouseClick(pane, Qt::LeftButton);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    const QString text = ui().messages[0].text;
+    EXPECT_EQ(text, "가입정보가 입력되지 않았습니다.\n상태 표시줄의 CID 칸을 마우스 오른쪽 단추로 눌러 회선관리에서 "
+                    "아이디와 비밀번호를 입력하세요.");
+
+    // the right-click menu the message names, and its entry
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            entries << a->text();
+        for (QAction* a : menu->actions())
+            if (a->text() == "회선관리" && text.contains(a->text())) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        menu->close();
+    });
+    QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(2, 2), pane->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(pane, &right);
+    QApplication::processEvents();
+    EXPECT_TRUE(entries.contains("회선관리")) << entries.join("|").toStdString();
+    const QList<popOlleh회선관리*> open = Open<popOlleh회선관리>();
+    ASSERT_EQ(open.size(), 1);
+    open[0]->close();
 }

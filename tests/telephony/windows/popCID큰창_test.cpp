@@ -569,6 +569,10 @@ TEST_F(CidWindowDemoTest, DayListNamesEachCaller)
         EXPECT_EQ(w.sp->GetText(2, r), Formats::FormatPhoneNumber(rs.Text("발신번호"))) << r;
         EXPECT_NE(w.sp->GetText(2, r), "02-2661-7300") << r;
     }
+    // and none of them later than the clock the demo was made by
+    const QString now = Query(companyDb, "select to_char(localtimestamp, 'hh24:mi') as t").Text("t");
+    for (int r = 1; r <= w.sp->MaxRows(); ++r)
+        EXPECT_LE(w.sp->GetText(1, r), now) << r;
     QApplication::processEvents();
     const QString dir = qEnvironmentVariable("VELQUEN_SHOT_DIR");
     if (dir.isEmpty())
