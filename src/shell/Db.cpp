@@ -5,6 +5,7 @@
 #include "shell/DbFetch.h"
 #include "shell/ListReload.h"
 #include "shell/Outage.h"
+#include "shell/Waiting.h"
 #include "shell/Seams.h"
 
 #include <QApplication>
@@ -302,17 +303,19 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
     NoteSentStatement(sql, params);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& p : params)
-                q.addBindValue(BindableParam(p));
-            ok = q.exec();
+    bool ok = false;
+    Waiting::For([&] { // the round trip; a wait that lasts is shown (shell/Waiting.h)
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const QVariant& p : params)
+                    q.addBindValue(BindableParam(p));
+                ok = q.exec();
+            }
         }
-    }
+    });
     if (!ok) {
         const QSqlError e = q.lastError();
         const QString state = e.nativeErrorCode();

@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "shell/Vb.h"
+#include "shell/Waiting.h"
 
 #include <libpq-fe.h>
 
@@ -508,8 +509,10 @@ ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariant
     Statement st(conn, sql, params);
     keepSent(st);
     ColumnResult out;
-    out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(), st.lengths.data(),
-                         st.formats.data(), 0));
+    Waiting::For([&] {
+        out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),
+                             st.lengths.data(), st.formats.data(), 0));
+    });
     if (failed(out.res_.get()))
         st.fail(out.res_.get());
     out.rows_ = PQntuples(out.res_.get());
