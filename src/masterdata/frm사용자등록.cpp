@@ -80,6 +80,7 @@ frm사용자등록::frm사용자등록(QWidget* parent) : WorkspaceWindow(parent
 
     sp2 = new Spread(backPanel);
     list_ = std::make_shared<ListLoad>(*this, *sp2, nullptr, [this] { LoadUserList(); });
+    list_->SetRefresh([this] { LoadUserList(); });
     sp2->SetMaxCols(3);
     sp2->SetMaxRows(0);
     const QStringList listHeads = {"아이디", "비밀번호", "사용자명"};
@@ -132,7 +133,8 @@ void frm사용자등록::Form_Load()
 {
     HoldUntilShown();
     LoadUserList();
-    BuildRightsSheet();
+    sheet_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return BuildRightsSheet(); });
+    sheet_->Run();
     txtID->SetEnabled(true);
     layOut();
 }
@@ -202,7 +204,7 @@ void frm사용자등록::LoadUserList()
                         "from 로그인 order by 아이디";
     if (list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {PasswordMask()}); }))
         sp2->LoadRows(rows, rows.Resolve({{"아이디", 1}, {"암호표시", 2}, {"사용자명", 3}}));
-    sp2->ClearSelection();
+    pick_->SelectShown(); // the user shown keeps its row (none in new-user mode)
 }
 
 void frm사용자등록::ShowSelectedUser(int row)
@@ -210,7 +212,9 @@ void frm사용자등록::ShowSelectedUser(int row)
     if (row < 1 || row > sp2->MaxRows())
         return;
     pick_->Take(row, [this](const QString& id) {
-        // the user and the rights are read before anything shows them
+        // the sheet (the menu catalogue), the user and the rights are read before anything shows them
+        if (!sheet_->Ensure())
+            return false;
         Runner run;
         Recordset user, rights;
         if (!run.Open(user, gCompanyDb, "select 사용자명, 연락처, 비고 from 로그인 where 아이디 = ?", {id}) ||
@@ -234,6 +238,9 @@ void frm사용자등록::SaveUser()
 {
     BusyAction busy(*this);
     if (!busy.Entered())
+        return;
+    // A sheet that was not read holds no menu: saved, it would take every right of the user.
+    if (!sheet_->Ensure())
         return;
     // What the press saves, taken before the first statement (the rights check): what runs while a
     // statement reopens a lost connection may load another user into the panel.
@@ -339,15 +346,16 @@ void frm사용자등록::ResetPassword()
 
 // ---------------------------------------------------------------- rights sheet
 
-void frm사용자등록::BuildRightsSheet()
+bool frm사용자등록::BuildRightsSheet()
 {
-    sp->SetReDraw(false);
-    sp->SetMaxRows(0);
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCompanyDb,
-                 "select 메뉴아이디, 주메뉴번호, 부메뉴번호, 주메뉴명칭, 부메뉴명칭 from 메뉴구성신형 "
-                 "where length(메뉴아이디) > 0 order by 주메뉴번호, 부메뉴번호")) {
+    const bool read = run.Open(rs, gCompanyDb,
+                               "select 메뉴아이디, 주메뉴번호, 부메뉴번호, 주메뉴명칭, 부메뉴명칭 from 메뉴구성신형 "
+                               "where length(메뉴아이디) > 0 order by 주메뉴번호, 부메뉴번호");
+    sp->SetReDraw(false);
+    sp->SetMaxRows(0);
+    if (read) {
         sp->SetMaxRows(rs.RecordCount());
         QString shown;
         for (int r = 1; !rs.Eof(); rs.MoveNext(), ++r) {
@@ -364,6 +372,9 @@ void frm사용자등록::BuildRightsSheet()
     }
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetReDraw(true);
+    for (int c = kView; c <= kPrint; ++c)
+        ApplyRightsClick(c, 0);
+    return read;
 }
 
 void frm사용자등록::ClearRights()

@@ -16,6 +16,7 @@
 #include <memory>
 
 class ListLoad;
+class OpeningRead;
 class RecordPick;
 class Recordset;
 class DbConnection;
@@ -54,6 +55,7 @@ public:
 private:
     std::shared_ptr<ListLoad> list_; // loads the list (controls/ListLoad.h)
     std::unique_ptr<RecordPick> pick_; // a row's user becomes the window's once read (controls/RecordPick.h)
+    std::unique_ptr<OpeningRead> sheet_; // the rights sheet's menus, read again after an outage
     void Form_Load();
     void NewUser();
     void SaveUser();
@@ -62,8 +64,9 @@ private:
     void LoadUserList();
     void ShowSelectedUser(int row);
 
-    // The rights sheet.
-    void BuildRightsSheet();
+    // The rights sheet: every menu of the catalogue, no right ticked. False: the read failed (the
+    // sheet is empty).
+    bool BuildRightsSheet();
     void ClearRights();
     // The rights read for a user into the sheet.
     void ShowRights(Recordset& rs);

@@ -1,6 +1,7 @@
 #include "masterdata/pop화주아이디.h"
 
 #include "controls/MyText.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
@@ -130,6 +131,7 @@ pop화주아이디::pop화주아이디(QWidget* parent)
     sp->SetColWidth(2, 17.62);
     sp->SetColWidth(3, 13.83);
     sp->SetOperationMode(OperationMode::RowMode);
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->GetText(2, row).trimmed(); });
     sp->Click = [this](int col, int row) { GridClick(col, row); };
 
     선택아이디 = new QLineEdit(this);
@@ -294,17 +296,23 @@ void pop화주아이디::삭제()
 
 void pop화주아이디::GridClick(int, int row)
 {
-    if (row < 1 || row > sp->MaxRows())
-        return;
-    const QString id = sp->GetText(2, row).trimmed();
-    Recordset rs;
-    if (!Runner().Open(rs, gCentralDb,
-                       "select 화주아이디, 사업자번호, 거래처명, 전화번호, 휴대폰, 포인트사용여부, 은행명, 계좌번호, 예금주 "
-                       "from 화주아이디 where 회사아이디 = ? and 거래처명 = ? and 화주아이디 = ?",
-                       {gCompanyId, client(), id}))
-        return;
-    if (rs.Eof())
-        return;
+    // a read that fails leaves the account shown, with its row selected again
+    pick_->Take(row, [this](const QString& id) {
+        Recordset rs;
+        if (!Runner().Open(rs, gCentralDb,
+                           "select 화주아이디, 사업자번호, 거래처명, 전화번호, 휴대폰, 포인트사용여부, 은행명, 계좌번호, 예금주 "
+                           "from 화주아이디 where 회사아이디 = ? and 거래처명 = ? and 화주아이디 = ?",
+                           {gCompanyId, client(), id}))
+            return false;
+        if (rs.Eof())
+            return false;
+        ShowAccount(rs);
+        return true;
+    });
+}
+
+void pop화주아이디::ShowAccount(const Recordset& rs)
+{
     화주아이디->SetText(rs.Text("화주아이디"));
     선택아이디->setText(rs.Text("화주아이디"));
     비밀번호->SetText(QString()); // the stored password stays in the table
@@ -326,6 +334,7 @@ void pop화주아이디::GridClick(int, int row)
 void pop화주아이디::ClearFields()
 {
     선택아이디->clear();
+    pick_->Showing(QString());
     for (MyText* box : {화주아이디, 비밀번호, 사업자번호, 화주명, 연락처, 핸드폰번호, 계좌번호, 예금주})
         box->SetText(QString());
     은행명->SetListIndex(-1);

@@ -16,8 +16,11 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class MyText;
+class Recordset;
+class RecordPick;
 class QCheckBox;
 class QLineEdit;
 class Spread;
@@ -71,5 +74,7 @@ protected:
 
 private:
     QString client() const;
+    void ShowAccount(const Recordset& rs);
     bool duplicateChecked_ = true;
+    std::unique_ptr<RecordPick> pick_; // a row's account becomes the shown one once read (controls/RecordPick.h)
 };

@@ -13,7 +13,7 @@
 //   db/connect_timeout                seconds one connection attempt may take (default 5)
 //   db/keepalives_idle, db/keepalives_interval, db/keepalives_count, db/tcp_user_timeout
 //                                     how soon a dead network path fails a statement (seconds;
-//                                     default 10, 5, 3 and 30)
+//                                     default 3, 1, 3 and 4)
 //   db/sslmode, db/sslrootcert        libpq's sslmode (disable, allow, prefer, require, verify-ca,
 //                                     verify-full) and root certificate file for every PostgreSQL
 //                                     connection (central, VACS, company); unset: libpq's own default

@@ -5,6 +5,7 @@
 #include "shell/DbFetch.h"
 #include "shell/ListReload.h"
 #include "shell/Outage.h"
+#include "shell/Waiting.h"
 #include "shell/Seams.h"
 #include "shell/WindowReads.h"
 
@@ -170,11 +171,13 @@ PGconn* pgHandle(QSqlDatabase& db)
 QString DbConnection::DeadPathOptions()
 {
     // A path that died without a reset (a cable, a router, a sleeping peer): keepalives find it on an
-    // idle or waiting connection, tcp_user_timeout when what was sent stays unacknowledged.
-    const int idle = qMax(1, Config::IntValue("db/keepalives_idle", 10));
-    const int interval = qMax(1, Config::IntValue("db/keepalives_interval", 5));
+    // idle or waiting connection, tcp_user_timeout when what was sent stays unacknowledged; either
+    // within a few seconds. A long statement on a live path is not cut: the server's side keeps
+    // acknowledging while it works.
+    const int idle = qMax(1, Config::IntValue("db/keepalives_idle", 3));
+    const int interval = qMax(1, Config::IntValue("db/keepalives_interval", 1));
     const int count = qMax(1, Config::IntValue("db/keepalives_count", 3));
-    const int userTimeout = qMax(1, Config::IntValue("db/tcp_user_timeout", 30));
+    const int userTimeout = qMax(1, Config::IntValue("db/tcp_user_timeout", 4));
     return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3;"
                           "tcp_user_timeout=%4")
         .arg(idle)
@@ -310,17 +313,19 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
     WindowReads::Sent(sql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& p : params)
-                q.addBindValue(BindableParam(p));
-            ok = q.exec();
+    bool ok = false;
+    Waiting::For([&] { // the round trip; a wait that lasts is shown (shell/Waiting.h)
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const QVariant& p : params)
+                    q.addBindValue(BindableParam(p));
+                ok = q.exec();
+            }
         }
-    }
+    });
     if (!ok) {
         const QSqlError e = q.lastError();
         const QString state = e.nativeErrorCode();

@@ -84,9 +84,9 @@ public:
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
 
-    // The libpq options that make a statement on a dead network path fail within about half a
-    // minute (db/keepalives_idle, db/keepalives_interval, db/keepalives_count, db/tcp_user_timeout in
-    // seconds; 10, 5, 3 and 30 by default), as the QPSQL connect options list them.
+    // The libpq options that make a statement on a dead network path fail within a few seconds
+    // (db/keepalives_idle, db/keepalives_interval, db/keepalives_count, db/tcp_user_timeout in
+    // seconds; 3, 1, 3 and 4 by default), as the QPSQL connect options list them.
     static QString DeadPathOptions();
     // PostgreSQL: host may be a socket folder; the attempt gives up after timeoutSeconds. Every
     // connection carries DeadPathOptions.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "shell/Vb.h"
+#include "shell/Waiting.h"
 #include "shell/WindowReads.h"
 
 #include <libpq-fe.h>
@@ -509,8 +510,10 @@ ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariant
     keepSent(st);
     WindowReads::Sent(sql);
     ColumnResult out;
-    out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(), st.lengths.data(),
-                         st.formats.data(), 0));
+    Waiting::For([&] {
+        out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),
+                             st.lengths.data(), st.formats.data(), 0));
+    });
     if (failed(out.res_.get()))
         st.fail(out.res_.get());
     out.rows_ = PQntuples(out.res_.get());

@@ -1,4 +1,5 @@
 #include "shell/modMain.h"
+#include "shell/Waiting.h"
 
 #include "shell/Busy.h"
 #include "shell/Config.h"
@@ -337,7 +338,7 @@ void centralAttempt()
     std::unique_ptr<CentralOpening> opening = std::exchange(startedCentralOpening(), nullptr);
     if (!opening)
         opening = std::make_unique<CentralOpening>(gCompanyId, false);
-    opening->opening.Wait();
+    Waiting::For([&] { opening->opening.Wait(); }, Waiting::Kind::Connecting);
     DbConnectionPtr central = opening->central, vacs = opening->vacs;
     opened(central);
     opened(vacs);
@@ -431,7 +432,7 @@ bool companyAttempt(const std::function<void()>& meanwhile = {})
     if (started && started->target == target) {
         if (meanwhile)
             meanwhile();
-        started->opening.Wait();
+        Waiting::For([&] { started->opening.Wait(); }, Waiting::Kind::Connecting);
         company = started->company;
     } else {
         company = std::make_shared<DbConnection>();

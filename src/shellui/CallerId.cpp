@@ -170,6 +170,49 @@ bool setAside(const KeptSms& m, const QString& why)
     return !KeptFile::AddLine(KeptFile::Folders(), kSetAsideFileName, line).isEmpty();
 }
 
+// Stores the kept messages on a connection of its own, on the thread it runs on (no window's, no
+// runner's: nothing of the windows is touched). A store whose reply was lost finds its row when it
+// is tried again; a lost connection leaves the rest for the next attempt.
+struct KeptStore {
+    // each message settled, with the refusal's text when it was refused for good (else empty)
+    std::vector<std::pair<CallerIdLine::KeptSms, QString>> settled;
+    std::vector<bool> refused;
+    std::vector<CallerIdLine::KeptSms> tried; // what the attempt took (set before it starts)
+    bool reached = false;                     // its connection opened
+    std::atomic<bool> done{false};
+};
+
+void storeOffWindowThread(const DbConnection::Target& target, const std::vector<CallerIdLine::KeptSms>& messages,
+                          KeptStore& out)
+{
+    DbConnection own;
+    if (!own.Open(target))
+        return;
+    out.reached = true;
+    for (const CallerIdLine::KeptSms& m : messages) {
+        try {
+            own.Query(QStringLiteral("begin"), {}, nullptr);
+            storeReceived(own, m);
+            own.Query(QStringLiteral("commit"), {}, nullptr);
+            out.settled.push_back({m, QString()});
+            out.refused.push_back(false);
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Kind::LostConnection)
+                break; // tried again later
+            try {
+                own.Query(QStringLiteral("rollback"), {}, nullptr);
+            } catch (const DbError&) {
+            }
+            if (e.RefusedForGood()) {
+                out.settled.push_back({m, e.description()});
+                out.refused.push_back(true);
+            }
+            // a passing refusal: tried again later, the others go on
+        }
+    }
+    own.Close();
+}
+
 } // namespace
 
 CallerIdLine::CallerIdLine(QMainWindow& main, std::function<QLabel*()> pane)
@@ -448,60 +491,51 @@ void CallerIdLine::StoreKeptSms()
         showKept();
         return;
     }
-    // whether the server takes connections is asked off the window thread: a dead network path
-    // costs its time-out there, not in the windows
-    auto answer = std::make_shared<std::atomic<int>>(0); // 1 it answers, 2 it does not
+    // whether the server takes connections, and the store itself, run off the window thread on a
+    // connection of their own: a dead network path costs its time-out there, not in the windows
+    auto outcome = std::make_shared<KeptStore>();
+    QString host;
+    int port = 0;
+    SplitServer(gCompanyDbServer, host, port);
+    const DbConnection::Target target{host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, 3};
     probing_ = true;
-    probe_ = std::thread([ping = CompanyServerPing(), answer] { answer->store(ping() ? 1 : 2); });
+    outcome->tried = kept_;
+    probe_ = std::thread([ping = CompanyServerPing(), target, outcome] {
+        if (ping())
+            storeOffWindowThread(target, outcome->tried, *outcome);
+        outcome->done = true;
+    });
     auto* poll = new QTimer(this);
     poll->setInterval(50);
-    connect(poll, &QTimer::timeout, this, [this, poll, answer] {
-        if (answer->load() == 0)
+    connect(poll, &QTimer::timeout, this, [this, poll, outcome] {
+        if (!outcome->done)
             return;
         poll->deleteLater();
         probe_.join();
         probing_ = false;
-        if (answer->load() == 1)
-            storeKeptNow();
-    });
-    poll->start();
-}
-
-void CallerIdLine::storeKeptNow()
-{
-    // a connection of its own: the program's connections reopen with the next action, and a
-    // database still out of reach costs no message
-    QString host;
-    int port = 0;
-    SplitServer(gCompanyDbServer, host, port);
-    DbConnectionPtr own = std::make_shared<DbConnection>();
-    if (own->Open(host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, 3)) {
-        Runner run(Runner::Policy::Throw);
         std::vector<std::pair<KeptSms, QString>> refusedNow;
         bool allSetAside = true;
-        for (std::size_t i = 0; i < kept_.size();) {
-            const KeptSms m = kept_[i];
-            try {
-                run.Transaction(own, [&](DbConnection& db) { storeReceived(db, m); });
-            } catch (const DbError& e) {
-                if (e.kind() == DbError::Kind::LostConnection || e.kind() == DbError::Kind::OutcomeUnknown)
-                    break; // tried again later; a store whose reply was lost finds its row then
-                if (!e.RefusedForGood()) {
-                    ++i; // a passing refusal: tried again later, the others go on
-                    continue;
-                }
+        for (std::size_t i = 0; i < outcome->settled.size(); ++i) {
+            const auto& [m, why] = outcome->settled[i];
+            if (outcome->refused[i]) {
                 // set aside before it leaves the kept file: the others go on
-                allSetAside = setAside(m, e.description()) && allSetAside;
-                refusedNow.push_back({m, e.description()});
+                allSetAside = setAside(m, why) && allSetAside;
+                refusedNow.push_back({m, why});
             }
             forgetKept(m);
-            kept_.erase(kept_.begin() + std::ptrdiff_t(i));
+            std::erase(kept_, m);
         }
-        own->Close();
         if (!refusedNow.empty())
             refused(refusedNow, allSetAside);
-    }
-    showKept();
+        showKept();
+        // a message kept while the attempt ran goes at once when the server answered
+        for (const KeptSms& m : kept_)
+            if (outcome->reached && std::find(outcome->tried.begin(), outcome->tried.end(), m) == outcome->tried.end()) {
+                QTimer::singleShot(0, this, [this] { StoreKeptSms(); });
+                break;
+            }
+    });
+    poll->start();
 }
 
 void CallerIdLine::refused(const std::vector<std::pair<KeptSms, QString>>& messages, bool allKept)

@@ -90,7 +90,6 @@ private:
     void setPane(const QString& text);
     void keep(const KeptSms& message);
     void showKept();
-    void storeKeptNow();
     // Tells the messages set aside (allKept: each is in the set-aside file), once, after the store.
     void refused(const std::vector<std::pair<KeptSms, QString>>& messages, bool allKept);
     bool probing_ = false;

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
@@ -437,6 +438,87 @@ TEST_F(ReceiptsCollectionsTest, TheEntryRowTypedDuringAnOutageSurvivesRealMessag
     QTest::qWait(50);
     EXPECT_EQ(ui().messages.size(), 4u) << ui().Texts().join("|").toStdString();
     EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", QStringLiteral("가나상사"), "1", "700", "m"}}));
+}
+
+namespace {
+
+// Korean typed into the focused editor as an input method sends it: each composing step, then the
+// committed text.
+void Compose(QWidget* editor, const QStringList& steps, const QString& commit)
+{
+    for (const QString& step : steps) {
+        QInputMethodEvent composing(step, {});
+        QApplication::sendEvent(editor, &composing);
+    }
+    QInputMethodEvent done;
+    done.setCommitString(commit);
+    QApplication::sendEvent(editor, &done);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// A lookup that meets the outage from inside the name cell editor's change handler: its message is
+// not shown while the handler runs (a real modal box there takes the editor from under it), only
+// once the key's handling has returned; what was typed stays.
+TEST_F(ReceiptsCollectionsTest, TheNameCellsOutageMessageWaitsUntilTheEditorsHandlerReturned)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    ui().messages.clear();
+    SetRealMessageBoxes(true);
+    proxy.Down();
+    UserKeys::Activate(*w);
+    ClickCell(*w->sp2, 1, 1);
+    QWidget* grid = QApplication::focusWidget();
+    ASSERT_EQ(grid, w->sp2);
+    QTest::keyClick(grid, 'd'); // opens the cell editor, whose change looks the names up
+    EXPECT_EQ(ui().messages.size(), 0u) << "shown inside the handler: " << ui().Texts().join("|").toStdString();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
+    QTest::qWait(50);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_TRUE(ui().messages[0].text.contains(QStringLiteral("다시 연결하지 못했습니다")));
+    EXPECT_EQ(w->sp2->GetText(1, 1), "d");
+    proxy.Up();
+    SetRealMessageBoxes(false);
+}
+
+// Enter in the memo cell asks "저장하시겠습니까?" from inside the cell editor's key handler, in a real
+// modal box that takes the focus and makes the grid close its editor: the grid keeps that editor
+// until its handler has returned (it is never deleted while the box is up), and the entry with the
+// memo composed through the input method is saved.
+TEST_F(ReceiptsCollectionsTest, TheMemoCellsQuestionKeepsItsEditorUntilTheKeyHandlerReturned)
+{
+    SetRealMessageBoxes(true);
+    w->sp2->SetText(1, 1, QStringLiteral("가나상사"));
+    w->sp2->SetText(3, 1, "2");
+    w->sp2->SetText(5, 1, "12000");
+    UserKeys::Activate(*w);
+    ClickCell(*w->sp2, 6, 1);
+    UserKeys::Key(Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    Compose(editor, {QStringLiteral("ㅇ"), QStringLiteral("이"), QStringLiteral("입")}, QStringLiteral("입"));
+    Compose(editor, {QStringLiteral("ㄱ"), QStringLiteral("그"), QStringLiteral("금")}, QStringLiteral("금"));
+    ASSERT_EQ(editor->text(), QStringLiteral("입금"));
+    bool deletedUnderTheBox = false, deleted = false;
+    QObject::connect(editor, &QObject::destroyed, [&] {
+        deleted = true;
+        deletedUnderTheBox = QApplication::activeModalWidget() != nullptr;
+    });
+    ui().messages.clear();
+    QTest::keyClick(editor, Qt::Key_Return); // the question, answered yes
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
+    QTest::qWait(50);
+    EXPECT_EQ(ui().Texts(), QStringList{"저장하시겠습니까?"});
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(deletedUnderTheBox);
+    EXPECT_EQ(stored(), (QList<QStringList>{{"2026-12-16", "0", QStringLiteral("가나상사"), "2", "12000", QStringLiteral("입금")}}));
+    EXPECT_EQ(w->sp2->GetText(6, 1), "");
+    SetRealMessageBoxes(false);
 }
 
 // The entry row has the list's columns in the light bar look: pink, no row number of its own, the

@@ -1,5 +1,6 @@
 // Shipper web accounts: create after the duplicate check, refusals, load and update without the
 // stored password ever coming back into the window, delete.
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "GridKit.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -222,4 +224,67 @@ TEST_F(ShipperAccountTest, DeleteRemovesTheAccountAndItsRow)
     ui().answers = {MsgResult::Yes};
     Press(2);
     EXPECT_EQ(Accounts("화주아이디 = 'taken2'"), 1);
+}
+
+class ShipperAccountOutageTest : public ProxiedDbTest<> {
+protected:
+    void SetUp() override
+    {
+        ProxiedDbTest<>::SetUp();
+        Query(centralDb, "insert into 화주아이디 (회사아이디, 거래처명, 화주아이디, 화주비밀번호, 휴대폰, 사업자번호, 예금주, "
+                         "전화번호, 은행명, 계좌번호) values "
+                         "(?, '대한물산', 'a-acct', 'pw-a', '0101', '111-11-11111', '김가나', '021112222', '신한은행', '110-1'), "
+                         "(?, '대한물산', 'b-acct', 'pw-b', '0102', '222-22-22222', '이다라', '023334444', '', '')",
+              {companyId, companyId});
+        pop = std::make_unique<pop화주아이디>();
+        pop->ClientName = [] { return QStringLiteral("대한물산"); };
+        pop->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pop.get()));
+    }
+    void TearDown() override
+    {
+        proxy.Up();
+        pop.reset();
+        ProxiedDbTest<>::TearDown();
+    }
+    QString Stored(const QString& id)
+    {
+        return Query(centralDb, "select to_jsonb(t)::text as j from 화주아이디 t where 화주아이디 = ?", {id}).Text("j");
+    }
+    std::unique_ptr<pop화주아이디> pop;
+};
+
+// A row clicked while the server is out of reach: the account shown stays, with its row selected, so
+// that 저장 afterwards writes the shown account back as it is and the clicked one stays untouched.
+TEST_F(ShipperAccountOutageTest, AFailedPickKeepsTheShownAccountAndSelectsItsRowAgain)
+{
+    ASSERT_EQ(GridRows(*pop->sp, 2, 2), (QList<QStringList>{{"a-acct"}, {"b-acct"}}));
+    const QString a = Stored("a-acct"), b = Stored("b-acct");
+    ClickCell(*pop->sp, 2, 1);
+    ASSERT_EQ(pop->선택아이디->text(), "a-acct");
+    ui().messages.clear();
+
+    proxy.Down();
+    ClickCell(*pop->sp, 2, 2);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(pop->선택아이디->text(), "a-acct");
+    EXPECT_EQ(pop->화주아이디->Text(), "a-acct");
+    EXPECT_EQ(pop->예금주->Text(), "김가나");
+    EXPECT_TRUE(pop->sp->IsCellSelected(2, 1));
+    EXPECT_FALSE(pop->sp->IsCellSelected(2, 2));
+    EXPECT_EQ(pop->sp->ActiveRow(), 1);
+
+    proxy.Up();
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(&pop->버튼[1]->Inner(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ui().Texts(), QStringList{"저장하시겠습니까?"});
+    EXPECT_EQ(Stored("a-acct"), a);
+    EXPECT_EQ(Stored("b-acct"), b);
+
+    ClickCell(*pop->sp, 2, 2); // the server answers: the row's account shows
+    EXPECT_EQ(pop->선택아이디->text(), "b-acct");
+    EXPECT_EQ(pop->예금주->Text(), "이다라");
+    EXPECT_TRUE(pop->sp->IsCellSelected(2, 2));
 }

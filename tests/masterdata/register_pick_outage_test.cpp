@@ -418,3 +418,62 @@ TEST_F(RegisterPickOutageTest, ClientListArrowKeysDuringAnOutageStayOnTheClientS
     EXPECT_EQ(w.거래처명->TextVal().trimmed(), below);
     EXPECT_EQ(w.sp->ActiveRow(), 3);
 }
+
+// The user register opened while the server is out of reach: no menu in the rights sheet, no user in
+// the list. Once the server answers (another statement reopens the connection, or the user presses
+// 저장 first) the sheet and the list are read by themselves; a user picked then and saved with
+// nothing changed keeps every right.
+TEST_F(RegisterPickOutageTest, UserRegisterOpenedDuringAnOutageBecomesWholeAndKeepsTheRights)
+{
+    using W = frm사용자등록;
+    gLoginId = "admin";
+    Query(companyDb, "delete from 로그인");
+    Query(companyDb, "delete from 메뉴권한설정");
+    Query(companyDb, "insert into 로그인 (아이디, 비밀번호, 사용자명) values ('admin', '', '관리자'), ('lee', '', '이영희')");
+    Query(companyDb, "insert into 메뉴권한설정 select 'admin', 메뉴아이디, 1, 1, 1, 1 from 메뉴구성신형");
+    Query(companyDb, "insert into 메뉴권한설정 select 'lee', 메뉴아이디, 1, 1, 0, 1 from 메뉴구성신형 "
+                     "where length(메뉴아이디) > 0");
+    const int menus = One("select count(*) from 메뉴구성신형 where length(메뉴아이디) > 0").toInt();
+    ASSERT_GT(menus, 20);
+    const auto rights = [&](const QString& id) {
+        return One("select count(*) || ':' || string_agg(메뉴아이디 || 조회 || 저장 || 삭제 || 출력, ',' "
+                   "order by 메뉴아이디) from 메뉴권한설정 where 아이디 = ?",
+                   {id});
+    };
+    const QString leeRights = rights("lee"), adminRights = rights("admin");
+    struct Case {
+        const char* name;
+        bool saveFirst; // 저장 pressed in new-user mode before anything else ran
+    };
+    for (const Case& c : {Case{"another statement reopens the connection", false}, Case{"저장 pressed first", true}}) {
+        SCOPED_TRACE(c.name);
+        proxy.Down();
+        ui().messages.clear();
+        W& w = Shown<W>();
+        EXPECT_EQ(w.sp->MaxRows(), 0);
+        EXPECT_EQ(w.sp2->MaxRows(), 0);
+        EXPECT_FALSE(ui().messages.empty());
+        proxy.Up();
+        ui().messages.clear();
+        if (c.saveFirst) {
+            PressButton(w.버튼배열[1]);
+            EXPECT_EQ(ui().Texts(), QStringList{"아이디를 입력하세요."});
+        } else {
+            Recordset rs;
+            ASSERT_TRUE(Runner().Open(rs, gCompanyDb, "select 1 as n"));
+        }
+        QTest::qWait(200);
+        EXPECT_EQ(w.sp->MaxRows(), menus);
+        ASSERT_EQ(GridRows(*w.sp2, 1, 1), (QList<QStringList>{{"admin"}, {"lee"}}));
+
+        ClickCell(*w.sp2, 3, 2);
+        ASSERT_EQ(w.txtID->TextVal(), "lee");
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        PressButton(w.버튼배열[1]);
+        EXPECT_EQ(ui().Texts(), QStringList{"현재 설정대로 아이디정보와 사용권한을 저장하시겠습니까?"});
+        EXPECT_EQ(rights("lee"), leeRights);
+        EXPECT_EQ(rights("admin"), adminRights);
+        window.reset();
+    }
+}

@@ -459,10 +459,10 @@ TEST_F(ReconnectTest, AStatementOnADeadPathFailsWithinTheLimit)
                 set[o->keyword] = o->val;
         PQconninfoFree(options);
         EXPECT_EQ(set.value("keepalives"), "1");
-        EXPECT_EQ(set.value("keepalives_idle"), "10");
-        EXPECT_EQ(set.value("keepalives_interval"), "5");
+        EXPECT_EQ(set.value("keepalives_idle"), "3");
+        EXPECT_EQ(set.value("keepalives_interval"), "1");
         EXPECT_EQ(set.value("keepalives_count"), "3");
-        EXPECT_EQ(set.value("tcp_user_timeout"), "30000");
+        EXPECT_EQ(set.value("tcp_user_timeout"), "4000");
     }
 
     for (const char* key : {"db/keepalives_idle", "db/keepalives_interval", "db/keepalives_count",

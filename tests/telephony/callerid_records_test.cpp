@@ -364,7 +364,9 @@ TEST_F(CallerIdRecordsTest, AMessageRefusedForAPassingReasonIsKeptAndHoldsNoneBa
     service->PushSms("01011112222", kLine1, QStringLiteral("보류 문자"), "W-1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return line.KeptMessages().size() == 1; }, 5000));
     service->PushSms("01011112222", kLine1, QStringLiteral("다음 문자"), "W-2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 1; }, (CallerIdLine::kKeptRetrySeconds + 5) * 1000));
+    // stored off the window thread: the window learns of it right after the row is there
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SmsCount() == 1 && line.KeptMessages().size() == 1; },
+                                (CallerIdLine::kKeptRetrySeconds + 5) * 1000));
     QApplication::processEvents();
     EXPECT_EQ(SmsTable(), QStringList{"W-2|2026-12-16 09:00|수신|0212345678|01011112222|다음 문자|"});
     ASSERT_EQ(line.KeptMessages().size(), 1u);

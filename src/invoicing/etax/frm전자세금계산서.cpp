@@ -321,14 +321,17 @@ void frm전자세금계산서::Form_Load()
     sp->SetMaxRows(0);
     ti_ = std::make_unique<BaroService_TI>();
     sms_ = std::make_unique<BaroService_SMS>();
-    Runner run;
-    gSqlText = "select 연동개시일자 from 거래처 where 회사아이디 = ?";
-    if (!run.Open(gRs1, gCentralDb, gSqlText, {gCompanyId}))
-        return;
-    if (gRs1 && !gRs1->Eof())
-        linkStart_ = gRs1->Text("연동개시일자").trimmed();
-    if (gRs1)
-        gRs1->Close();
+    // the period is held to the link's start: read again after an outage, then the list over it
+    linkRead_ = std::make_unique<OpeningRead>(*this, gCentralDb, [this] {
+        Runner run;
+        Recordset rs;
+        if (!run.Open(rs, gCentralDb, "select 연동개시일자 from 거래처 where 회사아이디 = ?", {gCompanyId}))
+            return false;
+        linkStart_ = rs.Eof() ? QString() : rs.Text("연동개시일자").trimmed();
+        return true;
+    });
+    linkRead_->After([this] { sp_load(); });
+    linkRead_->Run();
 }
 
 void frm전자세금계산서::changeEvent(QEvent* e)
@@ -435,6 +438,8 @@ double frm전자세금계산서::N(int col, int row) const
 
 void frm전자세금계산서::sp_load()
 {
+    if (!linkRead_->Ensure())
+        return list_->NotLoaded(gCompanyDb);
     sp->SetReDraw(false);
     if (linkStart_.size() == 10 && fndEday[0]->date().toString("yyyy-MM-dd") < linkStart_) {
         const QDate d = QDate::fromString(linkStart_, "yyyy-MM-dd");

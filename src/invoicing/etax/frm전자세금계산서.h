@@ -25,6 +25,7 @@
 #include <vector>
 
 class ListLoad;
+class OpeningRead;
 class BaroService_SMS;
 class BaroService_TI;
 class ListBox;
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<BaroService_TI> ti_;
     std::unique_ptr<BaroService_SMS> sms_;
     QString linkStart_;
+    std::unique_ptr<OpeningRead> linkRead_; // 연동개시일자 (controls/ListLoad.h)
     bool shiftOnPress_ = false;
     bool shown_ = false, inWorkspace_ = false;
     int lastW_ = -1, lastH_ = -1;

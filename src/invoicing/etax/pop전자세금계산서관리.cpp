@@ -1,5 +1,6 @@
 #include "invoicing/etax/pop전자세금계산서관리.h"
 
+#include "controls/ListLoad.h"
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
@@ -8,6 +9,7 @@
 #include "invoicing/etax/EtaxRules.h"
 #include "invoicing/etax/pop바로빌신규가입.h"
 #include "invoicing/etax/popWeb.h"
+#include "shell/Db.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -68,19 +70,35 @@ pop전자세금계산서관리::~pop전자세금계산서관리() = default;
 
 void pop전자세금계산서관리::Form_Load()
 {
-    Runner run;
-    gSqlText = "select 연동개시일자, 바로빌사업자, 바로빌아이디, 바로빌비밀번호, Email from 거래처 where 회사아이디 = ?";
-    if (run.Open(gRs1, gCentralDb, gSqlText, {gCompanyId}) && gRs1 && !gRs1->Eof()) {
-        연동개시일자->SetText(gRs1->Text("연동개시일자"));
-        연동사업자번호->SetText(gRs1->Text("바로빌사업자"));
-        관리자아이디->SetText(gRs1->Text("바로빌아이디"));
-        stored_ = gRs1->Text("바로빌비밀번호");
-        이메일주소->SetText(gRs1->Text("Email"));
-    }
-    if (gRs1)
-        gRs1->Close();
     passwordTouched_ = false;
     ti_ = std::make_unique<BaroService_TI>();
+    account_ = std::make_unique<OpeningRead>(*this, gCentralDb, [this] { return ReadAccount(); });
+    account_->Run();
+}
+
+bool pop전자세금계산서관리::ReadAccount()
+{
+    Runner run;
+    Recordset rs;
+    if (!run.Open(rs, gCentralDb,
+                  "select 연동개시일자, 바로빌사업자, 바로빌아이디, 바로빌비밀번호, Email from 거래처 where 회사아이디 = ?",
+                  {gCompanyId})) {
+        readFailed_ = true;
+        return false;
+    }
+    if (rs.Eof())
+        return true;
+    // read again after a failed read: what the user typed into the empty boxes meanwhile stays
+    auto fill = [this](rTextBox* box, const QString& stored) {
+        if (!readFailed_ || box->Text().isEmpty())
+            box->SetText(stored);
+    };
+    fill(연동개시일자, rs.Text("연동개시일자"));
+    fill(연동사업자번호, rs.Text("바로빌사업자"));
+    fill(관리자아이디, rs.Text("바로빌아이디"));
+    fill(이메일주소, rs.Text("Email"));
+    stored_ = rs.Text("바로빌비밀번호");
+    return true;
 }
 
 void pop전자세금계산서관리::버튼배열_Click(int index)
@@ -105,6 +123,9 @@ void pop전자세금계산서관리::SaveServiceAccount()
         Tell("등록되지 않은 주선사입니다.\nBrenmoor에 문의하세요.");
         return;
     }
+    // settings that were not read are never written over with empty boxes
+    if (!account_->Ensure())
+        return;
     if (!Ask("입력하신 내용을 저장하시겠습니까?"))
         return;
     const QString typed = 관리자비밀번호->TextVal();
@@ -137,6 +158,8 @@ void pop전자세금계산서관리::SaveServiceAccount()
 
 void pop전자세금계산서관리::StartSignUp()
 {
+    if (!account_->Ensure()) // the question below asks about the stored account
+        return;
     if (!관리자아이디->TextVal().isEmpty() &&
         !Ask("기존의 가입정보가 있습니다.\n새로 가입하시게되면 기존정보가 새로운 정보로 바뀝니다.\n그래도 계속하시겠습니까?"))
         return;
@@ -149,6 +172,8 @@ void pop전자세금계산서관리::OpenSealRegistration() { OpenPage(false); }
 
 void pop전자세금계산서관리::OpenPage(bool certificate)
 {
+    if (!account_->Ensure())
+        return;
     QString url;
     try {
         const QString cert = barobill::CertKey();

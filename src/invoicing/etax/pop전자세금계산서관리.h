@@ -11,6 +11,7 @@
 #include <memory>
 
 class BaroService_TI;
+class OpeningRead;
 class QFrame;
 class QLabel;
 class rButton;
@@ -44,11 +45,16 @@ public:
 
 private:
     void Form_Load();
+    // The stored account into the boxes; false when the read failed. Read again after a failure,
+    // a box the user typed into meanwhile keeps what was typed.
+    bool ReadAccount();
     void OpenPage(bool certificate);
     // The password for the page requests: the box when touched, else the stored one.
     QString Password() const;
 
     std::unique_ptr<BaroService_TI> ti_;
+    std::unique_ptr<OpeningRead> account_; // read again after an outage (controls/ListLoad.h)
+    bool readFailed_ = false;
     QString stored_;
     bool passwordTouched_ = false;
 };

@@ -757,19 +757,22 @@ void popCID큰창::ShowContactPanel()
 
 void popCID큰창::OpenContact(const QString& number)
 {
-    ClearContactPanel();
-    친구번호 = Telephony::StoredNumber(number);
+    // read first: a read that fails leaves the panel, and the number it saves to, as they were
+    const QString key = Telephony::StoredNumber(number);
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCompanyDb, "select * from cid사용자리스트 where 수신번호 = ? order by 업체명 limit 1", {친구번호})
-        && !rs.Eof()) {
+    if (!run.Open(rs, gCompanyDb, "select * from cid사용자리스트 where 수신번호 = ? order by 업체명 limit 1", {key}))
+        return;
+    ClearContactPanel();
+    if (!rs.Eof()) {
         const char* cols[] = {"업체명", "담당자", nullptr, "차량번호", "차종", "톤수", "활동상태",
                               "차고지", "주소", "우편번호", "이메일", "추천", "만난상황", "메모"};
         for (int i = 0; i < kContactFields; ++i)
             if (cols[i])
                 contact[size_t(i)]->SetText(rs.Text(QString::fromUtf8(cols[i])));
     }
-    contact[연락번호]->SetText(친구번호);
+    contact[연락번호]->SetText(key);
+    친구번호 = key;
     친구추가판넬->show();
     친구추가판넬->raise();
 }

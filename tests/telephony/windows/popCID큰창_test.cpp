@@ -1,6 +1,7 @@
 // The caller-ID window: day list, tabs, address book, histories, statistics and SMS sending.
 #include "CallerIdKit.h"
 #include "GridKit.h"
+#include "ProxiedDbTest.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -661,4 +662,93 @@ TEST_F(CidWindowTest, ResizingTwiceToOneWidthKeepsTheNoteColumns)
     EXPECT_FALSE(mark.isEmpty());
     EXPECT_LE(mark.width(), minimise->width());
     EXPECT_LE(mark.height(), minimise->height());
+}
+
+class CidContactOutageTest : public ProxiedDbTest<CallerIdWindowTest> {
+protected:
+    void SetUp() override
+    {
+        ProxiedDbTest<CallerIdWindowTest>::SetUp();
+        gCidOn = -1;
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모, 차량번호) values "
+                         "('01011112222', '주선사', '한빛물류', '이과장', '오전만', '서울80바1234'), "
+                         "('0313334444', '차량', '경기운수', '김기사', '냉동', '경기90사5678')");
+    }
+    QString Stored(const QString& number)
+    {
+        return Query(companyDb, "select (to_jsonb(t) - '등록일시')::text as j from cid사용자리스트 t where 수신번호 = ?",
+                     {number})
+            .Text("j");
+    }
+    // A double click on the row's number (a locked cell: no editor opens).
+    static void DoubleClickRow(Spread& g, int row)
+    {
+        const QModelIndex idx = g.model()->index(row - 1, 1);
+        g.scrollTo(idx);
+        QApplication::processEvents();
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(idx).center());
+        QApplication::processEvents();
+    }
+    static int RowOf(Spread& g, const QString& company)
+    {
+        for (int r = 1; r <= g.MaxRows(); ++r)
+            if (g.GetText(1, r) == company)
+                return r;
+        return 0;
+    }
+};
+
+// A contact opened from the address book while the server is out of reach: the panel keeps the
+// contact it showed (or stays closed) and 등록 after the server is back writes nothing over the
+// contact that could not be read.
+TEST_F(CidContactOutageTest, AContactOpenedDuringAnOutageIsNeverSavedOverWithBlanks)
+{
+    const QString a = Stored("01011112222"), b = Stored("0313334444");
+    ASSERT_FALSE(a.isEmpty());
+    struct Case {
+        const char* name;
+        bool aShownFirst;
+    };
+    for (const Case& c : {Case{"the panel closed", false}, Case{"contact A shown", true}}) {
+        SCOPED_TRACE(c.name);
+        popCID큰창& w = Window();
+        ASSERT_EQ(w.주소록->MaxRows(), 2);
+        if (c.aShownFirst) {
+            DoubleClickRow(*w.주소록, RowOf(*w.주소록, "한빛물류"));
+            ASSERT_TRUE(w.친구추가판넬->isVisible());
+            ASSERT_EQ(w.contact[popCID큰창::대표자명]->Text(), "이과장");
+        }
+        const int rowB = RowOf(*w.주소록, "경기운수");
+        ui().messages.clear();
+        proxy.Down();
+        DoubleClickRow(*w.주소록, rowB);
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(w.친구추가판넬->isVisible(), c.aShownFirst);
+        if (c.aShownFirst) {
+            EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), "한빛물류");
+            EXPECT_EQ(w.contact[popCID큰창::대표자명]->Text(), "이과장");
+            EXPECT_EQ(w.contact[popCID큰창::통화메모]->Text(), "오전만");
+            EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), "01011112222");
+        }
+        proxy.Up();
+        if (c.aShownFirst) {
+            ui().messages.clear();
+            ui().answers = {MsgResult::Yes};
+            Press(w, 19);
+            EXPECT_EQ(ui().Texts(), QStringList{"수정하여 저장하시겠습니까?"});
+        }
+        EXPECT_EQ(Stored("01011112222"), a);
+        EXPECT_EQ(Stored("0313334444"), b);
+
+        // the server answers: B opens with what is stored, and 등록 keeps it
+        DoubleClickRow(*w.주소록, RowOf(*w.주소록, "경기운수"));
+        ASSERT_TRUE(w.친구추가판넬->isVisible());
+        EXPECT_EQ(w.contact[popCID큰창::대표자명]->Text(), "김기사");
+        EXPECT_EQ(w.contact[popCID큰창::차량번호]->Text(), "경기90사5678");
+        ui().answers = {MsgResult::Yes};
+        Press(w, 19);
+        EXPECT_EQ(Stored("0313334444"), b);
+        EXPECT_EQ(Stored("01011112222"), a);
+        popCID큰창::reset();
+    }
 }
