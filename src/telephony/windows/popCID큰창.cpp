@@ -832,7 +832,7 @@ void popCID큰창::SaveContact()
         }
         // a number that the book does not hold yet (also one opened from the SMS history) is added
         if (!edit || changed == 0) {
-            QVariantList p{edit ? 친구번호 : Telephony::BookNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
+            QVariantList p{edit ? 친구번호 : Telephony::StoredNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
             p += values;
             db.Query("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모, 차량번호, 차종, 톤수, 활동상태, "
                      "차고지, 주소, 우편번호, 이메일, 추천, 만난상황) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
