@@ -180,6 +180,16 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         TypeAhead o;
         bool writing = false; // the pick's own write: no list refresh
     };
+    // A pick writes the box as typing does, less the list refresh: the side effects run for the
+    // name picked, whether the list came from typing or was the whole list of an empty box.
+    auto take = [](State& st, rTextFrame& b, const QString& text) {
+        const QString before = b.Text();
+        st.writing = true;
+        b.SetText(text);
+        st.writing = false;
+        if (b.Text() != before && st.o.changing && !(st.o.loading && st.o.loading()))
+            st.o.changing(b.TextVal());
+    };
     auto st = std::make_shared<State>(State{std::move(options)});
     rTextFrame* b = &box;
     ListBox* l = &list;
@@ -205,7 +215,7 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         const bool whole = value.isEmpty() && st->o.wholeListWhenEmpty;
         show(whole ? QStringLiteral("ALLCOMP") : value, st->o.query(value, false));
     };
-    box.KeyDown = [st, b, l](short& keyCode, short&) {
+    box.KeyDown = [st, b, l, take](short& keyCode, short&) {
         const bool open = st->o.ownListOnly ? l->isVisible() : gNameListOpen != 0;
         if (!open) {
             if (keyCode == 13) {
@@ -218,20 +228,15 @@ void BindTypeAhead(rTextFrame& box, ListBox& list, TypeAhead options)
         }
         QString picked;
         if (keyCode == 13 && l->ListIndex() < 0 && !st->o.firstRowWhenNone) {
-            if (st->o.onlyRowElseEmpty) {
-                st->writing = true;
-                b->SetText(l->ListCount() == 1 ? l->List(0) : QString());
-                st->writing = false;
-            }
+            if (st->o.onlyRowElseEmpty)
+                take(*st, *b, l->ListCount() == 1 ? l->List(0) : QString());
             picked = b->TextVal();
             HideNameList(*l);
             keyCode = 0;
         } else if (!NameListKeyDown(*l, keyCode, picked)) {
             return;
         } else {
-            st->writing = true;
-            b->SetText(picked);
-            st->writing = false;
+            take(*st, *b, picked);
         }
         if (st->o.picked) {
             st->o.picked(b->TextVal());

@@ -151,25 +151,14 @@ bool AddCallerIdNumber(const ListLoad& list, Spread& sp1, const QString& clientN
 
 bool DeleteCallerIdNumber(Spread& sp1, const QString& clientName)
 {
-    const int row = sp1.ActiveRow();
-    if (row < 1 || row > sp1.MaxRows())
-        return false; // no row to act on
-    const QString number = CallerIdBook::StoredNumber(sp1.GetText(1, row).trimmed());
-    if (!number.isEmpty()
-        && !Ask(Func::FilterPhoneNumber(number) + QStringLiteral("번을 삭제하시겠습니까?")))
-        return false;
-    if (!CallerIdBook::Delete(number, clientName.trimmed()))
-        return false;
-    sp1.DeleteRows(row, 1);
-    sp1.SetMaxRows(sp1.MaxRows() - 1);
-    return true;
+    return CallerIdBook::DeleteActiveRow(sp1, clientName.trimmed());
 }
 
 } // namespace ClientWebLogin
 
 namespace CallerIdBook {
 
-QString StoredNumber(const QString& typed) { return Telephony::StoredNumber(typed); }
+QString StoredNumber(const QString& typed) { return Telephony::BookNumber(typed); }
 
 void LoadList(const ListLoad& list, Spread& sp1, const QString& name, const QString& kind)
 {
@@ -184,6 +173,7 @@ void LoadList(const ListLoad& list, Spread& sp1, const QString& name, const QStr
     sp1.SetMaxRows(rs.RecordCount());
     for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
         sp1.SetText(1, row, Func::FilterPhoneNumber(rs.Text("수신번호")));
+        sp1.SetCellTag(1, row, rs.Text("수신번호")); // what a delete acts on
         sp1.SetText(2, row, rs.Text("업체명"));
         sp1.SetText(3, row, rs.Text("담당자"));
         sp1.SetText(4, row, rs.Text("메모"));
@@ -197,6 +187,7 @@ void AppendRow(Spread& sp1, const QString& number, const QString& name, const QS
     sp1.SetMaxRows(row);
     modSpread::gSpreadCol = 0;
     modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, Func::FilterPhoneNumber(number));
+    sp1.SetCellTag(1, row, number);
     modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, name);
     modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, contact);
     modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, memo);
@@ -226,6 +217,22 @@ bool Insert(const QString& number, const QString& kind, const QString& name, con
 bool Delete(const QString& number, const QString& name)
 {
     return Runner().Execute(gCompanyDb, "delete from cid사용자리스트 where 수신번호 = ? and 업체명 = ?", {number, name});
+}
+
+bool DeleteActiveRow(Spread& sp1, const QString& name)
+{
+    const int row = sp1.ActiveRow();
+    if (row < 1 || row > sp1.MaxRows())
+        return false; // no row to act on
+    const QString number = sp1.CellTag(1, row);
+    const QString shown = sp1.GetText(1, row).trimmed();
+    if (!number.isEmpty() && !Ask(shown + QStringLiteral("번을 삭제하시겠습니까?")))
+        return false;
+    if (!Delete(number, name))
+        return false;
+    sp1.DeleteRows(row, 1);
+    sp1.SetMaxRows(sp1.MaxRows() - 1);
+    return true;
 }
 
 } // namespace CallerIdBook

@@ -48,12 +48,13 @@ bool DeleteCallerIdNumber(Spread& sp1, const QString& clientName);
 // The caller-ID address book rows shared by the client and vehicle windows.
 namespace CallerIdBook {
 
-// The number as stored (Telephony::StoredNumber): its digits only.
+// The number as stored (Telephony::BookNumber).
 QString StoredNumber(const QString& typed);
 // The numbers of one name and kind ("주선사", "차량") into the four columns of sp1, through `list`
 // (emptied, and known as not loaded, when the read fails).
 void LoadList(const ListLoad& list, Spread& sp1, const QString& name, const QString& kind);
-// One number added at the end of sp1.
+// One number added at the end of sp1. The first column shows the number through the phone filter;
+// its tag holds the number as stored.
 void AppendRow(Spread& sp1, const QString& number, const QString& name, const QString& contact, const QString& memo);
 // True when a row with that 수신번호 and 업체명 exists (the duplicate rule).
 bool Exists(const QString& number, const QString& name);
@@ -62,5 +63,7 @@ bool Insert(const QString& number, const QString& kind, const QString& name, con
             const QString& memo);
 // Deletes the rows with that 수신번호 and 업체명 (any 구분).
 bool Delete(const QString& number, const QString& name);
+// The active row of sp1 deleted by its stored number, after the user's yes; false when nothing was.
+bool DeleteActiveRow(Spread& sp1, const QString& name);
 
 } // namespace CallerIdBook

@@ -875,20 +875,7 @@ void frm차량등록::RemoveCallerIdNumber()
     BusyAction busy(*this);
     if (!busy.Entered())
         return;
-    const int row = sp1->ActiveRow();
-    if (row < 1 || row > sp1->MaxRows())
-        return;
-    const QString number = StripPhone(sp1->GetText(1, row).trimmed());
-    if (!number.isEmpty() &&
-        MsgBox(Func::FilterPhoneNumber(number) + "번을 삭제하시겠습니까?", MsgIcon::Question, MsgButtons::YesNo) !=
-            MsgResult::Yes)
-        return;
-    Runner run;
-    if (!run.Execute(gCompanyDb, "delete from cid사용자리스트 where 수신번호 = ? and 업체명 = ?",
-                     {number, 차량번호->TextVal()}))
-        return;
-    sp1->DeleteRows(row, 1);
-    sp1->SetMaxRows(sp1->MaxRows() - 1);
+    CallerIdBook::DeleteActiveRow(*sp1, 차량번호->TextVal());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -59,10 +59,15 @@ std::optional<Entry> parse(const QString& line)
 
 std::vector<Entry> all()
 {
-    std::vector<Entry> out;
-    const auto add = [&out](const Entry& e) {
-        if (std::none_of(out.begin(), out.end(), [&](const Entry& k) { return k.key == e.key; }))
+    std::vector<Entry> out, expired;
+    const QDate today = modMain::Today();
+    const auto add = [&](const Entry& e) {
+        if (std::any_of(out.begin(), out.end(), [&](const Entry& k) { return k.key == e.key; }))
+            return;
+        if (Lasts(e, today))
             out.push_back(e);
+        else
+            expired.push_back(e);
     };
     for (const QString& dir : KeptFile::Folders())
         for (const QString& line : KeptFile::ReadLines(dir + '/' + kFileName))
@@ -70,6 +75,8 @@ std::vector<Entry> all()
                 add(*e);
     for (const Entry& e : unsaved())
         add(e);
+    for (const Entry& e : expired)
+        Forget(e.key);
     return out;
 }
 
@@ -111,6 +118,18 @@ bool Keep(const Entry& entry)
     std::erase_if(unsaved(), [&](const Entry& e) { return e.key == entry.key; });
     unsaved().push_back(entry);
     return false;
+}
+
+bool Lasts(const Entry& entry, const QDate& today)
+{
+    return entry.last >= QDate(today.year(), today.month(), 1).addMonths(-1);
+}
+
+void Settle(const QStringList& keys)
+{
+    for (const Entry& e : all())
+        if (keys.contains(e.key))
+            Forget(e.key);
 }
 
 void Forget(const QString& key)

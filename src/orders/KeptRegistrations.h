@@ -26,5 +26,11 @@ std::optional<Entry> Find(const QString& operation, const QString& id, const QSt
 // program runs).
 bool Keep(const Entry& entry);
 void Forget(const QString& key);
+// The entries among these keys (an order list of the service names them) are settled: forgotten.
+void Settle(const QStringList& keys);
+
+// An entry lasts while its last day lies in this month or the month before (as of `today`): an
+// older one is forgotten when the entries are read.
+bool Lasts(const Entry& entry, const QDate& today);
 
 } // namespace KeptRegistrations

@@ -1385,6 +1385,7 @@ int frm화주오더등록::FindGridColumnByField(int field) const
 
 void frm화주오더등록::불러오기(bool)
 {
+    mListedKeys.clear();
     sp->SetReDraw(false);
     sp->SetMaxRows(0);
     QString gubun = "0";
@@ -1422,7 +1423,11 @@ void frm화주오더등록::불러오기(bool)
         const int f = int(Vb::Val(tag));
         fieldAt[size_t(c)] = (f >= 1 && f <= 35 && tag.trimmed() == QString::number(f)) ? f : 0;
     }
-    OrderList list(req.Details(), fieldAt);
+    const std::vector<OrderRow> rows = req.Details();
+    for (const OrderRow& row : rows)
+        if (row.Has("fidx") && !row["fidx"].trimmed().isEmpty())
+            mListedKeys << row["fidx"].trimmed();
+    OrderList list(rows, fieldAt);
     list.Read(totals);
     // The reply's last row stands on top; the rows read before a missing element stay.
     sp->LoadRows(list.Result(), list.Map(), -1, 1, list.Shown());
@@ -1570,7 +1575,8 @@ QVariantList frm화주오더등록::ordBoardValues(bool keepReceiptCode) const
     const int kindSel = 오더종류.Selected();
     const int taxOut = kindSel >= 0 ? kindSel + 1 : 3;
     const QDate today = Today();
-    const QDate start = 상차희망일->ShownDate(), end = 하차희망일->ShownDate();
+    // a picker that holds no date: empty date texts and "03" (an invalid date formats as "")
+    const QDate start = 상차희망일->Date(), end = 하차희망일->Date();
     const QString stdtType = start == today ? "01" : "03";
     const QString edtType = end == today ? "01" : "03";
     const double km = modGPS::CalcDistance(mLoadingY, mLoadingX, mUnloadingY, mUnloadingX, "K");
@@ -2073,10 +2079,22 @@ void frm화주오더등록::버튼배열_Click(int index)
     case 3:
         LoadIncomingCalls();
         불러오기(false);
+        settleListedRegistrations();
         break;
     case 4: CheckRegion(); break;
     default: break;
     }
+}
+
+// The user reloaded the list and sees what it holds: an order it lists under the key of a
+// registration whose reply was lost was registered by that request, which is settled.
+void frm화주오더등록::settleListedRegistrations()
+{
+    if (mListedKeys.isEmpty())
+        return;
+    KeptRegistrations::Settle(mListedKeys);
+    if (mListedKeys.contains(mUnsettledKey))
+        mUnsettledKey.clear();
 }
 
 void frm화주오더등록::cmdArr_Click(int index)
@@ -2087,6 +2105,7 @@ void frm화주오더등록::cmdArr_Click(int index)
         신규(true);
         mSuppressClientList = false;
         불러오기(false);
+        settleListedRegistrations();
         break;
     case 1:
         if (SSTab1->currentIndex() == 0)

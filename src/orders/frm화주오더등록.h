@@ -152,6 +152,9 @@ public:
     // it stays open; a list without keys cannot say: the user is told to look, and 신규 or another
     // order shown then drops it. The registration this panel sent, until 신규 or another order:
     QString mUnsettledKey;
+    // The request keys (fidx) of the orders the list shows now.
+    QStringList mListedKeys;
+    void settleListedRegistrations();
     enum class Holding { Holds, NotHeld, Unknown, Unkeyed };
     // Whether the service's order list holds the key of an unsettled registration.
     static Holding ServiceHolds(const KeptRegistrations::Entry& u);

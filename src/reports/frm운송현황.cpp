@@ -809,8 +809,16 @@ void frm운송현황::sp_LeaveCell(int col, int row)
     const QString key = sp->CellTag(1, row).trimmed();
     if (!Func::CheckMenuRight(MenuId(), QStringLiteral("저장"), false))
         return;
-    if (배차항목수정(key, caption, text))
+    // The bar adds up the rows the grid holds, whatever became of the edit (no new query).
+    struct Recount {
+        frm운송현황& w;
+        ~Recount() { modSpread::SumColumnsIntoTotalsBar(*w.sp, *w.spb); }
+    } recount{*this};
+    if (배차항목수정(key, caption, text)) {
+        // the period summary is read again from what is stored now, once the edit has ended
+        QTimer::singleShot(0, this, [this] { 하단조회(); });
         return;
+    }
     // The write failed (message shown): the cell shows what is stored.
     const int n = 배차항목번호(caption);
     Runner quiet(Runner::Policy::Throw);

@@ -100,28 +100,25 @@ void forgetKept(const KeptSms& m)
             });
 }
 
-// Received rows of the earlier writer put right, once per company, by the numbers the company's
-// line accounts name (the company database alone cannot tell which number is the line). Quiet: a
-// database without the repair, or out of reach, is left for the next start.
-void repairReceivedOrder()
+// The line numbers for the one-time repair of received rows, when it is still to be done; empty
+// otherwise. Quiet: a database without the repair, or out of reach, is left for the next start.
+QString repairLines()
 {
     try {
         Runner run(Runner::Policy::Throw);
         Recordset pending;
         run.Open(pending, gCompanyDb, "select cid_received_sms_repair_pending() as p", {});
         if (pending.Eof() || !pending.Value("p").toBool())
-            return;
+            return {};
         Recordset rs;
         run.Open(rs, gCentralDb, "select distinct 전화번호 from 올레CID정보 where 과금아이디 = ?", {gCompanyId});
         QStringList lines;
         for (; !rs.Eof(); rs.MoveNext())
             if (const QString n = Telephony::StoredNumber(rs.Text("전화번호")); !n.isEmpty())
                 lines << n;
-        if (lines.isEmpty())
-            return;
-        Recordset changed;
-        run.Open(changed, gCompanyDb, "select cid_received_sms_repair(?)", {lines.join(',')});
+        return lines.join(',');
     } catch (const DbError&) {
+        return {};
     }
 }
 
@@ -251,6 +248,8 @@ CallerIdLine::~CallerIdLine()
 {
     if (probe_.joinable())
         probe_.join(); // at most the probe's connect time-out
+    repair_.reset(); // waits for a repair that is still running
+    repairDb_.reset();
     if (Telephony::Control* line = Telephony::Current()) {
         line->LoginState = nullptr;
         line->EventCID = nullptr;
@@ -305,6 +304,34 @@ void CallerIdLine::setPane(const QString& text)
 {
     if (QLabel* p = pane_ ? pane_() : nullptr)
         p->setText(text);
+}
+
+// Received rows of the earlier writer put right, once per company, by the numbers the company's
+// line accounts name (the company database alone cannot tell which number is the line). The repair
+// reads every received row: it runs on a connection of its own, on a thread of its own, so that the
+// windows do not wait for it. Quiet: one that fails is left for the next start.
+void CallerIdLine::repairReceivedOrder()
+{
+    if (repair_)
+        return; // one is running, or ran, for this start
+    const QString lines = repairLines();
+    if (lines.isEmpty())
+        return;
+    QString host;
+    int port = 0;
+    SplitServer(gCompanyDbServer, host, port);
+    repairDb_ = std::make_unique<DbConnection>();
+    repair_ = std::make_unique<DbConnection::Opening>(std::vector<DbConnection::ToOpen>{
+        {repairDb_.get(),
+         {host, port, gCompanyDbCatalog, gCompanyDbLogin, gCompanyDbPassword, 5},
+         [lines](DbConnection& db) {
+             try {
+                 Recordset changed;
+                 db.Query("select cid_received_sms_repair(?)", {lines}, &changed);
+             } catch (const DbError&) {
+             }
+             db.Close();
+         }}});
 }
 
 void CallerIdLine::StartCallerId(short& silent)

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QString>
 
+#include "shell/Db.h"
+
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -92,6 +95,10 @@ private:
     void showKept();
     // Tells the messages set aside (allKept: each is in the set-aside file), once, after the store.
     void refused(const std::vector<std::pair<KeptSms, QString>>& messages, bool allKept);
+    // The one-time repair of received rows, started in the background at the line's start.
+    void repairReceivedOrder();
+    std::unique_ptr<DbConnection> repairDb_;
+    std::unique_ptr<DbConnection::Opening> repair_;
     bool probing_ = false;
     std::thread probe_;
     QMainWindow& main_;

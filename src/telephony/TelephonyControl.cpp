@@ -3,6 +3,8 @@
 #include "shell/Config.h"
 #include "shell/modMain.h"
 
+#include <QRegularExpression>
+
 #include <map>
 
 namespace Telephony {
@@ -67,6 +69,14 @@ QString StoredNumber(const QString& number)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digits += c;
     return digits;
+}
+
+QString BookNumber(const QString& typed)
+{
+    static const QRegularExpression oneNumber(QStringLiteral("^[\\s().-]*[0-9][0-9\\s().-]*$"));
+    const QString text = typed.trimmed();
+    const QString digits = StoredNumber(text);
+    return oneNumber.match(text).hasMatch() && digits.size() <= 12 ? digits : text;
 }
 
 std::optional<QString> LoginText(int code)

@@ -38,6 +38,10 @@ constexpr int kNoAnswer = -1;
 
 // A telephone number as the caller-ID tables keep it: its digits only.
 QString StoredNumber(const QString& number);
+// A number typed for the address book, as the book keeps it: the digits of a text that holds one
+// number (digits with blanks, "-", "(", ")", "."); any other text (two numbers in one field,
+// "+82 …", "…(집)") trimmed, as typed.
+QString BookNumber(const QString& typed);
 
 class Control {
 public:

@@ -255,7 +255,8 @@ TEST_F(NameListTest, BoundBoxTypesPicksAndClosesLikeTheWindowsDo)
     EXPECT_EQ(box->Text(), QStringLiteral("한국통운"));
     EXPECT_EQ(picks, QStringList{"한국통운"});
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(changes.size(), 1); // the pick's own write does not run the change
+    // the pick runs the box's change for the name picked, as typing it would, without a list refresh
+    EXPECT_EQ(changes, (QStringList{"한국", "한국통운"}));
 
     // a left click into the emptied box opens the whole list; a mouse press on a row picks it
     box->SetText(QString());
@@ -271,6 +272,7 @@ TEST_F(NameListTest, BoundBoxTypesPicksAndClosesLikeTheWindowsDo)
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(6, 3));
     EXPECT_EQ(box->Text(), underPointer);
     EXPECT_EQ(picks.last(), underPointer);
+    EXPECT_EQ(changes.last(), underPointer); // a pick from the whole list runs the change too
     EXPECT_FALSE(list->isVisible());
 
     // while the window loads, changes and clicks do nothing

@@ -1033,3 +1033,107 @@ TEST_F(DispatchReportTest, SecondSaveWhileTheFirstReconnectsSavesOnce)
     EXPECT_EQ(Count("select count(*) as n from 배차일보"), 1);
     EXPECT_EQ(win->sp->MaxRows(), 1);
 }
+
+// The purchase side is a client or a vehicle, however the name was picked: typed and taken from
+// its list, or taken from the whole list an empty box opens on a click (by the mouse or the keys).
+// The saved dispatch and its payment row name the party picked last.
+TEST_F(DispatchReportTest, PurchasePartyPickedLastIsTheOnlyOneSavedAndBooked)
+{
+    enum class How { Typed, WholeByMouse, WholeByKeys };
+    struct Case {
+        const char* name;
+        bool vehicleLast; // the vehicle is picked after the client, else the client after the vehicle
+        How how;
+    } cases[] = {
+        {"client after vehicle, typed", false, How::Typed},
+        {"client after vehicle, whole list by mouse", false, How::WholeByMouse},
+        {"client after vehicle, whole list by keys", false, How::WholeByKeys},
+        {"vehicle after client, typed", true, How::Typed},
+        {"vehicle after client, whole list by mouse", true, How::WholeByMouse},
+        {"vehicle after client, whole list by keys", true, How::WholeByKeys},
+    };
+    const QString client = "동해운수", plate = "서울80바1234";
+    // a second forwarder and vehicle, so that the whole lists hold more than the name picked
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values ('가람특송', 1, 1)");
+    Query(companyDb, "insert into 차량정보 (차량번호, 전화번호, 부가세사용) values ('경기70자9999', '01099998888', 1)");
+
+    auto pick = [&](rTextBox* box, ListBox* list, const QString& typed, const QString& name, How how) {
+        UserKeys::Activate(*win);
+        Focus(&box->Edit());
+        ASSERT_EQ(QApplication::focusWidget(), &box->Edit());
+        if (how == How::Typed) {
+            UserKeys::Type(typed);
+            ASSERT_TRUE(list->isVisible());
+            UserKeys::Key(Qt::Key_Return);
+            return;
+        }
+        ASSERT_TRUE(box->Text().isEmpty());
+        QTest::mouseClick(&box->Edit(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(list->ListCount(), 2);
+        int row = 0;
+        while (row < list->ListCount() && list->List(row) != name)
+            ++row;
+        ASSERT_LT(row, list->ListCount());
+        if (how == How::WholeByKeys) {
+            // the box keeps the focus while its list is shown
+            ASSERT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : &box->Edit(), &box->Edit());
+            for (int i = 0; i <= row; ++i)
+                QTest::keyClick(&box->Edit(), Qt::Key_Down);
+            QTest::keyClick(&box->Edit(), Qt::Key_Return);
+            QApplication::processEvents();
+            return;
+        }
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        ASSERT_EQ(list->ListIndex(), row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    auto pickClient = [&](How how) { pick(E().매입처, E().lst매입처, "동해", client, how); };
+    auto pickVehicle = [&](How how) { pick(E().차량번호, E().lst차량번호, "80바", plate, how); };
+
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui().messages.clear();
+        Focus(E().매출처);
+        KeyOnWindow(Qt::Key_F5);
+        if (c.vehicleLast) {
+            pickClient(How::Typed);
+            ASSERT_EQ(E().매입처->Text(), client);
+            pickVehicle(c.how);
+        } else {
+            pickVehicle(How::Typed);
+            ASSERT_EQ(E().비고->Text(), "1234");
+            pickClient(c.how);
+        }
+        EXPECT_FALSE(E().lst매입처->isVisible());
+        EXPECT_FALSE(E().lst차량번호->isVisible());
+        EXPECT_EQ(E().매입처->Text(), c.vehicleLast ? QString() : client);
+        EXPECT_EQ(E().차량번호->Text(), c.vehicleLast ? plate : QString());
+        EXPECT_EQ(E().비고->Text(), c.vehicleLast ? "1234" : "");
+        EXPECT_EQ(E().차량연락처->Text().isEmpty(), !c.vehicleLast);
+        E().매입금액->SetText("400000");
+        E().출금일->SetDate(QDate(2026, 12, 18));
+        E().출금액->SetText("400000");
+        E().매출처->SetText("한빛물산");
+        Press(win->버튼[1]);
+        ASSERT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+
+        Recordset d = Dispatch(QString("20261216-%1").arg(++n, 4, 10, QChar('0')));
+        ASSERT_FALSE(d.Eof());
+        EXPECT_EQ(d.Text("매입처"), c.vehicleLast ? QString() : client);
+        EXPECT_EQ(d.Text("차량번호"), c.vehicleLast ? plate : QString());
+        EXPECT_EQ(d.Text("비고"), c.vehicleLast ? "1234" : "");
+        Recordset pay = Query(companyDb, "select * from 수불자료 where 일련번호 = ?", {d.Value("출금일련번호")});
+        ASSERT_FALSE(pay.Eof());
+        EXPECT_EQ(pay.Number("구분"), 1);
+        EXPECT_EQ(pay.Text("거래처명"), c.vehicleLast ? plate : client);
+        EXPECT_EQ(pay.Number("금액"), 400000);
+    }
+    EXPECT_EQ(Count("select count(*) as n from 수불자료 where 구분 = 1"), int(std::size(cases)));
+}

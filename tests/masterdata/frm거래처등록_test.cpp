@@ -4,6 +4,7 @@
 #include "GridKit.h"
 #include "PgProxy.h"
 #include "TestKit.h"
+#include "CallerIdStoredForms.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
@@ -11,6 +12,7 @@
 #include "controls/rTextBox.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
+#include "shell/Func.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -490,3 +492,34 @@ TEST_F(ClientRegisterTest, RendersWithTheDemoRows)
 }
 
 } // namespace
+
+// Every caller-ID number of the client is deleted by what is stored, whatever form it is stored in
+// and however the numbers' list shows it. The window keeps that list and its "-" hidden: the row is
+// made active and the button's click raised.
+TEST_F(ClientRegisterTest, CallerIdNumberOfEveryStoredFormIsDeleted)
+{
+    const QStringList names = ListNames();
+    ASSERT_GE(names.size(), 2);
+    const QString client = names[0], other = names[1];
+    Query(companyDb, "delete from cid사용자리스트 where 업체명 = ?", {client});
+    for (const QString& stored : kStoredCallerIdForms)
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명) values (?, '주선사', ?)", {stored, client});
+    auto clickClient = [&](const QString& name) {
+        const int row = RowTagged(*w->sp, 1, name);
+        ASSERT_GT(row, 0) << name.toStdString();
+        ClickCell(*w->sp, 1, row);
+        ASSERT_EQ(w->txtSel->text(), name);
+    };
+    DeleteEveryStoredForm(
+        ui(), *w->sp1,
+        [&] {
+            clickClient(other);
+            clickClient(client);
+        },
+        [&](int row) {
+            w->sp1->SetActiveCell(1, row);
+            w->버튼[6]->Click();
+            QApplication::processEvents();
+        },
+        [&](const QString& sql, const QVariantList& params) { return Query(companyDb, sql, params); }, client);
+}

@@ -3,6 +3,7 @@
 #include "PgProxy.h"
 #include "TestKit.h"
 #include "UserKeys.h"
+#include "CallerIdStoredForms.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -15,6 +16,7 @@
 #include "controls/MyText.h"
 
 #include <QLineEdit>
+#include "shell/Func.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -623,4 +625,26 @@ TEST_F(VehicleRegisterTest, CaptionsFitAndScreenshot)
     if (!dir.isEmpty()) {
         EXPECT_TRUE(win->grab().save(QDir(dir).filePath("vehicle-register.png")));
     }
+}
+
+// Every number of the vehicle is deleted by what is stored, whatever form it is stored in and
+// however the list shows it: a click on its row and on "-".
+TEST_F(VehicleRegisterTest, CallerIdNumberOfEveryStoredFormIsDeleted)
+{
+    const QString plate = "서울80바1234";
+    Query(companyDb, "delete from cid사용자리스트 where 업체명 = ?", {plate});
+    for (const QString& stored : kStoredCallerIdForms)
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명) values (?, '차량', ?)", {stored, plate});
+    DeleteEveryStoredForm(
+        ui(), *win->sp1,
+        [&] {
+            select("경기92아8642");
+            select(plate);
+        },
+        [&](int row) {
+            clickCell(*win->sp1, 1, row);
+            QTest::mouseClick(&win->버튼[6]->Inner(), Qt::LeftButton);
+            QApplication::processEvents();
+        },
+        [&](const QString& sql, const QVariantList& params) { return Query(companyDb, sql, params); }, plate);
 }

@@ -14,6 +14,7 @@
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
 #include "masterdata/popCID추가.h"
+#include "orders/KeptRegistrations.h"
 #include "orders/frm화주오더등록.h"
 #include "shell/Config.h"
 #include "shell/Cp949.h"
@@ -1415,5 +1416,64 @@ TEST_F(ShipperOrderTest, EmptyingAClientBoxListsEveryClientAndEnterWithoutAListS
         UserKeys::Key(Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), &c.box->Edit());
         EXPECT_FALSE(c.list->isVisible());
+    }
+}
+
+// A lost registration that the user then sees registered in the reloaded list (F5) is settled by
+// that list, which names it by its key: the same order typed again after 신규 is a second order of
+// its own. A kept registration whose days lie before last month is no longer looked up.
+TEST_F(ShipperOrderTest, AnOrderTheReloadedListShowsSettlesItsLostRegistration)
+{
+    Open();
+    fake.ListHeldOrders();
+    Config::SetOverride("http/timeout", "1");
+    FillOrder();
+    fake.DropRepliesAfterActing("REG_ORDER");
+    Press(win->버튼[1]);
+    ASSERT_EQ(fake.HeldOrders().size(), 1u);
+    ASSERT_TRUE(ui().Texts().join("|").startsWith("오더 등록 요청의 응답을 받지 못해"));
+    Config::SetOverride("http/timeout", "30");
+
+    // F5: the list shows the order under the key it was sent with; 신규; the same order again
+    ui().messages.clear();
+    QTest::keyClick(&win->거래처명->Edit(), Qt::Key_F5);
+    QApplication::processEvents();
+    ASSERT_EQ(win->sp->MaxRows(), 1);
+    Press(win->버튼[0]);
+    FillOrder();
+    const size_t sent = fake.OrderRequests("REG_ORDER").size();
+    const size_t lists = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
+    Press(win->버튼[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    const auto reg = fake.OrderRequests("REG_ORDER");
+    ASSERT_EQ(reg.size(), sent + 1);
+    EXPECT_NE(reg[sent].body, reg[sent - 1].body); // a key of its own
+    EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), lists + 1); // only the reload after it
+    EXPECT_EQ(fake.HeldOrders().size(), 2u);
+
+    // a registration kept by an earlier run for a listed order: last month's is looked up first,
+    // one of the month before is forgotten and the order goes at once
+    for (const int monthsAgo : {1, 2}) {
+        SCOPED_TRACE(monthsAgo);
+        const QDate day = Today().addMonths(-monthsAgo);
+        KeptRegistrations::Keep({"REG_ORDER", "W1", QStringLiteral("k%1").arg(monthsAgo).repeated(16), {"x"}, day, day,
+                                 false});
+        const int row = RowTagged(*win->sp, 1, "W1");
+        ASSERT_GT(row, 0);
+        ClickCell(*win->sp, 3, row);
+        ASSERT_EQ(win->일련번호->TextVal().trimmed(), "W1");
+        win->연락처->SetText("010-1111-2222"); // the listed order carries no staff phone
+        const size_t asked = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
+        const size_t regs = fake.OrderRequests("REG_ORDER").size();
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        if (monthsAgo == 1) {
+            // looked up: not held under that key, the panel differs: sent as it is
+            EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), asked + 2);
+        } else {
+            EXPECT_EQ(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), asked + 1); // the reload only
+        }
+        EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), regs + 1) << ui().Texts().join("|").toStdString();
+        EXPECT_FALSE(KeptRegistrations::Find("REG_ORDER", "W1", {}).has_value());
     }
 }

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "controls/IniColumnLayout.h"
+#include "controls/rDatePicker.h"
 #include "shell/modINI.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QRadioButton>
 #include "WebViewSpy.h"
@@ -214,6 +216,57 @@ TEST_F(PanelTest, ReRegistrationWritesTheRowAndSendsAgainOrder)
     ui().answers.push_back(MsgResult::Yes);
     Press(win->버튼[13]);
     EXPECT_EQ(ui().Texts().last(), "재등록이 정상적으로 처리되지 않았습니다.");
+}
+
+// A date picker the user unticked sends no date: its four date texts empty and its code "03", for
+// a re-registration and a save of the listed order alike; the ticked one keeps its date.
+TEST_F(PanelTest, AnUntickedDatePickerSendsEmptyDateTextsAndItsCode)
+{
+    struct Case {
+        const char* name;
+        int button; // 13 re-registers, 1 saves
+        bool untickLoading, untickUnloading;
+    } cases[] = {
+        {"재등록, 하차일시 unticked", 13, false, true}, {"재등록, 상차일시 unticked", 13, true, false},
+        {"재등록, both unticked", 13, true, true},    {"저장, 하차일시 unticked", 1, false, true},
+        {"저장, 상차일시 unticked", 1, true, false},   {"저장, both unticked", 1, true, true},
+    };
+    Open({Order("R1", "2")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(3, RowOf("R1"));
+        ASSERT_TRUE(win->상차희망일->HasDate());
+        ASSERT_TRUE(win->하차희망일->HasDate());
+        for (auto [picker, untick] : {std::pair{win->상차희망일, c.untickLoading}, {win->하차희망일, c.untickUnloading}})
+            if (untick) {
+                QTest::mouseClick(picker->check, Qt::LeftButton, {}, picker->check->rect().center());
+                QApplication::processEvents();
+                ASSERT_FALSE(picker->HasDate());
+            }
+        const char* op = c.button == 13 ? "AGAIN_ORDER" : "REG_ORDER";
+        const size_t sent = fake.OrderRequests(op).size();
+        ui().messages.clear();
+        if (c.button == 13)
+            ui().answers.push_back(MsgResult::Yes);
+        Press(win->버튼[c.button]);
+        const auto requests = fake.OrderRequests(op);
+        ASSERT_EQ(requests.size(), sent + 1) << Texts().join("|").toStdString();
+        Recordset row = Board();
+        ASSERT_FALSE(row.Eof());
+        EXPECT_EQ(QString::fromUtf8(requests.back().body), "fidx=" + row.Text("fidx") + "&ID=R1");
+        const std::vector<std::pair<const char*, QString>> loading{
+            {"startyear", "2026"}, {"startmonth", "12"}, {"startday", "16"}, {"fromstrtdt", "20261216"},
+            {"stdttype", "01"}};
+        const std::vector<std::pair<const char*, QString>> unloading{
+            {"endyear", "2026"}, {"endmonth", "12"}, {"endday", "17"}, {"toenddt", "20261217"}, {"edttype", "03"}};
+        for (auto [columns, unticked] : {std::pair{&loading, c.untickLoading}, {&unloading, c.untickUnloading}})
+            for (const auto& [column, value] : *columns) {
+                const bool code = QByteArray(column).endsWith("type");
+                EXPECT_EQ(row.Text(column), unticked ? (code ? QString("03") : QString()) : value) << column;
+            }
+        EXPECT_EQ(row.Text("starthour"), "09:00");
+        EXPECT_EQ(row.Text("endhour"), "14:00");
+    }
 }
 
 // The re-registration's reply is lost, the service having made the copy or not. The fake acts on a

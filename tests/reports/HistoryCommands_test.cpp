@@ -2,6 +2,7 @@
 // the condition search, print, export and mail.
 #include "FakeMailServer.h"
 #include "HistoryFixture.h"
+#include "UserKeys.h"
 #include "PgProxy.h"
 
 #include "controls/rDatePicker.h"
@@ -22,6 +23,9 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace modMain;
 
@@ -83,6 +87,21 @@ protected:
                                rs.Text("메모") + "/" + rs.Text("메모2"), rs.Text("날짜"), rs.Text("처리자아이디"),
                                rs.Text("처리자명")};
         return out;
+    }
+    // The printer dialogs answered as a user prints from the preview: the range confirmed, 인쇄, 닫기.
+    static std::function<int(QDialog&)> PrintFromPreview()
+    {
+        return [](QDialog& d) {
+            if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
+                QTest::mouseClick(range->cmdOK, Qt::LeftButton);
+                return d.result();
+            }
+            if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
+                QTest::mouseClick(p->SSCmd[2], Qt::LeftButton); // 인쇄
+                QTest::mouseClick(p->SSCmd[5], Qt::LeftButton); // 닫기
+            }
+            return int(QDialog::Accepted);
+        };
     }
     // 입금일|입금일련번호|출금일|출금일련번호|완결여부 of a dispatch.
     QString marks(const QString& key)
@@ -663,17 +682,7 @@ TEST_F(HistoryCommandTest, PrintPreviewAndFaxPages)
     EXPECT_TRUE(page.contains(QRegularExpression("합\\s+계")));
     // A client the register does not know, then no default profile either: their captions are left out,
     // on the page printed from the preview of the window's 인쇄 button.
-    ui().onDialog = [&](QDialog& d) {
-        if (auto* range = dynamic_cast<pop출력범위설정*>(&d)) {
-            QTest::mouseClick(range->cmdOK, Qt::LeftButton);
-            return d.result();
-        }
-        if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
-            QTest::mouseClick(p->SSCmd[2], Qt::LeftButton); // 인쇄
-            QTest::mouseClick(p->SSCmd[5], Qt::LeftButton); // 닫기
-        }
-        return int(QDialog::Accepted);
-    };
+    ui().onDialog = PrintFromPreview();
     const struct {
         const char* change;
         const char* line;
@@ -834,4 +843,74 @@ TEST_F(HistoryCommandTest, ALayoutPickedDuringAnOutageIsAppliedOnceTheServerAnsw
         EXPECT_EQ(stored(), kept);
         windows.clear();
     }
+
+// An amount edited in place is counted at once: the totals bar adds up the rows the grid holds,
+// the printed "합 계" row says the same, and a party's period summary is read again. The edit: a click
+// on the cell and its double-click event, the amount typed into the editor, a click on another cell.
+TEST_F(HistoryCommandTest, AnInPlaceAmountEditIsCountedInTheTotalsAndThePrint)
+{
+    auto editCell = [](frm운송현황& w, int col, int row, const QString& typed) {
+        const QModelIndex idx = w.sp->model()->index(row - 1, col - 1);
+        w.sp->scrollTo(idx);
+        QApplication::processEvents();
+        UserKeys::Activate(w);
+        ClickCell(*w.sp, col, row);
+        w.sp->DblClick(col, row); // the grid's double-click event, as FieldCatalogueAndInPlaceEdit raises it
+        ASSERT_TRUE(w.sp->EditMode());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        ClickCell(*w.sp, col == 1 ? 2 : 1, row == 1 ? 2 : 1); // the cursor leaves the cell
+        QApplication::processEvents();
+    };
+    auto bar = [](frm운송현황& w) { return QStringList{w.spb->GetText(5, 1), w.spb->GetText(6, 1)}; };
+
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    query(w);
+    ASSERT_EQ(w.sp->MaxRows(), 5);
+    EXPECT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
+    const int r = rowOf(w, K4);
+    editCell(w, 5, r, "1000000");
+    editCell(w, 6, r, "100,000");
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(value("select 매출금액::integer || '/' || 매입금액::integer from 배차일보 where 일련번호 = ?", {K4}),
+              "1000000/100000");
+    EXPECT_EQ(bar(w), (QStringList{"1,620,000", "600,000"}));
+
+    // printed from the preview of the 인쇄 button: the totals row holds the bar's figures
+    ui().onDialog = PrintFromPreview();
+    QFile::remove(pdfPath());
+    QTest::mouseClick(&w.버튼배열[1]->Inner(), Qt::LeftButton);
+    const std::vector<PdfWord> words = PdfWords(pdfPath());
+    const auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& x) { return x.text == "합"; });
+    ASSERT_NE(total, words.end()) << PdfPages(pdfPath()).value(0).toStdString();
+    QStringList onTheTotalsLine;
+    for (const PdfWord& x : words)
+        if (x.page == total->page && std::abs(x.y - total->y) < 1.5 && x.x > total->x)
+            onTheTotalsLine << x.text;
+    EXPECT_TRUE(onTheTotalsLine.contains("1,620,000")) << onTheTotalsLine.join(' ').toStdString();
+    EXPECT_TRUE(onTheTotalsLine.contains("600,000")) << onTheTotalsLine.join(' ').toStdString();
+    EXPECT_FALSE(onTheTotalsLine.contains("740,000"));
+    EXPECT_FALSE(onTheTotalsLine.contains("590,000"));
+    // the edited row is printed as the grid shows it
+    EXPECT_TRUE(PdfPages(pdfPath()).value(0).contains("1,000,000"));
+
+    // a party's period summary follows the edit, as a fresh query of it shows
+    ui().onDialog = nullptr;
+    frm운송현황& party = partyWindow("거래처운송내역", "한빛");
+    party.하단조회(); // shown as a pick of the party shows it
+    const QList<QStringList> before = GridRows(*party.sp1);
+    ASSERT_FALSE(before.isEmpty());
+    const int pr = rowOf(party, K2);
+    ASSERT_GT(pr, 0);
+    editCell(party, 5, pr, "250000");
+    QApplication::processEvents();
+    EXPECT_EQ(value("select 매출금액::integer from 배차일보 where 일련번호 = ?", {K2}), "250000");
+    frm운송현황& fresh = partyWindow("거래처운송내역", "한빛");
+    fresh.하단조회();
+    EXPECT_NE(GridRows(*fresh.sp1), before);
+    EXPECT_EQ(GridRows(*party.sp1), GridRows(*fresh.sp1));
+    EXPECT_EQ(party.spb->GetText(5, 1), fresh.spb->GetText(5, 1));
 }

@@ -17,6 +17,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <libpq-fe.h>
 
 #include <unistd.h>
 
@@ -56,6 +61,12 @@ protected:
         return out;
     }
     int SmsCount() { return Query(companyDb, "select 1 from sms수발신내역").RecordCount(); }
+    // Until the one-time repair of received rows has run (false after 10 s).
+    bool RepairDone()
+    {
+        return QTest::qWaitFor(
+            [&] { return !Query(companyDb, "select cid_received_sms_repair_pending() as p").Value("p").toBool(); }, 10000);
+    }
 };
 
 // A message whose identity the log holds already takes no other message's row: a sent row, a
@@ -196,11 +207,16 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
         {"02-123-4567 010-1111-2222", "02-123-4567 010-1111-2222"}, // two numbers: left as typed
         {"02123456701011112222", "021234567 01011112222"},           // two numbers merged before: put back
         {"0312345678901234", "0312345678901234"},                    // digits that are no two numbers: left
+        {"1588123401011112222", "15881234 01011112222"},             // merged, a representative number first
+        {"1588123415771234", "15881234 15771234"},                   // two representative numbers
+        {"1588123499999999999", "1588123499999999999"},              // a representative number and no other
+        {"1588-1234 010-1111-2222", "1588-1234 010-1111-2222"},      // two numbers as typed: left
     };
     QStringList files;
-    for (const QString& f : QDir(Schema::DbFolder() + "/company").entryList({"29[6-9]_*.sql"}, QDir::Files, QDir::Name))
+    for (const QString& f :
+         QDir(Schema::DbFolder() + "/company").entryList({"29[6-9]_*.sql", "300_*.sql"}, QDir::Files, QDir::Name))
         files << Schema::DbFolder() + "/company/" + f;
-    ASSERT_EQ(files.size(), 4) << files.join(' ').toStdString();
+    ASSERT_EQ(files.size(), 5) << files.join(' ').toStdString();
 
     for (const bool upgraded : {true, false})
         for (const Company& c : companies) {
@@ -242,6 +258,7 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
                     db->Query(QString::fromUtf8(f.readAll()), {}, nullptr);
                 }
                 ASSERT_TRUE(Start());
+                ASSERT_TRUE(RepairDone()); // it runs in the background
                 QStringList rows;
                 for (Recordset r = Query(companyDb, "select 일련번호, 발신번호, 수신번호 from sms수발신내역 order by 일련번호");
                      !r.Eof(); r.MoveNext())
@@ -300,7 +317,8 @@ TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePres
                   {at.Text("before"), kLine1, at.Text("after"), kLine1, kLine2, at.Text("after"), kLine1, kLine2},
                   nullptr);
         qputenv("VELQUEN_DB_DIR", real.toUtf8());
-        EXPECT_EQ(Schema::Apply(*db, "company"), QStringList{"299_callerid_repairs_once.sql"});
+        EXPECT_EQ(Schema::Apply(*db, "company"),
+                  (QStringList{"299_callerid_repairs_once.sql", "300_callerid_two_numbers_representative.sql"}));
         qunsetenv("VELQUEN_DB_DIR");
         Recordset state;
         db->Query("select old_before, cid_received_sms_repair_pending() as p from cid_received_sms_repair_state", {},
@@ -425,4 +443,46 @@ TEST_F(CallerIdRecordsTest, AMessageOnADeadPathIsKeptAtOnceAndStoredOnceThePathI
     EXPECT_EQ(SmsTable(), QStringList{"D-1|2026-12-16 09:00|수신|0212345678|01011112222|막힌 길의 문자|"});
     EXPECT_TRUE(line.SetAsideMessages().empty());
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('\n').toStdString();
+}
+
+// The one-time repair of received rows does not hold the windows: while it waits (here for the row
+// lock another session holds until the test lets it go) the line comes on and the windows answer;
+// it is done once the lock is gone. (Were it run on the window thread, the start would wait for the
+// other session, which gives the lock up by itself only after half a minute.)
+TEST_F(CallerIdRecordsTest, TheRepairRunsWithoutHoldingTheWindows)
+{
+    Query(companyDb, "delete from cid_received_sms_repair_state");
+    Query(companyDb, "insert into cid_received_sms_repair_state (old_before) values ('2026-12-16 00:00')");
+    Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용) values "
+                     "('R1', '2026-12-15 09:00', '수신', '01011112222', ?, '옛 순서')",
+          {kLine1});
+    AddAccount(gMachineGuid, kLine1);
+    const QByteArray conninfo = QString("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(TestCluster::Host())
+                                    .arg(TestCluster::Port())
+                                    .arg(TestCluster::User(), companyDb)
+                                    .toUtf8();
+    std::atomic<bool> locked{false}, release{false};
+    std::thread other([&] {
+        PGconn* c = PQconnectdb(conninfo.constData());
+        PQclear(PQexec(c, "begin"));
+        PQclear(PQexec(c, "select * from cid_received_sms_repair_state for update"));
+        locked = true;
+        for (int i = 0; i < 3000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        PQclear(PQexec(c, "commit"));
+        PQfinish(c);
+    });
+    while (!locked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool on = Start();
+    const bool pendingAfterStart =
+        Query(companyDb, "select cid_received_sms_repair_pending() as p").Value("p").toBool();
+    release = true;
+    other.join();
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(pendingAfterStart) << "the start waited for the repair";
+    EXPECT_TRUE(RepairDone());
+    EXPECT_EQ(Query(companyDb, "select 발신번호 || '>' || 수신번호 as n from sms수발신내역 where 일련번호 = 'R1'").Text("n"),
+              kLine1 + ">01011112222");
 }

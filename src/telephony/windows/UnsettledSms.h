@@ -1,7 +1,8 @@
 #pragma once
 // An SMS send the line did not answer: the line may have sent it. It stays open until the line's late
 // answer, records of this very send in the line's log (that no earlier send has claimed), or the user
-// settles it, and it outlives a restart: it is kept in sms_unsettled.json in the program folder, or
+// settles it, recipient by recipient (a record settles its own recipient; the send stays open for
+// the others), and it outlives a restart: it is kept in sms_unsettled.json in the program folder, or
 // in the user's data folder ($XDG_DATA_HOME/velquen) when the program folder cannot be written. One
 // open send per company.
 #include "telephony/TelephonyControl.h"

@@ -158,13 +158,16 @@ struct SendLog {
     bool stored = false; // copied (or nothing to copy); false: the company database could not say
     int found = 0;       // records of the send that the line sent (or failed to send), copied now
     QStringList failed;  // their recipients whose record says 실패
+    QStringList settled; // the recipients (digits) whose record was copied
 };
 
 // Copies the line's records of this send, one per recipient, dated with the program's moment of the
 // send: the newest record (the log lists the newest first) that may be the send's
 // (UnsettledSms::IsRecordOf) and that no earlier send has claimed. A record is claimed once its
 // identity is stored as sent to that recipient with that text, by this workstation or another one
-// on the line; the claim is taken under a lock on the identity, so two sends never take one record.
+// on the line, within the send's own window (its month and the month before: a line numbers its
+// records anew, so an older row of the same identity is another record); the claim is taken under a
+// lock on the identity, so two sends never take one record.
 SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::Send& send)
 {
     const QString stamp = send.began.toString("yyyy-MM-dd HH:mm");
@@ -177,10 +180,13 @@ SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::
         out.stored = true;
         return out;
     }
+    const QDate month = send.began.date();
+    const QString window = QDate(month.year(), month.month(), 1).addMonths(-1).toString("yyyy-MM-dd");
     Runner run;
     out.stored = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         out.found = 0;
         out.failed.clear();
+        out.settled.clear();
         QStringList done; // recipients whose record this send has taken
         for (const Telephony::SmsRecord& rec : candidates) {
             const QString recipient = Telephony::StoredNumber(rec.recipient);
@@ -189,8 +195,9 @@ SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::
             db.Query("select pg_advisory_xact_lock(hashtext(?))", {QStringLiteral("sms수발신내역 발신 ") + rec.identity},
                      nullptr);
             Recordset claimed;
-            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신' and 수신번호 = ? and 문자내용 = ?",
-                     {rec.identity, recipient, send.text}, &claimed);
+            db.Query("select 1 from sms수발신내역 where 일련번호 = ? and 구분 = '발신' and 수신번호 = ? and 문자내용 = ? "
+                     "and 수신시각 >= ?",
+                     {rec.identity, recipient, send.text, window}, &claimed);
             if (!claimed.Eof())
                 continue; // an earlier send's
             db.Query("insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
@@ -200,6 +207,7 @@ SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::
                      nullptr);
             done << recipient;
             ++out.found;
+            out.settled << recipient;
             if (rec.kind == 5)
                 out.failed << rec.recipient;
         }
@@ -207,14 +215,17 @@ SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::
     if (!out.stored) {
         out.found = 0;
         out.failed.clear();
+        out.settled.clear();
     }
     return out;
 }
 
 struct Settled {
-    enum How { Answer, Log, Refused, NotInLog, Unknown } how = Unknown;
+    // Partly: the log holds records for some recipients only; the others stay open (`open`).
+    enum How { Answer, Log, Partly, Refused, NotInLog, Unknown } how = Unknown;
     int code = 0; // the late answer's
     SendLog copied;
+    QStringList open; // Partly: the recipients (digits) still open
 };
 
 // What the line answered to a send, certainly without sending it.
@@ -238,9 +249,19 @@ Settled SettleOpenSend(Telephony::Control& control, const UnsettledSms::Send& op
         return s;
     }
     s.copied = CopySendLog(log, open);
-    if (late == 200 || s.copied.found > 0) {
+    for (const QString& r : open.recipients)
+        if (!s.copied.settled.contains(r) && !s.open.contains(r))
+            s.open << r;
+    if (late == 200 || (s.copied.found > 0 && s.open.isEmpty())) {
         UnsettledSms::Forget();
         s.how = late == 200 ? Settled::Answer : Settled::Log;
+        s.open.clear();
+    } else if (s.copied.found > 0) {
+        // each recipient by its own record: the ones found are sent, the rest stays open
+        UnsettledSms::Send rest = open;
+        rest.recipients = s.open;
+        UnsettledSms::Keep(rest);
+        s.how = Settled::Partly;
     } else {
         // an empty log, or records the company database could not check, tell nothing
         s.how = log.isEmpty() || !s.copied.stored ? Settled::Unknown : Settled::NotInLog;
@@ -264,7 +285,8 @@ QString HowSettled(Settled::How how)
     switch (how) {
     case Settled::Answer:
     case Settled::Refused: return QStringLiteral("(회선의 응답이 늦게 와서, 늦게 온 응답으로 확인했습니다.)");
-    case Settled::Log: return QStringLiteral("(회선의 응답을 받지 못해, 회선의 문자 기록으로 확인했습니다.)");
+    case Settled::Log:
+    case Settled::Partly: return QStringLiteral("(회선의 응답을 받지 못해, 회선의 문자 기록으로 확인했습니다.)");
     default: return QString();
     }
 }
@@ -1277,6 +1299,34 @@ void popCID큰창::SendSms()
         MsgBox(text, copied.failed.isEmpty() ? MsgIcon::Question : MsgIcon::Exclamation);
     };
     Telephony::Control& control = Telephony::Instance();
+    // a send the line's log settles for some recipients only: the ones sent leave the list, the
+    // ones still open stay on it and are named
+    auto partly = [this, &control](const Settled& s, const QString& done) {
+        QStringList sent = s.copied.settled, failed;
+        for (const QString& f : s.copied.failed)
+            failed << Telephony::StoredNumber(f);
+        sent.erase(std::remove_if(sent.begin(), sent.end(), [&](const QString& r) { return failed.contains(r); }),
+                   sent.end());
+        for (const QString& n : control.SmsRecipients())
+            if (sent.contains(Telephony::StoredNumber(n)))
+                control.RemoveSmsRecipient(n);
+        RefreshSendList();
+        auto shown = [](const QStringList& numbers) {
+            QStringList out;
+            for (const QString& n : numbers)
+                out << Formats::Phone(n);
+            return out.join(", ");
+        };
+        QString text = (sent.isEmpty() ? QStringLiteral("회선의 문자 기록에서 일부 번호의 결과만 확인했습니다.")
+                                       : done.arg(sent.size()))
+                       + QStringLiteral("\n전송을 확인하지 못한 번호: %1\n"
+                                        "회선이 이미 보냈을 수 있어 이 번호는 받는 번호에 그대로 두었습니다. 전송하기를 "
+                                        "다시 누르면 다시 보내기 전에 회선의 문자 기록부터 확인합니다.")
+                             .arg(shown(s.open));
+        if (!failed.isEmpty())
+            text += QStringLiteral("\n회선의 문자 기록에 실패로 남은 번호: %1").arg(shown(failed));
+        MsgBox(text + "\n" + HowSettled(s.how), MsgIcon::Exclamation);
+    };
     if (const std::optional<UnsettledSms::Send> open = UnsettledSms::Open()) {
         // settled first: the line may have sent it already
         const Settled earlier = SettleOpenSend(control, *open);
@@ -1285,6 +1335,10 @@ void popCID큰창::SendSms()
         case Settled::Log:
             report(earlier.copied, QStringLiteral("앞서 보낸 문자메시지가 전송된 것을 확인했습니다. 다시 보내지 않았습니다."),
                    HowSettled(earlier.how));
+            return;
+        case Settled::Partly:
+            partly(earlier, QStringLiteral("앞서 보낸 문자메시지가 %1개 번호에 전송된 것을 확인했습니다. 다시 보내지 "
+                                           "않았습니다."));
             return;
         case Settled::Unknown:
         case Settled::NotInLog: {
@@ -1319,6 +1373,9 @@ void popCID큰창::SendSms()
         case Settled::Answer:
         case Settled::Log:
             report(now.copied, QStringLiteral("문자메시지를 전송했습니다."), HowSettled(now.how));
+            break;
+        case Settled::Partly:
+            partly(now, QStringLiteral("문자메시지를 %1개 번호에 전송한 것을 확인했습니다."));
             break;
         case Settled::Refused:
             MsgBox(smsSendResultText(now.code) + "\n" + HowSettled(now.how), MsgIcon::Question);

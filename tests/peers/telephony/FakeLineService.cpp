@@ -70,6 +70,13 @@ FakeLineService::FakeLineService()
                     a.rows->removeLast();
             if (op == 1 && a.code == 200)
                 a.stateAfter = stateAfterLogin_;
+            if (op == 14 && a.code == 200) { // the number leaves the recipient list
+                QJsonArray kept;
+                for (const QJsonValue& r : rows_[13])
+                    if (r.toArray().at(0).toString() != args.at(0).toString())
+                        kept.append(r);
+                rows_[13] = kept;
+            }
             if (op == 16 && a.code == 200 && logSends_)
                 logSend();
             if (op == 16 && a.code == 200)
@@ -133,10 +140,12 @@ void FakeLineService::SetSendsUnanswered(bool on)
     sendsUnanswered_ = on;
 }
 
-void FakeLineService::SetLoggedOnSend(const QJsonArray& records)
+void FakeLineService::SetLoggedOnSend(const std::vector<QJsonArray>& records)
 {
     std::lock_guard lock(mutex_);
-    onSend_ = records;
+    onSend_ = QJsonArray();
+    for (const QJsonArray& r : records)
+        onSend_.append(r);
 }
 
 void FakeLineService::LogNow(const QJsonArray& record)

@@ -30,7 +30,8 @@ public:
     ~FakeLineService();
     int port() const { return port_; }
 
-    // The code an operation answers (200 when not set) and its rows (6, 13, 77, 85).
+    // The code an operation answers (200 when not set) and its rows (6, 13, 77, 85). A number
+    // removed (14, answered 200) leaves the rows of 13.
     void SetCode(int op, int code);
     // The code an operation answers when its first argument is `arg` (a number the line refuses).
     void SetCodeFor(int op, const QString& arg, int code);
@@ -48,8 +49,9 @@ public:
     // all the same (its answer is what got lost).
     void SetSendsUnanswered(bool on);
     // Records the line puts at the head of its SMS log with the next send it carries out (answered
-    // 200, or never answered): a log holds a send's records only once it was sent.
-    void SetLoggedOnSend(const QJsonArray& records);
+    // 200, or never answered): a log holds a send's records only once it was sent. Each element is
+    // one record ({kind, time, text, identity, sender, recipient}); {} logs none.
+    void SetLoggedOnSend(const std::vector<QJsonArray>& records);
     // A record the line logs now, at the head of its SMS log (a send it logs late).
     void LogNow(const QJsonArray& record);
     // The line's clock for the records it logs (the moment it logs them when not set).

@@ -386,9 +386,9 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     const QString text = QStringLiteral("내일 오전 상차 확정");
     w.문자내용->setPlainText(text + "  ");
     service->SetRows(85, QJsonArray{QJsonArray{2, "2026-12-10 11:00:00", "다른 문자", "T-0", "0212345678", "01011112222"}});
-    service->SetLoggedOnSend(QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-1", "0212345678", "01011112222"},
-                                        QJsonArray{2, "2026-12-16 09:00:10", text, "T-2", "0212345678", "01022223333"},
-                                        QJsonArray{7, "2026-12-16 09:00:11", text, "T-3", "0212345678", "0313334444"}});
+    service->SetLoggedOnSend({QJsonArray{2, "2026-12-16 09:00:10", text, "T-1", "0212345678", "01011112222"},
+                              QJsonArray{2, "2026-12-16 09:00:10", text, "T-2", "0212345678", "01022223333"},
+                              QJsonArray{7, "2026-12-16 09:00:11", text, "T-3", "0212345678", "0313334444"}});
     service->ClearRequests();
     ui().messages.clear();
     Press(w, 10);
@@ -417,7 +417,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     } cases[] = {{4004, "SMS 발신 한도 초과"}, {2000, "로그인 되어 있지 않음"}, {9999, "문자메시지를 보내지 못했습니다. (코드 9999)"}};
     for (const Case& c : cases) {
         service->SetCode(16, c.code);
-        service->SetLoggedOnSend(QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-9", "0212345678", "01011112222"}});
+        service->SetLoggedOnSend({QJsonArray{2, "2026-12-16 09:00:10", text, "T-9", "0212345678", "01011112222"}});
         ui().messages.clear();
         Press(w, 10);
         EXPECT_EQ(ui().Texts(), QStringList{c.message});
@@ -428,8 +428,8 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
     service->SetCode(16, 200);
     service->SetRows(13, list);
     w.RefreshSendList();
-    service->SetLoggedOnSend(QJsonArray{QJsonArray{2, "2026-12-16 09:00:10", text, "T-10", "0212345678", "01011112222"},
-                                        QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
+    service->SetLoggedOnSend({QJsonArray{2, "2026-12-16 09:00:10", text, "T-10", "0212345678", "01011112222"},
+                              QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
     ui().messages.clear();
     Press(w, 10);
     EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n01022223333"});

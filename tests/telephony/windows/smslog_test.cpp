@@ -13,6 +13,7 @@
 #include "orders/OrderForms.h"
 #include "shell/Func.h"
 #include "shell/Password.h"
+#include "telephony/windows/UnsettledSms.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,7 +321,7 @@ TEST_F(SmsLogTest, AnUnansweredSendIsSettledOnlyByTheLinesRecordsOfThatSend)
     struct Case {
         const char* name;
         QJsonArray before;       // the line's log when the send goes out
-        QJsonArray logged;       // what the line logs with the send
+        std::vector<QJsonArray> logged; // what the line logs with the send
         QString storedBefore;    // a sent row of the same text and identity, stored for an earlier send
         QStringList rows;        // the text's sent rows afterwards
         QString ask;             // the question at the next press; empty: settled by the log
@@ -589,4 +590,165 @@ TEST_F(SmsLogTest, TwoSendsOfOneTextAreEachSettledByTheirOwnRecord)
     qputenv("VELQUEN_HOME", savedHome);
     qputenv("XDG_DATA_HOME", savedData);
     ui().now = base;
+}
+
+// A send to several numbers whose answer is lost is settled number by number: the line's records
+// found settle their numbers, which leave the list; the others stay on it, are named, and stay open.
+// The next press asks about those only, and a send then goes to them only; a record the line logs
+// late settles them without a send.
+TEST_F(SmsLogTest, ASendToSeveralNumbersIsSettledNumberByNumber)
+{
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
+    gCidOn = -1;
+    gMyLineNumber = "0212345678";
+    const QString line = gMyLineNumber;
+    const QString a = "01011112222", b = "0313334444", c3 = "01055556666";
+    auto record = [&](const QString& id, const QString& to, const QString& text) {
+        return QJsonArray{2, "2026-12-16 09:00:20", text, id, line, to};
+    };
+    struct Case {
+        const char* name;
+        QStringList to, logged; // the recipients; those the line's log holds after the send
+        QString partly;         // what the first press says
+        QString earlier;        // the open send as the next question names it
+        bool userSends;         // the user says it was not sent (else the line logs the rest late)
+    };
+    const QString keep = QStringLiteral("회선이 이미 보냈을 수 있어 이 번호는 받는 번호에 그대로 두었습니다. 전송하기를 다시 "
+                                        "누르면 다시 보내기 전에 회선의 문자 기록부터 확인합니다.");
+    const std::vector<Case> cases = {
+        {"two numbers, the log holds the first", {a, b}, {a},
+         QStringLiteral("문자메시지를 1개 번호에 전송한 것을 확인했습니다.\n전송을 확인하지 못한 번호: 031-333-4444\n"),
+         QStringLiteral("031-333-4444"), false},
+        {"three numbers, the log holds two", {a, b, c3}, {a, c3},
+         QStringLiteral("문자메시지를 2개 번호에 전송한 것을 확인했습니다.\n전송을 확인하지 못한 번호: 031-333-4444\n"),
+         QStringLiteral("031-333-4444"), true},
+        {"three numbers, the log holds the last", {a, b, c3}, {c3},
+         QStringLiteral("문자메시지를 1개 번호에 전송한 것을 확인했습니다.\n전송을 확인하지 못한 번호: 010-1111-2222, "
+                        "031-333-4444\n"),
+         QStringLiteral("010-1111-2222 외 1명"), true},
+    };
+    popCID큰창& w = Window();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("배차 안내 %1").arg(++n);
+        QJsonArray list;
+        for (const QString& to : c.to)
+            list.append(QJsonArray{to});
+        service->SetRows(13, list);
+        service->SetRows(85, {});
+        std::vector<QJsonArray> logged;
+        int id = 0;
+        for (const QString& to : c.logged)
+            logged.push_back(record(QStringLiteral("P%1-%2").arg(n).arg(++id), to, text));
+        service->SetLoggedOnSend(logged);
+        service->SetDelay(16, -1);
+        Compose(w, c.to, text);
+        service->ClearRequests();
+        ui().messages.clear();
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), QStringList{c.partly + keep + "\n" + kByLog});
+        EXPECT_EQ(Sends(), 1);
+        QStringList open, sent;
+        for (const QString& to : c.to)
+            (c.logged.contains(to) ? sent : open) << to;
+        QList<QStringList> shown;
+        for (const QString& to : open)
+            shown << QStringList{to};
+        EXPECT_EQ(GridRows(*w.발송리스트, 2, 2), shown);
+        QStringList rows;
+        for (const QString& to : sent)
+            rows << line + ">" + to;
+        rows.sort();
+        EXPECT_EQ(Logged(text), rows);
+
+        // still open: the next press names the numbers not settled and asks
+        service->SetDelay(16, 0);
+        const QString ask = AskNotInLog(QStringLiteral("(2026-12-16 09:00, %1, \"%2\")").arg(c.earlier, text));
+        ui().messages.clear();
+        ui().answers = {MsgResult::No};
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), QStringList{ask});
+        EXPECT_EQ(Sends(), 1);
+
+        std::vector<QJsonArray> rest;
+        for (const QString& to : open)
+            rest.push_back(record(QStringLiteral("P%1-%2").arg(n).arg(++id), to, text));
+        ui().messages.clear();
+        if (c.userSends) {
+            // not sent: the send goes to the open numbers only
+            service->SetLoggedOnSend(rest);
+            ui().answers = {MsgResult::Yes};
+            Press(w, 10);
+            EXPECT_EQ(ui().Texts(), (QStringList{ask, "문자메시지를 전송했습니다."}));
+            EXPECT_EQ(Sends(), 2);
+        } else {
+            // the line logged the rest late: settled, nothing sent again
+            for (const QJsonArray& r : rest)
+                service->LogNow(r);
+            Press(w, 10);
+            EXPECT_EQ(ui().Texts(), QStringList{kEarlierSent + "\n" + kByLog});
+            EXPECT_EQ(Sends(), 1);
+        }
+        QStringList removed;
+        for (const FakeLineService::Request& r : service->Requests())
+            if (r.op == 14)
+                removed << r.args.at(0).toString();
+        EXPECT_EQ(removed, sent); // only the numbers sent left the list
+        QStringList all;
+        for (const QString& to : c.to)
+            all << line + ">" + to;
+        all.sort();
+        EXPECT_EQ(Logged(text), all); // each number once
+        EXPECT_EQ(w.발송리스트->MaxRows(), 0);
+    }
+}
+
+// The line numbers its records anew at times: a sent row stored long ago under the same identity,
+// text and number is another record and does not claim today's; one stored within the send's window
+// (its month and the month before) does.
+TEST_F(SmsLogTest, AnIdentityStoredBeforeTheSendsWindowClaimsNothing)
+{
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
+    gCidOn = -1;
+    gMyLineNumber = "0212345678";
+    const QString line = gMyLineNumber, number = "01011112222";
+    service->SetRows(13, QJsonArray{QJsonArray{number}});
+    struct Case {
+        const char* name;
+        QString storedAt; // the earlier row of identity L-1
+        bool answered;    // else the answer is lost, the line having sent it
+        QStringList texts;
+        QStringList rows; // the text's sent rows afterwards
+    };
+    const QString sent = QStringLiteral("문자메시지를 전송했습니다.");
+    const std::vector<Case> cases = {
+        {"stored last year, answered", "2025-12-16 09:00", true, {sent},
+         {number + "|2025-12-16 09:00|L-1", number + "|2026-12-16 09:00|L-1"}},
+        {"stored last year, answer lost", "2025-12-16 09:00", false, {sent + "\n" + kByLog},
+         {number + "|2025-12-16 09:00|L-1", number + "|2026-12-16 09:00|L-1"}},
+        {"stored two months before, answer lost", "2026-10-31 23:59", false, {sent + "\n" + kByLog},
+         {number + "|2026-10-31 23:59|L-1", number + "|2026-12-16 09:00|L-1"}},
+        {"stored last month, answer lost: an earlier send's record", "2026-11-01 00:00", false, {kUnknown},
+         {number + "|2026-11-01 00:00|L-1"}},
+    };
+    popCID큰창& w = Window();
+    const QString text = QStringLiteral("내일 오전 상차입니다.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnsettledSms::Forget();
+        Query(companyDb, "delete from sms수발신내역");
+        Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) "
+                         "values ('L-1', ?, '발신', ?, ?, ?, '발신')",
+              {c.storedAt, line, number, text});
+        service->SetRows(85, {});
+        service->SetDelay(16, c.answered ? 0 : -1);
+        service->SetLoggedOnSend({QJsonArray{2, "2026-12-16 09:00:05", text, "L-1", line, number}});
+        Compose(w, {number}, text);
+        service->ClearRequests();
+        ui().messages.clear();
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), c.texts);
+        EXPECT_EQ(SentRows(text), c.rows);
+    }
 }
