@@ -23,7 +23,10 @@
 #include "shell/modMain.h"
 #include "shellui/WindowRegistry.h"
 #include "shellui/frmMain.h"
+#include "masterdata/popCID추가.h"
+#include "telephony/windows/popCID알림.h"
 #include "telephony/windows/popCID큰창.h"
+#include "telephony/windows/popSMS알림.h"
 #include "telephony/windows/popOlleh회선관리.h"
 #include "util/frmWebBrowser.h"
 
@@ -223,13 +226,14 @@ std::vector<FakeOrderService::Row> TwoOrders()
 // ------------------------------------------------------------------ the write commands
 
 // A shown button is a write command when its caption names a write: a save, a registration, a
-// change, a delete, an application of settings, an issue, a send, a payment or a cancellation.
+// change, a delete, an application of settings, an issue, a send, a payment, a cancellation, a memo
+// or an addition.
 // Captions that only show (a history, a report, a search, a print, an export) or close are not, nor
 // is a tab (a checkable button).
 bool IsWriteCaption(const QString& caption)
 {
     static const QRegularExpression write(
-        "저장|등록|수정|삭제|적용|발행|전송|발송|출금|입금|지불|수금|결제|마감|확정|변경|올리기|가입|완결|처리|화물취소|배차일보취소");
+        "저장|등록|수정|삭제|적용|발행|전송|발송|출금|입금|지불|수금|결제|마감|확정|변경|올리기|가입|완결|처리|화물취소|배차일보취소|메모하기|추가하기");
     static const QRegularExpression notWrite("등록정보|조회|미리보기|인쇄|출력|닫|엑셀|실적|내역");
     QString c = caption;
     c.remove(QRegularExpression("\\s"));
@@ -392,6 +396,21 @@ std::vector<Row> Table(const QString& companyDb)
         }(),
         CallerIdTab(1, "통화내역", &popCID큰창::통화내역),
         CallerIdTab(2, "문자내역", &popCID큰창::문자내역),
+        // the notices of a received call and a received text, for the first ones logged
+        {.name = "popCID알림", .group = 7, .open = [companyDb](frmMain&, ScriptedSeams&, const Use& use) {
+             use(popCID알림::Open(FirstKey(companyDb, "select 발신번호 from cid번호리스트 order by 일련번호 limit 1"), "0212345678",
+                                   FirstKey(companyDb, "select 일련번호 from cid번호리스트 order by 일련번호 limit 1")));
+         }},
+        {.name = "popSMS알림", .group = 7, .open = [companyDb](frmMain&, ScriptedSeams&, const Use& use) {
+             const QString where = " from sms수발신내역 where 구분 = '수신' order by 일련번호 limit 1";
+             use(popSMS알림::Open(FirstKey(companyDb, "select 발신번호" + where), FirstKey(companyDb, "select 문자내용" + where),
+                                   FirstKey(companyDb, "select 일련번호" + where)));
+         }},
+        {.name = "popCID추가", .group = 7, .open = [](frmMain&, ScriptedSeams&, const Use& use) {
+             popCID추가& w = popCID추가::Shared();
+             w.show();
+             use(&w);
+         }},
         {.name = "popOlleh회선관리", .group = 7, .open = [](frmMain&, ScriptedSeams&, const Use& use) { use(popOlleh회선관리::Open()); }},
         // web pages
         {.name = "frmWebBrowser", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
@@ -426,6 +445,9 @@ protected:
         // an e-tax account stored, that a save of empty boxes would blank
         Query(centralDb, "update 거래처 set 바로빌사업자 = '1234567890', 바로빌아이디 = 'demobill', 연동개시일자 = '2026-01-01', "
                          "Email = 'bill@demo.kr' where 회사아이디 = ?", {companyId});
+        // contacts of the address book with every field the contact panel shows stored
+        Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
+                         "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
         orders.Configure();
         orders.SetListRows("ORDER_LIST_PRIVATE", TwoOrders());
         orders.SetListRows("ORDER_LIST_SINGLE", {TwoOrders().back()});
@@ -740,7 +762,8 @@ TEST_F(OutageSweepTableTest, NamesEveryWindowOfTheProgram)
         withWrite += row.leftOut.isEmpty() || !row.noWrite;
     }
     QStringList windows = WindowRegistry::TaskWindows() + WindowRegistry::Popups();
-    windows << "frm운송현황" << "popCID큰창" << "popOlleh회선관리";
+    windows << "frm운송현황" << "popCID큰창" << "popOlleh회선관리" << "popCID알림" << "popSMS알림" << "popCID추가"
+            << "pop배차일보" << "pop화주오더등록" << "pop매출처별품목" << "pop포인트출금";
     for (const QString& name : windows)
         EXPECT_TRUE(named.contains(name)) << name.toStdString() << " has no row in the sweep";
     std::printf("windows covered: %d / windows with a write: %d\n", covered, withWrite);
