@@ -445,6 +445,9 @@ protected:
         // an e-tax account stored, that a save of empty boxes would blank
         Query(centralDb, "update 거래처 set 바로빌사업자 = '1234567890', 바로빌아이디 = 'demobill', 연동개시일자 = '2026-01-01', "
                          "Email = 'bill@demo.kr' where 회사아이디 = ?", {companyId});
+        // the user's own column layouts, that a click into a list whose layout was not read would empty
+        Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) "
+                         "select 'kim', 구분, 제목, 순서배열, 길이배열 from 출력폼 where 사용자 = '기본' on conflict do nothing");
         // contacts of the address book with every field the contact panel shows stored
         Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
                          "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
