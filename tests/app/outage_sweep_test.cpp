@@ -731,8 +731,10 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
             const Outcome o = Run(m, row, step);
             const Changes got = Changed(before, row, requests);
             PutBack(pristine);
-            if (!o.reached)
+            if (!o.reached) {
+                std::printf("    %s: not taken (the list has fewer than two rows)\n", qPrintable(StepName(step)));
                 continue;
+            }
             // what the window then shows is A (the pick could not be read) or B (read once back)
             const Changes& shownB = up[step == Step::PickedByKey ? Step::SecondByKey : Step::SecondByClick];
             const bool held = WithinExpected(got, shownA) || (step != Step::OpenedDuringOutage && WithinExpected(got, shownB));
@@ -746,7 +748,11 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
     EXPECT_TRUE(faults.isEmpty()) << "stored rows changed after an outage:\n" << faults.join("\n").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Groups, OutageSweepTest, ::testing::Range(1, 8));
+const char* const kGroups[] = {"", "DispatchAndOrders", "Registers", "InvoicingAndPayments", "Reports",
+                               "DormantWindows", "DormantReceipts", "CallerIdAndWebPages"};
+
+INSTANTIATE_TEST_SUITE_P(Windows, OutageSweepTest, ::testing::Range(1, 8),
+                         [](const ::testing::TestParamInfo<int>& group) { return std::string(kGroups[group.param]); });
 
 // The table names every window the program registers, the forwarder transport history and the
 // caller-ID windows; its figure: the windows walked of those with a write.
