@@ -4,6 +4,7 @@
 #include "shell/Busy.h"
 #include "shell/ListReload.h"
 #include "shell/Outage.h"
+#include "shell/WindowReads.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -87,6 +88,7 @@ void ListLoad::Empty() const
 bool ListLoad::Fetch(Runner& run, DbConnectionPtr& conn, const std::function<void(DbConnection&)>& read) const
 {
     Empty();
+    const WindowReads::Lookup ownAccount; // a list that failed is not loaded and reloads whole
     if (run.Run(conn, read)) {
         loaded_ = true;
         return true;
@@ -148,14 +150,24 @@ OpeningRead::OpeningRead(QWidget& window, DbConnectionPtr& conn, std::function<b
     reads().push_back(this);
 }
 
-OpeningRead::~OpeningRead() { std::erase(reads(), this); }
+OpeningRead::~OpeningRead()
+{
+    std::erase(reads(), this);
+    WindowReads::DropReread(this);
+}
 
 bool OpeningRead::Run()
 {
     running_ = true;
+    const WindowReads::For mine(window_);
     const bool done = read_();
     running_ = false;
     done_ = done;
+    // one that failed runs again before a write of its window
+    if (done)
+        WindowReads::DropReread(this);
+    else
+        WindowReads::AddReread(window_, this, [this] { return Run(); });
     return done;
 }
 

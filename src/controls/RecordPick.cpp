@@ -1,6 +1,7 @@
 #include "controls/RecordPick.h"
 
 #include "controls/Spread.h"
+#include "shell/WindowReads.h"
 
 #include <algorithm>
 
@@ -21,10 +22,13 @@ void RecordPick::KeyChanged()
 {
     if (restoring_ || !key_ || !load_)
         return;
+    const WindowReads::For mine(grid_);
+    WindowReads::Attempt attempt;
     if (load_(key_())) {
         shown_ = key_(); // the load may have changed it (the new-record step empties it)
         return;
     }
+    attempt.Forgive(); // the record shown stays whole
     failed_ = true;
     restoring_ = true;
     setKey_(shown_);
@@ -47,10 +51,13 @@ bool RecordPick::Take(int row, const Load& load)
     if (row < 1 || row > grid_.MaxRows())
         return false;
     const QString key = keyOfRow_(row);
+    const WindowReads::For mine(grid_);
+    WindowReads::Attempt attempt;
     if (load(key)) {
         shown_ = key;
         return true;
     }
+    attempt.Forgive(); // the record shown stays whole
     SelectShown();
     return false;
 }

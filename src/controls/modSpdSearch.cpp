@@ -7,6 +7,7 @@
 #include "shell/Outage.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "shell/WindowReads.h"
 
 #include <QApplication>
 
@@ -76,6 +77,7 @@ void ShowNameList(const QString& text, QWidget& box, ListBox& list, double left,
     {
         // the box's change or key handler runs this: a message waits until the handler has returned
         HeldMessages held;
+        const WindowReads::Lookup lookup; // fills no field: a pick reads its record
         Runner trap;
         modMain::gSqlText = query.sql;
         if (!trap.Open(modMain::gRs2, modMain::gCompanyDb, modMain::gSqlText, query.params)) {

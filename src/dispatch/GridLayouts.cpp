@@ -172,20 +172,6 @@ bool SaveOrderAndWidths(const QString& kind, const QString& title, const QString
                        key(kind, title) + QVariantList{order.trimmed(), widths.trimmed()});
 }
 
-bool UpdateOrderAndWidths(const QString& kind, const QString& title, const QString& order, const QString& widths)
-{
-    Runner run;
-    return run.Execute(gCompanyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where " + kRowOf,
-                       QVariantList{order.trimmed(), widths.trimmed()} + key(kind, title));
-}
-
-bool SaveWidthList(const QString& kind, const QString& title, const QString& widths)
-{
-    Runner run;
-    return run.Execute(gCompanyDb, "update 출력폼 set 길이배열 = ? where " + kRowOf,
-                       QVariantList{widths.trimmed()} + key(kind, title));
-}
-
 bool Delete(const QString& kind, const QString& title)
 {
     Runner run;
@@ -237,11 +223,41 @@ bool BuildColumns(Spread& grid, const Layout& layout)
     return ok;
 }
 
+namespace {
+
+const char* const kReadProperty = "gridLayoutRead";
+
+QString readMark(const QString& kind, const QString& title) { return kind.trimmed() + QChar(0x1f) + title.trimmed(); }
+
+} // namespace
+
+void MarkRead(Spread& grid, const QString& kind, const QString& title, bool read)
+{
+    grid.setProperty(kReadProperty, read ? QVariant(readMark(kind, title)) : QVariant());
+}
+
+bool Read(Spread& grid, const QString& kind, const QString& title, Layout& layout, bool& found)
+{
+    MarkRead(grid, kind, title, false);
+    layout = {};
+    found = false;
+    // no title: nothing to read, no layout
+    if (!title.trimmed().isEmpty() && !Fetch(kind, title, layout, found))
+        return false;
+    MarkRead(grid, kind, title, true);
+    return true;
+}
+
+bool ShowsRead(const Spread& grid, const QString& kind, const QString& title)
+{
+    return grid.property(kReadProperty).toString() == readMark(kind, title);
+}
+
 bool Apply(Spread& grid, const QString& kind, const QString& title)
 {
     Layout layout;
     bool found = false;
-    if (!Fetch(kind, title, layout, found) || !found) {
+    if (!Read(grid, kind, title, layout, found) || !found) {
         grid.SetMaxRows(0);
         grid.SetMaxCols(0);
         return false;
@@ -277,14 +293,35 @@ QString CaptureOrder(Spread& grid, const std::function<int(const QString&)>& fie
     return list;
 }
 
-bool SaveWidths(Spread& grid, const QString& kind, const QString& title)
+bool SaveWidths(Spread& grid, const QString& kind, const QString& title, const QString& widths)
 {
-    return SaveWidthList(kind, title, CaptureWidths(grid));
+    if (!ShowsRead(grid, kind, title))
+        return false;
+    Runner run;
+    return run.Execute(gCompanyDb, "update 출력폼 set 길이배열 = ? where " + kRowOf,
+                       QVariantList{widths.trimmed()} + key(kind, title));
 }
 
-bool SaveGrid(Spread& grid, const QString& kind, const QString& title)
+bool SaveWidths(Spread& grid, const QString& kind, const QString& title)
 {
-    return SaveOrderAndWidths(kind, title, CaptureOrder(grid), CaptureWidths(grid));
+    return ShowsRead(grid, kind, title) && SaveWidths(grid, kind, title, CaptureWidths(grid));
+}
+
+bool SaveGrid(Spread& grid, const QString& kind, const QString& title, const std::function<int(const QString&)>& fieldNumber)
+{
+    if (!ShowsRead(grid, kind, title))
+        return false;
+    return SaveOrderAndWidths(kind, title, CaptureOrder(grid, fieldNumber), CaptureWidths(grid));
+}
+
+bool UpdateGrid(Spread& grid, const QString& kind, const QString& title, const std::function<int(const QString&)>& fieldNumber)
+{
+    if (!ShowsRead(grid, kind, title))
+        return false;
+    Runner run;
+    return run.Execute(gCompanyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where " + kRowOf,
+                       QVariantList{CaptureOrder(grid, fieldNumber).trimmed(), CaptureWidths(grid).trimmed()}
+                           + key(kind, title));
 }
 
 void EditLayout(Spread& grid, const QString& kind, const QString& title, rComboBox* layoutBox)

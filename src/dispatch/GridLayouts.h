@@ -8,6 +8,9 @@
 //   QStringList titles = GridLayouts::ListTitles("거래명세서");
 //   GridLayouts::Apply(*sp, "거래명세서", title);                 // columns from the row
 //   GridLayouts::SaveWidths(*sp, "거래명세서", title);           // after the user resized
+//
+// A grid is captured into a row only while it shows the layout read for that kind and title
+// (ShowsRead): a grid left without columns by a read that failed never empties the user's row.
 //   GridLayouts::EditLayout(*sp, "거래명세서", title, cboReport); // the editor, modal
 //
 // Readers: the user's own row wins; only without it is the first row of another user with the
@@ -47,13 +50,19 @@ bool Fetch(const QString& kind, const QString& title, Layout& layout, bool& foun
 bool FetchOwn(const QString& kind, const QString& title, Layout& layout, bool& found);
 bool OwnExists(const QString& kind, const QString& title, bool& exists);
 
+// The layout of a grid: Fetch (no statement for an empty title: no layout), and the grid known as
+// showing what was read (also when no row holds it), or, when the statement failed, as showing no
+// layout read.
+bool Read(Spread& grid, const QString& kind, const QString& title, Layout& layout, bool& found);
+// True while the grid's columns are those of the last Read of this kind and title that succeeded.
+bool ShowsRead(const Spread& grid, const QString& kind, const QString& title);
+// For a window that reads its layout from a table of its own: the grid known as showing the layout
+// of the kind and title as read, or (`read` false: its read failed) none.
+void MarkRead(Spread& grid, const QString& kind, const QString& title, bool read);
+
 // Writers (the logged-in user's row; kind, title and lists trimmed).
-// Both lists: updated, or inserted when the user has no row yet.
+// Both lists: updated, or inserted when the user has no row yet (the layout editor's lists).
 bool SaveOrderAndWidths(const QString& kind, const QString& title, const QString& order, const QString& widths);
-// Both lists of an existing row; no insert.
-bool UpdateOrderAndWidths(const QString& kind, const QString& title, const QString& order, const QString& widths);
-// The width list of an existing row; no insert.
-bool SaveWidthList(const QString& kind, const QString& title, const QString& widths);
 bool Delete(const QString& kind, const QString& title);
 
 // Builds the grid's columns from the lists (the grid is emptied of rows and columns first): headers
@@ -61,7 +70,7 @@ bool Delete(const QString& kind, const QString& title);
 // separators, other text left. A missing width or a width that is no number stops the building at
 // that column with the error message; false then.
 bool BuildColumns(Spread& grid, const Layout& layout);
-// Fetch and BuildColumns; false when there is no layout (the grid is left without columns) or a
+// Read and BuildColumns; false when there is no layout (the grid is left without columns) or a
 // step failed.
 bool Apply(Spread& grid, const QString& kind, const QString& title);
 
@@ -69,10 +78,18 @@ bool Apply(Spread& grid, const QString& kind, const QString& title);
 // (fieldNumber, FieldNumber by default).
 QString CaptureWidths(Spread& grid);
 QString CaptureOrder(Spread& grid, const std::function<int(const QString&)>& fieldNumber = {});
-// The grid's widths into the user's existing row.
+// Savers of what the user did to a grid. Each writes only while the grid ShowsRead the kind and
+// title, and is true then when its statement ran; a grid that does not is left unsaved (false,
+// nothing said) until its layout has been read again.
+// The grid's widths into the user's existing row (no insert); `widths` instead of the captured ones.
 bool SaveWidths(Spread& grid, const QString& kind, const QString& title);
-// The grid's order and widths into the user's row, inserted when missing.
-bool SaveGrid(Spread& grid, const QString& kind, const QString& title);
+bool SaveWidths(Spread& grid, const QString& kind, const QString& title, const QString& widths);
+// The grid's order and widths into the user's row: inserted when missing (SaveGrid), or only an
+// existing row updated (UpdateGrid).
+bool SaveGrid(Spread& grid, const QString& kind, const QString& title,
+              const std::function<int(const QString&)>& fieldNumber = {});
+bool UpdateGrid(Spread& grid, const QString& kind, const QString& title,
+                const std::function<int(const QString&)>& fieldNumber = {});
 
 // The layout editor on the grid, modal. layoutBox (may be null) is emptied when the layout is
 // deleted. The opener rebuilds its grid or reloads its titles afterwards.

@@ -171,6 +171,7 @@ frm배차일보::frm배차일보(QWidget* parent) : QWidget(parent)
     memoColour(false);
     하루메모->installEventFilter(this);
     memoColour_ = memoColour;
+    showMemo(QString(), QString()); // until the day is read
 
     e.NewEntry = [this] { NewDispatchEntry(); };
     e.DateChanged = [this] { 조회(); };
@@ -260,7 +261,7 @@ bool frm배차일보::buildColumns()
     GridLayouts::Layout layout;
     bool found = false;
     dayEntriesRead_ = false;
-    const bool read = GridLayouts::Fetch(kKind, kKind, layout, found);
+    const bool read = GridLayouts::Read(*sp, kKind, kKind, layout, found);
     if (read && found) {
         GridLayouts::BuildColumns(*sp, layout);
         dayEntries_ = GridLayouts::Entries(layout.order);
@@ -304,15 +305,25 @@ bool frm배차일보::dayEntries(QStringList& entries, bool* failed)
 
 void frm배차일보::LoadDay(const QString& date) { loadDay(date, false); }
 
-void frm배차일보::loadDay(const QString& date, bool keepTypedMemo)
+bool frm배차일보::loadDay(const QString& date, bool keepTypedMemo)
 {
+    // what failed leaves no memo of another day in the box
+    const auto failed = [&](bool read) {
+        if (memoDay_ != date)
+            showMemo(QString(), QString());
+        if (read)
+            list_->NotLoaded(gCompanyDb);
+        else
+            list_->Empty();
+        return false;
+    };
     // columns that could not be read at opening or at the last layout change are read first
     if (!layout_->Ensure())
-        return list_->NotLoaded(gCompanyDb);
+        return failed(true);
     QStringList entries;
-    bool failed = false;
-    if (!dayEntries(entries, &failed))
-        return failed ? list_->NotLoaded(gCompanyDb) : list_->Empty();
+    bool readFailed = false;
+    if (!dayEntries(entries, &readFailed))
+        return failed(readFailed);
     const QString sql = DayQuery(entries);
     ColumnMap map;
     std::vector<ShownColumn> phones; // the phone numbers as shown
@@ -322,10 +333,13 @@ void frm배차일보::loadDay(const QString& date, bool keepTypedMemo)
         else
             map.push_back({i + 1, i + 1});
     }
-    ColumnResult rows;
+    ColumnResult rows, memo;
     Runner run;
-    if (!list_->Fetch(run, gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, {date}); }))
-        return;
+    if (!list_->Fetch(run, gCompanyDb, [&](DbConnection& db) {
+            rows = FetchColumns(db, sql, {date});
+            memo = FetchColumns(db, "select 메모 from 하루메모 where 날짜 = ?", {date});
+        }))
+        return failed(true);
     sp->SetReDraw(false);
     sp->LoadRows(rows, map, 0, 1, phones); // the row keys as the tags of column 1
     // The sums of the amounts.
@@ -337,16 +351,17 @@ void frm배차일보::loadDay(const QString& date, bool keepTypedMemo)
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetReDraw(true);
     showTotals(amountColumns, sums);
+    if (!(keepTypedMemo && memoDay_ == date && 하루메모->document()->isModified()))
+        showMemo(date, memo.RowCount() == 0 ? QString() : memo.Text(0, 0).trimmed());
+    return true;
+}
 
-    ColumnResult memo;
-    if (!run.Run(gCompanyDb, [&](DbConnection& db) {
-            memo = FetchColumns(db, "select 메모 from 하루메모 where 날짜 = ?", {entry->날짜->Date().toString("yyyy-MM-dd")});
-        }))
-        return;
-    if (keepTypedMemo && 하루메모->document()->isModified())
-        return;
-    하루메모->setPlainText(memo.RowCount() == 0 ? QString() : memo.Text(0, 0).trimmed());
+void frm배차일보::showMemo(const QString& day, const QString& memo)
+{
+    memoDay_ = day;
+    하루메모->setPlainText(memo);
     하루메모->document()->setModified(false);
+    하루메모->setReadOnly(day.isEmpty()); // no day's memo read: nothing to change
 }
 
 QVector<int> frm배차일보::amountColumns(const QStringList& entries)
@@ -399,7 +414,7 @@ void frm배차일보::rowClick(int row)
 
 void frm배차일보::saveWidths()
 {
-    GridLayouts::SaveWidthList(kKind, kKind, GridLayouts::CaptureWidths(*sp));
+    GridLayouts::SaveWidths(*sp, kKind, kKind); // only over the layout read
     DoEvents();
     modSpread::SetupTotalsBar(*sp, *spb);
 }
@@ -407,7 +422,7 @@ void frm배차일보::saveWidths()
 void frm배차일보::saveOrderAndWidths()
 {
     dayEntriesRead_ = false; // the next load reads the saved order
-    GridLayouts::UpdateOrderAndWidths(kKind, kKind, GridLayouts::CaptureOrder(*sp), GridLayouts::CaptureWidths(*sp));
+    GridLayouts::UpdateGrid(*sp, kKind, kKind); // only over the layout read
 }
 
 void frm배차일보::EditGridLayout()
@@ -427,10 +442,14 @@ void frm배차일보::EditGridLayout()
 
 void frm배차일보::조회()
 {
+    const QString date = entry->날짜->Date().toString("yyyy-MM-dd");
+    // a load that fails leaves what is being typed, unless it is a dispatch of another day
+    const bool keep = entry->txtSel->text().trimmed().isEmpty() || date == memoDay_;
+    if (!loadDay(date, false) && keep)
+        return;
     entry->txtSel->setText(QString());
     entry->ClearFields();
     sp->ClearSelection();
-    LoadDay(entry->날짜->Date().toString("yyyy-MM-dd"));
 }
 
 void frm배차일보::ShiftDay(int days)
@@ -527,6 +546,11 @@ void frm배차일보::SaveDayMemo()
     if (!Func::CheckMenuRight("frm배차일보", "저장", false))
         return;
     const QString date = entry->날짜->Date().toString("yyyy-MM-dd");
+    if (memoDay_ != date) {
+        // the box holds no memo of this day: the day is read again, nothing written
+        loadDay(date, true);
+        return;
+    }
     const QString memo = 하루메모->toPlainText().trimmed();
     Runner run;
     run.Transaction(gCompanyDb, [&](DbConnection& db) {

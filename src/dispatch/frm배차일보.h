@@ -73,8 +73,11 @@ private:
     std::unique_ptr<OpeningRead> layout_; // the columns from the user's layout
     QSize clientSize() const;
     bool buildColumns();
-    // LoadDay; `keepTypedMemo`: a memo the user changed since the last load stays as typed.
-    void loadDay(const QString& date, bool keepTypedMemo);
+    // LoadDay: the day's list and memo read together; `keepTypedMemo`: a memo the user changed
+    // since the day's last load stays as typed. False when a read failed: the list is empty and
+    // not loaded, and the memo box holds the day's memo as read before, or none (read-only).
+    bool loadDay(const QString& date, bool keepTypedMemo);
+    void showMemo(const QString& day, const QString& memo);
     void layOut();
     void rowClick(int row);
     void saveWidths();
@@ -91,6 +94,7 @@ private:
     void recountTotals();
 
     std::function<void(bool focused)> memoColour_;
+    QString memoDay_; // the day whose memo the box holds; empty: none read
     QStringList dayEntries_;
     bool dayEntriesRead_ = false;
 };

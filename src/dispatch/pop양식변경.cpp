@@ -113,22 +113,27 @@ void pop양식변경::showEvent(QShowEvent* e)
     }
 }
 
-void pop양식변경::LoadLayout()
+bool pop양식변경::LoadLayout()
 {
     GridLayouts::Layout layout;
     bool found = false;
-    GridLayouts::FetchOwn(kind(), title(), layout, found);
+    read_ = GridLayouts::FetchOwn(kind(), title(), layout, found);
+    if (!read_)
+        return false; // the lists stay empty and nothing is saved from them
     txtValue->SetText(layout.order);
     txtLength->SetText(layout.widths);
     if (kind() == GridLayouts::kDispatchKind)
-        return;
+        return true;
     // A title the user does not own yet starts from an empty grid.
     if (!found)
         grid_.SetMaxCols(0);
+    return true;
 }
 
 void pop양식변경::AddField(int index)
 {
+    if (!read_ && !LoadLayout())
+        return;
     modMain::DoEvents();
     seams().Sleep(100);
     modMain::DoEvents();
@@ -146,6 +151,8 @@ void pop양식변경::AddField(int index)
 
 void pop양식변경::RemoveLastField()
 {
+    if (!read_ && !LoadLayout())
+        return;
     if (grid_.MaxCols() > 0) {
         grid_.SetMaxCols(grid_.MaxCols() - 1);
         for (rTextBox* list : {txtValue, txtLength}) {

@@ -38,8 +38,9 @@ public:
     QVector<QFrame*> 틀;
     rLabel* 안내 = nullptr;
 
-    // Reads the user's own row of the kind and title into the lists (once, when shown).
-    void LoadLayout();
+    // Reads the user's own row of the kind and title into the lists (when shown, and again before a
+    // click while it could not be read); false when its statement failed.
+    bool LoadLayout();
     // A click on title button i.
     void AddField(int index);
     void RemoveLastField();
@@ -57,4 +58,5 @@ private:
     Spread& grid_;
     QPointer<rComboBox> layoutBox_;
     bool loaded_ = false;
+    bool read_ = false; // the lists hold the user's row as read
 };

@@ -460,6 +460,7 @@ void popDM::라벨인쇄()
 
     // 5
     PrintSurface& pr = modPrint::Printer();
+    pr.SetDocName(windowTitle());
     pr.SetOrientation(용지방향->currentText() == QStringLiteral("가로방향") ? QPageLayout::Landscape
                                                                           : QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kTwips);

@@ -383,6 +383,7 @@ void pop수탁증::버튼배열_Click(int index)
 void pop수탁증::수탁증폼인쇄()
 {
     PrintSurface& pr = modPrint::Printer();
+    pr.SetDocName(windowTitle());
     pr.SetOrientation(QPageLayout::Landscape);
     pr.SetScaleMode(Prn::kMillimetres);
     pr.SetDrawStyle(0);

@@ -777,7 +777,7 @@ bool frm거래명세서::applyLayout()
     printedWidths_.clear();
     GridLayouts::Layout layout;
     bool found = false;
-    const bool read = title.isEmpty() || GridLayouts::Fetch(kKind, title, layout, found);
+    const bool read = GridLayouts::Read(*sp, kKind, title, layout, found);
     if (read && found) {
         GridLayouts::BuildColumns(*sp, layout);
         printedWidths_ = GridLayouts::Entries(layout.widths);
@@ -843,7 +843,7 @@ void frm거래명세서::SaveColumnWidths(int col)
             printedWidths_ << QString::number(qRound(sp->ColWidth(c)));
         printedWidths_[col - 1] = QString::number(qRound(sp->ColWidth(col)));
         sp->SetUnitType(unit);
-        GridLayouts::SaveWidthList(kKind, cboReport->currentText().trimmed(), GridLayouts::Join(printedWidths_));
+        GridLayouts::SaveWidths(*sp, kKind, cboReport->currentText().trimmed(), GridLayouts::Join(printedWidths_));
     }
     modSpread::SetupTotalsBar(*sp, *spb);
 }

@@ -16,6 +16,7 @@
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 #include "shellui/Startup.h"
 
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace modMain;
@@ -827,8 +829,12 @@ void frm세금계산서::FillOwnCompany()
     tsp->SetReDraw(false);
     Runner run;
     Recordset rs;
-    if (run.Open(rs, gCompanyDb,
-                 "select 사업자번호, 사업자명, 대표자명, 주소1, 업태, 종목 from 주선사정보 where 기본사용자 = 1 limit 1")) {
+    WindowReads::Attempt attempt;
+    if (!run.Open(rs, gCompanyDb,
+                  "select 사업자번호, 사업자명, 대표자명, 주소1, 업태, 종목 from 주선사정보 where 기본사용자 = 1 limit 1")) {
+        if (std::any_of(own_.begin(), own_.end(), [](const QString& v) { return !v.isEmpty(); }))
+            attempt.Forgive(); // read before: the sheet shows it as it was
+    } else {
         if (!rs.Eof()) {
             static const char* cols[] = {"사업자번호", "사업자명", "대표자명", "주소1", "업태", "종목"};
             for (int i = 0; i < 6; ++i)
@@ -1464,6 +1470,7 @@ void frm세금계산서::PrintInvoice()
         how.offsets[i] = Vb::IsNumeric(v) ? Vb::ValAmount(v) : 0;
     }
     PrintSurface& pr = modPrint::Printer();
+    pr.SetDocName(windowTitle());
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
     modPrint::DrawTaxInvoiceForm(pr, 1, 4, how);

@@ -4,6 +4,7 @@
 #include "orders/frm화주오더등록.h"
 
 #include "controls/IniColumnLayout.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/rTextBox.h"
 #include "orders/OrderForms.h"
@@ -75,20 +76,24 @@ void sendOrderAction(OrderServiceRequest& req, const char* notDone, const char* 
 
 void frm화주오더등록::wireOrderGrid()
 {
+    pick_ = std::make_unique<RecordPick>(*sp, [this](int row) { return sp->CellTag(1, row).trimmed(); });
     sp->Click = [this](int col, int row) {
         if (row >= 1)
-            ShowSelectedOrder(col, row);
+            pickOrder(col, row);
     };
+    // an order that could not be shown keeps the cursor on the order shown
     sp->KeyDown = [this](short& k, short&) {
         if (sp->MaxRows() < 1)
             return;
         if (k == 40) {
             if (sp->ActiveRow() + 1 <= sp->MaxRows()) {
-                ShowSelectedOrder(sp->ActiveCol(), sp->ActiveRow() + 1);
+                if (!pickOrder(sp->ActiveCol(), sp->ActiveRow() + 1))
+                    k = 0;
                 sp->setFocus();
             }
-        } else if (k == 38) {
-            ShowSelectedOrder(sp->ActiveCol(), sp->ActiveRow() - 1);
+        } else if (k == 38 && sp->ActiveRow() > 1) {
+            if (!pickOrder(sp->ActiveCol(), sp->ActiveRow() - 1))
+                k = 0;
         }
     };
     sp->ColWidthChange = [this](int, int) { IniColumnLayout::SaveColumnWidths(*sp, kLayoutName); };
@@ -157,10 +162,29 @@ int frm화주오더등록::ShownOrderRow()
 // ---------------------------------------------------------------------------------------------
 // Showing the selected order
 
-void frm화주오더등록::ShowSelectedOrder(int, int row)
+bool frm화주오더등록::pickOrder(int col, int row)
+{
+    pick_->Showing(일련번호->TextVal().trimmed());
+    return pick_->Take(row, [&](const QString&) { return ShowSelectedOrder(col, row); });
+}
+
+bool frm화주오더등록::ShowSelectedOrder(int, int row)
 {
     if (row < 1 || row > sp->MaxRows())
-        return;
+        return false;
+    auto f = [this, row](int field) { return GridField(field, row); };
+    // Everything the order needs is read before a field changes: a read that failed or a time that
+    // is no date leaves the order shown before, its key and its fields.
+    const OrderForms::ServiceTime loading = OrderForms::ReadServiceTime(f(21));
+    const OrderForms::ServiceTime unloading = OrderForms::ReadServiceTime(f(22));
+    if (!loading.ok || !unloading.ok) {
+        OrderForms::TellServiceTimeError();
+        return false;
+    }
+    QStringList shipperIds, shipperPhones;
+    if (!OrderForms::ReadShipperAccounts(f(4), shipperIds, shipperPhones))
+        return false;
+
     leaveUnsettled();
     일련번호->SetText(sp->CellTag(1, row).trimmed());
     mSelectedRow = row;
@@ -193,7 +217,6 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
         g.ClearAll();
     };
 
-    auto f = [this, row](int field) { return GridField(field, row); };
     mSelectedState = f(2);
     거래처명->SetText(f(4));
     place(f(5), 상차권역, 상차지);
@@ -210,8 +233,7 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     메모2->SetText(f(16));
 
     // The client's shipper web accounts.
-    if (!OrderForms::FillShipperAccounts(화주아이디, 화주휴대폰, 거래처명->TextVal()))
-        return;
+    OrderForms::ShowShipperAccounts(화주아이디, 화주휴대폰, shipperIds, shipperPhones);
     const QString shipper = f(17);
     if (shipper.isEmpty()) {
         화주아이디->setCurrentIndex(-1);
@@ -222,9 +244,8 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     }
     화주연락처->SetText(f(18));
     연락처->SetText(f(20));
-    if (!OrderForms::SetServiceTime(f(21), 상차희망일, 상차시각, 상차분)
-        || !OrderForms::SetServiceTime(f(22), 하차희망일, 하차시각, 하차분))
-        return;
+    OrderForms::ShowServiceTime(loading, 상차희망일, 상차시각, 상차분);
+    OrderForms::ShowServiceTime(unloading, 하차희망일, 하차시각, 하차분);
     option(오더종류, f(23));
     option(상차배열, f(24));
     option(요금지급, f(25));
@@ -248,6 +269,7 @@ void frm화주오더등록::ShowSelectedOrder(int, int row)
     SSTab1->setCurrentIndex(receipt.isEmpty() ? 0 : 3);
     ShowReceiptImagePage(receipt);
     SetArrivalDayOption();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -491,7 +513,8 @@ void frm화주오더등록::CopyCargo()
     for (int r = 1; r <= sp->MaxRows(); ++r) {
         if (sp->CellTag(1, r).trimmed() != key)
             continue;
-        ShowSelectedOrder(1, r);
+        if (!ShowSelectedOrder(1, r))
+            return; // not read: nothing copied
         일련번호->SetText({});
         mSelectedState.clear();
         for (rTextBox* b : {차량번호, 차주명, 차주연락처, 차량톤수, 차고지})

@@ -117,22 +117,38 @@ std::unique_ptr<OpeningRead> ReadStaffLists(QWidget& window, QComboBox* staffIds
     return read;
 }
 
-bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& client)
+bool ReadShipperAccounts(const QString& client, QStringList& ids, QStringList& phones)
 {
-    ids->clear();
-    phones->clear();
-    ids->addItem(QString());
-    phones->addItem(QString());
+    ids.clear();
+    phones.clear();
     Recordset rs;
     if (!Runner().Open(rs, modMain::gCentralDb,
                        "select 화주아이디, 휴대폰 from 화주아이디 where 회사아이디 = ? and 거래처명 = ? order by 화주아이디",
                        {modMain::gCompanyId, client}))
         return false;
     for (; !rs.Eof(); rs.MoveNext()) {
-        ids->addItem(rs.Text("화주아이디"));
-        phones->addItem(rs.Text("휴대폰"));
+        ids << rs.Text("화주아이디");
+        phones << rs.Text("휴대폰");
     }
     return true;
+}
+
+void ShowShipperAccounts(QComboBox* ids, QComboBox* phones, const QStringList& idList, const QStringList& phoneList)
+{
+    ids->clear();
+    phones->clear();
+    ids->addItem(QString());
+    phones->addItem(QString());
+    ids->addItems(idList);
+    phones->addItems(phoneList);
+}
+
+bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& client)
+{
+    QStringList idList, phoneList;
+    const bool read = ReadShipperAccounts(client, idList, phoneList);
+    ShowShipperAccounts(ids, phones, idList, phoneList);
+    return read;
 }
 
 void BindFeeAndPlaceBoxes(rTextBox* fee, rTextBox* loadPlace, rTextBox* loadRegion, rTextBox* unloadPlace,
@@ -222,29 +238,52 @@ QDate ServiceDate(const QString& text)
     return {};
 }
 
-bool SetServiceTime(const QString& text, rDatePicker* date, QComboBox* hour, QComboBox* minute)
+ServiceTime ReadServiceTime(const QString& text)
 {
+    ServiceTime time;
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return true;
+        return time;
+    time.empty = false;
     const QStringList words = t.split(' ');
     if (words.front().size() > 8) {
-        const QDate d = ServiceDate(words.front());
-        if (!d.isValid()) {
-            ShowDataError(QStringLiteral("13"), QStringLiteral("형식이 일치하지 않습니다."));
-            return false;
+        time.date = ServiceDate(words.front());
+        if (!time.date.isValid()) {
+            time.ok = false;
+            return time;
         }
-        date->SetDate(d);
     } else {
-        date->SetDate(modMain::Today());
+        time.date = modMain::Today();
     }
     for (int i = 1; i < words.size(); ++i) {
         const QStringList hm = words[i].split(':');
-        if (hm.size() != 2)
-            continue;
-        SelectByText(hour, hm[0], false);
-        SelectByText(minute, hm[1], false);
+        if (hm.size() == 2)
+            time.times.push_back({hm[0], hm[1]});
     }
+    return time;
+}
+
+void TellServiceTimeError() { ShowDataError(QStringLiteral("13"), QStringLiteral("형식이 일치하지 않습니다.")); }
+
+void ShowServiceTime(const ServiceTime& time, rDatePicker* date, QComboBox* hour, QComboBox* minute)
+{
+    if (!time.ok || time.empty)
+        return;
+    date->SetDate(time.date);
+    for (const auto& [h, m] : time.times) {
+        SelectByText(hour, h, false);
+        SelectByText(minute, m, false);
+    }
+}
+
+bool SetServiceTime(const QString& text, rDatePicker* date, QComboBox* hour, QComboBox* minute)
+{
+    const ServiceTime time = ReadServiceTime(text);
+    if (!time.ok) {
+        TellServiceTimeError();
+        return false;
+    }
+    ShowServiceTime(time, date, hour, minute);
     return true;
 }
 

@@ -2,10 +2,13 @@
 // Small builders and readers the order windows share: captions and lists placed in twips, a list
 // entry chosen by its text, and the dates of the order service.
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class ListBox;
 class OpeningRead;
@@ -41,6 +44,10 @@ std::unique_ptr<OpeningRead> ReadStaffLists(QWidget& window, QComboBox* staffIds
 // The client's shipper web accounts and their mobile numbers, after an empty entry each. False when
 // the statement failed (the message was shown; the lists hold the empty entries only).
 bool FillShipperAccounts(QComboBox* ids, QComboBox* phones, const QString& client);
+// The same accounts read without a list changed: false when the statement failed.
+bool ReadShipperAccounts(const QString& client, QStringList& ids, QStringList& phones);
+// The lists filled with accounts read: an empty entry each, then the accounts.
+void ShowShipperAccounts(QComboBox* ids, QComboBox* phones, const QStringList& idList, const QStringList& phoneList);
 // The buyer box's type-ahead list (clients of kind 1, escaped like text): a pick, or Enter on a
 // filled box, moves to `next`; Enter on an empty box moves on as Tab does. Quiet while loading().
 void BindBuyerList(rTextBox& buyer, ListBox& list, rTextBox* next, std::function<bool()> loading);
@@ -56,6 +63,17 @@ void RegisterCaller(Spread& calls, int row);
 // ("yyyy-mm-dd hh:mm"; a first word of 8 letters or fewer: today). An empty text changes nothing;
 // false (the data-error message shown) when the first word is long enough for a date but is none.
 bool SetServiceTime(const QString& text, rDatePicker* date, QComboBox* hour, QComboBox* minute);
+// A service time read before anything is set: `ok` false (nothing shown) when its date is none.
+struct ServiceTime {
+    bool ok = true;
+    bool empty = true;                          // an empty text changes nothing
+    QDate date;
+    QList<std::pair<QString, QString>> times;   // hour and minute pieces, in order
+};
+ServiceTime ReadServiceTime(const QString& text);
+// The data-error message of a time whose date is none.
+void TellServiceTimeError();
+void ShowServiceTime(const ServiceTime& time, rDatePicker* date, QComboBox* hour, QComboBox* minute);
 // The company's virtual-account window, opened on its movements (its 조회); "등록된 가상계좌가
 // 없습니다." when the company has no account.
 void OpenVirtualAccountWindow();

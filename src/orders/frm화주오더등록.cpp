@@ -4,6 +4,7 @@
 #include "controls/KeyRoute.h"
 #include "controls/ListBox.h"
 #include "controls/ListLoad.h"
+#include "controls/RecordPick.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rButton.h"

@@ -32,6 +32,7 @@
 #include <vector>
 
 class OpeningRead;
+class RecordPick;
 class ListLoad;
 class ListBox;
 class OrderServiceRequest;
@@ -121,7 +122,8 @@ public:
     // The text a field shows for an order row (throws MissingElement for a missing element).
 
     // ---- order actions (OrderActions.cpp) ----
-    void ShowSelectedOrder(int col, int row);
+    // False when the order could not be read whole: the order shown before stays.
+    bool ShowSelectedOrder(int col, int row);
     void LinkOrdersToDispatchReport();
     void UnlinkOrdersFromDispatchReport();
     void ReRegisterOrder();
@@ -244,7 +246,9 @@ private:
     // The staff id remembered in Setting.ini chosen (the first entry when it is not listed); the
     // setting itself is not written.
     void chooseRememberedStaff();
-    std::unique_ptr<OpeningRead> staff_; // the staff lists, read again after an outage
+    std::unique_ptr<OpeningRead> staff_;
+    std::unique_ptr<RecordPick> pick_; // the order shown stays when another cannot be read
+    bool pickOrder(int col, int row); // the staff lists, read again after an outage
     void shipperChosen();
     void prepaidChanged();
     // 결제구분 from the fee: 선/착 with one, 인수 without.

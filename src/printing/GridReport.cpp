@@ -3,11 +3,13 @@
 #include "printing/FormText.h"
 
 #include "printing/PrintFonts.h"
+#include "printing/PrintMarkup.h"
 #include "printing/PrintSurface.h"
 #include "printing/modPrint.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
 #include <memory>
@@ -231,6 +233,18 @@ bool PrintGrid::PrintSheet() const { return PrintSheet(modPrint::Printer()); }
 
 bool PrintGrid::PrintSheet(PrintSurface& surface) const
 {
+    // The job takes the report's title: the header's first line with text.
+    if (surface.DocName() == PrintSurface::kDefaultDocName)
+        for (const PrintMarkup::Line& line : PrintMarkup::Parse(PrintHeader, {})) {
+            QStringList parts;
+            for (const auto* runs : {&line.left, &line.centre, &line.right})
+                parts << PrintMarkup::Text(*runs, 1, 1).simplified();
+            parts.removeAll(QString());
+            if (!parts.isEmpty()) {
+                surface.SetDocName(parts.join(' '));
+                break;
+            }
+        }
     const QPageLayout::Orientation own = surface.Orientation();
     const bool fixed = PrintOrientation == 1 || PrintOrientation == 2;
     if (fixed)

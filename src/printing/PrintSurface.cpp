@@ -42,6 +42,7 @@ public:
         return printer_.pageRect(QPrinter::DevicePixel).topLeft() - printer_.paperRect(QPrinter::DevicePixel).topLeft();
     }
     double dpi() const override { return printer_.resolution(); }
+    void setDocName(const QString& name) override { printer_.setDocName(name); }
 
 private:
     QPrinter printer_;
@@ -80,6 +81,7 @@ public:
         return writer_.pageLayout().paintRectPixels(writer_.resolution()).topLeft();
     }
     double dpi() const override { return writer_.resolution(); }
+    void setDocName(const QString& name) override { writer_.setTitle(name); }
 
 private:
     QString path_;
@@ -316,6 +318,7 @@ bool PrintSurface::ensurePage()
     if (failed_)
         return false;
     if (!active_) {
+        device().setDocName(DocName());
         if (!device().begin(painter_)) {
             failed_ = true;
             return false;
@@ -550,6 +553,7 @@ bool PrintSurface::EndDoc()
         ok = device().finish() && ok;
     }
     device_.reset();
+    docName_.clear();
     pendingPage_ = false;
     drewSomething_ = false;
     failed_ = false;

@@ -120,6 +120,8 @@ public:
     virtual double dpi() const = 0;
     // Begins painting the current (first) page.
     virtual bool begin(QPainter& painter) { return painter.begin(paintDevice()); }
+    // The name the job carries (a printer queue's job name, a PDF file's title); set before begin.
+    virtual void setDocName(const QString&) {}
 };
 
 // One drawing operation as a surface's trace keeps it; positions in device pixels.
@@ -236,6 +238,10 @@ public:
     QRect DrawText(const QString& text, const QRect& box, unsigned flags);
 
     // ---- pages ----
+    // The name of the next job (kDefaultDocName when none is given); EndDoc clears it.
+    void SetDocName(const QString& name) { docName_ = name; }
+    QString DocName() const { return docName_.isEmpty() ? kDefaultDocName : docName_; }
+    static inline const QString kDefaultDocName = QStringLiteral("Velquen");
     void NewPage();
     // Ends the job; false when it failed (the user has been told) or its output was not kept.
     bool EndDoc();
@@ -307,6 +313,7 @@ private:
     bool fontBold_ = false;
     bool fontItalic_ = false, fontUnderline_ = false, fontStrikethru_ = false;
     std::vector<DrawOp>* trace_ = nullptr;
+    QString docName_;
     QPageSize pageSize_{QPageSize::A4};
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
 };

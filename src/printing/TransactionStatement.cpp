@@ -553,6 +553,7 @@ void PrintTransactionStatement(PrintSurface& target, float requestedPage, const 
                                const QString& quietMode, short noSubtotal, bool renderMode,
                                StatementPreviewBoxes* preview)
 {
+    target.SetDocName(QStringLiteral("거래명세서"));
     DrawStatement(target, requestedPage, form, grid, supplyTotal, weightText, quietMode, noSubtotal, renderMode,
                   preview);
 }

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -45,6 +46,47 @@ namespace {
 QStringList SystemPrintersDefault() { return QPrinterInfo::availablePrinterNames(); }
 QString SystemDefaultDefault() { return QPrinterInfo::defaultPrinterName(); }
 
+// A CUPS client tool, its messages in English; the exit code, or -1 when it did not run to its end.
+int RunCupsTool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForStarted(5000))
+        return -1;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return -1;
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// lpoptions -d writes the user's default into ~/.cups/lpoptions, where every program of the user reads it.
+bool SetSystemDefaultDefault(const QString& name, int& errorCode)
+{
+    errorCode = RunCupsTool(QStringLiteral("lpoptions"), {QStringLiteral("-d"), name});
+    return errorCode == 0;
+}
+
+std::optional<QString> DeviceUriDefault(const QString& name)
+{
+    QString out;
+    if (RunCupsTool(QStringLiteral("lpstat"), {QStringLiteral("-v"), name}, &out) != 0)
+        return std::nullopt;
+    const QString prefix = QStringLiteral("device for ") + name + QStringLiteral(":");
+    for (const QString& line : out.split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return QString();
+}
+
+std::unique_ptr<PageDevice> PrinterDeviceDefault(const QString& name) { return PrinterSurface::Device(name); }
+
 QString gCurrent;
 bool gCurrentChosen = false;
 QString gPdfOutput;
@@ -64,7 +106,7 @@ private:
     {
         jobPrinter_ = CurrentPrinterName();
         if (jobPrinter_ != kPdfPrinterName)
-            return PrinterSurface::Device(jobPrinter_);
+            return OpenPrinterDevice(jobPrinter_);
         QString folder = modMain::ProgramFolder() + QStringLiteral("/temp");
         if (!QDir().mkpath(folder))
             folder = QDir::tempPath();
@@ -120,6 +162,9 @@ PrintGrid& PagesInstance()
 
 std::function<QStringList()> ListSystemPrinters = SystemPrintersDefault;
 std::function<QString()> SystemDefaultPrinter = SystemDefaultDefault;
+std::function<bool(const QString&, int&)> SetSystemDefaultPrinter = SetSystemDefaultDefault;
+std::function<std::optional<QString>(const QString&)> PrinterDeviceUri = DeviceUriDefault;
+std::function<std::unique_ptr<PageDevice>(const QString&)> OpenPrinterDevice = PrinterDeviceDefault;
 
 QStringList InstalledPrinterNames()
 {
@@ -174,6 +219,9 @@ void ResetPrinting()
     gCurrentChosen = false;
     ListSystemPrinters = SystemPrintersDefault;
     SystemDefaultPrinter = SystemDefaultDefault;
+    SetSystemDefaultPrinter = SetSystemDefaultDefault;
+    PrinterDeviceUri = DeviceUriDefault;
+    OpenPrinterDevice = PrinterDeviceDefault;
     ProgramPrinter().EndDoc();
     ProgramPrinter().ReleaseDevice();
     PagesInstance() = PrintGrid{};
@@ -328,6 +376,8 @@ bool PrintWebPage(WebView& page)
     if (bytes.isEmpty() || !file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return fail();
     PrintSurface& pr = Printer();
+    if (!page.window()->windowTitle().trimmed().isEmpty())
+        pr.SetDocName(page.window()->windowTitle().trimmed());
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     bool first = true;
     const int pages = WebView::RenderPdf(file.fileName(), [&](int i, QSizeF points, const WebEngine::PdfBand& render) {

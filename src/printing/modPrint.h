@@ -3,11 +3,13 @@
 // hidden print grid and the preview, boxed text, and the drawn forms (transaction statement, paper tax
 // invoice, deposit receipt).
 //
-// The program's current printer is the program's own choice: the system's default printer at start
-// (the PDF file target when the system has none), then the printer picked last in the print dialog
-// (pop출력범위설정). Picking one never changes the system's default printer. The PDF file target
-// ("PDF 파일") is always offered; it asks for a file name when a job ends (SetPdfOutputPath fixes one).
-// Its printable area lies 5 mm inside the page's edges, as a printer's does.
+// The program's current printer: the user's default printer (CUPS's per-user default) read at its first
+// use after start (the PDF file target when the system has none), then the printer picked last in the
+// print dialog (pop출력범위설정), which also makes a system printer the user's default, so that the pick
+// holds for the next start and for every other program of the user. The PDF file target ("PDF 파일")
+// is always offered and never becomes the user's default; it asks for a file name when a job ends
+// (SetPdfOutputPath fixes one). Its printable area lies 5 mm inside the page's edges, as a printer's
+// does. Each job carries its document's name (PrintSurface::SetDocName; "Velquen" when a path gives none).
 //
 // Grid report, as every list window prints:
 //   if (!Func::CheckMenuRight(menuId, "출력", silent)) return;
@@ -43,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class WebView;
 class QWidget;
@@ -69,9 +72,15 @@ namespace modPrint {
 extern const QString kPdfPrinterName; // "PDF 파일"
 // The margin (mm) that the PDF file target leaves inside the page's edges, as a printer leaves.
 constexpr double kPdfMarginMm = 5;
-// The system's printers in its own order, and its default printer; tests replace them.
+// The system's printers in its own order, the user's default printer, making a printer the user's
+// default (false with the error code when that failed; lpoptions -d), a queue's device (nullopt for a
+// queue the system does not know, an empty text for one without a device; lpstat -v), and the device
+// a job on a system printer draws on; tests replace them.
 extern std::function<QStringList()> ListSystemPrinters;
 extern std::function<QString()> SystemDefaultPrinter;
+extern std::function<bool(const QString& name, int& errorCode)> SetSystemDefaultPrinter;
+extern std::function<std::optional<QString>(const QString& name)> PrinterDeviceUri;
+extern std::function<std::unique_ptr<PageDevice>(const QString& name)> OpenPrinterDevice;
 // The system's printers, then the PDF file target.
 QStringList InstalledPrinterNames();
 QString CurrentPrinterName();

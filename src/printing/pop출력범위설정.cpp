@@ -100,7 +100,8 @@ pop출력범위설정::pop출력범위설정(QWidget* parent)
     if (FillPrinterList()) {
         ShowPrinterPort();
     } else {
-        MsgBox(QStringLiteral("현재 설정된 프린터가 없습니다"), MsgIcon::Question);
+        seams().MessageBox(QStringLiteral("현재 설정된 프린터가 없습니다"), MsgIcon::Question, MsgButtons::Ok,
+                           QStringLiteral("Pemberlane"));
         gPrintAllPages = 0;
         gPrintFromPage = 0;
         gPrintToPage = 0;
@@ -125,8 +126,10 @@ QString pop출력범위설정::GetPrinterPort(const QString& printerName)
 {
     if (printerName == modPrint::kPdfPrinterName)
         return QStringLiteral("FILE:");
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
-    return info.isNull() ? QString() : info.location();
+    const std::optional<QString> device = modPrint::PrinterDeviceUri(printerName);
+    if (!device)
+        return QString();
+    return device->isEmpty() ? QStringLiteral("--Not String--") : *device;
 }
 
 void pop출력범위설정::ShowPrinterPort()
@@ -137,6 +140,14 @@ void pop출력범위설정::ShowPrinterPort()
 
 void pop출력범위설정::SetDefaultPrinter(const QString& printerName)
 {
+    if (printerName.isEmpty())
+        return;
+    if (printerName != modPrint::kPdfPrinterName && modPrint::ListSystemPrinters
+        && modPrint::ListSystemPrinters().contains(printerName)) {
+        int code = 0;
+        if (!modPrint::SetSystemDefaultPrinter(printerName, code))
+            MsgBox(QStringLiteral("기본프린터 설정에 실패했습니다.\n\n에러코드: %1").arg(code), MsgIcon::Question);
+    }
     modPrint::SetCurrentPrinter(printerName);
 }
 

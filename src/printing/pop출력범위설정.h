@@ -7,8 +7,9 @@
 //   seams().ExecDialog(dlg);
 //   if (modMain::gPrintRangeCancelled == 1) return;
 //
-// Picking a printer in the list makes it the program's current printer at once (also on Cancel);
-// the system's default printer is never touched. Enter anywhere acts as OK; Esc does nothing; there is
+// Picking a printer in the list makes it the user's default printer (CUPS's per-user default) and the
+// program's current printer at once, also on Cancel; the PDF file target becomes only the program's
+// current printer. Enter anywhere acts as OK; Esc does nothing; there is
 // no close box. A page box must hold a whole page number from 1 to 32767 (a half goes to the even
 // neighbour); anything else is refused with "출력범위설정이 잘못되었습니다".
 // An opener that allows only the whole document disables SomePage, FromP and ToPP before showing it.
@@ -25,9 +26,11 @@ class pop출력범위설정 : public QDialog {
 public:
     explicit pop출력범위설정(QWidget* parent = nullptr);
 
-    // Makes the named printer the program's current printer when it is installed.
+    // Makes the named system printer the user's default printer ("기본프린터 설정에 실패했습니다." with the
+    // error code when that fails), and the named printer the program's current printer when it is installed.
     static void SetDefaultPrinter(const QString& printerName);
-    // The port text shown for a printer: the PDF target's "FILE:", a system printer's location.
+    // The port text shown for a printer: the PDF target's "FILE:", a queue's device ("--Not String--" for
+    // a queue without one), empty for a printer the system does not know.
     static QString GetPrinterPort(const QString& printerName);
 
     void cbxPrinters_Click();

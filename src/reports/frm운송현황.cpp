@@ -199,6 +199,7 @@ frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
     }
 
     printForms_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return LoadPrintFormList(QString()); });
+    applied_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return applyPrintForm(); });
     printForms_->Run();
 
     const bool mayPay = Func::CheckMenuRight(QStringLiteral("frm거래대금처리"), QStringLiteral("저장"), true);
@@ -618,6 +619,12 @@ bool frm운송현황::ApplyPrintForm()
 {
     if (noEvents == -1)
         return true;
+    // one that failed is applied again once the server answers
+    return applied_ ? applied_->Run() : applyPrintForm();
+}
+
+bool frm운송현황::applyPrintForm()
+{
     const QString title = cboReport->currentText().trimmed();
     modINI::WriteIniValue(QStringLiteral("옵션"), RememberedKey(), title, gSettingIniPath);
     sp->SetMaxRows(0);
@@ -625,7 +632,7 @@ bool frm운송현황::ApplyPrintForm()
     if (!title.isEmpty()) {
         GridLayouts::Layout layout;
         bool found = false;
-        if (!GridLayouts::Fetch(LayoutKind(), title, layout, found))
+        if (!GridLayouts::Read(*sp, LayoutKind(), title, layout, found))
             return false;
         if (!found)
             return true;
@@ -636,7 +643,7 @@ bool frm운송현황::ApplyPrintForm()
     for (int c = 1; c <= spb->MaxCols(); ++c)
         spb->SetText(c, 1, QString());
     // read again by itself after an outage: the list only when it can load without asking
-    const bool retried = printForms_ && printForms_->Retrying();
+    const bool retried = (printForms_ && printForms_->Retrying()) || (applied_ && applied_->Retrying());
     if (isVisible() && !(retried && !missingParty().isEmpty()))
         조회(QString(), QString());
     return true;
@@ -693,7 +700,7 @@ bool frm운송현황::layoutEntries(QStringList& entries, bool* failed)
 
 void frm운송현황::SaveColumnWidths()
 {
-    if (!GridLayouts::SaveWidthList(LayoutKind(), cboReport->currentText().trimmed(), GridLayouts::CaptureWidths(*sp)))
+    if (!GridLayouts::SaveWidths(*sp, LayoutKind(), cboReport->currentText().trimmed()))
         return;
     DoEvents();
     modSpread::SetupTotalsBar(*sp, *spb);
@@ -703,9 +710,8 @@ void frm운송현황::SaveColumnOrder()
 {
     if (cboReport->currentText().trimmed().isEmpty())
         return; // no title to keep the layout under
-    const QString order =
-        GridLayouts::CaptureOrder(*sp, [this](const QString& caption) { return 배차항목번호(caption); });
-    if (!GridLayouts::SaveOrderAndWidths(LayoutKind(), cboReport->currentText(), order, GridLayouts::CaptureWidths(*sp)))
+    if (!GridLayouts::SaveGrid(*sp, LayoutKind(), cboReport->currentText(),
+                               [this](const QString& caption) { return 배차항목번호(caption); }))
         return;
     modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
 }

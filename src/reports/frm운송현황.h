@@ -143,6 +143,8 @@ private:
     // read at opening, and again after an outage (controls/ListLoad.h)
     std::unique_ptr<OpeningRead> users_;
     std::unique_ptr<OpeningRead> printForms_;
+    std::unique_ptr<OpeningRead> applied_; // the chosen layout's columns
+    bool applyPrintForm();
     void buildControls();
     void wireEvents();
     void placeButtons();

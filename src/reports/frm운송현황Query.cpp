@@ -64,12 +64,13 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     const auto clearList = [this] { list_->NotLoaded(gCompanyDb); };
     // What the opening could not read is read first: the layouts (whose apply loads the list) and
     // the users.
-    if (!printForms_->Done() && !printForms_->Running()) {
-        if (!printForms_->Run())
-            return clearList();
-        if (isVisible())
-            return; // the apply loaded the list
-    }
+    for (OpeningRead* read : {printForms_.get(), applied_.get()})
+        if (!read->Done() && !read->Running()) {
+            if (!read->Run())
+                return clearList();
+            if (isVisible())
+                return; // the apply loaded the list
+        }
     if (!users_->Ensure())
         return clearList();
     QStringList entries;

@@ -16,6 +16,8 @@ const char* const kBusyProperty = "velquenBusy";
 
 quint64 gAction = 1, gLastAction = 1;
 int gActionDepth = 0;
+// What the event that began the current action was sent to.
+QPointer<QObject> gReceiver;
 
 // The loop levels of the event processing that holds user input, innermost last.
 std::vector<int> gHoldLevels;
@@ -66,6 +68,7 @@ struct EventWatch : QObject {
             return true;
         }
         gAction = ++gLastAction;
+        gReceiver = receiver;
         return false;
     }
 };
@@ -143,12 +146,19 @@ quint64 CurrentAction()
     return gAction;
 }
 
-void BeginNewAction() { gAction = ++gLastAction; }
+void BeginNewAction()
+{
+    gAction = ++gLastAction;
+    gReceiver = nullptr;
+}
+
+QObject* ActionReceiver() { return gReceiver; }
 
 int ActionDepth() { return gActionDepth; }
 
 ActionScope::ActionScope()
     : saved_(CurrentAction())
+    , receiver_(gReceiver)
 {
     ++gActionDepth;
 }
@@ -157,4 +167,5 @@ ActionScope::~ActionScope()
 {
     --gActionDepth;
     gAction = saved_;
+    gReceiver = receiver_;
 }

@@ -45,6 +45,9 @@ void ProcessEventsHoldingInput();
 quint64 CurrentAction();
 // What runs from here on is a new action (the reset of the globals).
 void BeginNewAction();
+// What the event that began the current action was sent to (a widget, a timer, a queued call's
+// context), while it lives; nullptr when unknown.
+QObject* ActionReceiver();
 // How many ActionScopes are open: more than where an action began means other work runs inside it.
 int ActionDepth();
 
@@ -57,4 +60,5 @@ public:
 
 private:
     quint64 saved_;
+    QPointer<QObject> receiver_;
 };

@@ -14,6 +14,9 @@
 //   db/keepalives_idle, db/keepalives_interval, db/keepalives_count, db/tcp_user_timeout
 //                                     how soon a dead network path fails a statement (seconds;
 //                                     default 10, 5, 3 and 30)
+//   db/sslmode, db/sslrootcert        libpq's sslmode (disable, allow, prefer, require, verify-ca,
+//                                     verify-full) and root certificate file for every PostgreSQL
+//                                     connection (central, VACS, company); unset: libpq's own default
 //   local/access_password             password of the local database file (restore only)
 //   db/secret_key                     key text for the company database passwords kept encrypted in
 //                                     the central company table (the same on every installation)

@@ -6,6 +6,7 @@
 #include "shell/ListReload.h"
 #include "shell/Outage.h"
 #include "shell/Seams.h"
+#include "shell/WindowReads.h"
 
 #include <QApplication>
 #include <QAtomicInt>
@@ -246,9 +247,17 @@ void DbConnection::prepare(const Target& t)
     db_.setDatabaseName(t.database);
     db_.setUserName(t.login);
     db_.setPassword(t.password);
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2")
+    // The encryption velquen.conf asks for, under libpq's own names; each value quoted for the
+    // connection string, so that a path with blanks or quotes stays one value.
+    QString tls;
+    for (const QString key : {QStringLiteral("sslmode"), QStringLiteral("sslrootcert")}) {
+        QString v = Config::Value(QStringLiteral("db/") + key).trimmed();
+        if (!v.isEmpty())
+            tls += QStringLiteral(";%1='%2'").arg(key, v.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'")));
+    }
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3")
                               .arg(qMax(1, t.timeoutSeconds))
-                              .arg(DeadPathOptions()));
+                              .arg(DeadPathOptions(), tls));
 }
 
 void DbConnection::openPrepared()
@@ -298,6 +307,7 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
     if (!IsOpen()) // it was open and the server went away
         throw DbError::Lost();
     NoteSentStatement(sql, params);
+    WindowReads::Sent(sql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok;
@@ -632,7 +642,47 @@ QuietReopen::~QuietReopen() { gQuietAction = saved_; }
 // Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
 // write) runs between begin and commit; under the pattern its transaction id is read before the
 // commit, so that a lost commit reply can be settled after the reopen (see Db.h).
+// A write of a window that has not read whole what it shows is refused (shell/WindowReads.h) and the
+// window's own re-reads run; a read marks its window when it fails and makes it good when it
+// succeeds. Background work and a reopen's own statements do neither.
 template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool unit)
+{
+    const quint64 action = CurrentAction();
+    const bool counted = ErrorsTrapped() && !gReopening && gQuietAction != action;
+    QWidget* const window = counted ? WindowReads::ActionWindow() : nullptr;
+    if (unit) {
+        if (counted && WindowReads::Unread(window)) {
+            // its values were taken from what was not read: never written; the window reads again
+            outcomeUnknown_ = false;
+            WindowReads::Reread(window);
+            const bool readAgain = !WindowReads::Unread(window);
+            if (policy_ == Policy::Throw)
+                throw DbError(DbError::Kind::Other, QString(), WindowReads::RefusedText(readAgain));
+            if (gToldAction != action) {
+                const QString text = WindowReads::RefusedText(readAgain);
+                if (!HeldMessages::Hold(text, MsgIcon::Exclamation))
+                    seams().MessageBox(text, MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+                markUnreachable(action, ActionDepth());
+            }
+            return false;
+        }
+        return runOnce(conn, statement, unit);
+    }
+    const bool marks = counted && policy_ == Policy::Pattern && WindowReads::Counting();
+    const QPointer<QWidget> readFor = window;
+    WindowReads::Reads reads(marks);
+    skipped_ = false;
+    const bool ok = runOnce(conn, statement, unit);
+    if (marks && !skipped_) {
+        if (ok)
+            WindowReads::ReadSucceeded(readFor, reads.Tables());
+        else
+            WindowReads::ReadFailed(readFor, reads.Tables());
+    }
+    return ok;
+}
+
+template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bool unit)
 {
     outcomeUnknown_ = false;
     // clicks and keys wait while the statement runs; the action and its window are those of now
@@ -687,8 +737,10 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
                 throw;
             lastCode_ = e.code();
             const bool lost = e.kind() == DbError::Kind::LostConnection;
-            if (trapped_ && e.kind() == DbError::Kind::Skip)
+            if (trapped_ && e.kind() == DbError::Kind::Skip) {
+                skipped_ = true;
                 return true;
+            }
             if (trapped_ && lost && round < kMaxReopenRounds) {
                 if (gToldAction == action && !committing)
                     return false; // this action was told already
@@ -698,6 +750,7 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
                         Reopening() { gReopening = true; }
                         ~Reopening() { gReopening = false; }
                     } reopening;
+                    const WindowReads::Reads none(false); // the reopen's statements are not this read's
                     reopened = reopenStep()(reopen_);
                 }
                 if (reopened == Reopened::Failed)

@@ -274,12 +274,14 @@ public:
 
 private:
     template <class F> bool run(DbConnectionPtr& conn, F&& statement, bool unit);
+    template <class F> bool runOnce(DbConnectionPtr& conn, F&& statement, bool unit);
     // A statement that runs as a checked write (see above).
     bool writes(const DbConnectionPtr& conn, const QString& sql) const;
     Policy policy_;
     Reopen reopen_;
     bool trapped_;
     bool outcomeUnknown_ = false;
+    bool skipped_ = false;
     QString lastCode_;
 };
 

@@ -1,9 +1,9 @@
 #include "shell/DbFetch.h"
 
-
 #include <QDateTime>
 
 #include "shell/Vb.h"
+#include "shell/WindowReads.h"
 
 #include <libpq-fe.h>
 
@@ -507,6 +507,7 @@ ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariant
 {
     Statement st(conn, sql, params);
     keepSent(st);
+    WindowReads::Sent(sql);
     ColumnResult out;
     out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(), st.lengths.data(),
                          st.formats.data(), 0));

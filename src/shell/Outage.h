@@ -15,6 +15,8 @@
 //   a read a window made once        OpeningRead (controls/ListLoad.h): its layout or pick list read
 //                                    again before the next action and once a connection was reopened
 //   a record picked from a list      RecordPick (controls/RecordPick.h): the window's only once read
+//   a read of a window that failed   WindowReads (shell/WindowReads.h): the window's writes wait
+//                                    until it was read again; its OpeningReads run first
 //   what waits for the server or     KeptFile (shell/KeptFile.h): received messages, relay replies,
 //   a peer's answer                  open SMS sends and order registrations; background retries
 //                                    run inside QuietReopen (shell/Db.h)

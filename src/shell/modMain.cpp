@@ -182,11 +182,30 @@ DbConnection::Target centralDbTarget()
                          Config::Value("central/password"));
 }
 
+// Why the last connection that did not open was refused, when its encryption was the reason.
+QString gOpenRefusal;
+const bool kRefusalReset = AtReset([] { gOpenRefusal.clear(); });
+
+// libpq's words (English, or its Korean catalogue; OpenSSL's own stay English) for a server that
+// takes no encryption and for a certificate that could not be checked.
+QString encryptionRefusal(const QString& error)
+{
+    if (error.contains(QLatin1String("does not support SSL")) || error.contains(QStringLiteral("SSL 기능을 지원하지 않는데")))
+        return QStringLiteral("서버가 암호화 접속을 받지 않아 접속하지 않았습니다.");
+    if (error.contains(QLatin1String("certificate"), Qt::CaseInsensitive) || error.contains(QStringLiteral("인증서")))
+        return QStringLiteral("서버의 인증서를 확인하지 못해 접속하지 않았습니다.");
+    return {};
+}
+
 // An attempt's step fails when its connection does not open: the connection it would replace stays.
 DbConnectionPtr opened(DbConnectionPtr c)
 {
-    if (!c->IsOpen())
+    (void)kRefusalReset;
+    if (!c->IsOpen()) {
+        gOpenRefusal = encryptionRefusal(c->LastErrorText());
         throw DbError::Lost(c->LastErrorText());
+    }
+    gOpenRefusal.clear();
     return c;
 }
 
@@ -464,6 +483,11 @@ Runner::Reopened reopenAfterLostConnection(Runner::Reopen reopen)
 }
 
 } // namespace
+
+QString OpenRefusalText()
+{
+    return gOpenRefusal.isEmpty() ? QString() : gOpenRefusal + QStringLiteral("\n관리자에게 문의하세요.");
+}
 
 DbConnectionPtr OpenCentralConnection()
 {

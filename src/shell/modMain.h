@@ -104,6 +104,9 @@ QString NoWebAddressText(const QString& page, const QString& entry, const QStrin
 void ShowNoWebAddress(const QString& page, const QString& entry, const QString& key = QStringLiteral("[web] central"));
 
 // ---- database openers (three attempts each; counter passed holding 0) ----
+// When the last connection an opener tried was refused for its encryption (velquen.conf's db/sslmode,
+// db/sslrootcert): what to tell the user; empty otherwise.
+QString OpenRefusalText();
 void OpenCentralDatabases(short& counter);
 // Begins opening the central and VACS connections (it needs no application object), reading the row
 // of the company Setting.ini names and opening the database that row names; the first attempts of

@@ -111,8 +111,10 @@ bool Main(const QStringList& arguments)
         if (launcher)
             gNoErrorTrap = -1;
     }
-    if (gDbConnected != -1)
-        return endWith(kDbMessage);
+    if (gDbConnected != -1) {
+        const QString refusal = OpenRefusalText();
+        return endWith(refusal.isEmpty() ? kDbMessage : kDbMessage + QStringLiteral("\n\n") + refusal);
+    }
     short mode = launcher ? -1 : 0;
     return FinishStartup(mode);
 }

@@ -60,6 +60,12 @@ void ClickCell(Spread& grid, int col, int row)
     QApplication::processEvents();
 }
 
+void ClickIntoList(Spread& grid)
+{
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QApplication::processEvents();
+}
+
 namespace {
 
 // A paint engine that keeps the text items it is given and draws nothing.

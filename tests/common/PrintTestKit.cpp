@@ -27,6 +27,12 @@ void StartClean()
     modPrint::ResetPrinting();
     modPrint::ListSystemPrinters = [] { return QStringList(); };
     modPrint::SystemDefaultPrinter = [] { return QString(); };
+    // No CUPS: lpoptions knows no queue.
+    modPrint::SetSystemDefaultPrinter = [](const QString&, int& code) {
+        code = 1;
+        return false;
+    };
+    modPrint::PrinterDeviceUri = [](const QString&) { return std::optional<QString>(); };
 }
 } // namespace
 
@@ -490,6 +496,89 @@ void KeepSample(const QString& pdf, const QString& name)
         return;
     QFile::remove(dir + "/" + name);
     QFile::copy(pdf, dir + "/" + name);
+}
+
+QString PdfTitle(const QString& path)
+{
+    for (const QString& line : Run("pdfinfo", {path}).split('\n'))
+        if (line.startsWith("Title:"))
+            return line.mid(6).trimmed();
+    return {};
+}
+
+FakeCups::FakeCups(QString folder, std::vector<Queue> queues, QString userDefault)
+    : userDefault(std::move(userDefault))
+    , folder_(std::move(folder))
+    , queues_(std::move(queues))
+{
+}
+
+void FakeCups::Install()
+{
+    auto known = [this](const QString& name) {
+        return std::any_of(queues_.begin(), queues_.end(), [&](const Queue& q) { return q.name == name; });
+    };
+    modPrint::ListSystemPrinters = [this] {
+        QStringList names;
+        for (const Queue& q : queues_)
+            names << q.name;
+        return names;
+    };
+    modPrint::SystemDefaultPrinter = [this] { return userDefault; };
+    modPrint::SetSystemDefaultPrinter = [this, known](const QString& name, int& code) {
+        code = failCode ? failCode : known(name) ? 0 : 1;
+        if (code == 0)
+            userDefault = name;
+        return code == 0;
+    };
+    modPrint::PrinterDeviceUri = [this](const QString& name) -> std::optional<QString> {
+        for (const Queue& q : queues_)
+            if (q.name == name)
+                return q.device;
+        return std::nullopt;
+    };
+    // A queue's device is made to measure pages as well; a job exists once painting begins on it.
+    class QueueDevice : public PageDevice {
+    public:
+        QueueDevice(FakeCups& cups, QString printer, int n)
+            : cups_(cups)
+            , printer_(std::move(printer))
+            , pdf_(QStringLiteral("%1/job-%2-%3.pdf").arg(cups.folder_).arg(n).arg(printer_))
+            , inner_(PrinterSurface::Device(QString(), pdf_))
+        {
+        }
+        QPaintDevice* paintDevice() override { return inner_->paintDevice(); }
+        bool newPage() override { return inner_->newPage(); }
+        bool finish() override { return inner_->finish(); }
+        void setLayout(const QPageSize& size, QPageLayout::Orientation o) override { inner_->setLayout(size, o); }
+        QSizeF printableSize() const override { return inner_->printableSize(); }
+        QPointF printableOrigin() const override { return inner_->printableOrigin(); }
+        double dpi() const override { return inner_->dpi(); }
+        void setDocName(const QString& name) override { inner_->setDocName(name); }
+        bool begin(QPainter& painter) override
+        {
+            cups_.jobs.push_back({printer_, pdf_});
+            return inner_->begin(painter);
+        }
+
+    private:
+        FakeCups& cups_;
+        QString printer_, pdf_;
+        std::unique_ptr<PageDevice> inner_;
+    };
+    modPrint::OpenPrinterDevice = [this, known](const QString& name) -> std::unique_ptr<PageDevice> {
+        if (!known(name))
+            ADD_FAILURE() << "a job for a queue CUPS does not have: " << name.toStdString();
+        return std::make_unique<QueueDevice>(*this, name, ++devices_);
+    };
+}
+
+QStringList FakeCups::JobNames() const
+{
+    QStringList names;
+    for (const Job& j : jobs)
+        names << PdfTitle(j.pdf);
+    return names;
 }
 
 void PrintTest::SetUp()

@@ -91,6 +91,37 @@ QString TextAt(const std::vector<MmOp>& ops, double x, double y);
 // shrunk to its cell ends a little short); "<none>" when none does.
 QString FieldAt(const std::vector<MmOp>& ops, double x, double y, int n, double points = 11);
 
+// The title a PDF carries (pdfinfo's "Title:"): the name of the job that printed it.
+QString PdfTitle(const QString& path);
+
+// A CUPS of the test's own behind modPrint's printer seams, as strict as the real one: its queues in
+// order, each with its device (empty: a queue without one); the user's default printer, which only
+// lpoptions -d with a queue's name changes (another name fails with code 1, as lpoptions does); and the
+// jobs sent to its queues, each written as the QPrinter's own PDF output, which carries the job's
+// name as its title. It outlives the program: after a restart (globals reset) Install it again.
+class FakeCups {
+public:
+    struct Queue {
+        QString name, device;
+    };
+    struct Job {
+        QString printer, pdf;
+    };
+    FakeCups(QString folder, std::vector<Queue> queues, QString userDefault);
+    void Install();
+    // lpoptions -d fails from now on with this code (0: it works).
+    int failCode = 0;
+    QString userDefault;
+    std::vector<Job> jobs;
+    // The names the jobs carry, in order.
+    QStringList JobNames() const;
+
+private:
+    QString folder_;
+    std::vector<Queue> queues_;
+    int devices_ = 0;
+};
+
 // Resets the print state around each test; the program has no system printer, so its current printer
 // is the PDF file target, writing to pdfPath().
 class PrintTest : public VelquenTest {

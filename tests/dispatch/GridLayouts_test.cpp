@@ -1,5 +1,6 @@
 // Per-user grid layouts in 출력폼: building columns from a row, the reader's rule across users, the
 // layout editor driven by its buttons, the add pop-up and the delete command.
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "GridKit.h"
@@ -173,10 +174,15 @@ TEST_F(GridLayoutsTest, ReadersPreferTheUsersOwnRow)
     grid->SetUnitType(0);
     ASSERT_TRUE(GridLayouts::SaveWidths(*grid, "운송현황", "월간"));
     EXPECT_EQ(Stored("kim", "운송현황", "월간"), "21,|2100,");
+    // A grid is saved only under the layout it shows as read.
+    EXPECT_FALSE(GridLayouts::SaveWidths(*grid, "운송현황", "내것"));
+    EXPECT_FALSE(GridLayouts::SaveGrid(*grid, "운송현황", "내것"));
+    EXPECT_EQ(Stored("kim", "운송현황", "내것"), "15,16,|1500,1500,");
+    ASSERT_TRUE(GridLayouts::Apply(*grid, "운송현황", "일간"));
     ASSERT_TRUE(GridLayouts::SaveWidths(*grid, "운송현황", "일간"));
     EXPECT_EQ(Stored("kim", "운송현황", "일간"), "none");
     EXPECT_EQ(Stored("lee", "운송현황", "일간"), "3,|900,");
-    ASSERT_TRUE(GridLayouts::UpdateOrderAndWidths("운송현황", "일간", "1,", "1,"));
+    ASSERT_TRUE(GridLayouts::UpdateGrid(*grid, "운송현황", "일간"));
     EXPECT_EQ(Stored("kim", "운송현황", "일간"), "none");
 
     // A null list is reported and leaves the grid without columns.
@@ -364,4 +370,71 @@ TEST_F(GridLayoutsTest, DeleteCommandRemovesTheUsersRow)
     QStringList titles;
     ASSERT_TRUE(GridLayouts::ListTitles("거래처운송내역", titles));
     EXPECT_EQ(titles, (QStringList{"월간", "주간"}));
+}
+
+class GridLayoutsOutageTest : public ProxiedDbTest<> {
+protected:
+    void SetUp() override
+    {
+        ProxiedDbTest<>::SetUp();
+        modMain::gLoginId = "kim";
+        host = std::make_unique<QWidget>();
+        grid = new Spread(host.get());
+        host->show();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        ProxiedDbTest<>::TearDown();
+    }
+    QString Stored()
+    {
+        Recordset rs = Query(companyDb, "select 순서배열, 길이배열 from 출력폼 where 사용자 = 'kim' and 제목 = '월간'");
+        return rs.Text("순서배열") + "|" + rs.Text("길이배열");
+    }
+    std::unique_ptr<QWidget> host;
+    Spread* grid = nullptr;
+};
+
+// A layout read that failed: the grid saves nothing under the title; the editor opened while the
+// server is out of reach adds no column to lists it could not read, and reads them at the first click
+// once the server answers.
+TEST_F(GridLayoutsOutageTest, NothingIsSavedFromALayoutThatWasNotRead)
+{
+    Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '운송현황', '월간', "
+                     "'1,5,', '1200,1500,')");
+    ASSERT_TRUE(GridLayouts::Apply(*grid, "운송현황", "월간")) << ui().Texts().join("|").toStdString();
+    proxy.Down();
+    EXPECT_FALSE(GridLayouts::Apply(*grid, "운송현황", "월간"));
+    EXPECT_EQ(grid->MaxCols(), 0);
+    proxy.Up();
+    QTest::qWait(50); // the next action
+    EXPECT_FALSE(GridLayouts::SaveGrid(*grid, "운송현황", "월간"));
+    EXPECT_FALSE(GridLayouts::UpdateGrid(*grid, "운송현황", "월간"));
+    EXPECT_FALSE(GridLayouts::SaveWidths(*grid, "운송현황", "월간"));
+    EXPECT_EQ(Stored(), "1,5,|1200,1500,");
+    ASSERT_TRUE(GridLayouts::Apply(*grid, "운송현황", "월간")) << ui().Texts().join("|").toStdString();
+    ASSERT_EQ(grid->MaxCols(), 2);
+
+    ui().messages.clear();
+    ui().onDialog = [&](QDialog& d) {
+        auto* editor = dynamic_cast<pop양식변경*>(&d);
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return int(QDialog::Rejected);
+        editor->show();
+        QApplication::processEvents();
+        EXPECT_EQ(ui().messages.size(), 1u); // its read failed
+        editor->제목[14]->Click();          // 매출금액: still out of reach
+        EXPECT_EQ(grid->MaxCols(), 2);
+        proxy.Up();
+        QTest::qWait(50);
+        EXPECT_EQ(Stored(), "1,5,|1200,1500,");
+        editor->제목[14]->Click(); // read now, then added
+        return int(QDialog::Rejected);
+    };
+    proxy.Down();
+    GridLayouts::EditLayout(*grid, "운송현황", "월간", nullptr);
+    EXPECT_EQ(Stored(), "1,5,15,|1200,1500,960,");
+    EXPECT_EQ(grid->MaxCols(), 3);
 }

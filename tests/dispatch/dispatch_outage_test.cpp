@@ -11,6 +11,7 @@
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
 #include "dispatch/frm배차일보.h"
 #include "dispatch/pop배차일보.h"
@@ -20,8 +21,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -447,4 +450,191 @@ TEST_F(DispatchOutageTest, AFailedPickKeepsTheSidewaysPosition)
     EXPECT_EQ(E().txtSel->text(), "20261216-0002");
     EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+}
+
+namespace {
+
+// Korean typed as an input method sends it: each syllable composed, then committed.
+void Compose(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = UserKeys::Target();
+        ASSERT_NE(target, nullptr);
+        QInputMethodEvent preedit(QString(c), {});
+        QApplication::sendEvent(target, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(target, &commit);
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// 16일 shown, the server out of reach, another day chosen (Page Up to 17일, or Page Down from 18일):
+// the box holds no memo of another day; 메모저장 once the server is back writes nothing, reads the
+// day again and shows 17일's own memo with its list; a memo typed then is saved on 17일.
+TEST_F(DispatchOutageTest, ADayChosenDuringAnOutageKeepsNoMemoOfAnotherDay)
+{
+    Query(companyDb, "insert into 하루메모 (날짜, 메모) values ('2026-12-16', '16일 메모'), ('2026-12-17', '17일 메모'), "
+                     "('2026-12-18', '18일 메모')");
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액) values ('20261217-0001', '2026-12-17', '동해운수', "
+                     "90000)");
+    const auto storedMemos = [&] {
+        return QString(Query(companyDb, "select string_agg(날짜 || '=' || 메모, ',' order by 날짜) as m from 하루메모").Text("m"));
+    };
+    const QString stored = storedMemos();
+    const struct {
+        const char* name;
+        int daysBefore; // Page Up pressed before the outage
+        Qt::Key key;
+        const char* memoBefore;
+    } cases[] = {{"Page Up from 16일", 0, Qt::Key_PageUp, "16일 메모"}, {"Page Down from 18일", 2, Qt::Key_PageDown, "18일 메모"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        win.reset();
+        OpenWindow();
+        Focus(E().매출처);
+        for (int i = 0; i < c.daysBefore; ++i)
+            UserKeys::Key(Qt::Key_PageUp);
+        ASSERT_EQ(win->하루메모->toPlainText(), QString::fromUtf8(c.memoBefore));
+        ui().messages.clear();
+
+        proxy.Down();
+        UserKeys::Key(c.key);
+        EXPECT_EQ(E().날짜->Date(), QDate(2026, 12, 17));
+        ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(win->sp->MaxRows(), 0);
+        EXPECT_EQ(win->하루메모->toPlainText(), QString());
+        proxy.Up();
+
+        Press(win->버튼[6]); // 메모저장, nothing typed
+        EXPECT_EQ(storedMemos(), stored);
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(win->하루메모->toPlainText(), QStringLiteral("17일 메모"));
+        EXPECT_EQ(GridKeys(), QStringList{"20261217-0001"});
+        EXPECT_EQ(E().날짜->Date(), QDate(2026, 12, 17));
+
+        Focus(win->하루메모);
+        UserKeys::Key(Qt::Key_End);
+        Compose(QStringLiteral("추가"));
+        Press(win->버튼[6]);
+        EXPECT_EQ(Query(companyDb, "select 메모 from 하루메모 where 날짜 = '2026-12-17'").Text("메모"), "17일 메모추가");
+        EXPECT_EQ(Query(companyDb, "select count(*) as n from 하루메모 where 날짜 = '2026-12-17'").Number("n"), 1);
+        Query(companyDb, "update 하루메모 set 메모 = '17일 메모' where 날짜 = '2026-12-17'");
+        EXPECT_EQ(storedMemos(), stored);
+    }
+}
+
+// The window opened while the server is out of reach: clicks into its empty list, while the server
+// is away and once it is back, store no layout; 새로고침 and a reopened window show the stored one.
+TEST_F(DispatchOutageTest, OpenedDuringAnOutageStoresNoEmptyLayout)
+{
+    const auto layout = [&] {
+        const Recordset rs = Query(companyDb, "select 순서배열, 길이배열 from 출력폼 where 사용자 = 'kim'");
+        return rs.Text("순서배열") + "|" + rs.Text("길이배열");
+    };
+    const QString stored = layout();
+    ASSERT_EQ(stored, "1,2,15,16,|1200,1500,1100,1100,");
+    auto clickList = [&] { ClickIntoList(*win->sp); };
+    win.reset();
+    ui().messages.clear();
+    proxy.Down();
+    OpenWindow();
+    ASSERT_EQ(win->sp->MaxCols(), 0);
+    ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+    clickList();
+    EXPECT_EQ(layout(), stored);
+    proxy.Up();
+    clickList();
+    EXPECT_EQ(layout(), stored);
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+
+    Press(win->버튼[7]); // 새로고침
+    EXPECT_EQ(win->sp->MaxCols(), 4);
+    EXPECT_EQ(GridKeys(), StoredKeys());
+    clickList(); // the layout read: a click stores it as shown
+    EXPECT_EQ(layout(), stored);
+    win.reset();
+    OpenWindow();
+    EXPECT_EQ(win->sp->MaxCols(), 4);
+    EXPECT_EQ(layout(), stored);
+}
+
+// What the clerk types stays through a 새로고침 that fails, before or after it (typed keys, Korean
+// composed by the input method, a pasted name), and is saved once the server is back.
+TEST_F(DispatchOutageTest, AFailedRefreshLeavesTheEntryBeingTyped)
+{
+    Query(companyDb, "insert into 거래처정보 (거래처명, 거래처구분, 부가세사용) values ('동방', 0, 1)");
+    SetRealMessageBoxes(true);
+    enum class Into { Focus, Click }; // the box reached by the focus, or clicked with the mouse
+    const struct {
+        const char* name;
+        bool typedFirst; // else 새로고침 fails first
+        bool paste;
+        Into into;
+    } cases[] = {{"typed, then 새로고침", true, false, Into::Focus},
+                 {"새로고침, then typed", false, false, Into::Focus},
+                 {"새로고침, then pasted", false, true, Into::Focus},
+                 {"새로고침, then clicked and pasted", false, true, Into::Click},
+                 {"clicked and pasted, then 새로고침", true, true, Into::Click}};
+    size_t told = 0;
+    int saved = 0;
+    // at least one message more, answered
+    const auto answered = [&] {
+        EXPECT_TRUE(UserKeys::WaitForAnswered(ui().messages, told + 1));
+        QTest::qWait(50);
+        EXPECT_TRUE(UserKeys::WaitForAnswered(ui().messages, told + 1));
+        told = ui().messages.size();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto type = [&] {
+            if (c.into == Into::Click) {
+                UserKeys::Activate(*win);
+                QTest::mouseClick(&E().매출처->Edit(), Qt::LeftButton); // the whole list cannot be read
+                QApplication::processEvents();
+                answered();
+                Focus(E().매출처);
+            } else {
+                Focus(E().매출처);
+            }
+            if (c.paste) {
+                QApplication::clipboard()->setText(QStringLiteral("동방"));
+                UserKeys::Key(Qt::Key_V, Qt::ControlModifier);
+            } else {
+                Compose(QStringLiteral("동방"));
+            }
+            if (c.into == Into::Focus)
+                answered(); // the list cannot be read
+            QTest::qWait(50);
+            EXPECT_EQ(E().매출처->Text(), QStringLiteral("동방"));
+            Focus(E().매출금액);
+            Type("52000");
+        };
+        auto refresh = [&] {
+            Press(win->버튼[7]);
+            answered();
+        };
+        proxy.Down();
+        if (c.typedFirst) {
+            type();
+            refresh();
+        } else {
+            refresh();
+            type();
+            refresh(); // again, with the entry typed
+        }
+        EXPECT_EQ(E().매출처->Text(), QStringLiteral("동방"));
+        EXPECT_EQ(E().매출금액->TextVal(), "52000");
+        EXPECT_EQ(ui().messages.size(), told) << ui().Texts().join("|").toStdString();
+        proxy.Up();
+        Focus(E().매출금액);
+        UserKeys::Key(Qt::Key_F2);
+        QTest::qWait(100);
+        EXPECT_EQ(Query(companyDb, "select count(*) as n from 배차일보 where 매출처 = '동방' and 매출금액 = 52000").Number("n"),
+                  ++saved);
+        EXPECT_EQ(E().매출처->Text(), QString()); // saved: a new entry
+        told = ui().messages.size();
+    }
 }

@@ -273,3 +273,35 @@ TEST_F(DormantPickOutageTest, MemberNoteThatCannotBeReadIsNotSavedOver)
     QTest::qWait(50);
     EXPECT_EQ(One(companyDb, "select to_jsonb(t)::text from 화물정보_상담 t").toStdString(), before.toStdString());
 }
+
+// The order reception opened while the server is out of reach: clicks into its empty list store no
+// layout in 화주출력폼, and once a statement has reopened the connection the window reads its
+// columns and its list by itself.
+TEST_F(DormantPickOutageTest, OrderReceptionOpenedDuringAnOutageStoresNoEmptyLayout)
+{
+    using W = frm화물오더;
+    Query(companyDb, "insert into 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values "
+                     "('kim', '배차일보', '배차일보', '1,2,15,', '1000,1500,1000,')");
+    Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 매출처, 매출금액) values (?, ?, '한빛물산', 1000)",
+          {"20261216-0001", Today().toString("yyyy-MM-dd")});
+    const auto stored = [&] { return One(companyDb, "select 순서배열 || '|' || 길이배열 from 화주출력폼"); };
+    const QString kept = "1,2,15,|1000,1500,1000,";
+    proxy.Down();
+    W& w = Shown<W>(QSize(1400, 860));
+    ASSERT_EQ(w.sp->MaxCols(), 0);
+    const auto clickList = [&] { ClickIntoList(*w.sp); };
+    clickList();
+    EXPECT_EQ(stored(), kept);
+    proxy.Up();
+    clickList();
+    EXPECT_EQ(stored(), kept);
+    ui().messages.clear();
+    Recordset rs;
+    ASSERT_TRUE(Runner().Open(rs, gCompanyDb, "select 1 as n")); // the connection reopened
+    QTest::qWait(200);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(w.sp->MaxCols(), 6); // S, 오더상태, 배차상태 and the three of the layout
+    EXPECT_EQ(w.sp->MaxRows(), 1);
+    EXPECT_EQ(w.sp->CellTag(1, 1).trimmed(), "20261216-0001");
+    EXPECT_EQ(stored(), kept);
+}

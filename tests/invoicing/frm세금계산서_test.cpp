@@ -12,6 +12,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "invoicing/frm세금계산서.h"
+#include "printing/pop출력범위설정.h"
 #include "shell/Config.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
@@ -19,6 +20,8 @@
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -107,6 +110,23 @@ protected:
     {
         sheet().SetText(21, 4, party);
         line1("1", price);
+    }
+    // The window's own print, as a user prints: 조회, the stored invoice (the list's only row) clicked,
+    // 인쇄 pressed with the mouse, the question answered.
+    void printStored(const QString& id)
+    {
+        auto press = [&](int index) {
+            QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        press(4); // 조회
+        ASSERT_EQ(win->sp->MaxRows(), 1);
+        ClickCell(*win->sp, 2, 1);
+        ASSERT_EQ(win->SelectedId(), id);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        press(7);
+        ASSERT_EQ(ui().Texts(), QStringList{"세금계산서를 인쇄합니다.\n계속 하시겠습니까?"});
     }
     std::unique_ptr<frm세금계산서> win;
 };
@@ -683,18 +703,9 @@ TEST_F(TaxInvoiceWindowTest, PrintButtonPrintsTheStoredInvoiceIntoTheForm)
           "'1215', '운송료', 2, 50000, 100000, 10000, '', '대기료', 1, 20000, 20000, 2000, "
           "'1217', '취소분', 3, 7000, 0, 0, 132000, ?)",
           {remarks});
-    auto press = [&](int index) {
-        QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    press(4); // 조회
-    ASSERT_EQ(win->sp->MaxRows(), 1);
-    ClickCell(*win->sp, 2, 1);
-    ASSERT_EQ(win->SelectedId(), "710");
-    ui().messages.clear();
-    ui().answers = {MsgResult::Yes};
-    press(7);
-    ASSERT_EQ(ui().Texts(), QStringList{"세금계산서를 인쇄합니다.\n계속 하시겠습니까?"});
+    printStored("710");
+    if (HasFatalFailure())
+        return;
     const std::vector<PdfWord> words = PdfWords(home() + "/out.pdf");
     ASSERT_FALSE(words.empty());
     // Positions on the page: the printable area starts 5 mm in; the copies at (30, 20) and (30, 160).
@@ -723,6 +734,56 @@ TEST_F(TaxInvoiceWindowTest, PrintButtonPrintsTheStoredInvoiceIntoTheForm)
         EXPECT_TRUE(remark.contains("12,345,000원")) << remark.join("|").toStdString();
         EXPECT_TRUE(remark.contains("3,000,000원을")) << remark.join("|").toStdString();
     }
+}
+
+// Two printers offered, the second picked in the print dialog (and the dialog cancelled): it is the
+// user's default printer, so that after the program starts again it is the current printer and the
+// paper tax invoice, which prints without a dialog, goes to it under its own name.
+TEST_F(TaxInvoiceWindowTest, PrinterPickedStaysForThePaperInvoiceAfterARestart)
+{
+    FakeCups cups{home(), {{"Alpha", "ipp://alpha.office.example/ipp/print"}, {"Beta", "socket://10.0.0.31:9100"}},
+                  "Alpha"};
+    cups.Install();
+    QString port;
+    ui().onDialog = [&](QDialog& d) {
+        auto& dlg = dynamic_cast<pop출력범위설정&>(d);
+        dlg.cbxPrinters->setFocus();
+        QTest::keyClick(dlg.cbxPrinters, Qt::Key_Down);
+        port = dlg.lblPort->text();
+        QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+        return d.result();
+    };
+    {
+        pop출력범위설정 dlg;
+        seams().ExecDialog(dlg);
+    }
+    EXPECT_EQ(port, "socket://10.0.0.31:9100");
+    EXPECT_EQ(cups.userDefault, "Beta");
+    EXPECT_TRUE(cups.jobs.empty());
+
+    win.reset();
+    StartAgain();
+    cups.Install(); // the machine's CUPS outlives the program
+    gLoginId = "kim";
+    modPrint::SetPdfOutputPath(home() + "/out.pdf");
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
+
+    Query(companyDb,
+          "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftNumber, leftCompname, "
+          "rightNumber, rightCompname, day1, item1, cnt1, price1, money1, vat1, hmoney1) values "
+          "(711, '261215', '매출', '영수', 5, 100000, 10000, '1234567890', '우리회사', '2223344444', '상대회사', "
+          "'1215', '운송료', 2, 50000, 100000, 10000, 110000)");
+    open();
+    printStored("711");
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(cups.jobs.size(), 1u);
+    EXPECT_EQ(cups.jobs[0].printer, "Beta");
+    EXPECT_EQ(cups.JobNames(), QStringList{"세금계산서"});
+    const QString page = PdfPages(cups.jobs[0].pdf).join("");
+    EXPECT_TRUE(page.contains("운송료")) << page.toStdString();
+    EXPECT_TRUE(page.contains("100,000")) << page.toStdString();
+    EXPECT_FALSE(QFile::exists(home() + "/out.pdf"));
 }
 
 TEST_F(TaxInvoiceWindowTest, LaterActivationKeepsAnUnsavedInvoice)

@@ -17,8 +17,7 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
-        modPrint::ListSystemPrinters = [] { return QStringList{"Alpha", "Beta"}; };
-        modPrint::SystemDefaultPrinter = [] { return QStringLiteral("Alpha"); };
+        cups.Install();
         // Values a cancel must leave alone.
         gPrintAllPages = 7;
         gPrintFromPage = 8;
@@ -36,6 +35,8 @@ protected:
         pop출력범위설정 dlg;
         return seams().ExecDialog(dlg);
     }
+    // Two queues, Alpha the user's default; Beta's device is not known to CUPS.
+    FakeCups cups{home(), {{"Alpha", "ipp://alpha.office.example/ipp/print"}, {"Beta", ""}}, "Alpha"};
     static void Range(pop출력범위설정& d, const QString& from, const QString& to)
     {
         QTest::mouseClick(d.SomePage, Qt::LeftButton);
@@ -158,33 +159,63 @@ TEST_F(PrintDialogTest, RangeControlsDisabledByTheOpenerYieldTheWholeDocument)
     EXPECT_EQ(gPrintRangeCancelled, 0);
 }
 
-TEST_F(PrintDialogTest, PickingAPrinterMakesItTheProgramsOwn)
+// A pick in the list, with the keys of the focused drop-down: the user's default printer in CUPS and the
+// program's current printer at once, kept on Cancel; the PDF file target only the program's. The port
+// shows the queue's device.
+TEST_F(PrintDialogTest, PickingAPrinterMakesItTheUsersDefault)
 {
     EXPECT_EQ(modPrint::CurrentPrinterName(), "Alpha");
-    Show([](pop출력범위설정& d) {
+    Show([this](pop출력범위설정& d) {
         EXPECT_EQ(d.cbxPrinters->count(), 3);
         EXPECT_EQ(d.cbxPrinters->itemText(2), modPrint::kPdfPrinterName);
         EXPECT_EQ(d.cbxPrinters->currentText(), "Alpha");
         EXPECT_EQ(d.initialPrinterName, "Alpha");
         EXPECT_EQ(d.lblStatus->text(), "기본프린터; 준비됨");
+        EXPECT_EQ(d.lblPort->text(), "ipp://alpha.office.example/ipp/print");
+        d.cbxPrinters->setFocus();
         const struct {
-            int index;
+            Qt::Key key;
+            const char* printer;
             const char* status;
             const char* port;
-        } picks[] = {{1, "준비됨", ""}, {2, "준비됨", "FILE:"}, {0, "기본프린터; 준비됨", ""}, {1, "준비됨", ""}};
+            const char* userDefault;
+        } picks[] = {
+            {Qt::Key_Down, "Beta", "준비됨", "--Not String--", "Beta"},
+            {Qt::Key_Down, "PDF 파일", "준비됨", "FILE:", "Beta"},
+            {Qt::Key_Home, "Alpha", "기본프린터; 준비됨", "ipp://alpha.office.example/ipp/print", "Alpha"},
+            {Qt::Key_Down, "Beta", "준비됨", "--Not String--", "Beta"},
+        };
         for (const auto& p : picks) {
-            d.cbxPrinters->setCurrentIndex(p.index);
-            d.cbxPrinters_Click();
-            EXPECT_EQ(d.lblStatus->text(), QString::fromUtf8(p.status));
-            EXPECT_EQ(d.lblPort->text(), p.port);
-            EXPECT_EQ(modPrint::CurrentPrinterName(), d.cbxPrinters->itemText(p.index));
+            QTest::keyClick(d.focusWidget(), p.key);
+            EXPECT_EQ(d.cbxPrinters->currentText(), QString::fromUtf8(p.printer));
+            EXPECT_EQ(d.lblStatus->text(), QString::fromUtf8(p.status)) << p.printer;
+            EXPECT_EQ(d.lblPort->text(), QString::fromUtf8(p.port)) << p.printer;
+            EXPECT_EQ(modPrint::CurrentPrinterName(), QString::fromUtf8(p.printer));
+            EXPECT_EQ(cups.userDefault, QString::fromUtf8(p.userDefault)) << p.printer;
         }
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
-    // Cancel keeps the pick; the system's default printer is not the program's business.
+    EXPECT_TRUE(ui().messages.empty());
     EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
-    EXPECT_EQ(modPrint::SystemDefaultPrinter(), "Alpha");
+    EXPECT_EQ(cups.userDefault, "Beta");
     EXPECT_FALSE(modPrint::SetCurrentPrinter("Gamma"));
+    EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
+}
+
+// lpoptions refusing the pick: the Part's message with its code; the program still prints on the pick.
+TEST_F(PrintDialogTest, AFailedDefaultIsToldAndThePickStillServesTheProgram)
+{
+    cups.failCode = 2;
+    Show([](pop출력범위설정& d) {
+        d.cbxPrinters->setFocus();
+        QTest::keyClick(d.cbxPrinters, Qt::Key_Down);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, "기본프린터 설정에 실패했습니다.\n\n에러코드: 2");
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(ui().messages[0].title, "Velquen");
+    EXPECT_EQ(cups.userDefault, "Alpha");
     EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
 }
 
@@ -203,6 +234,8 @@ TEST_F(PrintDialogTest, ACurrentPrinterNoLongerInstalledIsReportedAndOkClearsThe
     EXPECT_EQ(result, QDialog::Accepted);
     ASSERT_EQ(ui().messages.size(), 1u);
     EXPECT_EQ(ui().messages[0].text, "현재 설정된 프린터가 없습니다");
+    EXPECT_EQ(ui().messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(ui().messages[0].title, "Pemberlane");
     EXPECT_EQ(gPrintRangeCancelled, 0);
     EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
 }

@@ -53,6 +53,17 @@ std::function<int(QDialog&)> confirmSettlement(ScriptedSeams& ui, QString* offer
 
 class HistoryCommandTest : public HistoryTest {
 protected:
+    // The server answers again: 조회 pressed, or another statement reopens the connection.
+    static void ServerAnswers(frm운송현황& w, bool queryButton)
+    {
+        if (queryButton) {
+            QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
+        } else {
+            Recordset rs;
+            ASSERT_TRUE(Runner().Open(rs, modMain::gCompanyDb, "select 1 as n"));
+        }
+        QTest::qWait(200);
+    }
     frm운송현황& partyWindow(const QString& caption, const QString& party)
     {
         frm운송현황& w = open(caption);
@@ -371,13 +382,7 @@ TEST_F(HistoryCommandTest, OpenedDuringAnOutageReadsItsLayoutsAndUsersOnceTheSer
         EXPECT_FALSE(ui().messages.empty());
         ui().messages.clear();
         proxy.Refuse(false);
-        if (c.queryButton) {
-            QTest::mouseClick(w.버튼배열[0]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
-        } else {
-            Recordset rs;
-            ASSERT_TRUE(Runner().Open(rs, gCompanyDb, "select 1 as n"));
-        }
-        QTest::qWait(200);
+        ServerAnswers(w, c.queryButton);
         EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
         EXPECT_EQ(w.cboReport->currentText(), "기본");
         EXPECT_EQ(w.sp->MaxCols(), 14);
@@ -771,4 +776,62 @@ TEST_F(HistoryCommandTest, RightsOfTheKindGuardTheCommands)
                                          "출력권한이 없습니다.", "출력권한이 없습니다."}));
     EXPECT_TRUE(ledger().isEmpty());
     EXPECT_EQ(count("select count(*) from 배차일보 where 일련번호 = ?", {K2}), 1);
+}
+
+// A layout picked in 출력양식 while the server is out of reach leaves the list without columns:
+// clicks into it, while the server is away and once it is back, store nothing under that title;
+// once the server answers the layout is applied with its stored columns, by 조회 or by itself when
+// another statement has reopened the connection.
+TEST_F(HistoryCommandTest, ALayoutPickedDuringAnOutageIsAppliedOnceTheServerAnswers)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values "
+                     "('kim', '운송현황', '짧은양식', '1,2,15,', '1100,1300,1100,')");
+    const auto stored = [&] {
+        return value("select 순서배열 || '|' || 길이배열 from 출력폼 where 제목 = '짧은양식'");
+    };
+    const QString kept = "1,2,15,|1100,1300,1100,";
+    const struct {
+        const char* name;
+        bool queryButton; // else another statement reopens the connection
+    } cases[] = {{"조회", true}, {"connection back", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm운송현황& w = open("전체운송내역조회");
+        march(w);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.cboReport->setFocus();
+        if (w.cboReport->currentIndex() != 0)
+            QTest::keyClick(w.cboReport, Qt::Key_Up);
+        ASSERT_EQ(w.cboReport->currentText(), "기본");
+        ASSERT_EQ(w.sp->MaxCols(), 14);
+        ui().messages.clear();
+
+        proxy.Down();
+        QTest::keyClick(w.cboReport, Qt::Key_Down); // 짧은양식
+        QApplication::processEvents();
+        EXPECT_EQ(w.cboReport->currentText(), "짧은양식");
+        EXPECT_EQ(w.sp->MaxCols(), 0);
+        EXPECT_FALSE(ui().messages.empty());
+        const auto clickList = [&] { ClickIntoList(*w.sp); };
+        clickList();
+        EXPECT_EQ(stored(), kept);
+        proxy.Up();
+        ui().messages.clear();
+        clickList();
+        EXPECT_EQ(stored(), kept);
+
+        ServerAnswers(w, c.queryButton);
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+        ASSERT_EQ(w.sp->MaxCols(), 3);
+        EXPECT_EQ(w.sp->GetText(3, 0), "매출금액");
+        EXPECT_EQ(w.spb->MaxCols(), 3);
+        EXPECT_EQ(keys(w), (QStringList{K2, K3, K4, K5, K7}));
+        clickList(); // applied: a click stores the layout as shown
+        EXPECT_EQ(stored(), kept);
+        windows.clear();
+    }
 }

@@ -464,6 +464,7 @@ void frm계산서발행원장::PrintSummaryTables()
     if (job.ops.empty())
         return;
     PrintSurface& printer = modPrint::Printer();
+    printer.SetDocName(windowTitle());
     printer.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     IssueLedger::Replay(job, printer);
     printer.EndDoc();

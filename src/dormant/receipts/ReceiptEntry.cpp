@@ -89,6 +89,7 @@ void PrintDepositReceipts(Spread& list, const QString& sql)
     if (receipts.isEmpty())
         return;
     PrintSurface& pr = modPrint::Printer();
+    pr.SetDocName(QStringLiteral("입금표"));
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
     for (int i = 0; i < receipts.size(); ++i) {

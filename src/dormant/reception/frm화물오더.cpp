@@ -1,6 +1,7 @@
 #include "dormant/reception/frm화물오더.h"
 
 #include "controls/ListBox.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpdSearch.h"
@@ -9,6 +10,7 @@
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
+#include "dispatch/GridLayouts.h"
 #include "dormant/reception/pop양식변경OMS.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
@@ -400,6 +402,8 @@ frm화물오더::frm화물오더(QWidget* parent) : QWidget(parent)
         }
     }
     InitEntryLists();
+    layout_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return buildLayout(); });
+    layout_->After([this] { LoadOrderList(); }); // read again by itself: the list over the columns
     LoadGridLayout();
     LoadOrderList();
     NewOrder();
@@ -578,14 +582,23 @@ QStringList Entries(const QString& list)
 }
 } // namespace
 
-void frm화물오더::LoadGridLayout()
+namespace {
+// The mark of a grid showing its layout as read (GridLayouts::ShowsRead).
+const QString kOwnLayouts = QStringLiteral("화주출력폼");
+} // namespace
+
+void frm화물오더::LoadGridLayout() { layout_->Run(); }
+
+bool frm화물오더::buildLayout()
 {
     sp->SetMaxRows(0);
     sp->SetMaxCols(0);
     QString order, widths;
     bool found = false;
-    if (!ReadLayout(order, widths, found) || !found)
-        return;
+    const bool read = ReadLayout(order, widths, found);
+    GridLayouts::MarkRead(*sp, kOwnLayouts, kKind, read);
+    if (!read || !found)
+        return read;
     const QStringList fields = Entries(order), lengths = Entries(widths);
     const double headerHeight = sp->RowHeight(0);
     sp->SetReDraw(false);
@@ -620,6 +633,7 @@ void frm화물오더::LoadGridLayout()
     sp->SetRowHeight(-1, gRowHeight);
     sp->SetRowHeight(0, headerHeight);
     sp->SetReDraw(true);
+    return true;
 }
 
 QString frm화물오더::ListQuery(const QStringList& entries)
@@ -637,6 +651,8 @@ QString frm화물오더::ListQuery(const QStringList& entries)
 
 void frm화물오더::LoadOrderList()
 {
+    if (!layout_->Ensure())
+        return;
     QString order, widths;
     bool found = false;
     if (!ReadLayout(order, widths, found) || !found)
@@ -700,6 +716,8 @@ void frm화물오더::SaveDayMemo()
 
 void frm화물오더::SaveColumnWidths()
 {
+    if (!GridLayouts::ShowsRead(*sp, kOwnLayouts, kKind))
+        return; // columns an outage left are not the user's layout
     QString widths;
     sp->SetUnitType(2);
     for (int c = 4; c <= sp->MaxCols(); ++c)
@@ -712,6 +730,8 @@ void frm화물오더::SaveColumnWidths()
 
 void frm화물오더::SaveColumnLayout()
 {
+    if (!GridLayouts::ShowsRead(*sp, kOwnLayouts, kKind))
+        return;
     QString widths, order;
     sp->SetUnitType(2);
     for (int c = 4; c <= sp->MaxCols(); ++c) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class OpeningRead;
 class QFrame;
 class QPlainTextEdit;
 class ListBox;
@@ -45,6 +46,7 @@ public:
     void LookupRoutePrice();
     void InitEntryLists();
     void LoadGridLayout();
+    // The period's list and the day memo, over the columns read (read first when they could not be).
     void LoadOrderList();
     void SearchOrders();
     void SaveDayMemo();
@@ -104,6 +106,8 @@ protected:
 
 private:
     std::unique_ptr<RecordPick> pick_; // a row's order becomes the window's once read
+    std::unique_ptr<OpeningRead> layout_; // the columns, read again after an outage
+    bool buildLayout();
     QSize clientSize() const;
     void bindTypeAhead();
     void leaveParty(rTextBox* box);

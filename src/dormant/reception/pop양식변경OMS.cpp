@@ -70,20 +70,23 @@ void pop양식변경OMS::showEvent(QShowEvent* e)
     LoadLayoutRow();
 }
 
-void pop양식변경OMS::LoadLayoutRow()
+bool pop양식변경OMS::LoadLayoutRow()
 {
     Runner run;
     Recordset rs;
-    if (!run.Open(rs, gCompanyDb,
-                  "select 순서배열, 길이배열 from 화주출력폼 where 구분 = ? and 제목 = ? and 사용자 = ?",
-                  {txt작업대상폼->Text().trimmed(), txtsubject->Text().trimmed(), gLoginId}))
-        return;
+    read_ = run.Open(rs, gCompanyDb, "select 순서배열, 길이배열 from 화주출력폼 where 구분 = ? and 제목 = ? and 사용자 = ?",
+                     {txt작업대상폼->Text().trimmed(), txtsubject->Text().trimmed(), gLoginId});
+    if (!read_)
+        return false;
     txtValue->SetText(rs.Eof() ? QString() : rs.Text("순서배열"));
     txtLength->SetText(rs.Eof() ? QString() : rs.Text("길이배열"));
+    return true;
 }
 
 void pop양식변경OMS::AddTitle(int index)
 {
+    if (!read_ && !LoadLayoutRow())
+        return;
     modMain::DoEvents();
     seams().Sleep(100);
     modMain::DoEvents();
@@ -102,6 +105,8 @@ void pop양식변경OMS::AddTitle(int index)
 
 void pop양식변경OMS::RemoveLastLayoutColumn()
 {
+    if (!read_ && !LoadLayoutRow())
+        return;
     if (target_.MaxCols() > 2) {
         target_.SetMaxCols(target_.MaxCols() - 1);
         txtValue->SetText(DropLast(txtValue->Text()));

@@ -17,7 +17,8 @@ public:
     QVector<rButton*> 제목OMS; // 0..24: field i + 1
     QFrame* SSPanel4 = nullptr;
 
-    void LoadLayoutRow();
+    // False when its statement failed: nothing is saved until it has been read.
+    bool LoadLayoutRow();
     void AddTitle(int index);
     void RemoveLastLayoutColumn();
     bool SaveLayoutRow();
@@ -28,4 +29,5 @@ protected:
 
 private:
     Spread& target_;
+    bool read_ = false;
 };

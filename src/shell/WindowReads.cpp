@@ -1,0 +1,356 @@
+#include "shell/WindowReads.h"
+
+#include "shell/Busy.h"
+#include "shell/TaskWindow.h"
+#include "shell/modMain.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace WindowReads {
+
+namespace {
+
+// Windows with a read unread: while there are none, reads have nothing to make good.
+int gUnreadWindows = 0;
+
+// What a window has not read whole (the tables of its failed reads), a child of the window: it goes
+// with the window.
+struct State : QObject {
+    ~State() override
+    {
+        if (!unread.isEmpty())
+            --gUnreadWindows;
+    }
+    bool Add(const QString& table)
+    {
+        if (unread.contains(table))
+            return false;
+        if (unread.isEmpty())
+            ++gUnreadWindows;
+        unread.insert(table);
+        return true;
+    }
+    void Remove(const QString& table)
+    {
+        if (unread.remove(table) && unread.isEmpty())
+            --gUnreadWindows;
+    }
+    QSet<QString> unread;
+};
+
+// The re-reads windows registered, by owner.
+struct Registered {
+    const void* owner;
+    QPointer<QWidget> window;
+    std::function<bool()> run;
+};
+std::vector<Registered> gRereads;
+
+State* stateOf(QWidget& window, bool make)
+{
+    for (QObject* child : window.children())
+        if (auto* s = dynamic_cast<State*>(child))
+            return s;
+    if (!make)
+        return nullptr;
+    auto* s = new State;
+    s->setParent(&window);
+    return s;
+}
+
+bool isMain(const QWidget& w) { return qobject_cast<const QMainWindow*>(&w) != nullptr; }
+
+// The window a widget belongs to: its task window, else its dialog or top-level window; a tool
+// window, a menu or a list floating over a window belongs to that window. None for the main window.
+QWidget* windowOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (isMain(*w))
+            return nullptr;
+        if (dynamic_cast<TaskWindow*>(w))
+            return w;
+        if (w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            return w;
+    }
+    return nullptr;
+}
+
+// The window a pop-up is shown over (its parent's window), or none.
+QWidget* overWindow(QWidget& window) { return windowOf(window.parentWidget()); }
+
+int gLookups = 0;
+const char* const kShown = "velquenShownOnce";
+
+// Marks made in the current action, and the windows it showed: a window opened by a command of
+// the main window (or before its own events begin) takes the reads of the action that showed it.
+struct ActionMarks {
+    quint64 action = 0;
+    QSet<QString> failed;
+    std::vector<QPointer<QWidget>> shown;
+};
+ActionMarks gThisAction;
+
+ActionMarks& actionMarks()
+{
+    const quint64 now = CurrentAction();
+    if (gThisAction.action != now)
+        gThisAction = ActionMarks{now, {}, {}};
+    return gThisAction;
+}
+
+// Marks newly made, for an Attempt to take back.
+struct Made {
+    QPointer<QWidget> window;
+    QString table;
+};
+std::vector<Made> gMade;
+Attempt* gAttempt = nullptr;
+
+void mark(QWidget& window, const QString& table)
+{
+    if (!stateOf(window, true)->Add(table))
+        return;
+    if (gAttempt)
+        gMade.push_back({&window, table});
+}
+
+// Sees windows shown for the first time: one opened in an action that failed a read takes that read
+// as its own (a workspace that shows its windows again, a tab chosen, opens nothing).
+struct ShowWatch : QObject {
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !receiver->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(receiver);
+        if (w->property(kShown).toBool() || windowOf(w) != w)
+            return false;
+        w->setProperty(kShown, true);
+        ActionMarks& now = actionMarks();
+        if (std::find(now.shown.begin(), now.shown.end(), w) == now.shown.end())
+            now.shown.push_back(w);
+        for (const QString& table : now.failed)
+            mark(*w, table);
+        return false;
+    }
+};
+
+void watchShows()
+{
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || watched == app)
+        return;
+    watched = app;
+    app->installEventFilter(new ShowWatch);
+}
+
+// The window and the windows it is shown over.
+std::vector<QWidget*> chain(QWidget* window)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w = window; w && std::find(out.begin(), out.end(), w) == out.end(); w = overWindow(*w))
+        out.push_back(w);
+    return out;
+}
+
+} // namespace
+
+Reads* gReads = nullptr;
+
+Reads::Reads(bool collecting)
+    : outer_(std::exchange(gReads, this))
+    , collecting_(collecting)
+{
+}
+
+Reads::~Reads() { gReads = outer_; }
+
+void Sent(const QString& sql)
+{
+    if (!gReads || !gReads->collecting_)
+        return;
+    for (const QString& t : TablesOf(sql))
+        if (!gReads->tables_.contains(t))
+            gReads->tables_ << t;
+}
+
+Lookup::Lookup() { ++gLookups; }
+Lookup::~Lookup() { --gLookups; }
+
+Attempt::Attempt()
+    : outer_(std::exchange(gAttempt, this))
+    , first_(gMade.size())
+{
+}
+
+Attempt::~Attempt()
+{
+    gAttempt = outer_;
+    if (!gAttempt)
+        gMade.clear();
+}
+
+void Attempt::Forgive()
+{
+    for (size_t i = first_; i < gMade.size(); ++i) {
+        const Made& m = gMade[i];
+        if (m.window)
+            if (State* s = stateOf(*m.window, false))
+                s->Remove(m.table);
+        if (gThisAction.action == CurrentAction())
+            gThisAction.failed.remove(m.table);
+    }
+    gMade.resize(first_);
+}
+
+void AddReread(QWidget& window, const void* owner, std::function<bool()> reread)
+{
+    DropReread(owner);
+    if (QWidget* w = windowOf(&window))
+        gRereads.push_back({owner, w, std::move(reread)});
+}
+
+void DropReread(const void* owner)
+{
+    std::erase_if(gRereads, [owner](const Registered& r) { return r.owner == owner || !r.window; });
+}
+
+QStringList TablesOf(const QString& sql)
+{
+    static QHash<QString, QStringList> known;
+    if (auto it = known.constFind(sql); it != known.constEnd())
+        return *it;
+    static const QRegularExpression table(QStringLiteral(R"((?:^|[\s(,])(?:from|join)\s+([^\s,;()]+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (auto m = table.globalMatch(sql); m.hasNext();) {
+        const QString name = m.next().captured(1).toLower();
+        if (!out.contains(name))
+            out << name;
+    }
+    out.sort();
+    if (known.size() > 4000)
+        known.clear();
+    known.insert(sql, out);
+    return out;
+}
+
+QPointer<QWidget> gFor;
+
+For::For(QWidget& window)
+    : outer_(std::exchange(gFor, &window))
+{
+}
+
+For::~For() { gFor = outer_; }
+
+QWidget* ActionWindow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    watchShows();
+    if (gFor)
+        return windowOf(gFor);
+    QObject* r = ActionReceiver();
+    while (r && !r->isWidgetType())
+        r = r->parent();
+    if (r)
+        return windowOf(static_cast<QWidget*>(r));
+    if (QWidget* f = QApplication::focusWidget())
+        return windowOf(f);
+    return windowOf(QApplication::activeWindow());
+}
+
+bool Counting() { return gLookups == 0; }
+
+void ReadFailed(QWidget* window, const QStringList& tables)
+{
+    if (!Counting() || tables.isEmpty() || !QCoreApplication::instance())
+        return;
+    ActionMarks& now = actionMarks();
+    for (const QString& t : tables) {
+        now.failed.insert(t);
+        if (window)
+            mark(*window, t);
+        for (const QPointer<QWidget>& w : now.shown)
+            if (w)
+                mark(*w, t);
+    }
+}
+
+void ReadSucceeded(QWidget* window, const QStringList& tables)
+{
+    if (!Counting() || tables.isEmpty() || !QCoreApplication::instance())
+        return;
+    ActionMarks& now = actionMarks();
+    std::vector<QWidget*> windows = chain(window);
+    for (const QPointer<QWidget>& w : now.shown)
+        if (w)
+            for (QWidget* c : chain(w))
+                windows.push_back(c);
+    for (const QString& t : tables)
+        now.failed.remove(t);
+    if (gUnreadWindows == 0)
+        return;
+    for (QWidget* w : windows)
+        if (State* s = stateOf(*w, false))
+            for (const QString& t : tables)
+                s->Remove(t);
+}
+
+bool Unread(QWidget* window)
+{
+    if (gUnreadWindows == 0)
+        return false;
+    for (QWidget* w : chain(window))
+        if (State* s = stateOf(*w, false); s && !s->unread.isEmpty())
+            return true;
+    return false;
+}
+
+void Reread(QWidget* window)
+{
+    const std::vector<QWidget*> windows = chain(window);
+    // each once: one that succeeds drops itself, one that fails stays for the next write
+    const std::vector<Registered> due = gRereads;
+    for (const Registered& r : due)
+        if (r.window && std::find(windows.begin(), windows.end(), r.window.data()) != windows.end())
+            if (r.run())
+                DropReread(r.owner);
+}
+
+QString RefusedText(bool readAgain)
+{
+    return QStringLiteral("서버와의 연결이 끊긴 동안 이 화면의 내용을 다 읽지 못해 아무것도 저장하지 않았습니다.\n") +
+           (readAgain ? QStringLiteral("화면을 서버에서 다시 읽었으니 내용을 확인한 뒤 다시 하세요.")
+                      : QStringLiteral("화면을 다시 조회하거나 창을 다시 연 뒤에 하세요."));
+}
+
+namespace {
+const bool kReset = modMain::AtReset([] { Reset(); });
+} // namespace
+
+void Reset()
+{
+    gThisAction = ActionMarks{};
+    gMade.clear();
+    gRereads.clear();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* w : QApplication::allWidgets())
+        if (State* s = stateOf(*w, false))
+            for (const QString& t : QSet<QString>(s->unread))
+                s->Remove(t);
+}
+
+} // namespace WindowReads
