@@ -321,8 +321,8 @@ std::vector<Row> Table(const QString& companyDb)
         // group 1: dispatch, orders
         // a save stamps the dispatch with its time of change
         {.name = "frm배차일보", .group = 1, .changesOnSave = {"배차일보.수정시각"}},
-        // each registration goes to the order board under a key of its own
-        {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx"}},
+        // each registration goes to the order board under a key of its own, stamped with its time
+        {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx", "ordboard.regdate", "ordboard.moddate"}},
         {.name = "frm화물정보입력", .group = 1},
         {.name = "pop배차일보", .group = 1, .open = Modal<pop배차일보>([companyDb](frmMain&) {
              pop배차일보::EditDispatch(FirstKey(companyDb, "select 일련번호 from 배차일보 order by 일련번호 limit 1"));
