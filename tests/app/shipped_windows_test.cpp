@@ -1,5 +1,6 @@
 // The windows the program registers and the links between them, as the program itself sets them.
 #include "TestKit.h"
+#include "WindowWalk.h"
 
 #include "app/ShippedWindows.h"
 #include "controls/Spread.h"
@@ -20,28 +21,17 @@
 #include "util/frmWebBrowser.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemModel>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
-#include <QCryptographicHash>
 #include <QDateTimeEdit>
-#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
-#include <QTextEdit>
-#include <QTimer>
 
 #include <functional>
 #include <set>
@@ -65,13 +55,7 @@ protected:
         frmMain::reset();
         DemoDbTest::TearDown();
     }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void Settle() { WindowWalk::Settle(); }
 };
 
 // Form names that windows open by name, read from the program's sources: the menu table of the
@@ -236,142 +220,14 @@ TEST_F(ShippedWindowsTest, ClientDoubleClickOpensItsTransportHistory)
 
 // ------------------------------------------------------------------------ every button acts
 
-namespace {
-
-// What a user could see change: every widget's shown value, the grids' contents, which windows are
-// up, the focus. Two equal fingerprints mean a click did nothing visible.
-QByteArray Fingerprint()
-{
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    auto add = [&](const QString& s) {
-        h.addData(s.toUtf8());
-        h.addData(QByteArray(1, '\x1f'));
-    };
-    QWidgetList tops = QApplication::topLevelWidgets();
-    std::sort(tops.begin(), tops.end());
-    for (QWidget* top : tops) {
-        if (!top->isVisible())
-            continue;
-        add(QStringLiteral("top %1 %2").arg(top->metaObject()->className(), top->windowTitle()));
-        QList<QWidget*> all = top->findChildren<QWidget*>();
-        all.prepend(top);
-        for (QWidget* w : all) {
-            if (!w->isVisible())
-                continue;
-            add(QStringLiteral("%1 %2 %3 %4")
-                    .arg(w->metaObject()->className(), w->objectName())
-                    .arg(w->isEnabled())
-                    .arg(QString::number(w->geometry().x()) + "," + QString::number(w->geometry().y())));
-            if (auto* e = qobject_cast<QLineEdit*>(w))
-                add(e->text());
-            else if (auto* l = qobject_cast<QLabel*>(w))
-                add(l->text());
-            else if (auto* b = qobject_cast<QAbstractButton*>(w))
-                add(b->text() + (b->isChecked() ? "1" : "0"));
-            else if (auto* c = qobject_cast<QComboBox*>(w))
-                add(c->currentText() + QString::number(c->count()));
-            else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-                add(p->toPlainText());
-            else if (auto* t = qobject_cast<QTextEdit*>(w))
-                add(t->toPlainText());
-            else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
-                add(s->text());
-            if (auto* g = dynamic_cast<Spread*>(w)) {
-                add(QStringLiteral("grid %1x%2 %3,%4")
-                        .arg(g->MaxRows())
-                        .arg(g->MaxCols())
-                        .arg(g->ActiveCol())
-                        .arg(g->ActiveRow()));
-                const QAbstractItemModel* model = g->model();
-                for (int r = 0; r < model->rowCount(); ++r)
-                    for (int c = 0; c < model->columnCount(); ++c)
-                        add(model->index(r, c).data().toString());
-            }
-        }
-    }
-    if (QWidget* f = QApplication::focusWidget())
-        add(QStringLiteral("focus %1 %2").arg(f->metaObject()->className(), f->objectName()));
-    return h.result();
-}
-
-// Push buttons a user can press in the window: shown, enabled, not part of a grid, a drop-down or
-// a date box.
-QList<QPointer<QAbstractButton>> PressableButtons(QWidget* window)
-{
-    QList<QPointer<QAbstractButton>> out;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (!qobject_cast<QPushButton*>(b) || !b->isVisible() || !b->isEnabled())
-            continue;
-        bool inner = false;
-        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
-            if (dynamic_cast<Spread*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
-                inner = true;
-        if (!inner)
-            out << b;
-    }
-    return out;
-}
-
-QString Describe(QAbstractButton* b)
-{
-    return QStringLiteral("%1 \"%2\"").arg(b->objectName().isEmpty() ? b->parentWidget()->objectName() : b->objectName(),
-                                           b->text().simplified());
-}
-
-} // namespace
+using namespace WindowWalk;
 
 TEST_F(ShippedWindowsTest, EveryShownButtonOfEveryWindowDoesSomething)
 {
-    frmMain& m = frmMain::instance();
-    m.resize(1600, 1000);
-    m.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    Settle();
-
-    // dialogs through the seam, and any window that would wait on its own (a modal dialog, a menu)
-    int dialogs = 0;
-    ui().onDialog = [&](QDialog&) {
-        ++dialogs;
-        return int(QDialog::Rejected);
-    };
-    QTimer unblock;
-    unblock.setInterval(30);
-    QObject::connect(&unblock, &QTimer::timeout, [&] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            ++dialogs;
-            popup->close();
-        }
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++dialogs;
-            if (auto* d = qobject_cast<QDialog*>(modal))
-                d->reject();
-            else
-                modal->close();
-        }
-    });
-    unblock.start();
-
-    struct Opened {
-        QString name;
-        std::function<QWidget*()> open;
-    };
-    std::vector<Opened> windows;
-    for (const QString& name : WindowRegistry::TaskWindows())
-        windows.push_back({name, [&m, name] { return m.ShowTaskWindow(name); }});
-    for (const QString& name : WindowRegistry::Popups())
-        if (name != "pop화주오더등록") // opened only by the order windows, with their order (tested there)
-            windows.push_back({name, [name] {
-                               QWidget* w = frmMain::MakeOwnedPopup(name);
-                               if (w) {
-                                   w->setAttribute(Qt::WA_DeleteOnClose);
-                                   w->show();
-                               }
-                               return w;
-                           }});
-    windows.push_back({"frm운송현황", [&m] {
-                           m.HandleMenuCommand(1403); // a new forwarder history each time
-                           return gTransportHistoryForwarder.data();
-                       }});
+    frmMain& m = ShowMainWindow();
+    DialogUnblocker unblock(ui());
+    int& dialogs = unblock.count;
+    const std::vector<Opened> windows = RegisteredWindows(m);
     ASSERT_GT(windows.size(), 30u);
 
     QStringList idle;
@@ -427,13 +283,7 @@ TEST_F(ShippedWindowsTest, EveryShownButtonOfEveryWindowDoesSomething)
             ui().messages.clear();
             ui().fileNames.clear();
         }
-        if (w) {
-            if (QWidget* sub = w->parentWidget(); sub && m.workspace()->isAncestorOf(sub))
-                sub->close();
-            else
-                w->close();
-        }
-        Settle();
+        Close(m, w);
     }
     EXPECT_TRUE(idle.isEmpty()) << "buttons without an action:\n" << idle.join('\n').toStdString();
 }

@@ -843,6 +843,7 @@ TEST_F(HistoryCommandTest, ALayoutPickedDuringAnOutageIsAppliedOnceTheServerAnsw
         EXPECT_EQ(stored(), kept);
         windows.clear();
     }
+}
 
 // An amount edited in place is counted at once: the totals bar adds up the rows the grid holds,
 // the printed "합 계" row says the same, and a party's period summary is read again. The edit: a click

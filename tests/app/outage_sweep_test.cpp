@@ -1,0 +1,779 @@
+// After an outage no window writes what it has not read, over every window of the program: each
+// window opened while the server is out of reach, then its list's first row clicked and its write
+// commands pressed once the server is back; and a record shown, the connection cut, another record
+// picked (a click, the Down key), the server back, the write commands pressed. Nothing is typed and
+// every question is answered yes, so every table of the databases must end as the same clicks leave
+// it with the server up all along (a delete removes the record shown, a save writes back what the
+// window read).
+#include "FakeOrderService.h"
+#include "GridKit.h"
+#include "orderactions_fixture.h"
+#include "ProxiedDbTest.h"
+#include "TestKit.h"
+#include "WindowWalk.h"
+
+#include "app/ShippedWindows.h"
+#include "controls/Spread.h"
+#include "dispatch/pop배차일보.h"
+#include "dormant/points/pop포인트출금.h"
+#include "orders/pop매출처별품목.h"
+#include "orders/pop화주오더등록.h"
+#include "shell/Config.h"
+#include "shell/Schema.h"
+#include "shell/modMain.h"
+#include "shellui/WindowRegistry.h"
+#include "shellui/frmMain.h"
+#include "masterdata/popCID추가.h"
+#include "telephony/windows/popCID알림.h"
+#include "telephony/windows/popCID큰창.h"
+#include "telephony/windows/popSMS알림.h"
+#include "telephony/windows/popOlleh회선관리.h"
+#include "util/frmWebBrowser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <map>
+#include <set>
+
+using namespace modMain;
+using namespace WindowWalk;
+
+namespace {
+
+// ------------------------------------------------------------------ the databases as stored
+
+// A table's rows as texts (each row as JSON, the ignored columns taken out), sorted; a large table
+// is kept as its hash only.
+struct TableRows {
+    qint64 count = 0;
+    QByteArray hash;
+    QStringList rows; // empty when the table is large
+};
+using Snapshot = std::map<QString, TableRows>; // "database.table"
+
+constexpr qint64 kRowsKept = 3000;
+
+// Every table of the databases; `ignore` names "table.column" left out of the rows and "table"
+// left out whole.
+struct Database {
+    QString label, name;
+};
+
+Snapshot TakeSnapshot(const std::vector<Database>& databases, const QStringList& ignore)
+{
+    Snapshot out;
+    for (const Database& database : databases) {
+        DbConnectionPtr c = TestCluster::Connect(database.name);
+        Recordset tables;
+        c->Query("select table_schema, table_name from information_schema.tables where table_type = 'BASE TABLE' "
+                 "and table_schema not in ('pg_catalog', 'information_schema') order by 1, 2",
+                 {}, &tables);
+        for (; !tables.Eof(); tables.MoveNext()) {
+            const QString schema = tables.Value(0).toString(), table = tables.Value(1).toString();
+            if (ignore.contains(table))
+                continue;
+            QStringList columns;
+            for (const QString& i : ignore)
+                if (i.startsWith(table + '.'))
+                    columns << "'" + i.mid(table.size() + 1) + "'";
+            const QString from = Schema::QuoteIdent(schema) + '.' + Schema::QuoteIdent(table);
+            const QString row = columns.isEmpty() ? QStringLiteral("to_jsonb(t)::text")
+                                                  : QStringLiteral("(to_jsonb(t) - array[%1])::text").arg(columns.join(','));
+            TableRows& rows = out[database.label + "." + table];
+            Recordset sum;
+            c->Query(QStringLiteral("select count(*), md5(coalesce(string_agg(x, E'\\n' order by x), '')) "
+                                    "from (select %1 as x from %2 t) s")
+                         .arg(row, from),
+                     {}, &sum);
+            rows.count = sum.Value(0).toLongLong();
+            rows.hash = sum.Value(1).toByteArray();
+            if (rows.count <= kRowsKept) {
+                Recordset all;
+                c->Query(QStringLiteral("select %1 from %2 t order by 1").arg(row, from), {}, &all);
+                for (; !all.Eof(); all.MoveNext())
+                    rows.rows << all.Value(0).toString();
+            }
+        }
+    }
+    return out;
+}
+
+// The rows one snapshot has and the other has not, per table.
+struct TableChange {
+    QStringList gone, added;
+    bool operator==(const TableChange&) const = default;
+};
+using Changes = std::map<QString, TableChange>;
+
+Changes Compare(const Snapshot& before, const Snapshot& after)
+{
+    Changes out;
+    std::set<QString> tables;
+    for (const auto& [t, _] : before)
+        tables.insert(t);
+    for (const auto& [t, _] : after)
+        tables.insert(t);
+    for (const QString& t : tables) {
+        const auto b = before.find(t), a = after.find(t);
+        if (b != before.end() && a != after.end() && b->second.hash == a->second.hash)
+            continue;
+        const QStringList none;
+        const QStringList& was = b == before.end() ? none : b->second.rows;
+        const QStringList& now = a == after.end() ? none : a->second.rows;
+        TableChange& c = out[t];
+        const QSet<QString> wasSet(was.begin(), was.end()), nowSet(now.begin(), now.end());
+        for (const QString& r : was)
+            if (!nowSet.contains(r))
+                c.gone << r;
+        for (const QString& r : now)
+            if (!wasSet.contains(r))
+                c.added << r;
+        if (c.gone.isEmpty() && c.added.isEmpty())
+            c.added << QStringLiteral("(a large table changed: %1 rows before, %2 after)")
+                           .arg(b == before.end() ? 0 : b->second.count)
+                           .arg(a == after.end() ? 0 : a->second.count);
+    }
+    return out;
+}
+
+// Whether what a run changed is what the same clicks change with the server up, or part of it (a
+// write refused until its window has read again changes nothing).
+bool WithinExpected(const Changes& got, const Changes& expected)
+{
+    for (const auto& [table, c] : got) {
+        const auto e = expected.find(table);
+        if (e == expected.end())
+            return false;
+        for (const QString& r : c.gone)
+            if (!e->second.gone.contains(r))
+                return false;
+        for (const QString& r : c.added)
+            if (!e->second.added.contains(r))
+                return false;
+    }
+    return true;
+}
+
+// A changed row as the values that differ ("column: before → after"), when the table's change is
+// one row replaced by one.
+QString ChangedValues(const QString& was, const QString& now)
+{
+    const QJsonObject a = QJsonDocument::fromJson(was.toUtf8()).object(), b = QJsonDocument::fromJson(now.toUtf8()).object();
+    QStringList out;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (b.value(it.key()) != it.value())
+            out << it.key() + ": " + QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact) + " → "
+                       + QJsonDocument(QJsonArray{b.value(it.key())}).toJson(QJsonDocument::Compact);
+    return out.join(", ");
+}
+
+QString Show(const Changes& changes)
+{
+    QStringList out;
+    for (const auto& [table, c] : changes) {
+        out << "  table " + table + ":";
+        if (c.gone.size() == 1 && c.added.size() == 1 && c.gone[0].startsWith('{')) {
+            out << "    ~ " + c.gone[0].left(160) + "\n      " + ChangedValues(c.gone[0], c.added[0]);
+            continue;
+        }
+        for (const QString& r : c.gone.mid(0, 4))
+            out << "    - " + r.left(400);
+        for (const QString& r : c.added.mid(0, 4))
+            out << "    + " + r.left(400);
+        if (c.gone.size() > 4 || c.added.size() > 4)
+            out << QStringLiteral("    (%1 gone, %2 added in all)").arg(c.gone.size()).arg(c.added.size());
+    }
+    return out.join('\n');
+}
+
+// The order service's orders: what the write operations it was sent since `from` asked for, the
+// request's own key left out (each request makes a new one).
+TableChange OrderServiceWrites(const FakeOrderService& service, size_t from)
+{
+    static const QRegularExpression key("(^|&)fidx=[^&]*");
+    TableChange out;
+    const std::vector<HttpRequest> all = service.Requests();
+    for (size_t i = from; i < all.size(); ++i) {
+        const QString path = QString::fromUtf8(all[i].path());
+        const QString op = path.section('/', -1);
+        if (!path.startsWith(FakeOrderService::kOrderPath) || op.contains("LIST"))
+            continue;
+        out.added << op + " " + QString::fromUtf8(all[i].body + all[i].query()).remove(key);
+    }
+    out.added.sort();
+    return out;
+}
+
+// Two orders of the order service, A1 and B2, each with its own money, vehicle and driver.
+std::vector<FakeOrderService::Row> TwoOrders()
+{
+    using orderactions::Order;
+    return {Order("B2", "1",
+                  {{"resultPay", "1500"}, {"cmsinPay", "70"}, {"inpay", "1500"}, {"carNum", "경기90사5678"},
+                   {"memName", "박기사"}, {"caridx", "01056785678"}, {"outcomp", "동방제지(주)"}}),
+            Order("A1", "1")};
+}
+
+// ------------------------------------------------------------------ the write commands
+
+// A shown button is a write command when its caption names a write: a save, a registration, a
+// change, a delete, an application of settings, an issue, a send, a payment, a cancellation, a memo
+// or an addition.
+// Captions that only show (a history, a report, a search, a print, an export) or close are not, nor
+// is a tab (a checkable button).
+bool IsWriteCaption(const QString& caption)
+{
+    static const QRegularExpression write(
+        "저장|등록|수정|삭제|적용|발행|전송|발송|출금|입금|지불|수금|결제|마감|확정|변경|올리기|가입|완결|처리|화물취소|배차일보취소|메모하기|추가하기");
+    static const QRegularExpression notWrite("등록정보|조회|미리보기|인쇄|출력|닫|엑셀|실적|내역");
+    QString c = caption;
+    c.remove(QRegularExpression("\\s"));
+    return write.match(c).hasMatch() && !notWrite.match(c).hasMatch();
+}
+
+QList<QPointer<QAbstractButton>> WriteCommands(QWidget* window)
+{
+    QList<QPointer<QAbstractButton>> out;
+    for (const QPointer<QAbstractButton>& b : PressableButtons(window))
+        if (!b->isCheckable() && IsWriteCaption(b->text()))
+            out << b;
+    return out;
+}
+
+// ------------------------------------------------------------------ the table
+
+// The window handed to the steps once it is up (a modal pop-up is up only inside its entry point).
+using Use = std::function<void(QWidget*)>;
+
+struct Row {
+    QString name;
+    int group = 0; // test case the window runs in
+    // Opens the window and hands it to `use`; empty: as the main window opens it by its name.
+    std::function<void(frmMain&, ScriptedSeams&, const Use&)> open;
+    // What reaches the write commands once the window is up (a tab, a mode), before the list click.
+    std::function<void(QWidget&)> recipe;
+    // The window's list; empty: its first shown grid with rows.
+    std::function<Spread*(QWidget&)> list;
+    // How a record of the list is picked; empty: a click on the row.
+    std::function<void(Spread&, int row)> pick;
+    // Stored values the window changes on an unchanged save ("table.column", or a whole "table").
+    QStringList changesOnSave;
+    // Why the window is not covered (empty: covered). A window said to have no write command is
+    // opened to show that it has none.
+    QString leftOut;
+    bool noWrite = false;
+};
+
+// A pop-up its entry point shows through the seam: the steps run while it is up.
+template <class W> std::function<void(frmMain&, ScriptedSeams&, const Use&)> Modal(std::function<void(frmMain&)> entry)
+{
+    return [entry](frmMain& m, ScriptedSeams& ui, const Use& use) {
+        const std::function<int(QDialog&)> before = ui.onDialog;
+        bool used = false;
+        ui.onDialog = [&](QDialog& d) {
+            if (used || !dynamic_cast<W*>(&d))
+                return before(d);
+            used = true;
+            ui.onDialog = before; // dialogs the pop-up opens
+            use(&d);
+            return int(QDialog::Rejected);
+        };
+        entry(m);
+        ui.onDialog = before;
+        if (!used)
+            use(nullptr); // it did not open
+    };
+}
+
+QString FirstKey(const QString& database, const QString& sql)
+{
+    DbConnectionPtr c = TestCluster::Connect(database);
+    Recordset rs;
+    c->Query(sql, {}, &rs);
+    return rs.Eof() ? QString() : rs.Value(0).toString();
+}
+
+// The caller-ID window on one of its tabs, its list that tab's grid.
+Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
+{
+    Row row{.name = QStringLiteral("popCID큰창 (%1)").arg(caption), .group = 7};
+    row.open = [](frmMain&, ScriptedSeams&, const Use& use) {
+        popCID큰창::Show();
+        use(&popCID큰창::instance());
+    };
+    row.recipe = [tab](QWidget& w) { QTest::mouseClick(static_cast<popCID큰창&>(w).메뉴선택[size_t(tab)], Qt::LeftButton); };
+    row.list = [grid](QWidget& w) { return static_cast<popCID큰창&>(w).*grid; };
+    return row;
+}
+
+std::vector<Row> Table(const QString& companyDb)
+{
+    return {
+        // group 1: dispatch, orders
+        // a save stamps the dispatch with its time of change
+        {.name = "frm배차일보", .group = 1, .changesOnSave = {"배차일보.수정시각"}},
+        // each registration goes to the order board under a key of its own, stamped with its time
+        {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx", "ordboard.regdate", "ordboard.moddate"}},
+        {.name = "frm화물정보입력", .group = 1},
+        {.name = "pop배차일보", .group = 1, .open = Modal<pop배차일보>([companyDb](frmMain&) {
+             pop배차일보::EditDispatch(FirstKey(companyDb, "select 일련번호 from 배차일보 order by 일련번호 limit 1"));
+         }), .changesOnSave = {"배차일보.수정시각"}},
+        {.name = "pop화주오더등록", .group = 1, .open = Modal<pop화주오더등록>([](frmMain&) {
+             pop화주오더등록::ShowOrder("A1");
+         }), .leftOut = "no write command shown: its 삭제 is built hidden", .noWrite = true},
+        {.name = "pop매출처별품목", .group = 1, .open = Modal<pop매출처별품목>([](frmMain&) { pop매출처별품목::ShowModal(); })},
+        // group 2: registers
+        {.name = "frm주선사등록", .group = 2},
+        {.name = "frm사용자등록", .group = 2},
+        {.name = "frm차량등록", .group = 2},
+        {.name = "frm거래처등록", .group = 2},
+        // group 3: invoicing, payments
+        {.name = "frm거래명세서", .group = 3, .leftOut = "lists and prints; no write command of its own (its layout pop-up 출력폼 is not walked)", .noWrite = true},
+        {.name = "frm세금계산서", .group = 3},
+        {.name = "frm전자세금계산서", .group = 3},
+        {.name = "pop전자세금계산서관리", .group = 3},
+        {.name = "frm카드결제처리", .group = 3},
+        {.name = "frm간편결제처리", .group = 3},
+        {.name = "frm카드결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm간편결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm수수료내역", .group = 3},
+        {.name = "frm가상계좌출금", .group = 3},
+        // group 4: reports
+        {.name = "frm수불현황", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm거래관리대장", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm거래대금조회", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm일일재무현황", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm화물운송실적보고", .group = 4, .leftOut = "a report and its filing file: 조회, 인쇄, 실적신고 파일생성", .noWrite = true},
+        {.name = "frmRUV거래대금처리", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로, 이메일", .noWrite = true},
+        {.name = "frm운송현황", .group = 4},
+        // group 5: dormant windows
+        {.name = "frm계산서발행원장", .group = 5, .leftOut = "a ledger report: 조회, 목록인쇄, 엑셀로, 집계표", .noWrite = true},
+        {.name = "frm화물오더", .group = 5},
+        {.name = "frm화주오더조회", .group = 5},
+        {.name = "frm적립금관리", .group = 5},
+        {.name = "frm포인트조회", .group = 5},
+        {.name = "frm지급조회", .group = 5, .leftOut = "a list of payouts: 조회, 인쇄, 엑셀로, 인수증 확인", .noWrite = true},
+        {.name = "frm통합조회", .group = 5, .leftOut = "a list: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm총지급결과조회", .group = 5, .leftOut = "a list: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "pop포인트출금", .group = 5, .open = Modal<pop포인트출금>([](frmMain& m) { pop포인트출금::ShowModal(&m); })},
+        {.name = "frm회원차량등록", .group = 5},
+        {.name = "frm화물운송주선대장", .group = 5, .leftOut = "a register report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm수탁증내역", .group = 5},
+        {.name = "pop배차구분선택", .group = 5},
+        {.name = "pop검색어설명", .group = 5, .leftOut = "a post-code search: 검색", .noWrite = true},
+        {.name = "pop압축중", .group = 5, .leftOut = "a progress box: no button", .noWrite = true},
+        {.name = "frmFTPDOWN", .group = 5, .leftOut = "fetches archive files from the file server (불러오기): no stored row", .noWrite = true},
+        {.name = "frmRegStamp", .group = 5},
+        // group 6: dormant receipts
+        {.name = "frm거래대금처리", .group = 6},
+        {.name = "frm수불관리", .group = 6},
+        {.name = "frm거래처원장", .group = 6, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm개별거래처수불현황", .group = 6, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm전체거래처수불현황", .group = 6, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
+        {.name = "frm부가세정산서", .group = 6, .leftOut = "a report: 검색", .noWrite = true},
+        {.name = "frm단가표관리", .group = 6},
+        {.name = "pop주선사정보", .group = 6},
+        {.name = "pop발지착지", .group = 6, .leftOut = "a search of places: 조회", .noWrite = true},
+        // group 7: caller-ID windows
+        [] {
+            // a contact opens with a double-click
+            Row row = CallerIdTab(0, "주소록", &popCID큰창::주소록);
+            row.pick = [](Spread& g, int r) {
+                const QModelIndex at = g.model()->index(r - 1, 0);
+                QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(at).center());
+                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(at).center());
+            };
+            return row;
+        }(),
+        CallerIdTab(1, "통화내역", &popCID큰창::통화내역),
+        CallerIdTab(2, "문자내역", &popCID큰창::문자내역),
+        // the notices of a received call and a received text, for the first ones logged
+        {.name = "popCID알림", .group = 7, .open = [companyDb](frmMain&, ScriptedSeams&, const Use& use) {
+             use(popCID알림::Open(FirstKey(companyDb, "select 발신번호 from cid번호리스트 order by 일련번호 limit 1"), "0212345678",
+                                   FirstKey(companyDb, "select 일련번호 from cid번호리스트 order by 일련번호 limit 1")));
+         }},
+        {.name = "popSMS알림", .group = 7, .open = [companyDb](frmMain&, ScriptedSeams&, const Use& use) {
+             const QString where = " from sms수발신내역 where 구분 = '수신' order by 일련번호 limit 1";
+             use(popSMS알림::Open(FirstKey(companyDb, "select 발신번호" + where), FirstKey(companyDb, "select 문자내용" + where),
+                                   FirstKey(companyDb, "select 일련번호" + where)));
+         }},
+        {.name = "popCID추가", .group = 7, .open = [](frmMain&, ScriptedSeams&, const Use& use) {
+             popCID추가& w = popCID추가::Shared();
+             w.show();
+             use(&w);
+         }},
+        {.name = "popOlleh회선관리", .group = 7, .open = [](frmMain&, ScriptedSeams&, const Use& use) { use(popOlleh회선관리::Open()); }},
+        // web pages
+        {.name = "frmWebBrowser", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
+        {.name = "frmWebMDIChild", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
+        {.name = "frmWebBrowser_help", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
+    };
+}
+
+
+} // namespace
+
+// ------------------------------------------------------------------ the sweep
+
+class OutageSweepTest : public ProxiedDbTest<DemoDbTest>, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        frmWebBrowser::PrepareWebEngine();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        ProxiedDbTest<DemoDbTest>::SetUp();
+        gLoginId = "kim";
+        gUserName = "김배차";
+        gUserTradeName = "데모운수";
+        gOrderBusinessNo = "1234567890";
+        gMachineGuid = "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
+        gVirtualAccount = "79012345678901";
+        gSettingIniPath = SettingIni();
+        // the order windows' staff lists
+        Query(companyDb, "insert into 로그인 (아이디, 사용자명, 연락처) values ('kim', '김배차', '010-1111-2222'), "
+                         "('lee', '이배차', '010-5555-6666') on conflict do nothing");
+        ShippedWindows::Register();
+        // an e-tax account stored, that a save of empty boxes would blank
+        Query(centralDb, "update 거래처 set 바로빌사업자 = '1234567890', 바로빌아이디 = 'demobill', 연동개시일자 = '2026-01-01', "
+                         "Email = 'bill@demo.kr' where 회사아이디 = ?", {companyId});
+        // the user's own column layouts, that a click into a list whose layout was not read would empty
+        Query(companyDb, "insert into 출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) "
+                         "select 'kim', 구분, 제목, 순서배열, 길이배열 from 출력폼 where 사용자 = '기본' on conflict do nothing");
+        // contacts of the address book with every field the contact panel shows stored
+        Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
+                         "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
+        orders.Configure();
+        orders.SetListRows("ORDER_LIST_PRIVATE", TwoOrders());
+        orders.SetListRows("ORDER_LIST_SINGLE", {TwoOrders().back()});
+        databases = {{"company", companyDb}, {"central", centralDb}, {"vacs", vacsDb}};
+        // the databases as the sweep starts, kept to put them back after a run that changed them
+        for (const Database& db : databases)
+            CopyDatabase(db.name, db.name + "_sweep");
+    }
+    void TearDown() override
+    {
+        proxy.Up();
+        frmMain::reset();
+        popCID큰창::reset();
+        for (const Database& db : databases)
+            TestCluster::Drop(db.name + "_sweep");
+        Config::ClearOverrides();
+        ProxiedDbTest<DemoDbTest>::TearDown();
+    }
+
+    // What a run changed: the databases' rows, and the orders the order service was asked to write.
+    Changes Changed(const Snapshot& before, const Row& row, size_t requestsBefore)
+    {
+        Changes out = Compare(before, TakeSnapshot(databases, row.changesOnSave));
+        if (TableChange sent = OrderServiceWrites(orders, requestsBefore); !sent.added.isEmpty())
+            out["orderservice.orders"] = sent;
+        return out;
+    }
+
+    // A copy of a database (the program's connections to it cut first).
+    void CopyDatabase(const QString& from, const QString& to)
+    {
+        proxy.Down();
+        auto admin = TestCluster::Connect("postgres");
+        for (int attempt = 0;; ++attempt) {
+            try {
+                Schema::DropDatabase(*admin, to);
+                Schema::CreateDatabase(*admin, to, from);
+                break;
+            } catch (const DbError& e) {
+                // the cut connections' backends may not have ended yet
+                if (attempt > 50) {
+                    ADD_FAILURE() << "copy " << from.toStdString() << ": " << e.description().toStdString();
+                    break;
+                }
+                QTest::qWait(100);
+            }
+        }
+        proxy.Up();
+    }
+    // The databases changed by a run put back as the sweep found them.
+    void PutBack(const Snapshot& pristine)
+    {
+        const Snapshot now = TakeSnapshot(databases, {});
+        for (const Database& db : databases) {
+            const QString prefix = db.label + ".";
+            bool changed = false;
+            for (const auto& [t, rows] : now)
+                if (t.startsWith(prefix)) {
+                    auto p = pristine.find(t);
+                    changed |= p == pristine.end() || p->second.hash != rows.hash;
+                }
+            if (!changed)
+                continue;
+            proxy.Down();
+            auto admin = TestCluster::Connect("postgres");
+            Schema::DropDatabase(*admin, db.name);
+            Schema::CreateDatabase(*admin, db.name, db.name + "_sweep");
+            proxy.Up();
+        }
+    }
+
+    enum class Step { ServerUp, SecondByClick, SecondByKey, OpenedDuringOutage, PickedByClick, PickedByKey };
+
+    static QString StepName(Step s)
+    {
+        switch (s) {
+        case Step::ServerUp: return "the server up all along, the first row clicked";
+        case Step::SecondByClick: return "the server up all along, the first row clicked, then the second";
+        case Step::SecondByKey: return "the server up all along, the first row clicked, then the Down key";
+        case Step::OpenedDuringOutage: return "opened during an outage, first row clicked once back";
+        case Step::PickedByClick: return "record A shown, the second row clicked during an outage";
+        case Step::PickedByKey: return "record A shown, the Down key in the list during an outage";
+        }
+        return {};
+    }
+
+    // The window's list: the row's, else its shown grid with rows, else its largest shown grid (a
+    // list that has not loaded).
+    static Spread* ListOf(QWidget& w, const Row& row)
+    {
+        if (row.list)
+            return row.list(w);
+        Spread* largest = nullptr;
+        for (Spread* g : w.findChildren<Spread*>()) {
+            if (!g->isVisible())
+                continue;
+            if (g->MaxRows() > 0)
+                return g;
+            if (!largest || g->width() * g->height() > largest->width() * largest->height())
+                largest = g;
+        }
+        return largest;
+    }
+    // The first shown column whose cell a click only selects (not a check box or a button).
+    static int ClickColumn(Spread& g, int row)
+    {
+        for (int c = 1; c <= g.MaxCols(); ++c) {
+            if (g.ColHidden(c) || g.ColWidth(c) <= 0)
+                continue;
+            const CellType t = g.Format(c, row).type;
+            if (t != CellType::CheckBox && t != CellType::Button && t != CellType::ComboBox)
+                return c;
+        }
+        return 1;
+    }
+    // A click on the row's cell; on an empty list, a click into it where its first row would be.
+    static void ClickRow(Spread& g, int row)
+    {
+        if (g.MaxRows() >= row)
+            return ClickCell(g, ClickColumn(g, row), row);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(8, 8));
+        QApplication::processEvents();
+    }
+
+    struct Outcome {
+        bool opened = false;
+        bool reached = false; // the step could be taken (a list with the rows it needs)
+        int rows = 0;         // the list's rows when the first was clicked
+        QStringList pressed, shown; // the write commands pressed; every shown button
+    };
+
+    // One run of the steps on a fresh window; the databases as the run left them are compared by
+    // the caller.
+    Outcome Run(frmMain& m, const Row& row, Step step, bool press = true)
+    {
+        Outcome out;
+        if (step == Step::OpenedDuringOutage)
+            proxy.Down();
+        const bool outage = step == Step::PickedByClick || step == Step::PickedByKey;
+        const bool byClick = step == Step::PickedByClick || step == Step::SecondByClick;
+        auto steps = [&](QWidget* opened) {
+            QPointer<QWidget> w = opened;
+            Settle();
+            if (step == Step::OpenedDuringOutage)
+                proxy.Up();
+            if (!w)
+                return;
+            out.opened = true;
+            if (row.recipe)
+                row.recipe(*w);
+            Settle();
+            for (const QPointer<QAbstractButton>& b : PressableButtons(w))
+                out.shown << b->text().simplified();
+            Spread* list = w ? ListOf(*w, row) : nullptr;
+            out.rows = list ? list->MaxRows() : 0;
+            auto pick = [&](Spread& g, int r) {
+                if (row.pick && g.MaxRows() >= r)
+                    row.pick(g, r);
+                else
+                    ClickRow(g, r);
+            };
+            if (step == Step::ServerUp || step == Step::OpenedDuringOutage) {
+                if (list)
+                    pick(*list, 1);
+                out.reached = true;
+            } else if (list && list->MaxRows() >= 2) {
+                QPointer<Spread> g = list;
+                pick(*g, 1);
+                Settle();
+                if (outage)
+                    proxy.Down();
+                if (g && byClick) {
+                    pick(*g, 2);
+                } else if (g) {
+                    g->setFocus(Qt::OtherFocusReason);
+                    QApplication::processEvents();
+                    if (QWidget* f = QApplication::focusWidget())
+                        QTest::keyClick(f, Qt::Key_Down);
+                }
+                Settle();
+                if (outage)
+                    proxy.Up();
+                out.reached = true;
+            }
+            Settle();
+            if (!w || !out.reached || !press) {
+                for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w))
+                    out.pressed << b->text().simplified(); // the write commands it shows
+                Close(m, w);
+                return;
+            }
+            // each write command once, in the order they stand; a window that closed is done
+            QStringList captions;
+            for (const QPointer<QAbstractButton>& b : WriteCommands(w))
+                captions << b->text().simplified();
+            for (const QString& caption : captions) {
+                if (!w)
+                    break;
+                for (const QPointer<QAbstractButton>& b : WriteCommands(w))
+                    if (b && b->text().simplified() == caption) {
+                        out.pressed << caption;
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        Settle();
+                        break;
+                    }
+            }
+            ui().messages.clear();
+            Close(m, w);
+        };
+        if (row.open) {
+            row.open(m, ui(), steps);
+        } else {
+            QWidget* w = nullptr;
+            for (const Opened& o : RegisteredWindows(m))
+                if (o.name == row.name)
+                    w = o.open();
+            steps(w);
+        }
+        proxy.Up();
+        Settle();
+        return out;
+    }
+
+    std::vector<Database> databases;
+    FakeOrderService orders;
+};
+
+TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
+{
+    frmMain& m = ShowMainWindow();
+    DialogUnblocker unblock(ui());
+
+    const Snapshot pristine = TakeSnapshot(databases, {});
+    QStringList faults;
+    int covered = 0, withWrite = 0;
+    for (const Row& row : Table(companyDb)) {
+        if (row.group != GetParam())
+            continue;
+        if (!row.leftOut.isEmpty()) {
+            std::printf("  %s: left out (%s)\n", qPrintable(row.name), qPrintable(row.leftOut));
+            withWrite += !row.noWrite;
+            if (row.noWrite) {
+                const Outcome o = Run(m, row, Step::ServerUp, false);
+                if (!o.pressed.isEmpty())
+                    faults << row.name + ": said to have no write command, shows " + o.pressed.join(", ");
+            }
+            continue;
+        }
+        SCOPED_TRACE(row.name.toStdString());
+        const Snapshot before = row.changesOnSave.isEmpty() ? pristine : TakeSnapshot(databases, row.changesOnSave);
+        // what the clicks change with the server up: record A shown, or B picked after it
+        std::map<Step, Changes> up;
+        Outcome control;
+        for (Step step : {Step::ServerUp, Step::SecondByClick, Step::SecondByKey}) {
+            const size_t requests = orders.Requests().size();
+            const Outcome o = Run(m, row, step);
+            up[step] = Changed(before, row, requests);
+            PutBack(pristine);
+            if (step == Step::ServerUp)
+                control = o;
+        }
+        if (!control.opened) {
+            faults << row.name + ": opens nothing with the server up";
+            continue;
+        }
+        if (control.pressed.isEmpty()) {
+            faults << row.name + ": no write command found (shows " + control.shown.join(", ")
+                          + "): give it the recipe that reaches them, or say why it has none";
+            continue;
+        }
+        ++withWrite;
+        ++covered; // walked
+        const Changes& shownA = up[Step::ServerUp];
+        std::printf("  %s (%d rows): %s%s\n", qPrintable(row.name), control.rows, qPrintable(control.pressed.join(", ")),
+                    shownA.empty() ? "" : qPrintable("; with the server up it changes\n" + Show(shownA)));
+        for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey}) {
+            const size_t requests = orders.Requests().size();
+            const Outcome o = Run(m, row, step);
+            const Changes got = Changed(before, row, requests);
+            PutBack(pristine);
+            if (!o.reached) {
+                std::printf("    %s: not taken (the list has fewer than two rows)\n", qPrintable(StepName(step)));
+                continue;
+            }
+            // what the window then shows is A (the pick could not be read) or B (read once back)
+            const Changes& shownB = up[step == Step::PickedByKey ? Step::SecondByKey : Step::SecondByClick];
+            const bool held = WithinExpected(got, shownA) || (step != Step::OpenedDuringOutage && WithinExpected(got, shownB));
+            if (!held)
+                faults << QStringLiteral("%1, %2, pressed %3:\n%4\n  (the server up all along, A shown:\n%5)")
+                              .arg(row.name, StepName(step), o.pressed.join(", "), Show(got),
+                                   shownA.empty() ? QStringLiteral("  no change") : Show(shownA));
+        }
+    }
+    std::printf("windows covered: %d / windows with a write: %d\n", covered, withWrite);
+    EXPECT_TRUE(faults.isEmpty()) << "stored rows changed after an outage:\n" << faults.join("\n").toStdString();
+}
+
+const char* const kGroups[] = {"", "DispatchAndOrders", "Registers", "InvoicingAndPayments", "Reports",
+                               "DormantWindows", "DormantReceipts", "CallerIdAndWebPages"};
+
+INSTANTIATE_TEST_SUITE_P(Windows, OutageSweepTest, ::testing::Range(1, 8),
+                         [](const ::testing::TestParamInfo<int>& group) { return std::string(kGroups[group.param]); });
+
+// The table names every window the program registers, the forwarder transport history and the
+// caller-ID windows; its figure: the windows walked of those with a write.
+class OutageSweepTableTest : public VelquenTest {};
+
+TEST_F(OutageSweepTableTest, NamesEveryWindowOfTheProgram)
+{
+    ShippedWindows::Register();
+    const std::vector<Row> table = Table(QString());
+    QSet<QString> named;
+    int covered = 0, withWrite = 0;
+    for (const Row& row : table) {
+        named.insert(row.name.section(" (", 0, 0));
+        EXPECT_TRUE(row.group >= 1 && row.group <= 7) << row.name.toStdString();
+        covered += row.leftOut.isEmpty();
+        withWrite += row.leftOut.isEmpty() || !row.noWrite;
+    }
+    QStringList windows = WindowRegistry::TaskWindows() + WindowRegistry::Popups();
+    windows << "frm운송현황" << "popCID큰창" << "popOlleh회선관리" << "popCID알림" << "popSMS알림" << "popCID추가"
+            << "pop배차일보" << "pop화주오더등록" << "pop매출처별품목" << "pop포인트출금";
+    for (const QString& name : windows)
+        EXPECT_TRUE(named.contains(name)) << name.toStdString() << " has no row in the sweep";
+    std::printf("windows covered: %d / windows with a write: %d\n", covered, withWrite);
+}
