@@ -471,9 +471,9 @@ TEST_F(ReceiptsCollectionsTest, TheNameCellsOutageMessageWaitsUntilTheEditorsHan
     proxy.Down();
     UserKeys::Activate(*w);
     ClickCell(*w->sp2, 1, 1);
-    QWidget* grid = QApplication::focusWidget();
-    ASSERT_EQ(grid, w->sp2);
-    QTest::keyClick(grid, 'd'); // opens the cell editor, whose change looks the names up
+    QWidget* grid = QApplication::focusWidget(); // the grid, or the cell's editor waiting for a key
+    ASSERT_TRUE(grid == w->sp2 || w->sp2->isAncestorOf(grid));
+    QTest::keyClick(grid, 'd'); // begins the cell's edit, whose change looks the names up
     EXPECT_EQ(ui().messages.size(), 0u) << "shown inside the handler: " << ui().Texts().join("|").toStdString();
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);

@@ -18,6 +18,7 @@
 #include "shell/ListReload.h"
 #include "shell/Seams.h"
 #include "shell/Vb.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 #include "shellui/CallerId.h"
 #include "shellui/frmMain.h"
@@ -783,8 +784,11 @@ void popCID큰창::OpenContact(const QString& number)
     const QString key = Telephony::StoredNumber(number);
     Runner run;
     Recordset rs;
-    if (!run.Open(rs, gCompanyDb, "select * from cid사용자리스트 where 수신번호 = ? order by 업체명 limit 1", {key}))
+    WindowReads::Attempt attempt;
+    if (!run.Open(rs, gCompanyDb, "select * from cid사용자리스트 where 수신번호 = ? order by 업체명 limit 1", {key})) {
+        attempt.Forgive(); // the contact shown stays whole
         return;
+    }
     ClearContactPanel();
     if (!rs.Eof()) {
         const char* cols[] = {"업체명", "담당자", nullptr, "차량번호", "차종", "톤수", "활동상태",
