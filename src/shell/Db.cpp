@@ -644,9 +644,6 @@ void TellOutcomeUnknown() { tellOutcomeUnknown(ActionWindow::Now()); }
 QuietReopen::QuietReopen() : saved_(std::exchange(gQuietAction, CurrentAction())) {}
 QuietReopen::~QuietReopen() { gQuietAction = saved_; }
 
-// Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
-// write) runs between begin and commit; under the pattern its transaction id is read before the
-// commit, so that a lost commit reply can be settled after the reopen (see Db.h).
 // A write of a window that has not read whole what it shows is refused (shell/WindowReads.h) and the
 // window's own re-reads run; a read marks its window when it fails and makes it good when it
 // succeeds. Background work and a reopen's own statements do neither.
@@ -687,6 +684,9 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
     return ok;
 }
 
+// Runs `statement` under the policy; after a reopen it runs again whole. A unit (a transaction, or a
+// write) runs between begin and commit; under the pattern its transaction id is read before the
+// commit, so that a lost commit reply can be settled after the reopen (see Db.h).
 template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bool unit)
 {
     outcomeUnknown_ = false;

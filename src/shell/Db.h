@@ -214,6 +214,9 @@ using RecordsetPtr = std::shared_ptr<Recordset>;
 // committed is success, rolled back runs again, anything else (the server still down) is never
 // rerun: the user is told the work may have been saved (OutcomeUnknown()).
 //
+// No window writes what it did not read whole: a read that failed for a window holds back the
+// window's writes until it has been read again (shell/WindowReads.h).
+//
 //   Runner run;
 //   gSqlText = "select 이름 from 거래처정보 where 거래처명 = ?";
 //   if (!run.Open(gRs1, gCompanyDb, gSqlText, {name})) return;   // message shown, or db not ready
