@@ -14,6 +14,7 @@
 #include "shell/Seams.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "shellui/frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,20 @@ void pop화주오더등록::ShowOrder(const QString& idx, QWidget* owner)
 {
     pop화주오더등록 pop(owner);
     pop.변수일련번호 = idx;
-    seams().ExecDialog(pop);
+    if (pop.LoadOrder())
+        seams().ExecDialog(pop);
+}
+
+void pop화주오더등록::ShowRegistered(const QString& idx)
+{
+    std::unique_ptr<QWidget> w(frmMain::MakeOwnedPopup(QStringLiteral("pop화주오더등록")));
+    auto* dlg = dynamic_cast<QDialog*>(w.get());
+    if (!dlg)
+        return;
+    dlg->setProperty("변수일련번호", idx);
+    if (auto* pop = dynamic_cast<pop화주오더등록*>(dlg); pop && !pop->LoadOrder())
+        return;
+    seams().ExecDialog(*dlg);
 }
 
 void pop화주오더등록::build()
@@ -266,12 +280,7 @@ bool pop화주오더등록::eventFilter(QObject* watched, QEvent* event)
 
 void pop화주오더등록::showEvent(QShowEvent* e)
 {
-    if (!loaded_) {
-        loaded_ = true;
-        if (변수일련번호.isEmpty())
-            변수일련번호 = property("변수일련번호").toString();
-        Form_Load();
-    }
+    LoadOrder(); // an opener that did not load first
     QDialog::showEvent(e);
 }
 
@@ -309,8 +318,39 @@ void pop화주오더등록::InitInputLists()
     });
 }
 
+namespace {
+
+// The elements of an order the panel shows.
+const char* const kShownElements[] = {"outcomp", "FromArea", "ToArea", "outmoney", "chmoney", "WEIGHT", "CARGUBUN",
+                                      "fghtWeig", "fghtLeng", "fghtKind", "upAddr", "Bigo", "memo", "hwajuID",
+                                      "hwajuTel", "CUSTPHONE", "startTime", "endTime", "TAXOUT", "fromMethod1",
+                                      "option1", "option2", "option3", "incomp", "resultPay", "cmsinPay", "carNum",
+                                      "memName", "caridx", "carWeigh", "carName", "newName", "incompid"};
+
+// One order as read, before a control changes.
+struct ReadOrder {
+    std::map<QString, QString> e;
+    QStringList shipperIds, shipperPhones;
+    OrderForms::ServiceTime loading, unloading;
+    const QString& operator[](const char* name) const { return e.at(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+bool pop화주오더등록::LoadOrder()
+{
+    if (loaded_)
+        return loadedWhole_;
+    loaded_ = true;
+    if (변수일련번호.isEmpty())
+        변수일련번호 = property("변수일련번호").toString();
+    Form_Load();
+    return loadedWhole_;
+}
+
 void pop화주오더등록::불러오기(short&)
 {
+    loadedWhole_ = false;
     OrderServiceRequest req("ORDER_LIST_SINGLE");
     req.Field("idx", 변수일련번호);
     if (!req.Send())
@@ -319,9 +359,28 @@ void pop화주오더등록::불러오기(short&)
         MsgBox(QStringLiteral("결과 조회 실패"), MsgIcon::Question);
         return;
     }
-    const std::vector<OrderRow> rows = req.Details();
-    if (rows.empty())
+    // Everything is read before a control changes: an order not read whole is not shown.
+    std::vector<ReadOrder> orders;
+    try {
+        for (const OrderRow& row : req.Details()) {
+            ReadOrder o;
+            for (const char* name : kShownElements)
+                o.e[QString::fromLatin1(name)] = row[name];
+            o.loading = OrderForms::ReadServiceTime(o["startTime"]);
+            o.unloading = OrderForms::ReadServiceTime(o["endTime"]);
+            if (!o.loading.ok || !o.unloading.ok) {
+                OrderForms::TellServiceTimeError();
+                return;
+            }
+            if (!OrderForms::ReadShipperAccounts(o["outcomp"], o.shipperIds, o.shipperPhones))
+                return;
+            orders.push_back(std::move(o));
+        }
+    } catch (const MissingElement& e) {
+        e.Show();
         return;
+    }
+    loadedWhole_ = true;
     loading_ = true;
     struct Lower {
         bool& f;
@@ -346,57 +405,51 @@ void pop화주오더등록::불러오기(short&)
         g.ClearAll();
     };
 
-    try {
-        for (const OrderRow& row : rows) {
-            거래처명->SetText(row["outcomp"]);
-            place(row["FromArea"], 상차권역, 상차지);
-            place(row["ToArea"], 하차권역, 하차지);
-            매출액->SetText(row["outmoney"]);
-            선착불->SetText(row["chmoney"]);
-            SelectByText(차량톤수콤보, row["WEIGHT"], true);
-            SelectByText(차종콤보, row["CARGUBUN"], true);
-            화물중량->SetText(row["fghtWeig"]);
-            화물크기->SetText(row["fghtLeng"]);
-            화물종류->SetText(row["fghtKind"]);
-            상차지주소->SetText(row["upAddr"]);
-            비고->SetText(row["Bigo"]);
-            메모2->SetText(row["memo"]);
+    for (const ReadOrder& row : orders) {
+        거래처명->SetText(row["outcomp"]);
+        place(row["FromArea"], 상차권역, 상차지);
+        place(row["ToArea"], 하차권역, 하차지);
+        매출액->SetText(row["outmoney"]);
+        선착불->SetText(row["chmoney"]);
+        SelectByText(차량톤수콤보, row["WEIGHT"], true);
+        SelectByText(차종콤보, row["CARGUBUN"], true);
+        화물중량->SetText(row["fghtWeig"]);
+        화물크기->SetText(row["fghtLeng"]);
+        화물종류->SetText(row["fghtKind"]);
+        상차지주소->SetText(row["upAddr"]);
+        비고->SetText(row["Bigo"]);
+        메모2->SetText(row["memo"]);
 
-            const QString shipper = row["hwajuID"];
-            if (!OrderForms::FillShipperAccounts(화주아이디, 화주휴대폰, 거래처명->TextVal()))
-                return;
-            if (shipper.isEmpty()) {
-                화주아이디->setCurrentIndex(-1);
-            } else {
-                const int at = SelectByText(화주아이디, shipper, false);
-                if (at >= 0)
-                    화주휴대폰->setCurrentIndex(at);
-            }
-            화주연락처->SetText(row["hwajuTel"]);
-            연락처->SetText(row["CUSTPHONE"]);
-            if (!OrderForms::SetServiceTime(row["startTime"], 상차희망일, 상차시각, 상차분)
-                || !OrderForms::SetServiceTime(row["endTime"], 하차희망일, 하차시각, 하차분))
-                return;
-            codes(오더종류, row["TAXOUT"]);
-            codes(상차배열, row["fromMethod1"]);
-            codes(요금지급, row["option1"]);
-            codes(요금지급방법, row["option2"]);
-            codes(인수증송부, row["option3"]);
-            매입처->SetText(row["incomp"]);
-            후불->SetText(row["resultPay"]);
-            수수료->SetText(row["cmsinPay"]);
-            차량번호->SetText(row["carNum"]);
-            차주명->SetText(row["memName"]);
-            차주연락처->SetText(row["caridx"]);
-            차량톤수->SetText(row["carWeigh"]);
-            차고지->SetText(row["carName"]);
-            ShowReceiptImagePage(row["newName"]);
-            shownStaff_ = row["incompid"].trimmed();
-            SelectByText(아이디, shownStaff_, false);
-            staffChosen();
+        const QString shipper = row["hwajuID"];
+        OrderForms::ShowShipperAccounts(화주아이디, 화주휴대폰, row.shipperIds, row.shipperPhones);
+        if (shipper.isEmpty()) {
+            화주아이디->setCurrentIndex(-1);
+        } else {
+            const int at = SelectByText(화주아이디, shipper, false);
+            if (at >= 0)
+                화주휴대폰->setCurrentIndex(at);
         }
-    } catch (const MissingElement& e) {
-        e.Show();
+        화주연락처->SetText(row["hwajuTel"]);
+        연락처->SetText(row["CUSTPHONE"]);
+        OrderForms::ShowServiceTime(row.loading, 상차희망일, 상차시각, 상차분);
+        OrderForms::ShowServiceTime(row.unloading, 하차희망일, 하차시각, 하차분);
+        codes(오더종류, row["TAXOUT"]);
+        codes(상차배열, row["fromMethod1"]);
+        codes(요금지급, row["option1"]);
+        codes(요금지급방법, row["option2"]);
+        codes(인수증송부, row["option3"]);
+        매입처->SetText(row["incomp"]);
+        후불->SetText(row["resultPay"]);
+        수수료->SetText(row["cmsinPay"]);
+        차량번호->SetText(row["carNum"]);
+        차주명->SetText(row["memName"]);
+        차주연락처->SetText(row["caridx"]);
+        차량톤수->SetText(row["carWeigh"]);
+        차고지->SetText(row["carName"]);
+        ShowReceiptImagePage(row["newName"]);
+        shownStaff_ = row["incompid"].trimmed();
+        SelectByText(아이디, shownStaff_, false);
+        staffChosen();
     }
     // The arrival-day option is what the changes of 하차희망일 during the fill left.
 }

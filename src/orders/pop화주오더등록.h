@@ -4,7 +4,8 @@
 // image page below it. A view: its fields and pickers work, nothing is saved or sent.
 //
 // Openers set 변수일련번호 (or the dynamic property "변수일련번호" of a window made by the registry)
-// and show it modally; the load runs when it is first shown:
+// and show it modally; the load runs when it is first shown (or at LoadOrder, which tells whether
+// the order was read whole):
 //   pop화주오더등록::ShowOrder(idx, this);
 #include "orders/frm화주오더등록.h"
 
@@ -18,7 +19,12 @@ public:
     // The order's IDX on the order web service; set before the pop-up is shown.
     QString 변수일련번호;
     // Makes the pop-up for the order and shows it modally.
+    // Both open only an order read whole (a failed read was told): nothing half-filled is shown.
     static void ShowOrder(const QString& idx, QWidget* owner = nullptr);
+    // The same through the registered maker (the main window owns the pop-up).
+    static void ShowRegistered(const QString& idx);
+    // Reads the order and fills the panel, once; false when it was not read whole.
+    bool LoadOrder();
 
     void InitInputLists();
     void 불러오기(short& flag);
@@ -58,5 +64,6 @@ private:
     void shipperChosen();
     void arrivalClicked(int index);
     bool loaded_ = false;
+    bool loadedWhole_ = false;
     bool loading_ = false;   // the order is being filled in: dates stay as loaded, lists stay shut
 };

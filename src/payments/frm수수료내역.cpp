@@ -5,6 +5,7 @@
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
 #include "orders/OrderServiceRequest.h"
+#include "orders/pop화주오더등록.h"
 #include "shell/Cp949.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
@@ -158,13 +159,7 @@ void frm수수료내역::SumCheckedFees()
 
 void frm수수료내역::OpenOrderDetail(int row)
 {
-    const QString key = row >= 1 ? sp->CellTag(1, row).trimmed() : QString();
-    std::unique_ptr<QWidget> w(frmMain::MakeOwnedPopup(QStringLiteral("pop화주오더등록")));
-    auto* dlg = dynamic_cast<QDialog*>(w.get());
-    if (!dlg)
-        return;
-    dlg->setProperty("변수일련번호", key);
-    seams().ExecDialog(*dlg);
+    pop화주오더등록::ShowRegistered(row >= 1 ? sp->CellTag(1, row).trimmed() : QString());
 }
 
 QString frm수수료내역::EncodeTyped(const QString& value)

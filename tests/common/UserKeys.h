@@ -4,6 +4,7 @@
 // does. A type-ahead list that opens takes the activation offscreen: the keys then go on to the
 // control that last held the focus.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStringList>
@@ -40,6 +41,21 @@ inline void Type(const QString& text)
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(target, &release);
         }
+        QApplication::processEvents();
+    }
+}
+
+// Korean typed as an input method sends it: each syllable composed, then committed.
+inline void Compose(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = Target();
+        ASSERT_NE(target, nullptr);
+        QInputMethodEvent preedit(QString(c), {});
+        QApplication::sendEvent(target, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(target, &commit);
         QApplication::processEvents();
     }
 }

@@ -452,24 +452,7 @@ TEST_F(DispatchOutageTest, AFailedPickKeepsTheSidewaysPosition)
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }
 
-namespace {
-
-// Korean typed as an input method sends it: each syllable composed, then committed.
-void Compose(const QString& text)
-{
-    for (QChar c : text) {
-        QWidget* target = UserKeys::Target();
-        ASSERT_NE(target, nullptr);
-        QInputMethodEvent preedit(QString(c), {});
-        QApplication::sendEvent(target, &preedit);
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(target, &commit);
-        QApplication::processEvents();
-    }
-}
-
-} // namespace
+using UserKeys::Compose;
 
 // 16일 shown, the server out of reach, another day chosen (Page Up to 17일, or Page Down from 18일):
 // the box holds no memo of another day; 메모저장 once the server is back writes nothing, reads the

@@ -5,9 +5,11 @@
 #include "GridKit.h"
 #include "ProxiedDbTest.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
+#include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
 #include "dormant/members/frm회원차량등록.h"
 #include "dormant/members/pop상담입력.h"
@@ -18,6 +20,7 @@
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -304,4 +307,71 @@ TEST_F(DormantPickOutageTest, OrderReceptionOpenedDuringAnOutageStoresNoEmptyLay
     EXPECT_EQ(w.sp->MaxRows(), 1);
     EXPECT_EQ(w.sp->CellTag(1, 1).trimmed(), "20261216-0001");
     EXPECT_EQ(stored(), kept);
+}
+
+// Today shown, the server out of reach, the order date stepped to tomorrow (up from today, or down
+// from the day after): the memo box holds no memo of another day and takes no typing; 메모저장 once
+// the server is back writes nothing and shows tomorrow's own memo; a memo typed then is saved on
+// tomorrow only, as this user's.
+TEST_F(DormantPickOutageTest, OrderReceptionDayChosenDuringAnOutageKeepsNoMemoOfAnotherDay)
+{
+    using W = frm화물오더;
+    Query(companyDb, "insert into 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values "
+                     "('kim', '배차일보', '배차일보', '1,2,15,', '1000,1500,1000,')");
+    const QDate today = Today();
+    const auto day = [&](int after) { return today.addDays(after).toString("yyyy-MM-dd"); };
+    Query(companyDb, "insert into 화주하루메모 (날짜, 작성자, 메모) values (?, 'kim', '오늘 메모'), (?, 'kim', '내일 메모'), "
+                     "(?, 'kim', '모레 메모'), (?, 'amy', '남의 메모')",
+          {day(0), day(1), day(2), day(1)});
+    const auto memos = [&] {
+        return One(companyDb, "select string_agg(날짜 || 작성자 || '=' || 메모, ',' order by 날짜, 작성자) from 화주하루메모");
+    };
+    const QString stored = memos();
+    const struct {
+        const char* name;
+        int upsBefore; // day steps up before the outage
+        Qt::Key key;
+        const char* memoBefore;
+    } cases[] = {{"up from today", 0, Qt::Key_Up, "오늘 메모"}, {"down from the day after", 2, Qt::Key_Down, "모레 메모"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        W& w = Shown<W>(QSize(1400, 860));
+        w.날짜->edit->setFocus(Qt::TabFocusReason);
+        UserKeys::Key(Qt::Key_End); // the day part
+        ASSERT_EQ(w.날짜->Date(), today);
+        for (int i = 0; i < c.upsBefore; ++i)
+            UserKeys::Key(Qt::Key_Up);
+        ASSERT_EQ(w.하루메모->toPlainText(), QString::fromUtf8(c.memoBefore));
+        ui().messages.clear();
+
+        proxy.Refuse(true);
+        proxy.CutAll();
+        UserKeys::Key(c.key);
+        EXPECT_EQ(w.날짜->Date(), today.addDays(1));
+        EXPECT_FALSE(ui().messages.empty());
+        EXPECT_EQ(w.하루메모->toPlainText(), QString());
+        EXPECT_TRUE(w.하루메모->isReadOnly());
+        proxy.Up();
+        QApplication::processEvents();
+
+        ui().messages.clear();
+        Press(w.버튼[6]); // 메모저장, nothing typed
+        EXPECT_EQ(memos(), stored);
+        EXPECT_EQ(w.하루메모->toPlainText(), QStringLiteral("내일 메모"));
+        EXPECT_FALSE(w.하루메모->isReadOnly());
+        EXPECT_EQ(w.sp->MaxCols(), 6); // the list read with it
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+
+        QTest::mouseClick(w.하루메모->viewport(), Qt::LeftButton);
+        UserKeys::Key(Qt::Key_End, Qt::ControlModifier);
+        UserKeys::Compose(QStringLiteral("추가"));
+        Press(w.버튼[6]);
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(One(companyDb, "select 메모 from 화주하루메모 where 날짜 = ? and 작성자 = 'kim'", {day(1)}),
+                  QStringLiteral("내일 메모추가"));
+        Query(companyDb, "update 화주하루메모 set 메모 = '내일 메모' where 날짜 = ? and 작성자 = 'kim'", {day(1)});
+        EXPECT_EQ(memos(), stored);
+        window.reset();
+        QApplication::processEvents();
+    }
 }

@@ -5,8 +5,11 @@
 #include "orderactions_fixture.h"
 
 #include "controls/RecordPick.h"
+#include "orders/pop화주오더등록.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QTest>
 
 using namespace orderactions;
@@ -123,4 +126,35 @@ TEST_F(OrderPickOutageTest, ACopyOfAnOrderThatCannotBeReadRegistersNothing)
     ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
     EXPECT_TRUE(ui().messages[0].text.contains("형식이 일치하지 않습니다"));
     EXPECT_EQ(Panel().toStdString(), kShownA.toStdString());
+}
+
+// The detail pop-up of an order whose client's shipper accounts cannot be read (the server out of
+// reach) does not open, so nothing of the order is shown half; once the server answers it opens
+// with the order whole.
+TEST_F(OrderPickOutageTest, DetailPopupOfAnOrderThatCannotBeReadDoesNotOpen)
+{
+    Query(centralDb, "insert into 화주아이디 (회사아이디, 거래처명, 화주아이디, 휴대폰) values "
+                     "('TEST', '가나상사', 'gana-a', '010-1212-3434')");
+    fake.SetListRows("ORDER_LIST_SINGLE",
+                     {Order("P1", "2", {{"outcomp", "가나상사"}, {"hwajuID", "gana-a"}, {"memName", "박기사"}})});
+    QStringList shown;
+    ui().onDialog = [&](QDialog& d) {
+        auto* p = dynamic_cast<pop화주오더등록*>(&d);
+        EXPECT_NE(p, nullptr);
+        if (p)
+            shown << p->거래처명->TextVal() + "/" + p->화주아이디->currentText() + "/" + p->화주휴대폰->currentText() + "/"
+                    + p->차주명->TextVal();
+        return int(QDialog::Rejected);
+    };
+    proxy.Down();
+    pop화주오더등록::ShowOrder("P1");
+    EXPECT_EQ(shown, QStringList{});
+    EXPECT_FALSE(ui().messages.empty());
+    proxy.Up();
+    QApplication::processEvents(); // the next opening is another action
+    ui().messages.clear();
+    pop화주오더등록::ShowOrder("P1");
+    ui().onDialog = nullptr;
+    EXPECT_EQ(shown, QStringList{"가나상사/gana-a/010-1212-3434/박기사"});
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }

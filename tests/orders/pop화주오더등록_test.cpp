@@ -154,11 +154,42 @@ TEST_F(DetailPopupTest, ArrivalDayIsWhatTheUnloadingDateChangesLeave)
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }
 
-// Failures: a reply that is no XML shows one message and the defaults; a DETAIL without memo gives
-// the error box after the fields before it; an unknown order opens with the defaults.
-TEST_F(DetailPopupTest, FailuresShowTheDefaults)
+// An order not read whole does not open (the user told once): a reply that is no XML, a row without
+// memo, a loading or unloading time that is no date. An unknown order opens with the defaults.
+TEST_F(DetailPopupTest, AnOrderNotReadWholeDoesNotOpen)
 {
-    auto defaults = [](pop화주오더등록& p) {
+    Row noMemo;
+    for (const auto& e : Order("P2", "2"))
+        if (e.first != "memo")
+            noMemo.push_back(e);
+    const struct {
+        const char* name;
+        std::function<void()> reply;
+        const char* message; // the start of the one message
+    } cases[] = {
+        {"no XML", [&] { fake.SetReply("ORDER_LIST_SINGLE", FakeOrderService::Xml("not xml")); }, "결과 조회 실패"},
+        {"no memo", [&] { fake.SetListRows("ORDER_LIST_SINGLE", {noMemo}); }, "에러번호 : "},
+        {"loading time", [&] { fake.SetListRows("ORDER_LIST_SINGLE", {Order("P3", "2", {{"startTime", "2026-99-99 10:00"}})}); },
+         "에러번호 : 13"},
+        {"unloading time", [&] { fake.SetListRows("ORDER_LIST_SINGLE", {Order("P4", "2", {{"endTime", "2026-12-99 10:00"}})}); },
+         "에러번호 : 13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.reply();
+        ui().messages.clear();
+        bool opened = false;
+        Show("P1", [&](pop화주오더등록&) { opened = true; });
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        EXPECT_TRUE(ui().messages[0].text.startsWith(QString::fromUtf8(c.message))) << ui().messages[0].text.toStdString();
+    }
+
+    ui().messages.clear();
+    fake.SetListRows("ORDER_LIST_SINGLE", {});
+    bool opened = false;
+    Show("P9", [&](pop화주오더등록& p) {
+        opened = true;
         EXPECT_EQ(p.상차희망일->Date(), QDate(2026, 12, 16));
         EXPECT_EQ(p.하차희망일->Date(), QDate(2026, 12, 17));
         EXPECT_EQ(p.하차기준->currentText(), "내일착");
@@ -169,28 +200,9 @@ TEST_F(DetailPopupTest, FailuresShowTheDefaults)
         EXPECT_EQ(p.아이디->currentIndex(), 0);
         EXPECT_EQ(p.연락처->TextVal(), "");
         EXPECT_EQ(p.거래처명->TextVal(), "");
-    };
-    fake.SetReply("ORDER_LIST_SINGLE", FakeOrderService::Xml("not xml"));
-    Show("P1", defaults);
-    EXPECT_EQ(ui().Texts(), QStringList{"결과 조회 실패"});
-
-    ui().messages.clear();
-    fake.SetListRows("ORDER_LIST_SINGLE", {});
-    Show("P9", defaults);
-    EXPECT_TRUE(ui().messages.empty());
-
-    Row noMemo;
-    for (const auto& e : Order("P2", "2"))
-        if (e.first != "memo")
-            noMemo.push_back(e);
-    fake.SetListRows("ORDER_LIST_SINGLE", {noMemo});
-    Show("P2", [](pop화주오더등록& p) {
-        EXPECT_EQ(p.비고->TextVal(), "비고");
-        EXPECT_EQ(p.메모2->TextVal(), "");
-        EXPECT_EQ(p.후불->TextVal(), "");
     });
-    ASSERT_EQ(ui().messages.size(), 1u);
-    EXPECT_TRUE(ui().messages[0].text.startsWith("에러번호 : ")) << ui().messages[0].text.toStdString();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(ui().messages.empty());
 }
 
 // The client picker, the purchaser picker, the login lists and the Enter chain of the options.

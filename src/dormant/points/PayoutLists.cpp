@@ -3,6 +3,7 @@
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
 #include "controls/rButton.h"
+#include "orders/pop화주오더등록.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
@@ -18,12 +19,7 @@ namespace PayoutLists {
 
 void ShowOrderDetail(const QString& key)
 {
-    std::unique_ptr<QWidget> w(frmMain::MakeOwnedPopup(QStringLiteral("pop화주오더등록")));
-    auto* dlg = dynamic_cast<QDialog*>(w.get());
-    if (!dlg)
-        return;
-    dlg->setProperty("변수일련번호", key);
-    seams().ExecDialog(*dlg);
+    pop화주오더등록::ShowRegistered(key);
 }
 
 QString RequestTime(const QString& s)

@@ -651,12 +651,23 @@ QString frm화물오더::ListQuery(const QStringList& entries)
 
 void frm화물오더::LoadOrderList()
 {
+    // the memo is of 날짜: read with the list, and none of another day is left in the box
+    if (loadList())
+        loadDayMemo();
+    else if (memoDay_ != 날짜->Date().toString("yyyy-MM-dd"))
+        showMemo(QString(), QString());
+}
+
+bool frm화물오더::loadList()
+{
     if (!layout_->Ensure())
-        return;
+        return false;
     QString order, widths;
     bool found = false;
-    if (!ReadLayout(order, widths, found) || !found)
-        return;
+    if (!ReadLayout(order, widths, found))
+        return false;
+    if (!found)
+        return true;
     const QStringList entries = Entries(order);
     sp->SetMaxRows(0);
     ColumnResult rows;
@@ -664,7 +675,7 @@ void frm화물오더::LoadOrderList()
     const QString sql = ListQuery(entries);
     const QVariantList params = {조회기간[0]->Date().toString("yyyy-MM-dd"), 조회기간[1]->Date().toString("yyyy-MM-dd")};
     if (!run.Run(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, sql, params); }))
-        return;
+        return false;
     const int cols = sp->MaxCols();
     std::vector<std::pair<int, int>> map;
     std::vector<ShownColumn> shown;
@@ -685,12 +696,26 @@ void frm화물오더::LoadOrderList()
             sp->Block(1, r + 1, cols, r + 1).SetForeColor(kRed);
     sp->SetReDraw(true);
     sp->ClearSelection();
+    return true;
+}
 
+void frm화물오더::loadDayMemo()
+{
+    const QString day = 날짜->Date().toString("yyyy-MM-dd");
     Recordset rs;
-    if (!run.Open(rs, gCompanyDb, "select 메모 from 화주하루메모 where 날짜 = ? and 작성자 = ?",
-                  {날짜->Date().toString("yyyy-MM-dd"), gLoginId}))
+    if (!Runner().Open(rs, gCompanyDb, "select 메모 from 화주하루메모 where 날짜 = ? and 작성자 = ?", {day, gLoginId})) {
+        if (memoDay_ != day)
+            showMemo(QString(), QString());
         return;
-    하루메모->setPlainText(rs.Eof() ? QString() : rs.Text("메모").trimmed());
+    }
+    showMemo(day, rs.Eof() ? QString() : rs.Text("메모").trimmed());
+}
+
+void frm화물오더::showMemo(const QString& day, const QString& memo)
+{
+    memoDay_ = day;
+    하루메모->setPlainText(memo);
+    하루메모->setReadOnly(day.isEmpty()); // no day's memo read: nothing to change
 }
 
 void frm화물오더::SearchOrders()
@@ -706,6 +731,11 @@ void frm화물오더::SearchOrders()
 void frm화물오더::SaveDayMemo()
 {
     const QString day = 날짜->Date().toString("yyyy-MM-dd");
+    if (memoDay_ != day) {
+        // the box holds no memo of this day: the list and the memo are read again, nothing written
+        LoadOrderList();
+        return;
+    }
     const QString memo = 하루메모->toPlainText().trimmed();
     Runner run;
     run.Transaction(gCompanyDb, [&](DbConnection& db) {

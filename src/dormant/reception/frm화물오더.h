@@ -108,6 +108,10 @@ private:
     std::unique_ptr<RecordPick> pick_; // a row's order becomes the window's once read
     std::unique_ptr<OpeningRead> layout_; // the columns, read again after an outage
     bool buildLayout();
+    bool loadList(); // false: a read failed (told)
+    void loadDayMemo();
+    void showMemo(const QString& day, const QString& memo);
+    QString memoDay_; // the day whose memo the box holds; empty: none read
     QSize clientSize() const;
     void bindTypeAhead();
     void leaveParty(rTextBox* box);
