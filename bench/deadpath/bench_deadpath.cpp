@@ -11,7 +11,24 @@
 //   scripts/test-env build/bench/deadpath/bench_deadpath
 //   scripts/test-env taskset -c 0,1 build/bench/deadpath/bench_deadpath
 //
-// RESULTS
+// Results, 2026-12-19, AMD EPYC (15 cores, 2.6 GHz), debug build, shipped limits (keepalives 3 s idle,
+// 1 s, 3 probes; tcp_user_timeout 4 s), 3 runs each, median / slowest in ms:
+//                       waiting shown   reopen shown    outage told
+//   unpinned
+//     dead, key             301 / 301   4329 / 4334   6141 / 6150
+//     dead, 새로고침        301 / 301   4320 / 4329   6128 / 6141
+//     refused, key              -             -          1 / 2
+//     refused, 새로고침         -             -          2 / 2
+//   taskset -c 0,1
+//     dead, key             301 / 301   4311 / 4315   6126 / 6151
+//     dead, 새로고침        301 / 301   4306 / 4319   6149 / 6153
+//     refused, key              -             -          2 / 2
+//     refused, 새로고침         -             -          5 / 7
+// On the dead path the waiting state shows at the wait's 300 ms, the statement fails at the user
+// time-out, the reopen's text shows, and the outage is told when the reopen gives up, about 6 s
+// after the action; a refused path is told at once, before any wait shows. The message is the
+// pattern's "에러번호 : 3709 ... 데이터베이스 서버에 다시 연결하지 못했습니다. 잠시 후 다시 시도하세요."
+// in every case.
 #include "controls/ListBox.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
@@ -262,12 +279,12 @@ private:
 // The time from the action to the waiting state on the status line and to the first message.
 struct Watch {
     QElapsedTimer clock;
-    double waiting = -1, told = -1;
+    double waiting = -1, connecting = -1, told = -1;
     int messages = 0;
     QString text;
     void Start()
     {
-        waiting = told = -1;
+        waiting = connecting = told = -1;
         messages = 0;
         text.clear();
         clock.start();
@@ -421,10 +438,11 @@ void Measure(benchmark::State& state, Path path, void (*action)(), const std::st
         const Watch& w = Seen();
         state.SetIterationTime((w.told >= 0 ? w.told : over) / 1e3);
         Figures()[name + "/waiting"].push_back(w.waiting);
+        Figures()[name + "/connecting"].push_back(w.connecting);
         Figures()[name + "/told"].push_back(w.told);
         Figures()[name + "/over"].push_back(over);
         if (w.told >= 0)
-            Texts()[name] = w.text.left(60).replace('\n', ' ');
+            Texts()[name] = w.text.left(120).replace('\n', ' ');
     }
 }
 
@@ -452,13 +470,14 @@ void Table()
 {
     PrintMachine();
     std::printf("action (key: the first key into 매출업체, refresh: 새로고침) to the waiting state shown and to the\n"
-                "outage told, and until the action is over (median, slowest, runs where it came):\n");
+                "outage told, the reopen's text shown, and until the action is over (median, slowest, runs where it came):\n");
     for (const char* name : {"dead/key", "dead/refresh", "refused/key", "refused/refresh"}) {
-        std::printf("  %-18s waiting %s   told %s   action over %s\n", name,
-                    Row(Figures()[std::string(name) + "/waiting"]).c_str(),
-                    Row(Figures()[std::string(name) + "/told"]).c_str(),
-                    Row(Figures()[std::string(name) + "/over"]).c_str());
-        std::printf("  %-18s message: %s\n", "", Texts()[name].toStdString().c_str());
+        const std::string n = name;
+        std::printf("  %-16s waiting %s  reopening %s\n", name, Row(Figures()[n + "/waiting"]).c_str(),
+                    Row(Figures()[n + "/connecting"]).c_str());
+        std::printf("  %-16s told    %s  over      %s\n", "", Row(Figures()[n + "/told"]).c_str(),
+                    Row(Figures()[n + "/over"]).c_str());
+        std::printf("  %-16s message %s\n", "", Texts()[name].toStdString().c_str());
     }
     std::printf("limits: keepalives %s\n", DbConnection::DeadPathOptions().toStdString().c_str());
 }
@@ -502,9 +521,11 @@ int main(int argc, char** argv)
             screen.main.statusBar()->showMessage(QString());
             QObject::connect(screen.main.statusBar(), &QStatusBar::messageChanged, [](const QString& t) {
                 Watch& w = Seen();
-                if (w.waiting < 0 && (t == Waiting::Text(Waiting::Kind::Statement) ||
-                                      t == Waiting::Text(Waiting::Kind::Connecting)))
+                const bool connecting = t == Waiting::Text(Waiting::Kind::Connecting);
+                if (w.waiting < 0 && (connecting || t == Waiting::Text(Waiting::Kind::Statement)))
                     w.waiting = w.Ms();
+                if (w.connecting < 0 && connecting)
+                    w.connecting = w.Ms();
             });
             screen.main.show();
             screen.report = new frm배차일보;
