@@ -500,7 +500,6 @@ int main(int argc, char** argv)
         std::printf("skipped: this machine does not allow a network namespace with a veth pair\n");
         return 0;
     }
-    int status = 0;
     {
         Program program(argc, argv, {kCentral, kVacs, kCompanyQuoted});
         InstallSeams(std::make_unique<TimedSeams>());
@@ -544,5 +543,5 @@ int main(int argc, char** argv)
         InstallSeams(nullptr);
     }
     RemovePath();
-    return status;
+    return 0;
 }
