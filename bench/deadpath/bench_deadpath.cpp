@@ -11,7 +11,7 @@
 //   scripts/test-env build/bench/deadpath/bench_deadpath
 //   scripts/test-env taskset -c 0,1 build/bench/deadpath/bench_deadpath
 //
-// Results, 2026-12-19, AMD EPYC (15 cores, 2.6 GHz), debug build, shipped limits (keepalives 3 s idle,
+// Results, 2026-12-19, AMD EPYC (15 cores, 2.6 GHz), -O2 build, shipped limits (keepalives 3 s idle,
 // 1 s, 3 probes; tcp_user_timeout 4 s), 3 runs each, median / slowest in ms:
 //                       waiting shown   reopen shown    outage told
 //   unpinned
