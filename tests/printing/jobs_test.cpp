@@ -37,7 +37,7 @@ TEST_F(PrintJobTest, EachPathNamesItsJob)
         ui().onDialog = [](QDialog& d) {
             if (auto* p = dynamic_cast<pop인쇄미리보기*>(&d)) {
                 QTest::mouseClick(p->SSCmd[2], Qt::LeftButton);
-                p->SSCmd_Click(5);
+                QTest::mouseClick(p->SSCmd[5], Qt::LeftButton); // 닫기
             } else if (auto* r = dynamic_cast<pop출력범위설정*>(&d)) {
                 r->cbxPrinters->setFocus();
                 QTest::keyClick(r->cbxPrinters, Qt::Key_Down);
