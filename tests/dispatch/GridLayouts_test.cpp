@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -425,12 +426,12 @@ TEST_F(GridLayoutsOutageTest, NothingIsSavedFromALayoutThatWasNotRead)
         editor->show();
         QApplication::processEvents();
         EXPECT_EQ(ui().messages.size(), 1u); // its read failed
-        editor->제목[14]->Click();          // 매출금액: still out of reach
+        QTest::mouseClick(&editor->제목[14]->Inner(), Qt::LeftButton); // 매출금액: still out of reach
         EXPECT_EQ(grid->MaxCols(), 2);
         proxy.Up();
         QTest::qWait(50);
         EXPECT_EQ(Stored(), "1,5,|1200,1500,");
-        editor->제목[14]->Click(); // read now, then added
+        QTest::mouseClick(&editor->제목[14]->Inner(), Qt::LeftButton); // read now, then added
         return int(QDialog::Rejected);
     };
     proxy.Down();

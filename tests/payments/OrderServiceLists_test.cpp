@@ -388,6 +388,9 @@ TEST_F(ListTest, WithoutThePaymentPageAddressTheClerkIsToldToAskTheAdministrator
 {
     service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0")});
     frm카드결제처리 w;
+    w.resize(1200, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.LoadList();
     Config::SetOverride("web/product", "");
     const struct {
@@ -402,7 +405,7 @@ TEST_F(ListTest, WithoutThePaymentPageAddressTheClerkIsToldToAskTheAdministrator
         Check(*w.sp, 15, 1);
         ui().messages.clear();
         ui().answers.push_back(MsgResult::Yes);
-        w.버튼배열[size_t(c.button)]->Click();
+        QTest::mouseClick(&w.버튼배열[size_t(c.button)]->Inner(), Qt::LeftButton);
         ASSERT_EQ(ui().messages.size(), 2u) << ui().Texts().join("|").toStdString();
         EXPECT_EQ(ui().messages[1].text, QString::fromUtf8(c.text));
         EXPECT_EQ(ui().messages[1].icon, MsgIcon::Exclamation);
