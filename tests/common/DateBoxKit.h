@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <vector>
+
 inline void TypeDate(QDateEdit& edit, const QString& typed, QWidget& next)
 {
     if (!edit.window()->isActiveWindow()) {
@@ -58,4 +60,26 @@ inline QPoint DatePart(QDateEdit& edit, QDateTimeEdit::Section part)
     const int x = line->contentsRect().left() + 2 + fm.horizontalAdvance(text.left(start)) +
                   fm.horizontalAdvance(text.mid(start, len)) / 2;
     return line->mapTo(&edit, QPoint(x, line->height() / 2));
+}
+
+// Clicks a user makes into a date edit: on each part of its date, and on the frame around the
+// date beside each part. `part` is the part the click selects in an edit that has the focus.
+struct DateBoxClick {
+    const char* what;
+    QDateTimeEdit::Section part;
+    QPoint (*at)(QDateEdit&);
+};
+inline const std::vector<DateBoxClick>& DateBoxClicks()
+{
+    using S = QDateTimeEdit::Section;
+    static const std::vector<DateBoxClick> clicks = {
+        {"year", S::YearSection, [](QDateEdit& e) { return DatePart(e, S::YearSection); }},
+        {"month", S::MonthSection, [](QDateEdit& e) { return DatePart(e, S::MonthSection); }},
+        {"day", S::DaySection, [](QDateEdit& e) { return DatePart(e, S::DaySection); }},
+        {"frame left", S::YearSection, [](QDateEdit& e) { return QPoint(0, e.height() / 2); }},
+        {"frame top", S::MonthSection, [](QDateEdit& e) { return QPoint(DatePart(e, S::MonthSection).x(), 0); }},
+        {"frame bottom", S::DaySection,
+         [](QDateEdit& e) { return QPoint(DatePart(e, S::DaySection).x(), e.height() - 1); }},
+    };
+    return clicks;
 }

@@ -250,27 +250,12 @@ TEST_F(DatePickerTest, AClickOnADateEditPlacesTheCursorAndNeverStepsTheDate)
              return e ? e->date() : QDate::fromString(grid->GetText(2, 2), "yyyy-MM-dd");
          }},
     };
-    enum Where { Digits, Frame, Itself };
-    struct Click {
-        const char* what;
-        Where where;
-        QDateTimeEdit::Section part; // the part clicked, or nearest to the frame's point
-        std::function<QPoint(QDateEdit&)> at;
-    };
-    const Click clicks[] = {
-        {"year", Digits, QDateTimeEdit::YearSection, [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::YearSection); }},
-        {"month", Digits, QDateTimeEdit::MonthSection, [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::MonthSection); }},
-        {"day", Digits, QDateTimeEdit::DaySection, [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::DaySection); }},
-        {"frame left", Frame, QDateTimeEdit::YearSection, [](QDateEdit& e) { return QPoint(0, e.height() / 2); }},
-        {"frame top", Frame, QDateTimeEdit::MonthSection,
-         [](QDateEdit& e) { return QPoint(DatePart(e, QDateTimeEdit::MonthSection).x(), 0); }},
-        {"frame bottom", Frame, QDateTimeEdit::DaySection,
-         [](QDateEdit& e) { return QPoint(DatePart(e, QDateTimeEdit::DaySection).x(), e.height() - 1); }},
-        {"the edit itself over its day", Itself, QDateTimeEdit::DaySection,
-         [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::DaySection); }},
-    };
+    // the user's clicks, and a press that reaches the edit itself over its day rather than its text
+    std::vector<DateBoxClick> clicks = DateBoxClicks();
+    clicks.push_back({"the edit itself over its day", QDateTimeEdit::DaySection,
+                      [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::DaySection); }});
     for (const Kind& k : kinds) {
-        for (const Click& c : clicks) {
+        for (const DateBoxClick& c : clicks) {
             for (bool focused : {false, true}) {
                 SCOPED_TRACE(testing::Message() << k.name << " / " << c.what << (focused ? " / focused" : ""));
                 Focus(next);
@@ -282,7 +267,7 @@ TEST_F(DatePickerTest, AClickOnADateEditPlacesTheCursorAndNeverStepsTheDate)
                     ASSERT_TRUE(edit->hasFocus());
                 }
                 const QPoint at = c.at(*edit);
-                if (c.where == Itself)
+                if (&c == &clicks.back()) // sent to the edit, not through the window
                     QTest::mouseClick(edit, Qt::LeftButton, {}, at);
                 else
                     UserClick(edit, at);

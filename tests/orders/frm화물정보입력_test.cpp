@@ -586,23 +586,8 @@ TEST_F(OrderBoardTest, ClicksIntoTheDateBoxesLeaveTheDatesTheOrderSaves)
     win->상차희망일->SetDate(QDate(2026, 5, 14)); // every part can step either way
     win->하차희망일->SetDate(QDate(2026, 5, 15));
     ASSERT_EQ(win->당착구분.Selected(), 1);
-    struct Click {
-        const char* what;
-        QDateTimeEdit::Section part; // the part the click selects in a box that has the focus
-        std::function<QPoint(QDateEdit&)> at;
-    };
-    const Click clicks[] = {
-        {"year", QDateTimeEdit::YearSection, [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::YearSection); }},
-        {"month", QDateTimeEdit::MonthSection, [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::MonthSection); }},
-        {"day", QDateTimeEdit::DaySection, [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::DaySection); }},
-        {"frame left", QDateTimeEdit::YearSection, [](QDateEdit& e) { return QPoint(0, e.height() / 2); }},
-        {"frame top", QDateTimeEdit::MonthSection,
-         [](QDateEdit& e) { return QPoint(DatePart(e, QDateTimeEdit::MonthSection).x(), 0); }},
-        {"frame bottom", QDateTimeEdit::DaySection,
-         [](QDateEdit& e) { return QPoint(DatePart(e, QDateTimeEdit::DaySection).x(), e.height() - 1); }},
-    };
     for (rDatePicker* box : {win->상차희망일, win->하차희망일}) {
-        for (const Click& c : clicks) {
+        for (const DateBoxClick& c : DateBoxClicks()) {
             for (bool inside : {false, true}) {
                 SCOPED_TRACE(testing::Message() << (box == win->상차희망일 ? "상차희망일 / " : "하차희망일 / ") << c.what
                                                 << (inside ? " / inside the box" : ""));
