@@ -1,6 +1,7 @@
 #include "controls/SpreadView.h"
 
 #include "controls/VbCompat.h"
+#include "controls/rDatePicker.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -447,6 +448,7 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         auto* d = new QDateEdit(parent);
         d->setDisplayFormat("yyyy-MM-dd");
         d->setCalendarPopup(true);
+        rDatePicker::ClicksPlaceTheCursor(*d);
         connect(d, &QDateEdit::dateChanged, this, [this, col, row](const QDate& v) {
             s_->editing(col, row, v.toString("yyyy-MM-dd"));
         });

@@ -5,15 +5,19 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -171,6 +175,69 @@ private:
     QLabel* view_ = nullptr; // shows them over the edit
 };
 
+// A date edit with a drop-down calendar hit-tests a press on itself (its frame, or a press sent to
+// it rather than to its text) as a combo box, and the spin box below it reads those parts as its
+// step arrows: the press would step the selected part of the date, and holding it would go on
+// stepping. Such a press goes to the text instead, at its nearest point, and places the cursor
+// there; the drop-down button still drops the calendar down.
+class ClickPlacesCursor : public QObject {
+public:
+    explicit ClickPlacesCursor(QDateEdit& edit) : QObject(&edit), edit_(&edit) { edit.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != edit_ || !edit_->calendarPopup())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() != Qt::LeftButton || onDropDownButton(*m))
+                return false;
+            pressed_ = true;
+            break;
+        }
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (!pressed_)
+                return false;
+            if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+                pressed_ = false;
+            break;
+        default: return false;
+        }
+        toText(*static_cast<QMouseEvent*>(event));
+        return true;
+    }
+
+private:
+    bool onDropDownButton(const QMouseEvent& m) const
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(edit_);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QPoint at = m.position().toPoint();
+        return edit_->style()->hitTestComplexControl(QStyle::CC_ComboBox, &option, at, edit_) == QStyle::SC_ComboBoxArrow;
+    }
+    void toText(const QMouseEvent& m)
+    {
+        auto* line = edit_->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!line)
+            return;
+        const QPoint p = line->mapFrom(edit_, m.position().toPoint());
+        const QPointF inside(std::clamp(p.x(), 0, std::max(0, line->width() - 1)),
+                             std::clamp(p.y(), 0, std::max(0, line->height() - 1)));
+        QMouseEvent sent(m.type(), inside, line->mapToGlobal(inside), m.button(), m.buttons(), m.modifiers(),
+                         m.pointingDevice());
+        QCoreApplication::sendEvent(line, &sent);
+    }
+
+    QDateEdit* edit_;
+    bool pressed_ = false; // a press went to the text: its moves and release follow it
+};
+
 } // namespace
 
 rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
@@ -198,6 +265,7 @@ rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
             Change();
     });
     new TypedDate(*edit, [this](const QDate& date) { SetDate(date); });
+    ClicksPlaceTheCursor(*edit);
     check->installEventFilter(this); // shown or hidden: the minimum width follows
     fitWidth();
 }
@@ -205,7 +273,10 @@ rDatePicker::rDatePicker(QWidget* parent) : QWidget(parent)
 void rDatePicker::TakeTypedDates(QDateEdit& edit)
 {
     new TypedDate(edit, [&edit](const QDate& date) { edit.setDate(date); });
+    ClicksPlaceTheCursor(edit);
 }
+
+void rDatePicker::ClicksPlaceTheCursor(QDateEdit& edit) { new ClickPlacesCursor(edit); }
 
 int rDatePicker::DateEditWidth(const QDateEdit& edit)
 {

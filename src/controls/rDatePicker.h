@@ -44,7 +44,13 @@ public:
     // The typed-date rule of this box for a plain date edit that always holds a date (the period
     // boxes of the lists): digits typed over it make "yyyymmdd" and the eighth takes the date; a
     // date that does not exist is refused with the program's message and the shown date stays.
+    // It also makes clicks place the cursor only (ClicksPlaceTheCursor).
     static void TakeTypedDates(QDateEdit& edit);
+
+    // A click anywhere on a date edit with a drop-down calendar only places the cursor (a click on
+    // its frame at the nearest point of its text); it never steps the date. The drop-down button
+    // drops the calendar down. This box, the period boxes and the grid's date cells are made so.
+    static void ClicksPlaceTheCursor(QDateEdit& edit);
 
     // The width a date edit with a drop-down calendar needs to show every "yyyy-MM-dd" date whole in
     // its font.

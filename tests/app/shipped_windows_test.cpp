@@ -1,4 +1,5 @@
 // The windows the program registers and the links between them, as the program itself sets them.
+#include "DateBoxKit.h"
 #include "TestKit.h"
 #include "WindowWalk.h"
 
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QDateEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -286,4 +288,55 @@ TEST_F(ShippedWindowsTest, EveryShownButtonOfEveryWindowDoesSomething)
         Close(m, w);
     }
     EXPECT_TRUE(idle.isEmpty()) << "buttons without an action:\n" << idle.join('\n').toStdString();
+}
+
+// A click on each part of a shown date box's date and on the frame around it places the cursor
+// only: the box keeps its date, in every window and pop-up the program registers.
+TEST_F(ShippedWindowsTest, AClickIntoAnyDateBoxOfAnyWindowKeepsItsDate)
+{
+    frmMain& m = ShowMainWindow();
+    DialogUnblocker unblock(ui());
+    QStringList stepped, covered;
+    std::set<QString> clicked;
+    for (const Opened& o : RegisteredWindows(m)) {
+        SCOPED_TRACE(o.name.toStdString());
+        QPointer<QWidget> w = o.open();
+        ASSERT_TRUE(w) << "registered but opens nothing";
+        Settle();
+        for (QPointer<QDateEdit> d : w->findChildren<QDateEdit*>()) {
+            if (!d->isVisible() || !d->isEnabled())
+                continue;
+            const QPoint place = d->mapTo(w, QPoint(0, 0));
+            const QString box = QStringLiteral("%1 date box at %2,%3").arg(o.name).arg(place.x()).arg(place.y());
+            d->setDate(QDate(2026, 5, 14)); // every part can step either way
+            Settle();
+            for (const DateBoxClick& c : DateBoxClicks()) {
+                if (!w || !d || !d->isVisible())
+                    break;
+                const QPoint at = c.at(*d);
+                QWidget* under = d->window()->childAt(InWindow(d, at));
+                if (under != d && !d->isAncestorOf(under)) {
+                    covered << box + ", " + c.what;
+                    continue;
+                }
+                const QDate before = d->date();
+                UserClick(d, at);
+                Settle();
+                if (d && d->date() != before)
+                    stepped << QStringLiteral("%1, %2: %3 became %4")
+                                   .arg(box, QString::fromUtf8(c.what), before.toString(Qt::ISODate),
+                                        d->date().toString(Qt::ISODate));
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                clicked.insert(o.name);
+            }
+        }
+        ui().messages.clear();
+        Close(m, w);
+    }
+    EXPECT_TRUE(stepped.isEmpty()) << "dates a click changed:\n" << stepped.join('\n').toStdString();
+    EXPECT_TRUE(covered.isEmpty()) << "date boxes a click does not reach:\n" << covered.join('\n').toStdString();
+    // the walk reached the boxes of each kind: the date box, a list's period boxes
+    for (const char* name : {"frm화물정보입력", "frm화주오더등록", "frm배차일보", "frm일일재무현황"})
+        EXPECT_TRUE(clicked.count(QString::fromUtf8(name))) << name;
 }

@@ -1,6 +1,8 @@
 // rDatePicker: a date box that can hold no date.
+#include "DateBoxKit.h"
 #include "FormFixture.h"
 
+#include "controls/Spread.h"
 #include "controls/rDatePicker.h"
 
 #include <QCalendarWidget>
@@ -193,5 +195,127 @@ TEST_F(DatePickerTest, TheWidestDateShowsWholeInAGeometryTooNarrowForIt)
         EXPECT_LE(line->fontMetrics().horizontalAdvance("2026-12-28"), line->width() - 4)
             << "box " << box->width() << " edit " << box->edit->width() << " line " << line->width();
         delete box;
+    }
+}
+
+// A click anywhere on a date edit only places the cursor: on a part's digits it selects that part,
+// on the frame around the digits the nearest part; a held button or a double click steps nothing.
+// The drop-down button still drops the calendar down. Every kind of date edit the program makes:
+// the date box with and without its check box, a list's period box and a grid's date cell.
+TEST_F(DatePickerTest, AClickOnADateEditPlacesTheCursorAndNeverStepsTheDate)
+{
+    const QDate held(2026, 5, 14); // every part can step either way
+    auto* next = new QLineEdit(form.get());
+    next->setGeometry(0, 200, 100, 20);
+    picker->setGeometry(10, 10, 160, 24);
+    auto* unchecked = new rDatePicker(form.get());
+    unchecked->check->setVisible(false);
+    unchecked->setGeometry(200, 10, 120, 22);
+    auto* period = new QDateEdit(form.get());
+    period->setDisplayFormat("yyyy-MM-dd");
+    period->setCalendarPopup(true);
+    rDatePicker::TakeTypedDates(*period);
+    period->setGeometry(340, 10, 110, 21);
+    auto* grid = new Spread(form.get());
+    grid->setGeometry(10, 60, 400, 120);
+    grid->SetMaxCols(2);
+    grid->SetMaxRows(3);
+    grid->SetColWidth(2, 14);
+    grid->Column(2).SetType(CellType::Date);
+    Show();
+
+    struct Kind {
+        const char* name;
+        std::function<void()> set;        // the held date put back
+        std::function<QDateEdit*()> open; // the edit, made ready as the user comes to it
+        std::function<QDate()> date;      // the date the control holds
+        std::string shown() const { return date().toString("yyyy-MM-dd").toStdString(); }
+    };
+    auto gridEditor = [grid]() -> QDateEdit* { return grid->viewport()->findChild<QDateEdit*>(); };
+    const Kind kinds[] = {
+        {"date box", [&] { picker->SetDate(held); }, [&] { return picker->edit; }, [&] { return picker->Date(); }},
+        {"date box without check", [&] { unchecked->SetDate(held); }, [&] { return unchecked->edit; },
+         [&] { return unchecked->Date(); }},
+        {"period box", [&] { period->setDate(held); }, [&] { return period; }, [&] { return period->date(); }},
+        {"grid cell", [&] { grid->SetText(2, 2, held.toString("yyyy-MM-dd")); },
+         [&]() -> QDateEdit* {
+             // a double click on the cell opens its editor
+             const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+             grid->SetActiveCell(2, 2);
+             UserDoubleClick(grid->viewport(), cell.center());
+             return gridEditor();
+         },
+         [&] {
+             QDateEdit* e = gridEditor();
+             return e ? e->date() : QDate::fromString(grid->GetText(2, 2), "yyyy-MM-dd");
+         }},
+    };
+    // the user's clicks, and a press that reaches the edit itself over its day rather than its text
+    std::vector<DateBoxClick> clicks = DateBoxClicks();
+    clicks.push_back({"the edit itself over its day", QDateTimeEdit::DaySection,
+                      [](QDateEdit& e) { return DatePart(e, QDateTimeEdit::DaySection); }});
+    for (const Kind& k : kinds) {
+        for (const DateBoxClick& c : clicks) {
+            for (bool focused : {false, true}) {
+                SCOPED_TRACE(testing::Message() << k.name << " / " << c.what << (focused ? " / focused" : ""));
+                Focus(next);
+                k.set();
+                QDateEdit* edit = k.open();
+                ASSERT_NE(edit, nullptr);
+                if (focused) {
+                    UserClick(edit, DatePart(*edit, QDateTimeEdit::MonthSection));
+                    ASSERT_TRUE(edit->hasFocus());
+                }
+                const QPoint at = c.at(*edit);
+                if (&c == &clicks.back()) // sent to the edit, not through the window
+                    QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+                else
+                    UserClick(edit, at);
+                QApplication::processEvents();
+                EXPECT_EQ(k.shown(), "2026-05-14");
+                EXPECT_TRUE(edit->hasFocus());
+                EXPECT_EQ(edit->currentSection(), c.part);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            }
+        }
+        SCOPED_TRACE(k.name);
+        Focus(next);
+        k.set();
+        QDateEdit* edit = k.open();
+        ASSERT_NE(edit, nullptr);
+        // the button held down on the frame, past the time a step would repeat in
+        UserHold(edit, QPoint(0, edit->height() / 2), 1200);
+        EXPECT_EQ(k.shown(), "2026-05-14");
+        UserDoubleClick(edit, QPoint(edit->width() / 3, 0));
+        EXPECT_EQ(k.shown(), "2026-05-14");
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // the drop-down button drops the calendar down on the held date
+        UserClick(edit, QPoint(edit->width() - 4, edit->height() / 2));
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        auto* calendar = popup->findChild<QCalendarWidget*>();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), held);
+        Key(popup, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(k.shown(), "2026-05-14");
+    }
+    // the date the grid's editor held is what the cell keeps
+    Focus(next);
+    EXPECT_EQ(grid->GetText(2, 2), held.toString("yyyy-MM-dd"));
+    // the double click that opens a cell's editor, near either end of the cell or between
+    for (int x : {2, 40, -30, -4}) {
+        SCOPED_TRACE(x);
+        Focus(next);
+        grid->SetText(2, 2, held.toString("yyyy-MM-dd"));
+        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
+        grid->SetActiveCell(2, 2);
+        UserDoubleClick(grid->viewport(), QPoint(x < 0 ? cell.right() + x : cell.left() + x, cell.center().y()));
+        QDateEdit* edit = gridEditor();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->date(), held);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        EXPECT_EQ(edit->date(), held);
     }
 }

@@ -1,5 +1,6 @@
 // The order board entry window driven as a user drives it, on fresh databases, with the fake office
 // line, the fake geocoding service and the map page on loopback.
+#include "DateBoxKit.h"
 #include "FakeGeocode.h"
 #include "FakeLineService.h"
 #include "GridKit.h"
@@ -535,13 +536,18 @@ TEST_F(OrderBoardTest, KeysActFromEveryKindOfFocusedControl)
 {
     Query(companyDb, "update 메뉴권한설정 set 저장 = 0");
     Open();
+    QDateEdit* date = win->상차희망일->edit;
     struct Control {
         const char* kind;
         QWidget* widget;
+        std::function<void()> click; // the user's click that gives it the focus; none: Tab
     };
     const std::vector<Control> controls = {
-        {"drop-down", win->상차시각}, {"date box", win->상차희망일->edit},
-        {"grid cell", win->sp},       {"line edit", &win->상차지->Edit()},
+        {"drop-down", win->상차시각},
+        {"date box, its year clicked", date, [&] { UserClick(date, DatePart(*date, QDateTimeEdit::YearSection)); }},
+        {"date box, its frame clicked", date, [&] { UserClick(date, QPoint(0, date->height() / 2)); }},
+        {"grid cell", win->sp},
+        {"line edit", &win->상차지->Edit()},
     };
     const Qt::Key keys[] = {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F1, Qt::Key_F9};
     for (const Control& c : controls) {
@@ -550,9 +556,15 @@ TEST_F(OrderBoardTest, KeysActFromEveryKindOfFocusedControl)
             ui().messages.clear();
             line.ClearRequests();
             FillOrder();
-            c.widget->setFocus(Qt::TabFocusReason);
+            win->상차희망일->SetDate(QDate(2026, 5, 14));
+            win->상차지->SetFocus();
+            if (c.click)
+                c.click();
+            else
+                c.widget->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), c.widget) << where;
+            EXPECT_EQ(win->상차희망일->Date(), QDate(2026, 5, 14)) << where; // the click placed the cursor only
             Key(c.widget, key);
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where; // no list opened
             EXPECT_EQ(ui().Texts(), key == Qt::Key_F2 ? QStringList{"저장권한이 없습니다."} : QStringList{}) << where;
@@ -562,6 +574,39 @@ TEST_F(OrderBoardTest, KeysActFromEveryKindOfFocusedControl)
                 popup->close();
         }
     }
+}
+
+// A click into either date box, on a part of its date or on the frame around it, coming from
+// another field or inside the box, places the cursor only (entering a box selects its day): the
+// order saved carries the dates the boxes held.
+TEST_F(OrderBoardTest, ClicksIntoTheDateBoxesLeaveTheDatesTheOrderSaves)
+{
+    Open();
+    FillOrder();
+    win->상차희망일->SetDate(QDate(2026, 5, 14)); // every part can step either way
+    win->하차희망일->SetDate(QDate(2026, 5, 15));
+    ASSERT_EQ(win->당착구분.Selected(), 1);
+    for (rDatePicker* box : {win->상차희망일, win->하차희망일}) {
+        for (const DateBoxClick& c : DateBoxClicks()) {
+            for (bool inside : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (box == win->상차희망일 ? "상차희망일 / " : "하차희망일 / ") << c.what
+                                                << (inside ? " / inside the box" : ""));
+                win->상차지->SetFocus();
+                QApplication::processEvents();
+                if (inside)
+                    UserClick(box->edit, DatePart(*box->edit, QDateTimeEdit::MonthSection));
+                UserClick(box->edit, c.at(*box->edit));
+                EXPECT_TRUE(box->edit->hasFocus());
+                EXPECT_EQ(box->edit->currentSection(), inside ? c.part : QDateTimeEdit::DaySection);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_EQ(win->상차희망일->Text(), "2026-05-14");
+                EXPECT_EQ(win->하차희망일->Text(), "2026-05-15");
+            }
+        }
+    }
+    Key(win->하차희망일->edit, Qt::Key_F2);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Text(centralDb, "select 상차요청일시 || ' / ' || 하차요청일시 as d from 화물오더"), "2026-05-14 00:00 / 2026-05-15 00:00");
 }
 
 // ---------------------------------------------------------------- panel rules

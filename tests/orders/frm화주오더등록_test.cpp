@@ -1,5 +1,6 @@
 // The shipper order window driven as a user drives it, on the demo company's databases, with the
 // fake order service, map pages and map-search API on loopback and the fake office line.
+#include "DateBoxKit.h"
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
 #include "GridKit.h"
@@ -1272,16 +1273,23 @@ TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
 {
     Query(companyDb, "insert into 메뉴권한설정 (아이디, 메뉴아이디, 조회, 저장, 삭제, 출력) values ('kim', 'frm화주오더등록', 1, 0, 0, 0)");
     Open();
+    QDateEdit* date = win->상차희망일->edit;
     struct Control {
         const char* kind;
         QWidget* widget;
-        bool openList = false; // the key goes to the drop-down's open list
+        bool openList = false;       // the key goes to the drop-down's open list
+        std::function<void()> click; // the user's click that gives it the focus; none: Tab
     };
     const std::vector<Control> controls = {
-        {"drop-down 차량톤수", win->차량톤수콤보}, {"drop-down 아이디", win->아이디},
+        {"drop-down 차량톤수", win->차량톤수콤보},
+        {"drop-down 아이디", win->아이디},
         {"open list 차량톤수", win->차량톤수콤보, true},
-        {"date box", win->상차희망일->edit},      {"grid cell", win->sp},
-        {"type-ahead", &win->거래처명->Edit()},   {"line edit", &win->연락처->Edit()},
+        {"date box, its year clicked", date, false,
+         [&] { UserClick(date, DatePart(*date, QDateTimeEdit::YearSection)); }},
+        {"date box, its frame clicked", date, false, [&] { UserClick(date, QPoint(0, date->height() / 2)); }},
+        {"grid cell", win->sp},
+        {"type-ahead", &win->거래처명->Edit()},
+        {"line edit", &win->연락처->Edit()},
     };
     const Qt::Key keys[] = {Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F1, Qt::Key_F9};
     for (const Control& c : controls) {
@@ -1294,9 +1302,13 @@ TEST_F(ShipperOrderTest, KeysActFromEveryKindOfFocusedControl)
             FillOrder();
             const size_t lists = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
             win->상차희망일->SetDate(QDate(2026, 12, 16));
-            c.widget->setFocus(Qt::TabFocusReason);
+            if (c.click)
+                c.click();
+            else
+                c.widget->setFocus(Qt::TabFocusReason);
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), c.widget) << where;
+            EXPECT_EQ(win->상차희망일->Date(), QDate(2026, 12, 16)) << where; // the click placed the cursor only
             QWidget* target = c.widget;
             if (c.openList) {
                 static_cast<QComboBox*>(c.widget)->showPopup();

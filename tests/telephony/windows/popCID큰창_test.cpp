@@ -1,5 +1,6 @@
 // The caller-ID window: day list, tabs, address book, histories, statistics and SMS sending.
 #include "CallerIdKit.h"
+#include "DateBoxKit.h"
 #include "GridKit.h"
 #include "ProxiedDbTest.h"
 
@@ -603,7 +604,14 @@ TEST_F(CidWindowTest, FunctionKeysDoNothingWhateverControlHasTheFocus)
     };
     const std::vector<Control> controls = {
         {"line edit", [&] { w.검색어->SetFocus(); return static_cast<QWidget*>(&w.검색어->Edit()); }},
-        {"date box", [&] { w.날짜->edit->setFocus(Qt::TabFocusReason); return static_cast<QWidget*>(w.날짜->edit); }},
+        {"date box, its day clicked", [&] {
+             UserClick(w.날짜->edit, DatePart(*w.날짜->edit, QDateTimeEdit::DaySection));
+             return static_cast<QWidget*>(w.날짜->edit);
+         }},
+        {"date box, its frame clicked", [&] {
+             UserClick(w.날짜->edit, QPoint(0, w.날짜->edit->height() / 2));
+             return static_cast<QWidget*>(w.날짜->edit);
+         }},
         {"grid cell", [&] { w.sp->setFocus(Qt::TabFocusReason); return static_cast<QWidget*>(w.sp); }},
         {"drop-down", [&] {
              QTest::mouseClick(w.메뉴선택[4], Qt::LeftButton);
