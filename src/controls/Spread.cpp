@@ -644,16 +644,28 @@ bool Spread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     const CellType t = data_.Format(col, row).type;
     if (t == CellType::CheckBox || t == CellType::Button)
         return false;
+    if (EditMode() && col == editCol_ && row == editRow_) { // open already (a DblClick handler opened it)
+        if (QWidget* ed = static_cast<SpreadDelegate*>(itemDelegate())->current.data())
+            ed->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (standby_)
         closeStandby();
+    // an attempt the view refuses leaves an editor that is open where it is
+    const int wasCol = editCol_, wasRow = editRow_;
+    const QString wasText = editStartText_;
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     editCol_ = col;
     editRow_ = row;
     editStartText_ = data_.Text(col, row);
     const bool ok = QTableView::edit(index, trigger, event);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (!ok)
-        editCol_ = editRow_ = -1;
+    if (!ok) {
+        const bool open = state() == QAbstractItemView::EditingState;
+        editCol_ = open ? wasCol : -1;
+        editRow_ = open ? wasRow : -1;
+        editStartText_ = wasText;
+    }
     return ok;
 }
 

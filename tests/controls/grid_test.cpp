@@ -310,6 +310,55 @@ TEST_F(GridTest, TypingEditsTheCellWithEditChangeThenEnterStoresAndMoves)
     EXPECT_EQ(sp->GetText(2, 3), "r3c2");
 }
 
+// A double-click as the window system sends it opens the cell's editor, whether the grid opens it or
+// the DblClick handler does (switching a row-selection grid to cell editing first); the edit is the
+// grid's own: Esc puts the former text back, Enter stores the typed text.
+TEST_F(GridTest, ARealDoubleClickOpensTheCellsEditorWhoeverOpensIt)
+{
+    struct Case {
+        const char* name;
+        bool handlerOpens; // else the grid opens it (a grid in cell editing)
+        Qt::Key end;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"grid, Esc", false, Qt::Key_Escape, "r2c3"},
+        {"grid, Enter", false, Qt::Key_Return, "r2c3새"},
+        {"handler, Esc", true, Qt::Key_Escape, "r2c3"},
+        {"handler, Enter", true, Qt::Key_Return, "r2c3새"},
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design(*sp, 4, 4);
+        sp->SetOperationMode(c.handlerOpens ? OperationMode::ExtendedSelect : OperationMode::Normal);
+        sp->SetActiveCell(1, 1);
+        Focus(sp);
+        std::vector<std::pair<int, int>> doubles;
+        sp->DblClick = [&](int col, int row) {
+            doubles.emplace_back(col, row);
+            if (!c.handlerOpens)
+                return;
+            sp->SetOperationMode(OperationMode::Normal);
+            sp->SetEditMode(true);
+        };
+        DoubleClickCell(*sp, 3, 2);
+        EXPECT_EQ(doubles, (std::vector<std::pair<int, int>>{{3, 2}}));
+        EXPECT_TRUE(sp->EditMode());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(sp->isAncestorOf(editor));
+        EXPECT_EQ(editor->geometry(), sp->visualRect(sp->model()->index(1, 2)));
+        editor->end(false);
+        Type(editor, "새");
+        Key(editor, c.end);
+        EXPECT_FALSE(sp->EditMode());
+        EXPECT_EQ(sp->GetText(3, 2), QString::fromUtf8(c.stored));
+        sp->DblClick = nullptr;
+    }
+}
+
 TEST_F(GridTest, NumberCellsRefuseValuesOutOfRangeAndLockedCellsTakeNoInput)
 {
     Design(*sp, 2, 2);
