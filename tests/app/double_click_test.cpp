@@ -28,6 +28,7 @@
 #include "reports/frm일일재무현황.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
+#include "shellui/pop우편번호.h"
 #include "telephony/windows/popCID큰창.h"
 #include "util/frmWebBrowser.h"
 
@@ -309,6 +310,22 @@ TEST_F(DoubleClickTest, EveryWindowActsOnARealDoubleClickOnItsGrid)
                  pop->show();
                  EXPECT_TRUE(QTest::qWaitForWindowExposed(pop));
              }
+             return pop;
+         }},
+        {"postal codes: the code picked", "pop우편번호",
+         [firstRow](QWidget* w, int& col, int& row) {
+             return firstRow(dynamic_cast<pop우편번호&>(*w).sp, {{1, "07803"}, {2, "서울 강서구 마곡동"}, {3, "서울 강서구 마곡동"}},
+                             {}, col, row, 2);
+         },
+         {"07803|서울 강서구 마곡동|hidden"},
+         [=](QWidget* w) {
+             auto& pop = dynamic_cast<pop우편번호&>(*w);
+             return pop.선택된우편번호 + "|" + pop.선택된주소 + "|" + shown(&pop);
+         },
+         [](frmMain&) -> QWidget* {
+             auto* pop = new pop우편번호;
+             pop->show();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(pop));
              return pop;
          }},
         {"caller ID, address book: the contact", "popCID큰창",

@@ -245,7 +245,7 @@ TEST_F(GridTest, EventsComeInTheOrderOfTheUsersActions)
     EXPECT_EQ(std::make_pair(cornerCol, cornerRow), std::make_pair(0, 0));
     EXPECT_NE(std::find(ev.begin(), ev.end(), "Click00"), ev.end());
     ev.clear();
-    QTest::mouseDClick(sp->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 3));
+    DoubleClickCell(*sp, 2, 3);
     EXPECT_NE(std::find(ev.begin(), ev.end(), "DblClick23"), ev.end());
 }
 
