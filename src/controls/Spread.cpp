@@ -651,21 +651,14 @@ bool Spread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     }
     if (standby_)
         closeStandby();
-    // an attempt the view refuses leaves an editor that is open where it is
-    const int wasCol = editCol_, wasRow = editRow_;
-    const QString wasText = editStartText_;
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     editCol_ = col;
     editRow_ = row;
     editStartText_ = data_.Text(col, row);
     const bool ok = QTableView::edit(index, trigger, event);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (!ok) {
-        const bool open = state() == QAbstractItemView::EditingState;
-        editCol_ = open ? wasCol : -1;
-        editRow_ = open ? wasRow : -1;
-        editStartText_ = wasText;
-    }
+    if (!ok)
+        editCol_ = editRow_ = -1;
     return ok;
 }
 

@@ -2,6 +2,7 @@
 // copies, print model and files.
 #include "FormFixture.h"
 #include "GridKit.h"
+#include "ImeKeys.h"
 
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
@@ -351,7 +352,9 @@ TEST_F(GridTest, ARealDoubleClickOpensTheCellsEditorWhoeverOpensIt)
         EXPECT_TRUE(sp->isAncestorOf(editor));
         EXPECT_EQ(editor->geometry(), sp->visualRect(sp->model()->index(1, 2)));
         editor->end(false);
-        Type(editor, "새");
+        ImeKeys::Type("새"); // as the input method sends it, into the focused editor
+        ImeKeys::Finish("새");
+        EXPECT_EQ(editor->text(), "r2c3새");
         Key(editor, c.end);
         EXPECT_FALSE(sp->EditMode());
         EXPECT_EQ(sp->GetText(3, 2), QString::fromUtf8(c.stored));
