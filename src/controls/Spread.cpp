@@ -644,6 +644,11 @@ bool Spread::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     const CellType t = data_.Format(col, row).type;
     if (t == CellType::CheckBox || t == CellType::Button)
         return false;
+    if (EditMode() && col == editCol_ && row == editRow_) { // open already (a DblClick handler opened it)
+        if (QWidget* ed = static_cast<SpreadDelegate*>(itemDelegate())->current.data())
+            ed->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (standby_)
         closeStandby();
     setEditTriggers(QAbstractItemView::AllEditTriggers);

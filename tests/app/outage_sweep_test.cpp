@@ -388,9 +388,7 @@ std::vector<Row> Table(const QString& companyDb)
             // a contact opens with a double-click
             Row row = CallerIdTab(0, "주소록", &popCID큰창::주소록);
             row.pick = [](Spread& g, int r) {
-                const QModelIndex at = g.model()->index(r - 1, 0);
-                QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(at).center());
-                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(at).center());
+                DoubleClickCell(g, 1, r);
             };
             return row;
         }(),

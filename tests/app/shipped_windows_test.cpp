@@ -1,5 +1,6 @@
 // The windows the program registers and the links between them, as the program itself sets them.
 #include "DateBoxKit.h"
+#include "GridKit.h"
 #include "TestKit.h"
 #include "WindowWalk.h"
 
@@ -150,8 +151,7 @@ TEST_F(ShippedWindowsTest, PostalCodePickGoesIntoTheWindowItsCodeNames)
         pop->show();
         QTest::mouseClick(&pop->버튼[0]->Inner(), Qt::LeftButton); // 검색
         ASSERT_EQ(pop->sp->MaxRows(), 1);
-        QTest::mouseDClick(pop->sp->viewport(), Qt::LeftButton, {},
-                           pop->sp->visualRect(pop->sp->model()->index(0, 0)).center());
+        DoubleClickCell(*pop->sp, 1, 1);
         Settle();
         EXPECT_FALSE(pop->isVisible());
         QWidget* target = m.OpenTaskWindow(c.form);
@@ -167,6 +167,8 @@ TEST_F(ShippedWindowsTest, ClientDoubleClickOpensItsTransportHistory)
     frmMain& m = frmMain::instance();
     m.resize(1400, 900);
     m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    Settle(); // what the main window opens by itself comes first; the user then opens the register
     auto* reg = dynamic_cast<frm거래처등록*>(m.ShowTaskWindow("frm거래처등록"));
     ASSERT_NE(reg, nullptr);
     Settle();
@@ -184,10 +186,7 @@ TEST_F(ShippedWindowsTest, ClientDoubleClickOpensItsTransportHistory)
     ASSERT_GT(shipperRow, 0);
     ASSERT_GT(forwarderRow, 0);
     auto doubleClick = [&](int row) {
-        sp.scrollTo(sp.model()->index(row - 1, 0));
-        const QPoint at = sp.visualRect(sp.model()->index(row - 1, 0)).center();
-        QTest::mouseClick(sp.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(sp.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        DoubleClickCell(sp, 1, row);
         Settle();
     };
     auto histories = [&](const QString& caption) {

@@ -2,10 +2,14 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 #include <climits>
 
@@ -57,6 +61,45 @@ void ClickCell(Spread& grid, int col, int row)
     grid.scrollTo(idx);
     QApplication::processEvents();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
+    QApplication::processEvents();
+}
+
+void DoubleClickCell(Spread& grid, int col, int row)
+{
+    QWidget* target = grid.viewport();
+    QPoint at;
+    if (row >= 1 && col >= 1) {
+        const QModelIndex idx = grid.model()->index(row - 1, col - 1);
+        grid.scrollTo(idx);
+        QApplication::processEvents();
+        at = grid.visualRect(idx).center();
+    } else if (row == 0 && col >= 1) {
+        grid.scrollTo(grid.model()->index(0, col - 1));
+        QApplication::processEvents();
+        QHeaderView* h = grid.horizontalHeader();
+        target = h->viewport();
+        at = QPoint(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2, h->height() / 2);
+    } else if (row >= 1) {
+        grid.scrollTo(grid.model()->index(row - 1, 0));
+        QApplication::processEvents();
+        QHeaderView* h = grid.verticalHeader();
+        target = h->viewport();
+        at = QPoint(h->width() / 2, h->sectionViewportPosition(row - 1) + h->sectionSize(row - 1) / 2);
+    } else { // the corner between the headers
+        target = &grid;
+        at = QPoint(grid.verticalHeader()->x() + grid.verticalHeader()->width() / 2,
+                    grid.horizontalHeader()->y() + grid.horizontalHeader()->height() / 2);
+    }
+    QWindow* window = grid.window()->windowHandle();
+    if (!window || !grid.isVisible()) {
+        ADD_FAILURE() << "a double-click on a grid that is not shown";
+        return;
+    }
+    if (!grid.window()->isActiveWindow()) { // the press brings its window to the front, as the window manager does
+        grid.window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(grid.window()));
+    }
+    QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(target->mapToGlobal(at)));
     QApplication::processEvents();
 }
 

@@ -17,6 +17,10 @@ void FillGrid(Spread& grid, const QList<QStringList>& rows, const QStringList& c
 QList<QStringList> GridRows(Spread& grid, int first = 1, int last = -1);
 // A user's click on a cell (1-based column and row), scrolled into view first.
 void ClickCell(Spread& grid, int col, int row);
+// A user's double-click on a cell (1-based; row 0 a column's header, column 0 a row's header),
+// scrolled into view first. It goes in as the window system sends it (two presses and releases at
+// the window): the grid sees press, release, double-click, release, as under X.
+void DoubleClickCell(Spread& grid, int col, int row);
 // A user's click into the grid's area away from its cells (a list without rows or columns).
 void ClickIntoList(Spread& grid);
 // The first row whose cell in the column carries the tag (trimmed); 0 when none does.

@@ -2,6 +2,7 @@
 // copies, print model and files.
 #include "FormFixture.h"
 #include "GridKit.h"
+#include "ImeKeys.h"
 
 #include "controls/Spread.h"
 #include "controls/VbCompat.h"
@@ -245,7 +246,7 @@ TEST_F(GridTest, EventsComeInTheOrderOfTheUsersActions)
     EXPECT_EQ(std::make_pair(cornerCol, cornerRow), std::make_pair(0, 0));
     EXPECT_NE(std::find(ev.begin(), ev.end(), "Click00"), ev.end());
     ev.clear();
-    QTest::mouseDClick(sp->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 3));
+    DoubleClickCell(*sp, 2, 3);
     EXPECT_NE(std::find(ev.begin(), ev.end(), "DblClick23"), ev.end());
 }
 
@@ -308,6 +309,57 @@ TEST_F(GridTest, TypingEditsTheCellWithEditChangeThenEnterStoresAndMoves)
     Type(sp, "x");
     Key(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(sp->GetText(2, 3), "r3c2");
+}
+
+// A double-click as the window system sends it opens the cell's editor, whether the grid opens it or
+// the DblClick handler does (switching a row-selection grid to cell editing first); the edit is the
+// grid's own: Esc puts the former text back, Enter stores the typed text.
+TEST_F(GridTest, ARealDoubleClickOpensTheCellsEditorWhoeverOpensIt)
+{
+    struct Case {
+        const char* name;
+        bool handlerOpens; // else the grid opens it (a grid in cell editing)
+        Qt::Key end;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"grid, Esc", false, Qt::Key_Escape, "r2c3"},
+        {"grid, Enter", false, Qt::Key_Return, "r2c3새"},
+        {"handler, Esc", true, Qt::Key_Escape, "r2c3"},
+        {"handler, Enter", true, Qt::Key_Return, "r2c3새"},
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design(*sp, 4, 4);
+        sp->SetOperationMode(c.handlerOpens ? OperationMode::ExtendedSelect : OperationMode::Normal);
+        sp->SetActiveCell(1, 1);
+        Focus(sp);
+        std::vector<std::pair<int, int>> doubles;
+        sp->DblClick = [&](int col, int row) {
+            doubles.emplace_back(col, row);
+            if (!c.handlerOpens)
+                return;
+            sp->SetOperationMode(OperationMode::Normal);
+            sp->SetEditMode(true);
+        };
+        DoubleClickCell(*sp, 3, 2);
+        EXPECT_EQ(doubles, (std::vector<std::pair<int, int>>{{3, 2}}));
+        EXPECT_TRUE(sp->EditMode());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(sp->isAncestorOf(editor));
+        EXPECT_EQ(editor->geometry(), sp->visualRect(sp->model()->index(1, 2)));
+        editor->end(false);
+        ImeKeys::Type("새"); // as the input method sends it, into the focused editor
+        ImeKeys::Finish("새");
+        EXPECT_EQ(editor->text(), "r2c3새");
+        Key(editor, c.end);
+        EXPECT_FALSE(sp->EditMode());
+        EXPECT_EQ(sp->GetText(3, 2), QString::fromUtf8(c.stored));
+        sp->DblClick = nullptr;
+    }
 }
 
 TEST_F(GridTest, NumberCellsRefuseValuesOutOfRangeAndLockedCellsTakeNoInput)

@@ -2,6 +2,7 @@
 // holds the focus before it), the grid's keys stay the grid's, a syllable composing when the focus
 // moves stays in its own box, and boxes in Hangul mode ask the input method for it.
 #include "FormFixture.h"
+#include "GridKit.h"
 #include "ImeKeys.h"
 
 #include "controls/ImeMode.h"
@@ -232,8 +233,7 @@ TEST_F(GridImeTest, BeforeTheFirstKeyTheGridKeepsItsOwnKeysClicksAndFocusEvents)
 TEST_F(GridImeTest, DoubleClickEditsTheTextAndEditModePermanentClicksToo)
 {
     ClickCell(2, 3);
-    QTest::mouseDClick(sp->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 3));
-    QApplication::processEvents();
+    DoubleClickCell(*sp, 2, 3);
     ASSERT_TRUE(sp->EditMode());
     auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(ed);

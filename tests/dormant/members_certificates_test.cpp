@@ -1,4 +1,5 @@
 // The consignment certificate history: period list, deletes in one go, re-open and reprint.
+#include "GridKit.h"
 #include "PrintTestKit.h"
 
 #include "controls/Spread.h"
@@ -97,7 +98,7 @@ TEST_F(CertificateHistoryTest, ReopenAndReprint)
     // the header row opens nothing
     int shown = 0;
     ui().onDialog = [&](QDialog&) { ++shown; return 0; };
-    win->sp->DblClick(1, 0);
+    DoubleClickCell(*win->sp, 1, 0);
     EXPECT_EQ(shown, 0);
 
     // 화주2 has an empty 운임구분: re-opens with 선불 ticked; a print updates the same row
@@ -110,7 +111,7 @@ TEST_F(CertificateHistoryTest, ReopenAndReprint)
         cert.버튼배열_Click(0);
         return 0;
     };
-    win->sp->DblClick(1, 2);
+    DoubleClickCell(*win->sp, 1, 2);
     ui().onDialog = nullptr;
     EXPECT_EQ(shippers(), (QStringList{"화주1", "고친화주", "화주3", "화주4"}));
     EXPECT_EQ(Query(companyDb, "select count(*) as n from Sutag").Number("n"), 5);
@@ -122,7 +123,7 @@ TEST_F(CertificateHistoryTest, ReopenAndReprint)
     shown = 0;
     ui().onDialog = [&](QDialog&) { ++shown; return 0; };
     ui().messages.clear();
-    win->sp->DblClick(1, 3);
+    DoubleClickCell(*win->sp, 1, 3);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(ui().Texts(), QStringList{"선택하신 자료가 저장되어있지 않습니다.\n다른 작업자에 의해 삭제되었을수도 있으니 확인 바랍니다."});
     EXPECT_EQ(win->sp->MaxRows(), 3);

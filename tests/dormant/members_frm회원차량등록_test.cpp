@@ -584,7 +584,7 @@ TEST_F(MemberWindowTest, ConsultationNotes)
         pop.menuButton[0]->Click();
         return d.result();
     };
-    win->sp1->DblClick(1, 2);
+    DoubleClickCell(*win->sp1, 1, 2);
     ui().onDialog = nullptr;
     Recordset rs = Query(companyDb, "select 상담내용, 입력자 from 화물정보_상담 where 일련번호 = '01011110001' and 순서 = 2");
     EXPECT_EQ(rs.Text("상담내용"), "고친 내용");
@@ -791,7 +791,7 @@ TEST_F(MemberWindowTest, GarageRegions)
     EXPECT_EQ(win->fSP->GetText(3, 1), "가동");
     EXPECT_EQ(win->fSP->GetText(3, 2), "나동");
     EXPECT_EQ(win->fSP->pos(), win->차고지->mapTo(win->backPanel, QPoint(0, win->차고지->height())));
-    win->fSP->DblClick(1, 2);
+    DoubleClickCell(*win->fSP, 1, 2);
     EXPECT_EQ(win->차고지권역->Text(), "경기 ");
     EXPECT_EQ(win->차고지->Text(), "두개시 나동");
     EXPECT_FALSE(win->fSP->isVisible());
@@ -800,7 +800,7 @@ TEST_F(MemberWindowTest, GarageRegions)
     // a row without DONG gives the district alone; "%" is a letter
     search("가상시");
     ASSERT_EQ(win->fSP->MaxRows(), 2);
-    win->fSP->DblClick(1, 2);
+    DoubleClickCell(*win->fSP, 1, 2);
     EXPECT_EQ(win->차고지->Text(), "가상시");
     search("%");
     EXPECT_TRUE(win->noPanel->isVisible());

@@ -266,8 +266,7 @@ TEST_F(DormantPickOutageTest, MemberNoteThatCannotBeReadIsNotSavedOver)
         QTest::mouseClick(&pop.menuButton[0]->Inner(), Qt::LeftButton);
         return d.result();
     };
-    const QRect cell = w.sp1->visualRect(w.sp1->model()->index(0, 1));
-    QTest::mouseDClick(w.sp1->viewport(), Qt::LeftButton, {}, cell.center());
+    DoubleClickCell(*w.sp1, 2, 1);
     QApplication::processEvents();
     proxy.Up();
     EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();

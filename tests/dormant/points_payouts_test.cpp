@@ -296,6 +296,9 @@ TEST_F(PayoutTest, RegistryRightsAndDetailPopup)
         opened = d.property("변수일련번호").toString();
         return 0;
     };
+    frmMain::instance().resize(1400, 900); // shown, as the user sees the lists
+    frmMain::instance().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frmMain::instance()));
     QWidget* a = frmMain::instance().ShowTaskWindow("frm총지급결과조회");
     QWidget* b = frmMain::instance().ShowTaskWindow("frm총지급결과조회");
     ASSERT_NE(a, nullptr);
@@ -318,11 +321,11 @@ TEST_F(PayoutTest, RegistryRightsAndDetailPopup)
 
     Reply("TOTAL_LIST", ListXml({Total(" K7 ", "1", "1")}));
     combined->LoadList();
-    combined->sp->DblClick(2, 1);
+    DoubleClickCell(*combined->sp, 2, 1);
     EXPECT_EQ(opened, "K7");
     auto* payout = dynamic_cast<frm지급조회*>(frmMain::instance().ShowTaskWindow("frm지급조회"));
     ASSERT_NE(payout, nullptr);
-    payout->sp->DblClick(0, 0);
+    DoubleClickCell(*payout->sp, 0, 0);
     EXPECT_EQ(opened, "");
 }
 

@@ -168,14 +168,14 @@ TEST_F(ReceiptsLedgerTest, DoubleClickOpensTheDayOfCollections)
     frmMain::RegisterTaskWindow("frm수불관리", [] { return new frm수불관리; });
     Query(companyDb, "insert into subul (eday, spart, compname, sgubun, vmoney, vetc) values ('2024-03-05', 0, '가나상사', 1, 4000, '')");
     query(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    w->sp_DblClick(1, 0);
-    w->sp_DblClick(1, 2); // no collection date
+    DoubleClickCell(*w->sp, 1, 0);
+    DoubleClickCell(*w->sp, 1, 2); // no collection date
     frm수불관리* collections = nullptr;
     for (QWidget* t : frmMain::instance().taskWindows())
         if (auto* c = dynamic_cast<frm수불관리*>(t))
             collections = c;
     EXPECT_EQ(collections, nullptr);
-    w->sp_DblClick(1, 3);
+    DoubleClickCell(*w->sp, 1, 3);
     for (QWidget* t : frmMain::instance().taskWindows())
         if (auto* c = dynamic_cast<frm수불관리*>(t))
             collections = c;

@@ -1,6 +1,7 @@
 // The region picker over the central regions and the one order entry window: the search text as
 // normalised, choosing a row and where the focus goes, adding under a row, deleting own regions,
 // and Esc or the close box emptying the served field.
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -182,7 +183,7 @@ TEST_F(ReceiptsPickerTest, ChoosingWritesTheRegionAndMovesTheFocus)
             picker->sp->SetActiveCell(1, c.row);
             QTest::keyClick(picker->sp, Qt::Key_Return);
         } else {
-            QTest::mouseDClick(picker->sp->viewport(), Qt::LeftButton, {}, CellCentre(2, c.row));
+            DoubleClickCell(*picker->sp, 2, c.row);
         }
         QApplication::processEvents();
         EXPECT_FALSE(picker->isVisible()) << c.typed.toStdString();
@@ -200,7 +201,7 @@ TEST_F(ReceiptsPickerTest, ChoosingWritesTheRegionAndMovesTheFocus)
     // the header row chooses nothing
     Open("발지");
     Search("서울");
-    QTest::mouseDClick(picker->sp->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    DoubleClickCell(*picker->sp, 1, 0);
     QApplication::processEvents();
     EXPECT_TRUE(picker->isVisible());
 }

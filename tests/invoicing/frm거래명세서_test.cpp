@@ -683,13 +683,13 @@ TEST_F(StatementWindowTest, ReEditedLineIsReadAgainZerosIncluded)
         Query(companyDb, "update 배차일보 set 매출금액 = 120000, 착불금 = 0 where 일련번호 = ?", {serial});
         return saved;
     };
-    win->sp_DblClick(1, 0); // header
-    win->sp_DblClick(1, 2); // subtotal row
-    win->sp_DblClick(3, 1); // closed without saving: the line stays
+    DoubleClickCell(*win->sp, 1, 0); // header
+    DoubleClickCell(*win->sp, 1, 2); // subtotal row
+    DoubleClickCell(*win->sp, 3, 1); // closed without saving: the line stays
     EXPECT_EQ(opened, QStringList{"20261201-0001"});
     EXPECT_EQ(win->sp->GetText(5, 1), "100,000");
     saved = true;
-    win->sp_DblClick(3, 1);
+    DoubleClickCell(*win->sp, 3, 1);
     EXPECT_EQ(win->sp->GetText(5, 1), "120,000");
     EXPECT_EQ(win->sp->GetText(7, 1), "0"); // a 착불금 that became 0 is taken too
     EXPECT_EQ(win->spb->GetText(5, 1), "170,000");

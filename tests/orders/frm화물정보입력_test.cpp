@@ -1032,7 +1032,7 @@ TEST_F(OrderBoardTest, RegionSearchPickAddDeleteCheckAndRegistration)
     ASSERT_TRUE(win->fSP->isVisible());
     EXPECT_EQ(win->fSP->GetText(1, 1), "서울");
     EXPECT_EQ(win->fSP->GetText(3, 1), "역삼동"); // the user's row first
-    win->PickRegion(1);
+    DoubleClickCell(*win->fSP, 1, 1);
     EXPECT_EQ(win->상차권역->TextVal(), "서울 ");
     EXPECT_EQ(win->상차지->TextVal(), "강남구 역삼동");
     EXPECT_TRUE(win->하차지->Edit().hasFocus());
@@ -1274,7 +1274,7 @@ TEST_F(OrderBoardTest, MapPageAndGeocodeSearch)
     EXPECT_EQ(win->aSp->GetText(3, 2), "4");
     EXPECT_EQ(win->aSp->GetText(2, 3), "5");
     EXPECT_EQ(win->aSp->GetText(1, 3), "");
-    win->aSp->DblClick(1, 2);
+    DoubleClickCell(*win->aSp, 1, 2);
     EXPECT_FALSE(win->aSp->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(geo.Requests(FakeGeocode::kMapPath).back().body == "x=3&y=4&zoom=14", 15000);
 

@@ -877,7 +877,7 @@ TEST_F(ShipperOrderTest, RegionSearchPickAddDeleteAndTheTwoPanelCommands)
     EXPECT_EQ(Count(centralDb, "select count(*) as n from 우편주소 where DONG = '테스트동' and 삭제가능 = 0"), 1);
 
     // pick: province with a blank, the place, two blanks before the place in the lookup
-    win->fSP->DblClick(1, 1);
+    DoubleClickCell(*win->fSP, 1, 1);
     EXPECT_FALSE(win->fSP->isVisible());
     EXPECT_EQ(win->상차권역->TextVal(), "서울 ");
     EXPECT_EQ(win->상차지->TextVal(), "강남구 역삼동");
@@ -941,7 +941,7 @@ TEST_F(ShipperOrderTest, PlaceSearchEncodesEveryByteAndFailuresSayResultFailed)
     EXPECT_EQ(win->aSp->GetText(2, 1), "37.4");
     // a pick moves the map there
     const size_t maps = fake.Requests(FakeOrderService::kMapPath).size();
-    win->aSp->DblClick(1, 1);
+    DoubleClickCell(*win->aSp, 1, 1);
     EXPECT_FALSE(win->aSp->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(fake.Requests(FakeOrderService::kMapPath).size() > maps, 15000);
     EXPECT_EQ(fake.Requests(FakeOrderService::kMapPath).back().body, "x=126.9&y=37.4&zoom=5");

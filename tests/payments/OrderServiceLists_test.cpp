@@ -2,6 +2,7 @@
 // card and easy payment requests, payment results, fees.
 #include "FakeOrderService.h"
 #include "FakeProductSite.h"
+#include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
 
@@ -133,7 +134,10 @@ TEST_F(ListTest, CardListRowsBoxesAndRequest)
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].body, "ID=%54%45%53%54&bizNum=1234567890&Eday1=20261201&Eday2=20261216");
     // A double-click on a row without image.
-    w.sp->DblClick(1, 1);
+    w.resize(1200, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    DoubleClickCell(*w.sp, 1, 1);
     EXPECT_EQ(ui().Texts(), QStringList{"인수증 파일이 없습니다."});
 }
 
@@ -418,6 +422,9 @@ TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)
 {
     service.SetListRows("REQUEST_LIST", {Card("101", "1", "0", "0", "영수 1#.jpg")});
     frm카드결제처리 w;
+    w.resize(1200, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.LoadList();
     QString shown;
     ui().onDialog = [&](QDialog& d) {
@@ -434,7 +441,7 @@ TEST_F(ListTest, ReceiptPopupFetchesItsImageEveryTime)
     // The image is served cacheable: each opening still reaches the site.
     const QByteArray encoded = "%EC%98%81%EC%88%98%201%23.jpg";
     for (int i = 1; i <= 2; ++i) {
-        w.sp->DblClick(3, 1);
+        DoubleClickCell(*w.sp, 3, 1);
         EXPECT_EQ(shown, site.baseUrl() + "/filedir/" + QString::fromLatin1(encoded));
         EXPECT_EQ(site.ImageFetches(encoded), i);
     }
@@ -633,6 +640,9 @@ TEST_F(ListTest, FeeDoubleClickOpensTheRegisteredDetail)
 {
     service.SetListRows("SUSU_LIST", {Fee("77", "100", "0")});
     frm수수료내역 w;
+    w.resize(1200, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.LoadList();
     int shown = 0;
     ui().onDialog = [&](QDialog& d) {
@@ -640,10 +650,10 @@ TEST_F(ListTest, FeeDoubleClickOpensTheRegisteredDetail)
         EXPECT_EQ(d.property("변수일련번호").toString(), "77");
         return 0;
     };
-    w.sp->DblClick(2, 1); // nothing registered: nothing happens
+    DoubleClickCell(*w.sp, 2, 1); // nothing registered: nothing happens
     EXPECT_EQ(shown, 0);
     frmMain::RegisterOwnedPopup("pop화주오더등록", [] { return new QDialog; });
-    w.sp->DblClick(2, 1);
+    DoubleClickCell(*w.sp, 2, 1);
     EXPECT_EQ(shown, 1);
 }
 

@@ -227,16 +227,9 @@ TEST_F(HistoryCommandTest, CancelTakesBackEveryDispatchOfTheEntry)
 // The grid as the user works it: a double click on a cell, keys into the editor, a click elsewhere.
 void editCellInPlace(frm운송현황& w, int col, int row, const QString& typed)
 {
-    const QModelIndex idx = w.sp->model()->index(row - 1, col - 1);
-    w.sp->scrollTo(idx);
-    QApplication::processEvents();
-    QTest::mouseClick(w.sp->viewport(), Qt::LeftButton, {}, w.sp->visualRect(idx).center());
-    QTest::mouseDClick(w.sp->viewport(), Qt::LeftButton, {}, w.sp->visualRect(idx).center());
-    QApplication::processEvents();
-    QLineEdit* editor = nullptr;
-    for (QLineEdit* e : w.sp->findChildren<QLineEdit*>())
-        if (e->isVisible())
-            editor = e;
+    DoubleClickCell(*w.sp, col, row);
+    ASSERT_TRUE(w.sp->EditMode());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
@@ -846,17 +839,13 @@ TEST_F(HistoryCommandTest, ALayoutPickedDuringAnOutageIsAppliedOnceTheServerAnsw
 }
 
 // An amount edited in place is counted at once: the totals bar adds up the rows the grid holds,
-// the printed "합 계" row says the same, and a party's period summary is read again. The edit: a click
-// on the cell and its double-click event, the amount typed into the editor, a click on another cell.
+// the printed "합 계" row says the same, and a party's period summary is read again. The edit: a
+// double-click on the cell, the amount typed into the editor, a click on another cell.
 TEST_F(HistoryCommandTest, AnInPlaceAmountEditIsCountedInTheTotalsAndThePrint)
 {
     auto editCell = [](frm운송현황& w, int col, int row, const QString& typed) {
-        const QModelIndex idx = w.sp->model()->index(row - 1, col - 1);
-        w.sp->scrollTo(idx);
-        QApplication::processEvents();
         UserKeys::Activate(w);
-        ClickCell(*w.sp, col, row);
-        w.sp->DblClick(col, row); // the grid's double-click event, as FieldCatalogueAndInPlaceEdit raises it
+        DoubleClickCell(*w.sp, col, row);
         ASSERT_TRUE(w.sp->EditMode());
         QWidget* editor = QApplication::focusWidget();
         ASSERT_TRUE(editor);

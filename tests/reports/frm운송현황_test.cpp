@@ -481,23 +481,29 @@ TEST_F(HistoryTest, FieldCatalogueAndInPlaceEdit)
     query(w);
     const int r = rowOf(w, K4);
     ASSERT_GT(r, 0);
-    auto typeInto = [&](int col, const QString& text) {
-        w.sp->DblClick(col, r);
+    auto typeInto = [&](int col, const QString& text, Qt::Key before = Qt::Key_unknown) {
+        DoubleClickCell(*w.sp, col, r);
         EXPECT_EQ(w.sp->GetOperationMode(), OperationMode::Normal);
         EXPECT_TRUE(w.sp->EditMode());
-        QLineEdit* ed = nullptr;
-        for (QLineEdit* e : w.sp->findChildren<QLineEdit*>())
-            if (e->isVisible())
-                ed = e;
+        EXPECT_EQ(w.sp->Format(col, r).backColor, QColor(224, 255, 224));
+        auto* ed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(ed);
-        ed->selectAll();
+        ASSERT_TRUE(ed->isVisible());
+        QTest::keyClick(ed, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(ed, text);
-        w.sp->SetActiveCell(col, r + 1); // the cursor leaves the cell
+        if (before != Qt::Key_unknown)
+            QTest::keyClick(ed, before);
+        ClickCell(*w.sp, col, r + 1); // the cursor leaves the cell
     };
     typeInto(14, " Pier 7 ");
     EXPECT_EQ(w.sp->GetOperationMode(), OperationMode::ExtendedSelect);
     EXPECT_EQ(value("select 상차지 from 배차일보 where 일련번호 = ?", {K4}), "Pier 7");
     EXPECT_FALSE(w.CellEdited);
+    // Esc in the editor puts the cell's text back: leaving it writes nothing new.
+    typeInto(14, "Pier 9", Qt::Key_Escape);
+    EXPECT_EQ(w.sp->GetText(14, r), " Pier 7 ");
+    EXPECT_EQ(value("select 상차지 from 배차일보 where 일련번호 = ?", {K4}), "Pier 7");
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
     // A write the column refuses: the data-error message, and the cell shows the stored value.
     Query(companyDb, "alter table 배차일보 add constraint 매출금액_한도 check (매출금액 < 1000000)");
     typeInto(5, "2000000");

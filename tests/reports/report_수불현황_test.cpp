@@ -389,7 +389,7 @@ TEST_F(StatusTest, DrillDownOpensTheKindOfTheParty)
     for (const Case& c : cases) {
         const int row = rowOf(QString::fromUtf8(c.name));
         ASSERT_GT(row, 0) << c.name;
-        w.sp->DblClick(1, row);
+        DoubleClickCell(*w.sp, 1, row);
         auto* h = qobject_cast<QWidget*>(c.global->data());
         ASSERT_NE(h, nullptr) << c.name;
         auto* history = dynamic_cast<frm운송현황*>(h);
@@ -403,14 +403,14 @@ TEST_F(StatusTest, DrillDownOpensTheKindOfTheParty)
     }
     // A second double-click opens a second window; the global names the new one.
     QWidget* first = gTransportHistoryClient.data();
-    w.sp->DblClick(1, rowOf("한빛"));
+    DoubleClickCell(*w.sp, 1, rowOf("한빛"));
     EXPECT_NE(gTransportHistoryClient.data(), first);
     windows.emplace_back(gTransportHistoryClient.data());
     // A party whose master row is gone, and the heading row.
     Query(companyDb, "delete from 차량정보 where 차량번호 = '경기99바0001'");
     const QWidget* other = gTransportHistoryOtherVehicle.data();
-    w.sp->DblClick(1, rowOf("경기99바0001"));
-    w.sp->DblClick(1, 0);
+    DoubleClickCell(*w.sp, 1, rowOf("경기99바0001"));
+    DoubleClickCell(*w.sp, 1, 0);
     EXPECT_EQ(ui().Texts(), (QStringList{"등록되지 않은 거래처입니다.", "등록되지 않은 거래처입니다."}));
     EXPECT_EQ(gTransportHistoryOtherVehicle.data(), other);
 }
@@ -632,10 +632,10 @@ TEST_F(StatusTest, FreightProfitOpensTheDayInTheDispatchReport)
     march(w);
     w.버튼배열[0]->Click();
     ASSERT_GT(w.sp->MaxRows(), 1);
-    w.sp->DblClick(1, 0);
+    DoubleClickCell(*w.sp, 1, 0);
     EXPECT_TRUE(frmMain::instance().taskWindows().isEmpty());
     for (int row : {2, 1}) {
-        w.sp->DblClick(3, row);
+        DoubleClickCell(*w.sp, 3, row);
         const auto open = frmMain::instance().taskWindows();
         ASSERT_EQ(open.size(), 1);
         auto* report = dynamic_cast<frm배차일보*>(open.first());
@@ -1000,7 +1000,7 @@ TEST_F(RegisterTest, DrillDownsAndPrint)
         if (w.sp->GetText(1, r) == "세금")
             row = r;
     ASSERT_GT(row, 0);
-    w.sp->DblClick(1, row);
+    DoubleClickCell(*w.sp, 1, row);
     ASSERT_NE(gTransportHistoryClient.data(), nullptr);
     windows.emplace_back(gTransportHistoryClient.data());
     EXPECT_EQ(dynamic_cast<frm운송현황*>(gTransportHistoryClient.data())->compname->Text(), "세금");
@@ -1012,9 +1012,9 @@ TEST_F(RegisterTest, DrillDownsAndPrint)
             opened = p->windowTitle();
         return int(QDialog::Rejected);
     };
-    w.sp1->DblClick(1, 0);
+    DoubleClickCell(*w.sp1, 1, 0);
     EXPECT_TRUE(opened.isEmpty());
-    w.sp1->DblClick(1, 1);
+    DoubleClickCell(*w.sp1, 1, 1);
     EXPECT_FALSE(opened.isEmpty());
 
     // The shown grid decides the print; an empty one prints nothing.

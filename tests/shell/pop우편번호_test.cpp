@@ -32,11 +32,6 @@ void Enter(QWidget* w)
     QApplication::processEvents();
 }
 
-QPoint CellPoint(Spread& sp, int col, int row)
-{
-    return sp.visualRect(sp.model()->index(row - 1, col - 1)).center();
-}
-
 } // namespace
 
 class PostcodeSearchTest : public DbTest {
@@ -136,7 +131,7 @@ TEST_F(PostcodeSearchTest, PickHandsBackPostcodeAndShortAddress)
         Enter(pop.지역명);
         ASSERT_EQ(pop.sp->MaxRows(), 1);
         if (how == How::DoubleClick) {
-            QTest::mouseDClick(pop.sp->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(*pop.sp, 2, 1));
+            DoubleClickCell(*pop.sp, 2, 1);
         } else {
             pop.sp->SetActiveCell(1, 1);
             Enter(pop.sp);

@@ -1,6 +1,7 @@
 // Barobill's pages: the charge page's error code with its text, no page on an empty or "-" answer,
 // and (under a real X server) popWeb on a loopback page that closes itself; the window's picture.
 #include "EtaxKit.h"
+#include "GridKit.h"
 #include "LoopbackHttp.h"
 #include "controls/rButton.h"
 #include "invoicing/etax/EtaxRules.h"
@@ -42,7 +43,11 @@ TEST_F(EtaxTest, PageAnswersThatOpenNothing)
     InvoiceRow r;
     Add(r);
     w.cmdArr_Click(4);
-    w.sp->DblClick(10, 1);
+    w.resize(1400, 900);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    DoubleClickCell(*w.sp, 10, 1);
+    EXPECT_EQ(fake->Calls("GetTaxInvoicePrintURL").size(), 1u); // asked, and the answer opens nothing
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(fake->Calls("GetCashChargeURL").back()["str_PWD"].text, "baro-pw-1");
 

@@ -230,7 +230,7 @@ TEST_F(CidWindowTest, AddressBookAddEditAndSave)
         if (w.주소록->GetText(1, r) == "새벽운송")
             row = r;
     ASSERT_GT(row, 0);
-    w.주소록->DblClick(1, row);
+    DoubleClickCell(*w.주소록, 2, row); // the number: a locked cell
     EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), "0415556666");
     EXPECT_EQ(w.contact[popCID큰창::차량톤수]->Text(), "11톤");
     w.contact[popCID큰창::대표자명]->SetText("최대표");
@@ -691,11 +691,7 @@ protected:
     // A double click on the row's number (a locked cell: no editor opens).
     static void DoubleClickRow(Spread& g, int row)
     {
-        const QModelIndex idx = g.model()->index(row - 1, 1);
-        g.scrollTo(idx);
-        QApplication::processEvents();
-        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(idx).center());
-        QApplication::processEvents();
+        DoubleClickCell(g, 2, row);
     }
     static int RowOf(Spread& g, const QString& company)
     {
@@ -729,7 +725,8 @@ TEST_F(CidContactOutageTest, AContactOpenedDuringAnOutageIsNeverSavedOverWithBla
         const int rowB = RowOf(*w.주소록, "경기운수");
         ui().messages.clear();
         proxy.Down();
-        DoubleClickRow(*w.주소록, rowB);
+        // with A's contact shown its panel covers the number column: row B's memo is what can be reached
+        DoubleClickCell(*w.주소록, c.aShownFirst ? 3 : 2, rowB);
         EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
         EXPECT_EQ(w.친구추가판넬->isVisible(), c.aShownFirst);
         if (c.aShownFirst) {

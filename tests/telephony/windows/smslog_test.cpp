@@ -142,8 +142,7 @@ TEST_F(SmsLogTest, ReceivedMessageIsListedUnderItsSender)
     popCID큰창& w = Window();
     EXPECT_EQ(SmsHistory(w), (QList<QStringList>{{"경기12가3456", "031-333-4444", "2026-12-16 09:00", "", "", ""}}));
 
-    const QModelIndex cell = w.문자내역->model()->index(0, 2);
-    QTest::mouseDClick(w.문자내역->viewport(), Qt::LeftButton, {}, w.문자내역->visualRect(cell).center());
+    DoubleClickCell(*w.문자내역, 3, 1);
     EXPECT_TRUE(w.친구추가판넬->isVisible());
     EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), "0313334444");
     EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), "경기12가3456");
