@@ -331,14 +331,16 @@ TEST_F(DoubleClickTest, EveryWindowActsOnARealDoubleClickOnItsGrid)
         {"caller ID, address book: the contact", "popCID큰창",
          [firstRow](QWidget* w, int& col, int& row) {
              auto& cid = dynamic_cast<popCID큰창&>(*w);
-             cid.메뉴선택_Click(0);
+             QTest::mouseClick(cid.메뉴선택[0], Qt::LeftButton);
+             QApplication::processEvents();
              return firstRow(cid.주소록, {{1, "새벽운송"}, {2, "041-555-6666"}}, {{1, "0415556666"}}, col, row, 2);
          },
          {"shown|0415556666"}, contactOf, callerIdWindow},
         {"caller ID, messages: the sender's contact", "popCID큰창",
          [firstRow](QWidget* w, int& col, int& row) {
              auto& cid = dynamic_cast<popCID큰창&>(*w);
-             cid.메뉴선택_Click(2);
+             QTest::mouseClick(cid.메뉴선택[2], Qt::LeftButton);
+             QApplication::processEvents();
              return firstRow(cid.문자내역, {{1, "새벽운송"}, {2, "041-555-7777"}, {3, "2026-12-16 09:00"}}, {}, col, row, 3);
          },
          {"shown|0415557777"}, contactOf, callerIdWindow},
