@@ -171,9 +171,8 @@ bool setAside(const KeptSms& m, const QString& why)
 // runner's: nothing of the windows is touched). A store whose reply was lost finds its row when it
 // is tried again; a lost connection leaves the rest for the next attempt.
 struct KeptStore {
-    // each message settled, with the refusal's text when it was refused for good (else empty)
-    std::vector<std::pair<CallerIdLine::KeptSms, QString>> settled;
-    std::vector<bool> refused;
+    // each message settled, with the refusal's text when it was refused for good
+    std::vector<std::pair<CallerIdLine::KeptSms, std::optional<QString>>> settled;
     std::vector<CallerIdLine::KeptSms> tried; // what the attempt took (set before it starts)
     bool reached = false;                     // its connection opened
     std::atomic<bool> done{false};
@@ -191,8 +190,7 @@ void storeOffWindowThread(const DbConnection::Target& target, const std::vector<
             own.Query(QStringLiteral("begin"), {}, nullptr);
             storeReceived(own, m);
             own.Query(QStringLiteral("commit"), {}, nullptr);
-            out.settled.push_back({m, QString()});
-            out.refused.push_back(false);
+            out.settled.push_back({m, std::nullopt});
         } catch (const DbError& e) {
             if (e.kind() == DbError::Kind::LostConnection)
                 break; // tried again later
@@ -202,7 +200,6 @@ void storeOffWindowThread(const DbConnection::Target& target, const std::vector<
             }
             if (e.RefusedForGood()) {
                 out.settled.push_back({m, e.description()});
-                out.refused.push_back(true);
             }
             // a passing refusal: tried again later, the others go on
         }
@@ -542,12 +539,11 @@ void CallerIdLine::StoreKeptSms()
         probing_ = false;
         std::vector<std::pair<KeptSms, QString>> refusedNow;
         bool allSetAside = true;
-        for (std::size_t i = 0; i < outcome->settled.size(); ++i) {
-            const auto& [m, why] = outcome->settled[i];
-            if (outcome->refused[i]) {
+        for (const auto& [m, refusal] : outcome->settled) {
+            if (refusal) {
                 // set aside before it leaves the kept file: the others go on
-                allSetAside = setAside(m, why) && allSetAside;
-                refusedNow.push_back({m, why});
+                allSetAside = setAside(m, *refusal) && allSetAside;
+                refusedNow.push_back({m, *refusal});
             }
             forgetKept(m);
             std::erase(kept_, m);
@@ -556,11 +552,11 @@ void CallerIdLine::StoreKeptSms()
             refused(refusedNow, allSetAside);
         showKept();
         // a message kept while the attempt ran goes at once when the server answered
-        for (const KeptSms& m : kept_)
-            if (outcome->reached && std::find(outcome->tried.begin(), outcome->tried.end(), m) == outcome->tried.end()) {
-                QTimer::singleShot(0, this, [this] { StoreKeptSms(); });
-                break;
-            }
+        const auto untried = [&](const KeptSms& m) {
+            return std::find(outcome->tried.begin(), outcome->tried.end(), m) == outcome->tried.end();
+        };
+        if (outcome->reached && std::any_of(kept_.begin(), kept_.end(), untried))
+            QTimer::singleShot(0, this, [this] { StoreKeptSms(); });
     });
     poll->start();
 }
