@@ -253,7 +253,7 @@ void DbConnection::prepare(const Target& t)
     // The encryption velquen.conf asks for, under libpq's own names; each value quoted for the
     // connection string, so that a path with blanks or quotes stays one value.
     QString tls;
-    for (const QString &key : {QStringLiteral("sslmode"), QStringLiteral("sslrootcert")}) {
+    for (const QString& key : {QStringLiteral("sslmode"), QStringLiteral("sslrootcert")}) {
         QString v = Config::Value(QStringLiteral("db/") + key).trimmed();
         if (!v.isEmpty())
             tls += QStringLiteral(";%1='%2'").arg(key, v.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'")));
