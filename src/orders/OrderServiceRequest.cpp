@@ -5,6 +5,7 @@
 #include "shell/Db.h"
 #include "shell/Http.h"
 #include "shell/modMain.h"
+#include "shell/WindowReads.h"
 
 #include <QUrl>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 MissingElement::MissingElement(QString name)
     : std::runtime_error("missing element " + name.toStdString()), name_(std::move(name))
@@ -181,7 +183,13 @@ OrderServiceRequest::Sent OrderServiceRequest::send(bool quietWhenLost)
         modMain::ShowNoWebAddress(QStringLiteral("주문 서비스"), QStringLiteral("주문 요청"));
         return Sent::NotSent;
     }
+    // a list fills the window (it counts as the window's read); any other request is a write
+    std::optional<WindowReads::ServiceRead> reads;
+    if (operation_.contains(QLatin1String("LIST")))
+        reads.emplace(QStringLiteral("orderservice/") + operation_);
     Http::Reply r = Http::Post(url, Body(), "application/x-www-form-urlencoded");
+    if (r.refused) // the window's writes are held back: the user was told
+        return Sent::NotSent;
     if (!r.ok) {
         if (quietWhenLost && !Http::NotSent(r))
             return Sent::ReplyLost;

@@ -18,6 +18,7 @@
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
 #include "shell/Http.h"
+#include "shell/WindowReads.h"
 #include "shell/MenuRights.h"
 #include "shell/Outage.h"
 #include "shell/Vb.h"
@@ -1558,6 +1559,7 @@ void frm화물정보입력::SearchPlaceOnMap()
     const QString base = Config::Value(QStringLiteral("geocode/url")).trimmed();
     const QString key = Config::Value(QStringLiteral("geocode/key"), QStringLiteral("9d2e7a41c08b5f63e1a4d7092bc6f85e"));
     Http::Reply reply;
+    const WindowReads::Lookup search; // a place search, not a write
     if (!base.isEmpty())
         reply = Http::Post(base + "/api/geocode.php?key=" + key + "&encoding=utf-8&coord=tm128&query="
                                + modPush::UrlEncode(text),

@@ -28,6 +28,7 @@
 #include "shell/Formats.h"
 #include "shell/Func.h"
 #include "shell/Http.h"
+#include "shell/WindowReads.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modGPS.h"
@@ -2195,6 +2196,7 @@ bool placeSearch(const QString& text, std::vector<std::array<QString, 3>>& items
             + "&format=xml&size=50&page=1";
         const QString query = "&query=" + modPush::PercentEncodeBytes(text, true);
         url += queryLast ? "&type=place&crs=epsg:4326" + query : query + "&type=place&crs=epsg:4326";
+        const WindowReads::Lookup search; // a place search, not a write
         const Http::Reply r = Http::Post(url, {}, "application/x-www-form-urlencoded");
         ok = r.ok;
         body = r.body;

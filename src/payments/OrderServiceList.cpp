@@ -16,6 +16,7 @@
 #include "shell/MenuRights.h"
 #include "shell/modMain.h"
 #include "shell/modPush.h"
+#include "shell/WindowReads.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -26,6 +27,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <cmath>
 
@@ -57,6 +59,9 @@ bool Post(const QString& operation, const QByteArray& body, pugi::xml_document& 
     const QString url = OrderServiceRequest(operation).Url();
     if (url.isEmpty())
         return false;
+    std::optional<WindowReads::ServiceRead> reads; // a list fills the window; the rest are writes
+    if (operation.contains(QLatin1String("LIST")))
+        reads.emplace(QStringLiteral("orderservice/") + operation);
     const Http::Reply r = Http::Post(url, body, "application/x-www-form-urlencoded");
     sent = !Http::NotSent(r);
     if (answered)

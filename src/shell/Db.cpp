@@ -305,12 +305,12 @@ void DbConnection::Close()
 
 void DbConnection::Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected)
 {
+    WindowReads::Sent(sql); // a read that fails before it leaves is a read all the same
     if (!opened_)
         throw DbError::Closed();
     if (!IsOpen()) // it was open and the server went away
         throw DbError::Lost();
     NoteSentStatement(sql, params);
-    WindowReads::Sent(sql);
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok = false;
@@ -644,42 +644,123 @@ void TellOutcomeUnknown() { tellOutcomeUnknown(ActionWindow::Now()); }
 QuietReopen::QuietReopen() : saved_(std::exchange(gQuietAction, CurrentAction())) {}
 QuietReopen::~QuietReopen() { gQuietAction = saved_; }
 
-// A write of a window that has not read whole what it shows is refused (shell/WindowReads.h) and the
-// window's own re-reads run; a read marks its window when it fails and makes it good when it
-// succeeds. Background work and a reopen's own statements do neither.
-template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool unit)
+namespace {
+
+// The action a write was refused in, and what it was told: every later write and service request
+// of that action is refused too (a command does not go on past a refused step).
+quint64 gRefusedAction = 0;
+QString gRefusedText;
+
+// Whether statements of this action count for the windows' reads: the window thread's, errors
+// trapped, not a reopen's own, not background work.
+bool counted(quint64 action)
+{
+    return WindowReads::OnWindowThread() && Runner::ErrorsTrapped() && !gReopening && gQuietAction != action;
+}
+
+// The guard of a write: true when it must not run (its window has a read unread, or a write of
+// this action was refused already); `text` is what the refusal says. The window's re-reads run.
+bool refusedWrite(quint64 action, QString& text)
+{
+    if (!WindowReads::OnWindowThread())
+        return false;
+    if (gRefusedAction == action) {
+        text = gRefusedText;
+        return true;
+    }
+    if (!counted(action))
+        return false;
+    QWidget* const window = WindowReads::ActionWindow();
+    if (!WindowReads::Unread(window))
+        return false;
+    // its values were taken from what was not read: never written; the window reads again
+    text = WindowReads::RefusedText(window, false);
+    WindowReads::Reread(window);
+    if (!WindowReads::Unread(window))
+        text = text.section('\n', 0, -2) + '\n' + WindowReads::RefusedText(true).section('\n', -1);
+    gRefusedAction = action;
+    gRefusedText = text;
+    return true;
+}
+
+// Tells the refusal once per action.
+void tellRefused(quint64 action, const QString& text)
+{
+    if (gToldAction == action)
+        return;
+    if (!HeldMessages::Hold(text, MsgIcon::Exclamation))
+        seams().MessageBox(text, MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
+    markUnreachable(action, ActionDepth());
+}
+
+bool lostIn(const DbError& e)
+{
+    return e.kind() == DbError::Kind::LostConnection || e.code() == QLatin1String(DbError::kConnectionClosed);
+}
+
+} // namespace
+
+bool Runner::WriteRefused(QString* text)
 {
     const quint64 action = CurrentAction();
-    const bool counted = ErrorsTrapped() && !gReopening && gQuietAction != action;
-    QWidget* const window = counted ? WindowReads::ActionWindow() : nullptr;
+    QString told;
+    if (!refusedWrite(action, told))
+        return false;
+    if (text) {
+        *text = told;
+        markUnreachable(action, ActionDepth());
+    } else {
+        tellRefused(action, told);
+    }
+    return true;
+}
+
+bool Runner::ActionRefused() { return gRefusedAction != 0 && gRefusedAction == CurrentAction(); }
+
+// A write of a window that has not read whole what it shows is refused (shell/WindowReads.h) and the
+// window's own re-reads run; a read marks its window when it fails, whatever the policy and whether
+// or not it was sent, and makes it good when it succeeds. Background work, a reopen's own
+// statements and statements off the window thread do neither.
+template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool unit, const QString* sql)
+{
+    const quint64 action = CurrentAction();
     if (unit) {
-        if (counted && WindowReads::Unread(window)) {
-            // its values were taken from what was not read: never written; the window reads again
+        if (QString text; refusedWrite(action, text)) {
             outcomeUnknown_ = false;
-            WindowReads::Reread(window);
-            const bool readAgain = !WindowReads::Unread(window);
-            if (policy_ == Policy::Throw)
-                throw DbError(DbError::Kind::Other, QString(), WindowReads::RefusedText(readAgain));
-            if (gToldAction != action) {
-                const QString text = WindowReads::RefusedText(readAgain);
-                if (!HeldMessages::Hold(text, MsgIcon::Exclamation))
-                    seams().MessageBox(text, MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
-                markUnreachable(action, ActionDepth());
+            if (policy_ == Policy::Throw) {
+                markUnreachable(action, ActionDepth()); // the caller tells it
+                throw DbError(DbError::Kind::Other, QString(), text);
             }
+            tellRefused(action, text);
             return false;
         }
         return runOnce(conn, statement, unit);
     }
-    const bool marks = counted && policy_ == Policy::Pattern && WindowReads::Counting();
-    const QPointer<QWidget> readFor = window;
+    const bool marks = counted(action);
+    const QPointer<QWidget> readFor = marks ? WindowReads::ActionWindow() : nullptr;
     WindowReads::Reads reads(marks);
+    auto tables = [&] {
+        QStringList out = sql ? WindowReads::TablesOf(*sql) : QStringList();
+        for (const QString& t : reads.Tables())
+            if (!out.contains(t))
+                out << t;
+        return out;
+    };
     skipped_ = false;
-    const bool ok = runOnce(conn, statement, unit);
+    failure_ = {};
+    bool ok = false;
+    try {
+        ok = runOnce(conn, statement, unit);
+    } catch (const DbError& e) {
+        if (marks)
+            WindowReads::ReadFailed(readFor, tables(), {lostIn(e), e.description()});
+        throw;
+    }
     if (marks && !skipped_) {
         if (ok)
-            WindowReads::ReadSucceeded(readFor, reads.Tables());
+            WindowReads::ReadSucceeded(readFor, tables());
         else
-            WindowReads::ReadFailed(readFor, reads.Tables());
+            WindowReads::ReadFailed(readFor, tables(), failure_);
     }
     return ok;
 }
@@ -741,6 +822,7 @@ template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bo
             if (policy_ == Policy::Throw)
                 throw;
             lastCode_ = e.code();
+            failure_ = {lostIn(e), e.description()};
             const bool lost = e.kind() == DbError::Kind::LostConnection;
             if (trapped_ && e.kind() == DbError::Kind::Skip) {
                 skipped_ = true;
@@ -810,7 +892,7 @@ bool Runner::Open(RecordsetPtr& rs, DbConnectionPtr& conn, QString sql, QVariant
         filled = run(conn, [&] {
             rows.Close();
             conn->Query(sql, params, &rows);
-        }, writes(conn, sql));
+        }, writes(conn, sql), &sql);
     } catch (const DbError&) {
         rs = std::make_shared<Recordset>();
         throw;
@@ -824,12 +906,12 @@ bool Runner::Open(Recordset& rs, DbConnectionPtr& conn, QString sql, QVariantLis
     return run(conn, [&] {
         rs.Close();
         conn->Query(sql, params, &rs);
-    }, writes(conn, sql));
+    }, writes(conn, sql), &sql);
 }
 
 bool Runner::Execute(DbConnectionPtr& conn, QString sql, QVariantList params, int* rowsAffected)
 {
-    return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); }, writes(conn, sql));
+    return run(conn, [&] { conn->Query(sql, params, nullptr, rowsAffected); }, writes(conn, sql), &sql);
 }
 
 bool Runner::Run(DbConnectionPtr& conn, const std::function<void(DbConnection&)>& statement)

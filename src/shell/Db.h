@@ -1,6 +1,8 @@
 #pragma once
 // A small ADO-like layer over Qt Sql: connections, fully read recordsets, statements with bound
 // values, and Runner, the one statement runner with the data-error pattern.
+#include "shell/WindowReads.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -275,8 +277,16 @@ public:
     static void InstallTrapFlag(std::function<bool()> trapped);
     static bool ErrorsTrapped();
 
+    // The guard for a write that is not a statement (a request to an outside service): true when it
+    // must not be sent, as a write unit of the same window would be refused now (a read of the
+    // window unread, or a write of this action refused already); the user was told once, or, with
+    // `text`, the caller tells what it is given.
+    static bool WriteRefused(QString* text = nullptr);
+    // True when a write of the running action was refused so: what follows in the command is not done.
+    static bool ActionRefused();
+
 private:
-    template <class F> bool run(DbConnectionPtr& conn, F&& statement, bool unit);
+    template <class F> bool run(DbConnectionPtr& conn, F&& statement, bool unit, const QString* sql = nullptr);
     template <class F> bool runOnce(DbConnectionPtr& conn, F&& statement, bool unit);
     // A statement that runs as a checked write (see above).
     bool writes(const DbConnectionPtr& conn, const QString& sql) const;
@@ -285,6 +295,7 @@ private:
     bool trapped_;
     bool outcomeUnknown_ = false;
     bool skipped_ = false;
+    WindowReads::Failure failure_; // why the last statement failed
     QString lastCode_;
 };
 

@@ -506,9 +506,9 @@ void NoteSentStatement(const QString& sql, const QVariantList& params)
 
 ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariantList& params)
 {
+    WindowReads::Sent(sql); // a read that fails before it leaves is a read all the same
     Statement st(conn, sql, params);
     keepSent(st);
-    WindowReads::Sent(sql);
     ColumnResult out;
     Waiting::For([&] {
         out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),

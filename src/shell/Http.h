@@ -11,6 +11,7 @@ struct Reply {
     QByteArray body;
     int errorCode = 0;  // libcurl's code when !ok
     QString errorText;  // FailureText(errorCode)
+    bool refused = false; // never sent: the window's writes are held back (the user was told)
 };
 
 // What failed, in Korean, for a libcurl code (CURLcode) of a request that got no reply: the time-out,
@@ -27,6 +28,9 @@ bool NotSent(const Reply& reply);
 // followRedirects false keeps the request on the address given.
 Reply Get(const QString& url, int timeoutSeconds = 0, bool followRedirects = true);
 // A POST of the body bytes as they stand, with the one Content-Type header; no redirects followed.
+// It passes the windows' guard (shell/WindowReads.h): inside a WindowReads::ServiceRead it reads
+// for the window (a failure marks it), inside a WindowReads::Lookup it only looks up, and any other
+// POST is a write, not sent while its window has a read unread (Reply::refused).
 Reply Post(const QString& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds = 0);
 
 } // namespace Http

@@ -4,13 +4,16 @@
 #include "shell/TaskWindow.h"
 #include "shell/modMain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QMainWindow>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,6 +26,15 @@ namespace {
 // Windows with a read unread: while there are none, reads have nothing to make good.
 int gUnreadWindows = 0;
 
+// The key of a read whose tables are not known (nothing was sent).
+const QString kUnknown = QStringLiteral("*");
+
+// A failed read: why, and the action that made it.
+struct Mark {
+    Failure why;
+    quint64 action = 0;
+};
+
 // What a window has not read whole (the tables of its failed reads), a child of the window: it goes
 // with the window.
 struct State : QObject {
@@ -31,13 +43,13 @@ struct State : QObject {
         if (!unread.isEmpty())
             --gUnreadWindows;
     }
-    bool Add(const QString& table)
+    bool Add(const QString& table, const Failure& why)
     {
         if (unread.contains(table))
             return false;
         if (unread.isEmpty())
             ++gUnreadWindows;
-        unread.insert(table);
+        unread.insert(table, Mark{why, CurrentAction()});
         return true;
     }
     void Remove(const QString& table)
@@ -45,7 +57,15 @@ struct State : QObject {
         if (unread.remove(table) && unread.isEmpty())
             --gUnreadWindows;
     }
-    QSet<QString> unread;
+    // Every mark made before the current action (the window read again whole).
+    void RemoveEarlier()
+    {
+        const quint64 now = CurrentAction();
+        for (const QString& t : unread.keys())
+            if (unread.value(t).action != now)
+                Remove(t);
+    }
+    QHash<QString, Mark> unread;
 };
 
 // The re-reads windows registered, by owner.
@@ -88,14 +108,14 @@ QWidget* windowOf(QWidget* w)
 // The window a pop-up is shown over (its parent's window), or none.
 QWidget* overWindow(QWidget& window) { return windowOf(window.parentWidget()); }
 
-int gLookups = 0;
+thread_local int gLookups = 0;
 const char* const kShown = "velquenShownOnce";
 
 // Marks made in the current action, and the windows it showed: a window opened by a command of
 // the main window (or before its own events begin) takes the reads of the action that showed it.
 struct ActionMarks {
     quint64 action = 0;
-    QSet<QString> failed;
+    QHash<QString, Failure> failed;
     std::vector<QPointer<QWidget>> shown;
 };
 ActionMarks gThisAction;
@@ -113,12 +133,12 @@ struct Made {
     QPointer<QWidget> window;
     QString table;
 };
-std::vector<Made> gMade;
-Attempt* gAttempt = nullptr;
+thread_local std::vector<Made> gMade;
+thread_local Attempt* gAttempt = nullptr;
 
-void mark(QWidget& window, const QString& table)
+void mark(QWidget& window, const QString& table, const Failure& why)
 {
-    if (!stateOf(window, true)->Add(table))
+    if (!stateOf(window, true)->Add(table, why))
         return;
     if (gAttempt)
         gMade.push_back({&window, table});
@@ -138,8 +158,8 @@ struct ShowWatch : QObject {
         ActionMarks& now = actionMarks();
         if (std::find(now.shown.begin(), now.shown.end(), w) == now.shown.end())
             now.shown.push_back(w);
-        for (const QString& table : now.failed)
-            mark(*w, table);
+        for (auto it = now.failed.constBegin(); it != now.failed.constEnd(); ++it)
+            mark(*w, it.key(), it.value());
         return false;
     }
 };
@@ -163,9 +183,36 @@ std::vector<QWidget*> chain(QWidget* window)
     return out;
 }
 
+// The window's own re-read: the action began with a click (or a key) on its 조회 or 새로고침.
+bool rereadAction(QWidget* window)
+{
+    if (!window)
+        return false;
+    for (QObject* o = ActionReceiver(); o; o = o->parent())
+        if (auto* b = qobject_cast<QAbstractButton*>(o))
+            return IsRereadCaption(b->text()) && windowOf(b) == window;
+    return false;
+}
+
+// Whether the window shows a button of its own re-read.
+bool hasReread(QWidget& window)
+{
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (!b->isCheckable() && b->isVisibleTo(&window) && IsRereadCaption(b->text()) && windowOf(b) == &window)
+            return true;
+    return false;
+}
+
 } // namespace
 
-Reads* gReads = nullptr;
+bool OnWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Each thread collects its own statements; only the window thread's count.
+thread_local Reads* gReads = nullptr;
 
 Reads::Reads(bool collecting)
     : outer_(std::exchange(gReads, this))
@@ -177,7 +224,7 @@ Reads::~Reads() { gReads = outer_; }
 
 void Sent(const QString& sql)
 {
-    if (!gReads || !gReads->collecting_)
+    if (!gReads || !gReads->collecting_ || !OnWindowThread())
         return;
     for (const QString& t : TablesOf(sql))
         if (!gReads->tables_.contains(t))
@@ -225,9 +272,25 @@ void DropReread(const void* owner)
     std::erase_if(gRereads, [owner](const Registered& r) { return r.owner == owner || !r.window; });
 }
 
+namespace {
+thread_local ServiceRead* gServiceRead = nullptr;
+} // namespace
+
+ServiceRead::ServiceRead(QString name)
+    : outer_(std::exchange(gServiceRead, this))
+    , name_(std::move(name))
+{
+}
+
+ServiceRead::~ServiceRead() { gServiceRead = outer_; }
+
+const ServiceRead* ServiceRead::Current() { return gServiceRead; }
+
 QStringList TablesOf(const QString& sql)
 {
+    static QMutex lock; // statements of other threads are looked at too
     static QHash<QString, QStringList> known;
+    const QMutexLocker locked(&lock);
     if (auto it = known.constFind(sql); it != known.constEnd())
         return *it;
     static const QRegularExpression table(QStringLiteral(R"((?:^|[\s(,])(?:from|join)\s+([^\s,;()]+))"),
@@ -256,7 +319,7 @@ For::~For() { gFor = outer_; }
 
 QWidget* ActionWindow()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !OnWindowThread())
         return nullptr;
     watchShows();
     if (gFor)
@@ -273,24 +336,32 @@ QWidget* ActionWindow()
 
 bool Counting() { return gLookups == 0; }
 
-void ReadFailed(QWidget* window, const QStringList& tables)
+void ReadFailed(QWidget* window, const QStringList& tables) { ReadFailed(window, tables, Failure{}); }
+
+void ReadFailed(QWidget* window, const QStringList& tables, const Failure& why)
 {
-    if (!Counting() || tables.isEmpty() || !QCoreApplication::instance())
+    if (!Counting() || !OnWindowThread())
         return;
     ActionMarks& now = actionMarks();
-    for (const QString& t : tables) {
-        now.failed.insert(t);
+    for (const QString& t : tables.isEmpty() ? QStringList{kUnknown} : tables) {
+        now.failed.insert(t, why);
         if (window)
-            mark(*window, t);
+            mark(*window, t, why);
         for (const QPointer<QWidget>& w : now.shown)
             if (w)
-                mark(*w, t);
+                mark(*w, t, why);
     }
 }
 
 void ReadSucceeded(QWidget* window, const QStringList& tables)
 {
-    if (!Counting() || tables.isEmpty() || !QCoreApplication::instance())
+    if (!OnWindowThread())
+        return;
+    // the window's own 조회: what it did not read before is read again (a list loaded whole counts)
+    if (gUnreadWindows != 0 && rereadAction(window))
+        if (State* s = stateOf(*window, false))
+            s->RemoveEarlier();
+    if (!Counting() || tables.isEmpty())
         return;
     ActionMarks& now = actionMarks();
     std::vector<QWidget*> windows = chain(window);
@@ -310,7 +381,7 @@ void ReadSucceeded(QWidget* window, const QStringList& tables)
 
 bool Unread(QWidget* window)
 {
-    if (gUnreadWindows == 0)
+    if (gUnreadWindows == 0 || !OnWindowThread())
         return false;
     for (QWidget* w : chain(window))
         if (State* s = stateOf(*w, false); s && !s->unread.isEmpty())
@@ -327,6 +398,41 @@ void Reread(QWidget* window)
         if (r.window && std::find(windows.begin(), windows.end(), r.window.data()) != windows.end())
             if (r.run())
                 DropReread(r.owner);
+}
+
+bool IsRereadCaption(const QString& caption)
+{
+    static const QRegularExpression shortcut(QStringLiteral(R"(\(&.\)|&|\s)"));
+    QString c = caption;
+    c.remove(shortcut);
+    return c == QStringLiteral("조회") || c == QStringLiteral("새로고침") || c == QStringLiteral("다시조회");
+}
+
+QString RefusedText(QWidget* window, bool readAgain)
+{
+    // what the unread reads met: an outage when any lost its connection, else the read's own error
+    bool lost = false;
+    QString error;
+    QWidget* marked = nullptr;
+    for (QWidget* w : chain(window))
+        if (State* s = stateOf(*w, false); s && !s->unread.isEmpty()) {
+            if (!marked)
+                marked = w;
+            for (const Mark& m : s->unread) {
+                lost |= m.why.lost;
+                if (!m.why.lost && error.isEmpty())
+                    error = m.why.text;
+            }
+        }
+    if (!marked && !readAgain)
+        return RefusedText(false);
+    const QString what = lost || error.isEmpty()
+                             ? QStringLiteral("서버와의 연결이 끊긴 동안 이 화면의 내용을 다 읽지 못해 아무것도 저장하지 않았습니다.\n")
+                             : QStringLiteral("이 화면의 내용을 다 읽지 못해 아무것도 저장하지 않았습니다.\n(%1)\n").arg(error);
+    if (readAgain)
+        return what + QStringLiteral("화면을 서버에서 다시 읽었으니 내용을 확인한 뒤 다시 하세요.");
+    return what + (hasReread(*marked) ? QStringLiteral("화면을 다시 조회한 뒤에 하세요.")
+                                      : QStringLiteral("창을 닫고 다시 연 뒤에 하세요."));
 }
 
 QString RefusedText(bool readAgain)
@@ -349,7 +455,7 @@ void Reset()
         return;
     for (QWidget* w : QApplication::allWidgets())
         if (State* s = stateOf(*w, false))
-            for (const QString& t : QSet<QString>(s->unread))
+            for (const QString& t : s->unread.keys())
                 s->Remove(t);
 }
 

@@ -1,20 +1,27 @@
 #pragma once
 // A window never writes what it did not read whole. The runner keeps, for each window, the reads
-// that failed there (by the tables they read); a write of that window, or of a pop-up over it, is
-// refused with one message while a read is unread (its values were taken from what the window
-// shows), and the window's own re-reads (OpeningRead registers them) run then, so that the next try
-// writes what was read. A read of the same tables that succeeds for the window makes it good.
+// that failed there (by the tables of the statement, whether it was sent or not: a connection known
+// broken, a reopen that failed; under every policy) and the reads of outside services that fill it
+// (ServiceRead); a write of that window, or of a pop-up over it, is refused with one message while a
+// read is unread (its values were taken from what the window shows), and so is every later write
+// and service request of the same action (Runner::WriteRefused). The window's own re-reads
+// (OpeningRead registers them) run then, so that the next try writes what was read. A read of the
+// same tables that succeeds for the window makes it good, and so does the window's own 조회 or
+// 새로고침 (a read that succeeds in an action begun by that button): every mark made before it goes.
+// A window without such a button says to reopen it.
 //
 // The window of a statement is the window of the event that began its action (the click, the key,
 // the timer's or queued call's owner), else of the focused control; the main window holds no reads
 // of its own: a read made while a window opens from its menu belongs to the window shown in that
 // action. Windows are the task windows and the dialogs and top-level windows (not tool windows,
-// menus and lists that float over a window).
+// menus and lists that float over a window). Statements run off the window thread (a store of its
+// own, an opening's completion) belong to no window and touch none of this.
 //
 // Windows wire nothing for this; the shared parts that keep their own account say so:
 //   WindowReads::Lookup lookup;          // a type-ahead lookup, a list loaded through ListLoad
 //   WindowReads::Attempt attempt;        // a record tried and given up whole (RecordPick):
 //   if (!load(key)) attempt.Forgive();   //   the record shown stays what it was
+//   WindowReads::ServiceRead read("orderservice/ORDER_LIST_PRIVATE");   // a request that reads
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -66,8 +73,26 @@ private:
 void AddReread(QWidget& window, const void* owner, std::function<bool()> reread);
 void DropReread(const void* owner);
 
-// The tables a statement reads (after from and join), as the key of its read.
+// The tables a statement reads (after from and join), as the key of its read. Any thread.
 QStringList TablesOf(const QString& sql);
+
+// The requests to outside services sent while it lives read what the window shows (a list, a
+// record): one that fails marks the window under `name`, one that succeeds makes it good. Requests
+// sent outside one are writes and pass the guard (Runner::WriteRefused).
+class ServiceRead {
+public:
+    explicit ServiceRead(QString name);
+    ~ServiceRead();
+    ServiceRead(const ServiceRead&) = delete;
+    ServiceRead& operator=(const ServiceRead&) = delete;
+    // The innermost one of this thread, or nullptr.
+    static const ServiceRead* Current();
+    const QString& Name() const { return name_; }
+
+private:
+    ServiceRead* outer_;
+    QString name_;
+};
 
 // For the runner.
 // The tables read by the statements sent while it lives (innermost only); a paused one collects
@@ -90,9 +115,19 @@ private:
 void Sent(const QString& sql);
 // The window the running action's statements belong to (nullptr: none, or the main window).
 QWidget* ActionWindow();
-// A read for `window` (or for the windows shown in this action) failed or succeeded.
+// Why a read failed: its connection was lost (an outage), or its own error (what it said).
+struct Failure {
+    bool lost = true;
+    QString text;
+};
+// A read for `window` (or for the windows shown in this action) failed or succeeded. A read whose
+// tables are not known (nothing was sent) is marked as unknown: only a re-read of the window makes it
+// good.
 void ReadFailed(QWidget* window, const QStringList& tables);
+void ReadFailed(QWidget* window, const QStringList& tables, const Failure& why);
 void ReadSucceeded(QWidget* window, const QStringList& tables);
+// True on the thread of the windows (the application's), where all of this is kept.
+bool OnWindowThread();
 // True when reads marked now are not counted (inside a Lookup).
 bool Counting();
 // Whether `window`, or a window it is shown over, has a read unread; Reread runs their re-reads.
@@ -100,6 +135,11 @@ bool Unread(QWidget* window);
 void Reread(QWidget* window);
 // What the refusal of a write says: read again by the window's own re-reads, or not.
 QString RefusedText(bool readAgain);
+// What the refusal of a write of `window` says: what its unread read met (an outage, or the read's own
+// error), and its way out (read again already, its 조회, or its reopening).
+QString RefusedText(QWidget* window, bool readAgain);
+// Whether a button caption names the window's own re-read (조회, 새로고침).
+bool IsRereadCaption(const QString& caption);
 
 // Forgets every mark (the reset of the globals).
 void Reset();

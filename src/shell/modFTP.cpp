@@ -3,6 +3,8 @@
 #include "shell/Config.h"
 #include "shell/Cp949.h"
 #include "shell/Http.h"
+#include "shell/Db.h"
+#include "shell/WindowReads.h"
 
 #include <curl/curl.h>
 
@@ -137,11 +139,30 @@ Reply Get(const QString& url, int timeoutSeconds, bool followRedirects)
 
 Reply Post(const QString& url, const QByteArray& body, const QByteArray& contentType, int timeoutSeconds)
 {
-    return perform(url, timeoutSeconds, false, &body, contentType);
+    const WindowReads::ServiceRead* read = WindowReads::ServiceRead::Current();
+    if (!read && WindowReads::Counting() && Runner::WriteRefused()) {
+        Reply refused;
+        refused.refused = true;
+        refused.errorText = WindowReads::RefusedText(false);
+        return refused;
+    }
+    if (!read)
+        return perform(url, timeoutSeconds, false, &body, contentType);
+    // the read belongs to the window of the action that sent it
+    const QPointer<QWidget> window = WindowReads::ActionWindow();
+    Reply r = perform(url, timeoutSeconds, false, &body, contentType);
+    const QStringList key{QStringLiteral("service:") + read->Name()};
+    if (r.ok && r.status < 400)
+        WindowReads::ReadSucceeded(window, key);
+    else
+        WindowReads::ReadFailed(window, key, {!r.ok, r.ok ? QStringLiteral("HTTP %1").arg(r.status) : r.errorText});
+    return r;
 }
 
 bool NotSent(const Reply& reply)
 {
+    if (reply.refused)
+        return true;
     if (reply.ok)
         return false;
     switch (reply.errorCode) {

@@ -13,6 +13,7 @@
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -20,7 +21,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace modMain;
 
@@ -264,4 +267,339 @@ TEST_F(WindowReadsTest, ReadsAreKeyedByTheTablesTheyRead)
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowReads::TablesOf(c.sql), c.tables) << c.sql;
+}
+
+namespace {
+
+// A day window as task windows are written around a read made once: it reads its note of the day
+// when it opens (under the runner policy given, or through a read of its own kind), 조회 reads the
+// memo only, and 저장 writes both boxes back, the memo and then the note, in one click.
+class DayWindow : public QWidget, public TaskWindow {
+public:
+    enum class Opening { Pattern, Throw, ShowAndStay, OwnKind, Missing };
+    explicit DayWindow(Opening opening, bool rereadButton = true)
+        : QWidget(nullptr)
+        , opening_(opening)
+    {
+        auto* layout = new QVBoxLayout(this);
+        memo = new QLineEdit(this);
+        note = new QLineEdit(this);
+        read = new QPushButton(rereadButton ? QStringLiteral("조 회") : QStringLiteral("읽기"), this);
+        save = new QPushButton(QStringLiteral("저장"), this);
+        for (QWidget* w : {static_cast<QWidget*>(memo), static_cast<QWidget*>(note), static_cast<QWidget*>(read),
+                           static_cast<QWidget*>(save)})
+            layout->addWidget(w);
+        QObject::connect(read, &QPushButton::clicked, this, [this] { ReadMemo(); });
+        QObject::connect(save, &QPushButton::clicked, this, [this] { Save(); });
+        ReadNote();
+        ReadMemo();
+    }
+    void ReadNote()
+    {
+        note->clear();
+        const QString sql = opening_ == Opening::Missing ? "select note from guard_no_such_table where id = 1"
+                                                         : "select note from guard_note where id = 1";
+        Recordset rs;
+        switch (opening_) {
+        case Opening::Pattern:
+        case Opening::Missing:
+            if (!Runner().Open(rs, gCompanyDb, sql))
+                return;
+            break;
+        case Opening::ShowAndStay:
+            if (!Runner(Runner::Policy::ShowAndStay).Open(rs, gCompanyDb, sql))
+                return;
+            break;
+        case Opening::Throw:
+            try {
+                Runner(Runner::Policy::Throw).Open(rs, gCompanyDb, sql);
+            } catch (const DbError&) {
+                return;
+            }
+            break;
+        case Opening::OwnKind:
+            if (!Runner().Run(gCompanyDb, [&](DbConnection& db) { db.Query(sql, {}, &rs); }))
+                return;
+            break;
+        }
+        if (!rs.Eof())
+            note->setText(rs.Text("note"));
+    }
+    void ReadMemo()
+    {
+        Recordset rs;
+        memo->clear();
+        if (Runner().Open(rs, gCompanyDb, "select memo from guard_memo where id = 1") && !rs.Eof())
+            memo->setText(rs.Text("memo"));
+    }
+    void Save()
+    {
+        Runner run;
+        savedMemo = run.Execute(gCompanyDb, "update guard_memo set memo = ? where id = 1", {memo->text()});
+        savedNote = run.Execute(gCompanyDb, "update guard_note set note = ? where id = 1", {note->text()});
+    }
+    QLineEdit* memo;
+    QLineEdit* note;
+    QPushButton* read;
+    QPushButton* save;
+    bool savedMemo = false, savedNote = false;
+
+private:
+    Opening opening_;
+};
+
+class WindowReadsOrderTest : public WindowReadsTest {
+protected:
+    void SetUp() override
+    {
+        WindowReadsTest::SetUp();
+        Query(companyDb, "create table guard_note (id int primary key, note text)");
+        Query(companyDb, "insert into guard_note values (1, '오늘 메모')");
+    }
+    QString StoredNote()
+    {
+        Recordset rs = Query(companyDb, "select note from guard_note where id = 1");
+        return rs.Eof() ? QString() : rs.Text("note");
+    }
+    DayWindow* OpenDay(const QString& form, DayWindow::Opening opening, bool rereadButton = true)
+    {
+        frmMain::RegisterTaskWindow(form, [opening, rereadButton] { return new DayWindow(opening, rereadButton); });
+        frmMain& m = frmMain::instance();
+        DayWindow* w = nullptr;
+        QMetaObject::invokeMethod(
+            &m, [&] { w = dynamic_cast<DayWindow*>(m.ShowTaskWindow(form)); }, Qt::QueuedConnection);
+        QApplication::processEvents();
+        return w;
+    }
+    frmMain& ShowMain()
+    {
+        frmMain& m = frmMain::instance();
+        m.resize(1200, 800);
+        m.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m));
+        return m;
+    }
+};
+
+} // namespace
+
+// The outage met first by another window's 조회: the connections are known broken and the reopen
+// fails, so the window opened next sends nothing; its read counts all the same.
+TEST_F(WindowReadsOrderTest, AReadThatMeetsAnOutageMetElsewhereFirstCountsForTheWindowOpenedNext)
+{
+    ShowMain();
+    MemoWindow* other = OpenFromMenu("frmOtherMemo", 2);
+    ASSERT_TRUE(other);
+    proxy.Down();
+    Click(other->read); // the outage is met here
+    MemoWindow* w = OpenFromMenu("frmMemo", 1);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->memo->text().isEmpty());
+    proxy.Up();
+
+    ui().messages.clear();
+    Click(w->save); // nothing typed
+    EXPECT_FALSE(w->saved);
+    EXPECT_EQ(Stored(1), "첫째 메모");
+    EXPECT_EQ(Refusals(), 1u);
+
+    Click(w->read);
+    ASSERT_EQ(w->memo->text(), "첫째 메모");
+    TypeKorean(w->memo, QStringLiteral(" 고침"));
+    Click(w->save);
+    EXPECT_TRUE(w->saved);
+    EXPECT_EQ(Stored(1), "첫째 메모 고침");
+}
+
+// Whatever the policy of the read, and also a read of another kind on a connection known broken:
+// a note read only at opening holds back 저장 (nothing of the click is written) once the server is
+// back, the text names the window's 조회, and the window's 조회 lets it write again.
+TEST_F(WindowReadsOrderTest, EveryPolicysFailedReadHoldsBackTheWindowUntilItsOwnRereadRuns)
+{
+    ShowMain();
+    MemoWindow* other = OpenFromMenu("frmOtherMemo", 2);
+    const struct {
+        const char* form;
+        DayWindow::Opening opening;
+        bool metElsewhere;
+    } cases[] = {
+        {"frmDayPattern", DayWindow::Opening::Pattern, false},
+        {"frmDayThrow", DayWindow::Opening::Throw, false},
+        {"frmDayStay", DayWindow::Opening::ShowAndStay, false},
+        {"frmDayOwnKind", DayWindow::Opening::OwnKind, false},
+        {"frmDayPatternAfter", DayWindow::Opening::Pattern, true},
+        {"frmDayThrowAfter", DayWindow::Opening::Throw, true},
+        {"frmDayOwnKindAfter", DayWindow::Opening::OwnKind, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Query(companyDb, "update guard_memo set memo = '첫째 메모' where id = 1");
+        Query(companyDb, "update guard_note set note = '오늘 메모' where id = 1");
+        proxy.Down();
+        if (c.metElsewhere)
+            Click(other->read);
+        DayWindow* w = OpenDay(c.form, c.opening);
+        ASSERT_TRUE(w);
+        proxy.Up();
+        ASSERT_TRUE(w->note->text().isEmpty());
+
+        ui().messages.clear();
+        Click(w->save);
+        EXPECT_FALSE(w->savedMemo);
+        EXPECT_FALSE(w->savedNote);
+        EXPECT_EQ(StoredNote(), "오늘 메모");
+        ASSERT_EQ(ui().messages.size(), 1u);
+        EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("서버와의 연결이 끊긴 동안")))
+            << ui().messages[0].text.toStdString();
+        EXPECT_TRUE(ui().messages[0].text.endsWith(QStringLiteral("화면을 다시 조회한 뒤에 하세요.")))
+            << ui().messages[0].text.toStdString();
+        // 저장 again without 조회: still refused
+        Click(w->save);
+        EXPECT_EQ(StoredNote(), "오늘 메모");
+
+        // the window's 조회 is its way out: it writes again, what it shows
+        Click(w->read);
+        ASSERT_EQ(w->memo->text(), "첫째 메모");
+        w->note->setText(QStringLiteral("새 메모"));
+        ui().messages.clear();
+        Click(w->save);
+        EXPECT_TRUE(w->savedMemo);
+        EXPECT_TRUE(w->savedNote);
+        EXPECT_EQ(StoredNote(), "새 메모");
+        EXPECT_TRUE(ui().messages.empty());
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+// A window without a re-read of its own says to reopen it, and the reopened window writes; a read
+// that failed for its own reason (not an outage) is told as that, not as an outage.
+TEST_F(WindowReadsOrderTest, TheRefusalSaysWhatHappenedAndAWindowWithoutRereadWritesOnceReopened)
+{
+    ShowMain();
+    proxy.Down();
+    DayWindow* w = OpenDay("frmDayNoReread", DayWindow::Opening::Pattern, false);
+    ASSERT_TRUE(w);
+    proxy.Up();
+    ui().messages.clear();
+    Click(w->save);
+    EXPECT_EQ(StoredNote(), "오늘 메모");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.endsWith(QStringLiteral("창을 닫고 다시 연 뒤에 하세요.")))
+        << ui().messages[0].text.toStdString();
+    w->parentWidget()->close();
+    QApplication::processEvents();
+    DayWindow* again = OpenDay("frmDayNoReread", DayWindow::Opening::Pattern, false);
+    ASSERT_EQ(again->note->text(), "오늘 메모");
+    again->note->setText(QStringLiteral("다시 연 창"));
+    Click(again->save);
+    EXPECT_TRUE(again->savedNote);
+    EXPECT_EQ(StoredNote(), "다시 연 창");
+
+    // the server up all along, the note's read refused by the server itself
+    ui().messages.clear();
+    DayWindow* refused = OpenDay("frmDayMissing", DayWindow::Opening::Missing);
+    ASSERT_TRUE(refused);
+    ui().messages.clear();
+    Click(refused->save);
+    EXPECT_EQ(StoredNote(), "다시 연 창");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    const QString text = ui().messages[0].text;
+    EXPECT_FALSE(text.contains(QStringLiteral("연결이 끊긴"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("이 화면의 내용을 다 읽지 못해 아무것도 저장하지 않았습니다."))) << text.toStdString();
+}
+
+// A command that goes on after a refused step stops with the refusal, even where the refusal's own
+// re-read made the window good: nothing of the click is written.
+TEST_F(WindowReadsOrderTest, NoWriteOfACommandGoesOnPastItsRefusedStep)
+{
+    ShowMain();
+    auto w = std::make_unique<MemoWindow>(1);
+    w->resize(400, 300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* both = new QPushButton(QStringLiteral("둘 다 저장"), w.get());
+    both->show();
+    bool second = false;
+    OpeningRead note(*w, gCompanyDb, [&] {
+        Recordset rs;
+        return Runner().Open(rs, gCompanyDb, "select note from guard_note where id = 1");
+    });
+    QObject::connect(both, &QPushButton::clicked, w.get(), [&] {
+        Runner run;
+        run.Execute(gCompanyDb, "update guard_memo set memo = ? where id = 1", {w->memo->text() + "!"});
+        second = run.Execute(gCompanyDb, "update guard_note set note = '덮어씀' where id = 1");
+    });
+    proxy.Down();
+    ASSERT_FALSE(note.Run());
+    proxy.Up();
+
+    ui().messages.clear();
+    Click(both);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Stored(1), "첫째 메모");
+    EXPECT_EQ(StoredNote(), "오늘 메모");
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].text, WindowReads::RefusedText(true)); // the note was read again meanwhile
+    // the next click writes both
+    Click(both);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(Stored(1), "첫째 메모!");
+}
+
+// Statements run on a thread of its own with a connection of its own (a store kept off the window
+// thread) beside the window thread's runner, whose reads fail and succeed again: nothing crashes,
+// and none of the other thread's tables lands in the window's read.
+TEST_F(WindowReadsOrderTest, StatementsOffTheWindowThreadBelongToNoWindow)
+{
+    ShowMain();
+    Query(companyDb, "create table guard_other (id int)");
+    Query(companyDb, "insert into guard_other values (1)");
+    MemoWindow* w = OpenFromMenu("frmMemoThreads", 1);
+    ASSERT_TRUE(w);
+    auto* readOwn = new QPushButton(QStringLiteral("읽기"), w);
+    readOwn->show();
+    bool read = false;
+    QObject::connect(readOwn, &QPushButton::clicked, w, [&] {
+        read = Runner().Run(gCompanyDb, [](DbConnection& db) {
+            Recordset rs;
+            db.Query("select memo from guard_memo where id = 1", {}, &rs);
+        });
+    });
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread other([&] {
+        DbConnectionPtr own = TestCluster::Connect(companyDb);
+        for (int n = 0; !stop; ++n) {
+            try {
+                Runner(Runner::Policy::Throw).Run(own, [n](DbConnection& db) {
+                    Recordset rs;
+                    db.Query(QStringLiteral("select id from guard_other where id <> %1").arg(n % 500), {}, &rs);
+                });
+                Recordset rs;
+                Runner(Runner::Policy::Throw).Open(rs, own, "select count(*) from guard_other");
+            } catch (const DbError&) {
+            }
+            ++rounds;
+        }
+    });
+    // the other thread's statements are running before the window's start, and go on beside them
+    QDeadlineTimer started(10000);
+    while (rounds == 0 && !started.hasExpired())
+        std::this_thread::yield();
+    const int before = rounds;
+    for (int i = 0; i < 15; ++i) {
+        proxy.Down();
+        Click(readOwn);
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(WindowReads::Unread(w));
+        proxy.Up();
+        Click(readOwn);
+        EXPECT_TRUE(read);
+        EXPECT_FALSE(WindowReads::Unread(w)) << "round " << i;
+    }
+    stop = true;
+    other.join();
+    EXPECT_GT(rounds.load(), before);
 }

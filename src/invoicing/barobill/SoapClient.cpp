@@ -2,6 +2,7 @@
 
 #include "invoicing/barobill/SoapXml.h"
 #include "shell/Config.h"
+#include "shell/Db.h"
 #include "shell/Http.h"
 #include "shell/Vb.h"
 
@@ -352,6 +353,12 @@ void SoapClient::Impl::Send(const char* operation, const Args& args, Reply& repl
     request.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     const QByteArray body = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + QByteArray::fromStdString(w.out);
 
+    // a call that only reads (Get…, Check…) goes out as it is; any other is a write of the window
+    // and passes its guard: a refusal is told as the call's error
+    const QString name = QString::fromUtf8(operation);
+    if (!name.startsWith(QLatin1String("Get")) && !name.startsWith(QLatin1String("Check")))
+        if (QString refused; Runner::WriteRefused(&refused))
+            Fail(BaroServiceError::Kind::NotReady, operation, refused);
     const Transfer t = Perform(endpoint, &body, action->second);
     if (!t.ok)
         Fail(BaroServiceError::Kind::Transport, operation,
