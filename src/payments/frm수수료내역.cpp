@@ -87,21 +87,25 @@ frm수수료내역::frm수수료내역(QWidget* parent)
     for (const char* item : {"전체", "미입금", "입금예정", "입금완료"})
         조회구분->addItem(QString::fromUtf8(item));
     조회구분->setCurrentIndex(0);
-    LoadBankFields();
+    bank_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return LoadBankFields(); });
+    bank_->Run();
     Form_Resize();
 }
 
 void frm수수료내역::버튼배열_Click(int index)
 {
     switch (index) {
-    case 0: LoadList(); break;
+    case 0: // 조회 reads the window whole: the bank boxes too, when they could not be read
+        bank_->Ensure();
+        LoadList();
+        break;
     case 3: close(); break;
     case 4: RequestFeeDeposit(); break;
     default: break;
     }
 }
 
-void frm수수료내역::LoadBankFields()
+bool frm수수료내역::LoadBankFields()
 {
     은행명->SetText(QString());
     계좌번호->SetText(QString());
@@ -109,12 +113,13 @@ void frm수수료내역::LoadBankFields()
     Recordset rs;
     Runner run(Runner::Policy::Pattern, Runner::Reopen::All, true);
     if (!run.Open(rs, gCompanyDb, QStringLiteral("select 은행, 계좌번호, 예금주 from 주선사정보 where 기본사용자 = 1")))
-        return;
+        return false;
     if (rs.Eof())
-        return;
+        return true;
     은행명->SetText(rs.Text(QStringLiteral("은행")));
     계좌번호->SetText(rs.Text(QStringLiteral("계좌번호")));
     예금주->SetText(rs.Text(QStringLiteral("예금주")));
+    return true;
 }
 
 std::vector<const char*> frm수수료내역::Fields() const
@@ -200,6 +205,8 @@ void frm수수료내역::RequestFeeDeposit()
     Runner run;
     run.Execute(gCompanyDb, QStringLiteral("update 주선사정보 set 은행 = ?, 계좌번호 = ?, 예금주 = ? where 기본사용자 = 1"),
                 {bank, account, holder});
+    if (Runner::ActionRefused()) // the window had not read what it shows: nothing is requested (the clerk was told)
+        return;
     // A request the service did not answer may still have reached it: its outcome is unknown
     // until the reloaded list shows the fee as requested.
     QStringList unanswered;

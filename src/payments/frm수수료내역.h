@@ -3,7 +3,10 @@
 // (SUSU_LIST) on the order-service list frame, the deposit request of the checked fees
 // (REQUEST_PAYMENT, one post per row) into the bank account typed in the window, which becomes the
 // bank account of the default business profile first, and the order detail on a double-click.
+#include "controls/ListLoad.h"
 #include "payments/OrderServiceList.h"
+
+#include <memory>
 
 class QComboBox;
 class rTextBox;
@@ -13,7 +16,8 @@ public:
     explicit frm수수료내역(QWidget* parent = nullptr);
 
     void 버튼배열_Click(int index) override;
-    void LoadBankFields();
+    // The bank boxes from the default profile; false when the read failed.
+    bool LoadBankFields();
     void RequestFeeDeposit();
     void SumCheckedFees();
     void OpenOrderDetail(int row);
@@ -34,4 +38,7 @@ protected:
     std::vector<std::pair<int, double>> ButtonOffsets() const override { return {{0, 2385}, {3, 1215}}; }
     double GridHeightLess() const override { return 2115; }
     double GridTop() const override { return 1290; }
+
+private:
+    std::unique_ptr<OpeningRead> bank_; // read again after an outage (controls/ListLoad.h)
 };

@@ -121,9 +121,26 @@ BusyAction::~BusyAction()
 
 bool BusyAction::Active() { return gDepth > 0; }
 
-BusyAction::Statement::Statement() { ++gDepth; }
+namespace {
+// The windows' thread (any thread without an application): the only one whose actions are kept.
+bool windowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+} // namespace
+
+BusyAction::Statement::Statement()
+    : held_(windowThread())
+{
+    if (held_)
+        ++gDepth;
+}
+
 BusyAction::Statement::~Statement()
 {
+    if (!held_)
+        return;
     --gDepth;
     releaseHeld();
 }
@@ -142,6 +159,8 @@ void ProcessEventsHoldingInput()
 
 quint64 CurrentAction()
 {
+    if (!windowThread())
+        return kOffWindowThread;
     watchEvents();
     return gAction;
 }
@@ -152,19 +171,23 @@ void BeginNewAction()
     gReceiver = nullptr;
 }
 
-QObject* ActionReceiver() { return gReceiver; }
+QObject* ActionReceiver() { return windowThread() ? gReceiver.data() : nullptr; }
 
-int ActionDepth() { return gActionDepth; }
+int ActionDepth() { return windowThread() ? gActionDepth : 0; }
 
 ActionScope::ActionScope()
-    : saved_(CurrentAction())
-    , receiver_(gReceiver)
+    : windowThread_(windowThread())
+    , saved_(CurrentAction())
+    , receiver_(windowThread_ ? gReceiver.data() : nullptr)
 {
-    ++gActionDepth;
+    if (windowThread_)
+        ++gActionDepth;
 }
 
 ActionScope::~ActionScope()
 {
+    if (!windowThread_)
+        return;
     --gActionDepth;
     gAction = saved_;
     gReceiver = receiver_;

@@ -25,6 +25,9 @@ public:
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
+
+    private:
+        bool held_; // on the window thread: statements of other threads hold nothing
     };
 
 private:
@@ -41,7 +44,10 @@ void ProcessEventsHoldingInput();
 // The action the running code belongs to. Every event that starts work of its own (a timer, a
 // queued call, a socket, a click or key of the user) begins a new one; code that lets events run in
 // the middle of an action takes it back afterwards (ActionScope), so that the action goes on as
-// itself. Without an application there is one action.
+// itself. Without an application there is one action. Code on a thread other than the windows'
+// belongs to none of them: it gets kOffWindowThread, and ActionScope, ActionDepth and
+// ActionReceiver change and tell nothing there.
+constexpr quint64 kOffWindowThread = ~quint64(0);
 quint64 CurrentAction();
 // What runs from here on is a new action (the reset of the globals).
 void BeginNewAction();
@@ -59,6 +65,7 @@ public:
     ActionScope& operator=(const ActionScope&) = delete;
 
 private:
+    bool windowThread_;
     quint64 saved_;
     QPointer<QObject> receiver_;
 };

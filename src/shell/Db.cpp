@@ -552,7 +552,7 @@ void forgetToldAt(quint64 action, int loopLevel, int depth, int delay = 0)
 
 void markUnreachable(quint64 action, int depth)
 {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance() || !WindowReads::OnWindowThread())
         return;
     gToldAction = action;
     forgetToldAt(action, QThread::currentThread()->loopLevel(), depth);
@@ -590,7 +590,7 @@ struct ActionWindow {
 
     static ActionWindow Now()
     {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !WindowReads::OnWindowThread())
             return {};
         return {QApplication::focusWidget(), QApplication::activeWindow(), gLastFocused};
     }
@@ -641,8 +641,16 @@ void SetListReload(QWidget& window, std::function<void()> reload)
 
 void TellOutcomeUnknown() { tellOutcomeUnknown(ActionWindow::Now()); }
 
-QuietReopen::QuietReopen() : saved_(std::exchange(gQuietAction, CurrentAction())) {}
-QuietReopen::~QuietReopen() { gQuietAction = saved_; }
+// Statements of other threads keep no marks of the window thread's actions.
+QuietReopen::QuietReopen()
+    : saved_(CurrentAction() != kOffWindowThread ? std::exchange(gQuietAction, CurrentAction()) : kOffWindowThread)
+{
+}
+QuietReopen::~QuietReopen()
+{
+    if (saved_ != kOffWindowThread)
+        gQuietAction = saved_;
+}
 
 namespace {
 
@@ -724,7 +732,9 @@ bool Runner::ActionRefused() { return gRefusedAction != 0 && gRefusedAction == C
 template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool unit, const QString* sql)
 {
     const quint64 action = CurrentAction();
-    if (unit) {
+    // a write under any policy (one that is no checked unit too: Throw, ShowAndStay, untrapped)
+    const bool write = unit || (sql && conn && conn->driver() == DbConnection::Driver::Postgres && !ReadsOnly(*sql));
+    if (write) {
         if (QString text; refusedWrite(action, text)) {
             outcomeUnknown_ = false;
             if (policy_ == Policy::Throw) {

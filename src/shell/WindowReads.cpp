@@ -45,12 +45,11 @@ struct State : QObject {
     }
     bool Add(const QString& table, const Failure& why)
     {
-        if (unread.contains(table))
-            return false;
-        if (unread.isEmpty())
+        const bool known = unread.contains(table);
+        if (!known && unread.isEmpty())
             ++gUnreadWindows;
-        unread.insert(table, Mark{why, CurrentAction()});
-        return true;
+        unread.insert(table, Mark{why, CurrentAction()}); // failed again: a mark of this action
+        return !known;
     }
     void Remove(const QString& table)
     {

@@ -4,6 +4,7 @@
 #include "FakeProductSite.h"
 #include "GridKit.h"
 #include "PrintTestKit.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -17,6 +18,7 @@
 #include "printing/pop인쇄미리보기.h"
 #include "printing/pop출력범위설정.h"
 #include "shell/Config.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
 
@@ -26,6 +28,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -64,14 +68,14 @@ bool Until(const std::function<bool()>& done, int ms = 15000)
     return done();
 }
 
-class ListTest : public PrintDbTest {
+template <class Base> class ListTestOf : public Base {
 protected:
     void SetUp() override
     {
-        PrintDbTest::SetUp();
+        Base::SetUp();
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-        OpenAll();
+        this->OpenAll();
         service.Configure();
         site.Configure();
         gCompanyId = "TEST";
@@ -79,7 +83,7 @@ protected:
         gUserTradeName = "데모운수";
         gUserEmail = "demo @example.com";
         gLoginId = "kim";
-        ui().now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0));
+        this->ui().now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0));
     }
     void TearDown() override
     {
@@ -87,7 +91,7 @@ protected:
             if (w->objectName() == "PaymentPage")
                 delete w;
         frmMain::reset();
-        PrintDbTest::TearDown();
+        Base::TearDown();
     }
     static void Check(Spread& sp, int col, int row)
     {
@@ -105,6 +109,30 @@ protected:
     }
     FakeOrderService service;
     FakeProductSite site;
+};
+
+class ListTest : public ListTestOf<PrintDbTest> {};
+// The company database reached through the loopback proxy, that cuts its connections.
+class FeeOutageTest : public ListTestOf<ProxiedDbTest<PrintDbTest>> {
+protected:
+    static void Press(rButton& b)
+    {
+        QTest::mouseClick(&b.Inner(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Typed over what the box holds, committed as an input method commits it.
+    static void Type(rTextBox& box, const QString& text)
+    {
+        auto* edit = box.findChild<QLineEdit*>();
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+        QApplication::processEvents();
+    }
+    QString Holder() { return Query(companyDb, "select 예금주 from 주선사정보 where 기본사용자 = 1").Text("예금주"); }
 };
 
 TEST_F(ListTest, CardListRowsBoxesAndRequest)
@@ -685,3 +713,51 @@ TEST_F(ListTest, ResultListPrintsWithItsTotalsRow)
 }
 
 } // namespace
+
+// The window opened while the company database is out of reach: its bank boxes are not read. 조회
+// shows the fees (the order service answers) but cannot read them either. Once the server is back,
+// a deposit request typed over the unread boxes is refused whole: the profile is not changed, no
+// request reaches the service, and the clerk is told so, with the boxes read again; the next request
+// goes out with what the window then shows.
+TEST_F(FeeOutageTest, ADepositRequestAfterAnOpeningOutageSendsNothingUntilTheWindowHasRead)
+{
+    Query(companyDb, "insert into 주선사정보 (사용자상호, 기본사용자, 은행, 계좌번호, 예금주) values ('데모운수', 1, '농협', '1', '옛예금주')");
+    service.SetListRows("SUSU_LIST", {Fee("1", "15,000", "0"), Fee("2", "100", "0")});
+    proxy.Down();
+    frm수수료내역 w;
+    w.resize(1400, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.예금주->Text().isEmpty());
+    Press(*w.버튼배열[0]); // 조회
+    ASSERT_EQ(w.sp->MaxRows(), 2);
+    EXPECT_TRUE(w.예금주->Text().isEmpty());
+    proxy.Up();
+
+    const int fee = RowTagged(*w.sp, 1, "1");
+    ASSERT_GT(fee, 0);
+    ClickCell(*w.sp, 9, fee);
+    ASSERT_EQ(w.금액합계->TextVal(), "15000");
+    Type(*w.은행명, QStringLiteral("신한"));
+    Type(*w.계좌번호, QStringLiteral("222"));
+    Type(*w.예금주, QStringLiteral("새예금주"));
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    Press(*w.버튼배열[4]); // 입금요청
+    EXPECT_TRUE(Ops("REQUEST_PAYMENT").empty());
+    EXPECT_EQ(Holder(), "옛예금주");
+    ASSERT_EQ(ui().Texts().size(), 2) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(ui().Texts()[0], "선택하신 1건을 입금요청 하시겠습니까?");
+    EXPECT_EQ(ui().Texts()[1], WindowReads::RefusedText(true));
+    EXPECT_EQ(w.예금주->Text(), "옛예금주"); // read again: what the next request sends
+
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    Press(*w.버튼배열[4]);
+    const auto posts = Ops("REQUEST_PAYMENT");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(posts[0].body.startsWith("idx=1&")) << posts[0].body.toStdString();
+    EXPECT_TRUE(posts[0].body.endsWith("&name=" + frm수수료내역::EncodeTyped("옛예금주").toLatin1())) << posts[0].body.toStdString();
+    EXPECT_EQ(Holder(), "옛예금주");
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 1건을 입금요청 하시겠습니까?"});
+}

@@ -99,15 +99,19 @@ protected:
         return rs.Eof() ? QString() : rs.Text("memo");
     }
     // Opened as a menu command opens it: an action of the main window that shows it in the workspace.
-    MemoWindow* OpenFromMenu(const QString& form, int id, bool wired = false)
+    template <class W> W* OpenFromMenu(const QString& form, std::function<QWidget*()> make)
     {
-        frmMain::RegisterTaskWindow(form, [id, wired] { return new MemoWindow(id, wired); });
+        frmMain::RegisterTaskWindow(form, std::move(make));
         frmMain& m = frmMain::instance();
-        MemoWindow* w = nullptr;
+        W* w = nullptr;
         QMetaObject::invokeMethod(
-            &m, [&] { w = dynamic_cast<MemoWindow*>(m.ShowTaskWindow(form)); }, Qt::QueuedConnection);
+            &m, [&] { w = dynamic_cast<W*>(m.ShowTaskWindow(form)); }, Qt::QueuedConnection);
         QApplication::processEvents();
         return w;
+    }
+    MemoWindow* OpenFromMenu(const QString& form, int id, bool wired = false)
+    {
+        return OpenFromMenu<MemoWindow>(form, [id, wired] { return new MemoWindow(id, wired); });
     }
     void Click(QPushButton* b)
     {
@@ -363,13 +367,7 @@ protected:
     }
     DayWindow* OpenDay(const QString& form, DayWindow::Opening opening, bool rereadButton = true)
     {
-        frmMain::RegisterTaskWindow(form, [opening, rereadButton] { return new DayWindow(opening, rereadButton); });
-        frmMain& m = frmMain::instance();
-        DayWindow* w = nullptr;
-        QMetaObject::invokeMethod(
-            &m, [&] { w = dynamic_cast<DayWindow*>(m.ShowTaskWindow(form)); }, Qt::QueuedConnection);
-        QApplication::processEvents();
-        return w;
+        return OpenFromMenu<DayWindow>(form, [opening, rereadButton] { return new DayWindow(opening, rereadButton); });
     }
     frmMain& ShowMain()
     {
