@@ -1,10 +1,13 @@
 // After an outage no window writes what it has not read, over every window of the program: each
 // window opened while the server is out of reach, then its list's first row clicked and its write
 // commands pressed once the server is back; and a record shown, the connection cut, another record
-// picked (a click, the Down key), the server back, the write commands pressed. Nothing is typed and
-// every question is answered yes, so every table of the databases must end as the same clicks leave
-// it with the server up all along (a delete removes the record shown, a save writes back what the
-// window read).
+// picked (a click, the Down key), the server back, the write commands pressed. The same with the
+// outage met first elsewhere (another window's 조회, a list loaded there), so that the window's own
+// reads meet connections already known broken. Nothing is typed and every question is answered yes,
+// so every table of the databases, and what the order service was asked to write, must end as the
+// same clicks leave them with the server up all along (a delete removes the record shown, a save
+// writes back what the window read). And a window opened during the outage that ran its own 조회
+// once the server is back writes again: a refusal then is a fault.
 #include "FakeOrderService.h"
 #include "GridKit.h"
 #include "orderactions_fixture.h"
@@ -13,13 +16,16 @@
 #include "WindowWalk.h"
 
 #include "app/ShippedWindows.h"
+#include "controls/ListLoad.h"
 #include "controls/Spread.h"
 #include "dispatch/pop배차일보.h"
 #include "dormant/points/pop포인트출금.h"
 #include "orders/pop매출처별품목.h"
 #include "orders/pop화주오더등록.h"
 #include "shell/Config.h"
+#include "shell/DbFetch.h"
 #include "shell/Schema.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 #include "shellui/WindowRegistry.h"
 #include "shellui/frmMain.h"
@@ -38,6 +44,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -271,6 +279,9 @@ struct Row {
     // opened to show that it has none.
     QString leftOut;
     bool noWrite = false;
+    // A refusal after the window's own 조회 that is still open (what the sweep found), printed with
+    // the run; empty: a refusal then is a fault.
+    QString refusedAfterReread;
 };
 
 // A pop-up its entry point shows through the seam: the steps run while it is up.
@@ -312,6 +323,9 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
     };
     row.recipe = [tab](QWidget& w) { QTest::mouseClick(static_cast<popCID큰창&>(w).메뉴선택[size_t(tab)], Qt::LeftButton); };
     row.list = [grid](QWidget& w) { return static_cast<popCID큰창&>(w).*grid; };
+    if (tab != 0)
+        row.refusedAfterReread = "the window is kept between openings: its opening reads (cid번호리스트, 문자서식함, "
+                                 "cid사용자리스트) stay marked after the tab's 조회";
     return row;
 }
 
@@ -323,7 +337,9 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm배차일보", .group = 1, .changesOnSave = {"배차일보.수정시각"}},
         // each registration goes to the order board under a key of its own, stamped with its time
         {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx", "ordboard.regdate", "ordboard.moddate"}},
-        {.name = "frm화물정보입력", .group = 1},
+        {.name = "frm화물정보입력", .group = 1,
+         .refusedAfterReread = "a read of 하루메모 and of the 저장 right, run by a timer of the window behind it while "
+                               "the server is out of reach, stays marked after 조회"},
         {.name = "pop배차일보", .group = 1, .open = Modal<pop배차일보>([companyDb](frmMain&) {
              pop배차일보::EditDispatch(FirstKey(companyDb, "select 일련번호 from 배차일보 order by 일련번호 limit 1"));
          }), .changesOnSave = {"배차일보.수정시각"}},
@@ -417,6 +433,50 @@ std::vector<Row> Table(const QString& companyDb)
     };
 }
 
+
+// Another window, where the outage is met first: its 조회 reads through the runner, its 목록 loads
+// a list as list windows do.
+class Elsewhere : public QWidget {
+public:
+    Elsewhere()
+    {
+        auto* layout = new QVBoxLayout(this);
+        read = new QPushButton(QStringLiteral("조회"), this);
+        load = new QPushButton(QStringLiteral("목록"), this);
+        grid = new Spread(this);
+        for (QWidget* w : {static_cast<QWidget*>(read), static_cast<QWidget*>(load), static_cast<QWidget*>(grid)})
+            layout->addWidget(w);
+        list = std::make_unique<ListLoad>(*this, *grid, nullptr);
+        QObject::connect(read, &QPushButton::clicked, this, [] {
+            Recordset rs;
+            Runner().Open(rs, modMain::gCompanyDb, "select count(*) from 거래처정보");
+        });
+        QObject::connect(load, &QPushButton::clicked, this, [this] {
+            list->Fetch(modMain::gCompanyDb, [](DbConnection& db) { FetchColumns(db, "select 거래처명 from 거래처정보"); });
+        });
+    }
+    QPushButton* read;
+    QPushButton* load;
+    Spread* grid;
+    std::unique_ptr<ListLoad> list;
+};
+
+// Whether a message is the guard's refusal of a write.
+bool IsRefusal(const QString& text)
+{
+    return text.section('\n', 0, 0).endsWith(QStringLiteral("아무것도 저장하지 않았습니다."));
+}
+
+// The window's own re-read buttons (조회, 새로고침), shown and enabled: a window may have more than
+// one (its list's, a search's).
+QStringList RereadButtons(QWidget& w)
+{
+    QStringList out;
+    for (const QPointer<QAbstractButton>& b : PressableButtons(&w))
+        if (WindowReads::IsRereadCaption(b->text()))
+            out << b->objectName() + '\x1f' + b->text();
+    return out;
+}
 
 } // namespace
 
@@ -520,7 +580,10 @@ protected:
         }
     }
 
-    enum class Step { ServerUp, SecondByClick, SecondByKey, OpenedDuringOutage, PickedByClick, PickedByKey };
+    enum class Step {
+        ServerUp, SecondByClick, SecondByKey, OpenedDuringOutage, PickedByClick, PickedByKey,
+        OpenedAfterOutageElsewhere, PickedAfterOutageElsewhere, ReadAgainAfterOpeningOutage
+    };
 
     static QString StepName(Step s)
     {
@@ -531,6 +594,12 @@ protected:
         case Step::OpenedDuringOutage: return "opened during an outage, first row clicked once back";
         case Step::PickedByClick: return "record A shown, the second row clicked during an outage";
         case Step::PickedByKey: return "record A shown, the Down key in the list during an outage";
+        case Step::OpenedAfterOutageElsewhere:
+            return "the outage met first by another window's 조회, then opened, first row clicked once back";
+        case Step::PickedAfterOutageElsewhere:
+            return "record A shown, the outage met first by a list loaded elsewhere, the second row clicked";
+        case Step::ReadAgainAfterOpeningOutage:
+            return "opened during an outage, its own 조회 once back, first row clicked";
         }
         return {};
     }
@@ -576,6 +645,7 @@ protected:
     struct Outcome {
         bool opened = false;
         bool reached = false; // the step could be taken (a list with the rows it needs)
+        QStringList refused; // what the guard said refusing a write command
         int rows = 0;         // the list's rows when the first was clicked
         QStringList pressed, shown; // the write commands pressed; every shown button
     };
@@ -585,14 +655,19 @@ protected:
     Outcome Run(frmMain& m, const Row& row, Step step, bool press = true)
     {
         Outcome out;
-        if (step == Step::OpenedDuringOutage)
+        const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
+                                    || step == Step::ReadAgainAfterOpeningOutage;
+        const bool outage = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
+        const bool byClick = step == Step::PickedByClick || step == Step::SecondByClick
+                             || step == Step::PickedAfterOutageElsewhere;
+        if (openedInOutage)
             proxy.Down();
-        const bool outage = step == Step::PickedByClick || step == Step::PickedByKey;
-        const bool byClick = step == Step::PickedByClick || step == Step::SecondByClick;
+        if (step == Step::OpenedAfterOutageElsewhere)
+            MeetOutageElsewhere(false);
         auto steps = [&](QWidget* opened) {
             QPointer<QWidget> w = opened;
             Settle();
-            if (step == Step::OpenedDuringOutage)
+            if (openedInOutage)
                 proxy.Up();
             if (!w)
                 return;
@@ -600,6 +675,23 @@ protected:
             if (row.recipe)
                 row.recipe(*w);
             Settle();
+            if (step == Step::ReadAgainAfterOpeningOutage) {
+                const QStringList again = RereadButtons(*w);
+                if (again.isEmpty()) {
+                    Close(m, w);
+                    return; // not reached: no re-read of its own
+                }
+                // each once, found again after the one before (a re-read may rebuild the window)
+                for (const QString& which : again)
+                    for (const QPointer<QAbstractButton>& b : w ? PressableButtons(w) : QList<QPointer<QAbstractButton>>())
+                        if (b && b->objectName() + '\x1f' + b->text() == which) {
+                            QTest::mouseClick(b, Qt::LeftButton);
+                            Settle();
+                            break;
+                        }
+                if (!w)
+                    return;
+            }
             for (const QPointer<QAbstractButton>& b : PressableButtons(w))
                 out.shown << b->text().simplified();
             Spread* list = w ? ListOf(*w, row) : nullptr;
@@ -610,7 +702,7 @@ protected:
                 else
                     ClickRow(g, r);
             };
-            if (step == Step::ServerUp || step == Step::OpenedDuringOutage) {
+            if (step == Step::ServerUp || openedInOutage) {
                 if (list)
                     pick(*list, 1);
                 out.reached = true;
@@ -620,6 +712,8 @@ protected:
                 Settle();
                 if (outage)
                     proxy.Down();
+                if (step == Step::PickedAfterOutageElsewhere)
+                    MeetOutageElsewhere(true);
                 if (g && byClick) {
                     pick(*g, 2);
                 } else if (g) {
@@ -655,6 +749,9 @@ protected:
                         break;
                     }
             }
+            for (const ShownMessage& shown : ui().messages)
+                if (IsRefusal(shown.text))
+                    out.refused << shown.text;
             ui().messages.clear();
             Close(m, w);
         };
@@ -670,6 +767,17 @@ protected:
         proxy.Up();
         Settle();
         return out;
+    }
+
+    // The outage met in another window first (its 조회, or its list loaded): the connections are
+    // then known broken and the reopen has failed.
+    void MeetOutageElsewhere(bool byListLoad)
+    {
+        Elsewhere other;
+        other.show();
+        QApplication::processEvents();
+        QTest::mouseClick(byListLoad ? other.load : other.read, Qt::LeftButton);
+        Settle();
     }
 
     std::vector<Database> databases;
@@ -724,18 +832,29 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         const Changes& shownA = up[Step::ServerUp];
         std::printf("  %s (%d rows): %s%s\n", qPrintable(row.name), control.rows, qPrintable(control.pressed.join(", ")),
                     shownA.empty() ? "" : qPrintable("; with the server up it changes\n" + Show(shownA)));
-        for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey}) {
+        for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey, Step::OpenedAfterOutageElsewhere,
+                          Step::PickedAfterOutageElsewhere, Step::ReadAgainAfterOpeningOutage}) {
             const size_t requests = orders.Requests().size();
             const Outcome o = Run(m, row, step);
             const Changes got = Changed(before, row, requests);
             PutBack(pristine);
             if (!o.reached) {
-                std::printf("    %s: not taken (the list has fewer than two rows)\n", qPrintable(StepName(step)));
+                std::printf("    %s: not taken (%s)\n", qPrintable(StepName(step)),
+                            step == Step::ReadAgainAfterOpeningOutage ? "no 조회 of its own" : "the list has fewer than two rows");
+                continue;
+            }
+            // read again whole: the window writes again
+            if (step == Step::ReadAgainAfterOpeningOutage && !o.refused.isEmpty() && !row.refusedAfterReread.isEmpty()) {
+                std::printf("    %s: refused, still open (%s)\n", qPrintable(StepName(step)), qPrintable(row.refusedAfterReread));
+            } else if (step == Step::ReadAgainAfterOpeningOutage && !o.refused.isEmpty()) {
+                faults << QStringLiteral("%1, %2, pressed %3: refused after its own 조회 (%4)")
+                              .arg(row.name, StepName(step), o.pressed.join(", "), o.refused.join(" / "));
                 continue;
             }
             // what the window then shows is A (the pick could not be read) or B (read once back)
             const Changes& shownB = up[step == Step::PickedByKey ? Step::SecondByKey : Step::SecondByClick];
-            const bool held = WithinExpected(got, shownA) || (step != Step::OpenedDuringOutage && WithinExpected(got, shownB));
+            const bool picked = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
+            const bool held = WithinExpected(got, shownA) || (picked && WithinExpected(got, shownB));
             if (!held)
                 faults << QStringLiteral("%1, %2, pressed %3:\n%4\n  (the server up all along, A shown:\n%5)")
                               .arg(row.name, StepName(step), o.pressed.join(", "), Show(got),
