@@ -276,8 +276,9 @@ TEST_F(WindowReadsTest, ReadsAreKeyedByTheTablesTheyRead)
 namespace {
 
 // A day window as task windows are written around a read made once: it reads its note of the day
-// when it opens (under the runner policy given, or through a read of its own kind), 조회 reads the
-// memo only, and 저장 writes both boxes back, the memo and then the note, in one click.
+// when it opens (under the runner policy given, or through a read of its own kind) and nothing
+// else, 조회 reads the memo only, and 저장 writes both boxes back, the memo and then the note, in
+// one click.
 class DayWindow : public QWidget, public TaskWindow {
 public:
     enum class Opening { Pattern, Throw, ShowAndStay, OwnKind, Missing };
@@ -295,8 +296,7 @@ public:
             layout->addWidget(w);
         QObject::connect(read, &QPushButton::clicked, this, [this] { ReadMemo(); });
         QObject::connect(save, &QPushButton::clicked, this, [this] { Save(); });
-        ReadNote();
-        ReadMemo();
+        ReadNote(); // the memo shows on 조회
     }
     void ReadNote()
     {
