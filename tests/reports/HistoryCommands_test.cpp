@@ -917,9 +917,9 @@ TEST_F(HistoryCommandTest, AnInPlaceAmountEditIsCountedInTheTotalsAndThePrint)
 }
 
 // March shown (740,000 of sales), K4's 120,000 edited to 1,000,000 while the server is out of reach
-// (the right check's read fails): the database, the cell, the totals bar and the printed 합 계 all say
-// what is stored, and the edit told it once. Once the server answers the same edit is written and
-// counted.
+// (the right check's read fails), the cell left with a click on another cell or with the Down key in
+// its editor: the database, the cell, the totals bar and the printed 합 계 all say what is stored,
+// and the edit told it once. Once the server answers the same edit is written and counted.
 TEST_F(HistoryCommandTest, AnAmountEditedDuringAnOutageShowsWhatIsStored)
 {
     PgProxy proxy;
@@ -933,22 +933,38 @@ TEST_F(HistoryCommandTest, AnAmountEditedDuringAnOutageShowsWhatIsStored)
     ASSERT_EQ(w.sp->GetText(5, r), "120,000");
     ASSERT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
     const QString stored = "select 매출금액::integer from 배차일보 where 일련번호 = ?";
-    ui().messages.clear();
-    proxy.Down();
-    editCell(w, 5, r, "1000000");
-    proxy.Up();
-    EXPECT_EQ(value(stored, {K4}), "120000");
-    EXPECT_EQ(w.sp->GetText(5, r), "120,000");
-    qint64 rows = 0;
-    for (int row = 1; row <= w.sp->MaxRows(); ++row)
-        rows += w.sp->GetText(5, row).remove(',').toLongLong();
-    EXPECT_EQ(rows, 740000);
-    EXPECT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
-    EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
-    const QStringList printed = printedTotals(w);
-    EXPECT_TRUE(printed.contains("740,000")) << printed.join(' ').toStdString();
-    EXPECT_FALSE(printed.contains("1,620,000")) << printed.join(' ').toStdString();
-    ui().onDialog = nullptr;
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the Down key in the editor" : "a click on another cell");
+        ui().messages.clear();
+        proxy.Down();
+        if (byKey) {
+            UserKeys::Activate(w);
+            DoubleClickCell(*w.sp, 5, r);
+            ASSERT_TRUE(w.sp->EditMode());
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, "1000000");
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::qWait(50);
+            EXPECT_NE(w.sp->ActiveRow(), r);
+        } else {
+            editCell(w, 5, r, "1000000");
+        }
+        proxy.Up();
+        EXPECT_EQ(value(stored, {K4}), "120000");
+        EXPECT_EQ(w.sp->GetText(5, r), "120,000");
+        qint64 rows = 0;
+        for (int row = 1; row <= w.sp->MaxRows(); ++row)
+            rows += w.sp->GetText(5, row).remove(',').toLongLong();
+        EXPECT_EQ(rows, 740000);
+        EXPECT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        const QStringList printed = printedTotals(w);
+        EXPECT_TRUE(printed.contains("740,000")) << printed.join(' ').toStdString();
+        EXPECT_FALSE(printed.contains("1,620,000")) << printed.join(' ').toStdString();
+        ui().onDialog = nullptr;
+    }
 
     ui().messages.clear();
     editCell(w, 5, r, "1000000");
