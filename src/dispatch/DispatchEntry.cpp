@@ -353,7 +353,8 @@ void DispatchEntry::bindTypeAhead()
     }
 }
 
-// The lookups of a pick ignore failures: a failed read changes nothing (a failed VAT read: True).
+// The lookups of a pick go on past a failure (a failed VAT read: True); a read that fails fills its
+// fields with nothing, never leaving the values of the name picked before beside the one picked now.
 void DispatchEntry::pickClient()
 {
     Runner run(Runner::Policy::Throw);
@@ -361,6 +362,8 @@ void DispatchEntry::pickClient()
     try {
         run.Open(rs, gCompanyDb, "select 상차지, 품목, 부가세사용 from 거래처정보 where 거래처명 = ?", {매출처->TextVal()});
     } catch (const DbError&) {
+        for (rTextBox* t : {상차지, 품목})
+            t->SetText(QString());
         if (kind_ == Kind::Report)
             salesVat = true;
         return;
@@ -405,6 +408,8 @@ void DispatchEntry::pickVehicle()
     } catch (const DbError&) {
         purchaseVat = true;
         비고->SetText(Last4(plate));
+        for (rTextBox* t : {차량톤수, 차종, 차량연락처, 예금주, 계좌번호})
+            t->SetText(QString());
         return;
     }
     비고->SetText(Last4(plate));

@@ -1971,16 +1971,32 @@ void frm화주오더등록::pickVehicle()
 
 void frm화주오더등록::LoadDailyMemo()
 {
+    const QString day = 배차날짜->ShownDate().toString("yyyy-MM-dd");
     Recordset rs;
-    if (!Runner().Open(rs, gCompanyDb, "select 메모 from 하루메모 where 날짜 = ?",
-                       {배차날짜->ShownDate().toString("yyyy-MM-dd")}))
+    if (!Runner().Open(rs, gCompanyDb, "select 메모 from 하루메모 where 날짜 = ?", {day})) {
+        // what failed leaves no memo of another day in the box
+        if (memoDay_ != day)
+            showDailyMemo(QString(), QString());
         return;
-    하루메모2->setPlainText(rs.Eof() ? QString() : rs.Text("메모").trimmed());
+    }
+    showDailyMemo(day, rs.Eof() ? QString() : rs.Text("메모").trimmed());
+}
+
+void frm화주오더등록::showDailyMemo(const QString& day, const QString& memo)
+{
+    memoDay_ = day;
+    하루메모2->setPlainText(memo);
+    하루메모2->setReadOnly(day.isEmpty()); // no day's memo read: nothing to change
 }
 
 void frm화주오더등록::SaveDailyMemo()
 {
     const QString day = 배차날짜->ShownDate().toString("yyyy-MM-dd");
+    if (memoDay_ != day) {
+        // the box holds no memo of this day: the day is read again, nothing written
+        LoadDailyMemo();
+        return;
+    }
     const QString memo = 하루메모2->toPlainText().trimmed();
     Runner run;
     if (!run.Transaction(gCompanyDb, [&](DbConnection& db) {

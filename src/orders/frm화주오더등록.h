@@ -270,6 +270,9 @@ private:
     enum class Registration { Replied, Held, Stopped };
     Registration registerPanel(const QString& operation, const QString& id, bool keepReceiptCode,
                                OrderServiceRequest& req);
+    // The day memo box holds the memo of memoDay_ (empty: none read, the box read-only).
+    void showDailyMemo(const QString& day, const QString& memo);
+    QString memoDay_;
     bool firstActivatePending_ = true;
     bool built_ = false;
 };

@@ -15,6 +15,7 @@
 #include "dispatch/pop배차일보.h"
 #include "reports/pop조건검색.h"
 #include "shell/MenuRights.h"
+#include "shell/Outage.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
@@ -629,6 +630,7 @@ bool frm운송현황::applyPrintForm()
     modINI::WriteIniValue(QStringLiteral("옵션"), RememberedKey(), title, gSettingIniPath);
     sp->SetMaxRows(0);
     sp->SetMaxCols(0);
+    storedLayout_.clear();
     if (!title.isEmpty()) {
         GridLayouts::Layout layout;
         bool found = false;
@@ -638,6 +640,7 @@ bool frm운송현황::applyPrintForm()
             return true;
         if (!GridLayouts::BuildColumns(*sp, layout))
             return true; // the error was shown: the operation ends there
+        storedLayout_ = layoutShown();
     }
     modSpread::SetupTotalsBar(*sp, *spb);
     for (int c = 1; c <= spb->MaxCols(); ++c)
@@ -700,6 +703,7 @@ bool frm운송현황::layoutEntries(QStringList& entries, bool* failed)
 
 void frm운송현황::SaveColumnWidths()
 {
+    storedLayout_.clear();
     if (!GridLayouts::SaveWidths(*sp, LayoutKind(), cboReport->currentText().trimmed()))
         return;
     DoEvents();
@@ -710,10 +714,23 @@ void frm운송현황::SaveColumnOrder()
 {
     if (cboReport->currentText().trimmed().isEmpty())
         return; // no title to keep the layout under
+    // a click that moved no column stores nothing again (and, the server away, tells nothing)
+    const QString shown = layoutShown();
+    if (!storedLayout_.isEmpty() && shown == storedLayout_)
+        return;
+    storedLayout_.clear();
     if (!GridLayouts::SaveGrid(*sp, LayoutKind(), cboReport->currentText(),
                                [this](const QString& caption) { return 배차항목번호(caption); }))
         return;
+    storedLayout_ = shown;
     modSpread::SumColumnsIntoTotalsBar(*sp, *spb);
+}
+
+QString frm운송현황::layoutShown() const
+{
+    return cboReport->currentText() + '|'
+        + GridLayouts::CaptureOrder(*sp, [this](const QString& caption) { return 배차항목번호(caption); }) + '|'
+        + GridLayouts::CaptureWidths(*sp);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -783,6 +800,7 @@ void frm운송현황::sp_DblClick(int col, int row)
     editBase_ = sp->Format(col, row).backColor;
     editRow_ = row;
     editCol_ = col;
+    editShown_ = sp->GetText(col, row);
     sp->Cell(col, row).SetBackColor(QColor(224, 255, 224));
     sp->SetEditMode(true);
 }
@@ -795,7 +813,8 @@ void frm운송현황::sp_LeaveCell(int col, int row)
     }
     sp->SetOperationMode(OperationMode::ExtendedSelect);
     QColor base = sp->Format(col, row).backColor;
-    if (col == editCol_ && row == editRow_)
+    const bool edited = col == editCol_ && row == editRow_;
+    if (edited)
         base = editBase_;
     // A settled row keeps its colour; other cells take the stripe of their row.
     const QColor stripe = (row % 2 == 0) ? QColor(239, 239, 239) : QColor(255, 255, 255);
@@ -807,19 +826,29 @@ void frm운송현황::sp_LeaveCell(int col, int row)
     const QString caption = sp->GetText(col, 0).trimmed();
     const QString text = sp->GetText(col, row).trimmed();
     const QString key = sp->CellTag(1, row).trimmed();
-    if (!Func::CheckMenuRight(MenuId(), QStringLiteral("저장"), false))
-        return;
+    const QString shown = edited ? editShown_ : text;
+    // the grid's handler runs this: the runner's messages wait until it has returned
+    HeldMessages held;
     // The bar adds up the rows the grid holds, whatever became of the edit (no new query).
     struct Recount {
         frm운송현황& w;
         ~Recount() { modSpread::SumColumnsIntoTotalsBar(*w.sp, *w.spb); }
     } recount{*this};
+    if (!Func::CheckMenuRight(MenuId(), QStringLiteral("저장"), false)) {
+        showStoredField(col, row, key, caption, shown); // refused, or the right could not be read
+        return;
+    }
     if (배차항목수정(key, caption, text)) {
         // the period summary is read again from what is stored now, once the edit has ended
         QTimer::singleShot(0, this, [this] { 하단조회(); });
         return;
     }
     // The write failed (message shown): the cell shows what is stored.
+    showStoredField(col, row, key, caption, shown);
+}
+
+void frm운송현황::showStoredField(int col, int row, const QString& key, const QString& caption, const QString& shown)
+{
     const int n = 배차항목번호(caption);
     Runner quiet(Runner::Policy::Throw);
     Recordset rs;
@@ -832,6 +861,7 @@ void frm운송현황::sp_LeaveCell(int col, int row)
             sp->SetText(col, row, v == QStringLiteral("0") ? QString() : v);
         }
     } catch (const DbError&) {
+        sp->SetText(col, row, shown); // as it was read before the edit
     }
 }
 

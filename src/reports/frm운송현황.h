@@ -158,6 +158,8 @@ private:
     bool layoutEntries(QStringList& entries, bool* failed = nullptr);
     void sp_DblClick(int col, int row);
     void sp_LeaveCell(int col, int row);
+    // The cell shows the field as stored; when it cannot be read, `shown` (what it held before the edit).
+    void showStoredField(int col, int row, const QString& key, const QString& caption, const QString& shown);
     void sp_MouseDown(float x, float y);
     void refreshRow(int row, const QString& key);
     void paintRowSettled(int row);
@@ -169,4 +171,9 @@ private:
     int groupColumn_ = 0;
     int editRow_ = -1, editCol_ = -1;
     QColor editBase_;
+    QString editShown_; // the text of the cell whose edit began
+    // The title, order and widths of the layout as stored (applied or saved by this window); empty
+    // when unknown. A mouse release over a grid that still shows it stores nothing again.
+    QString layoutShown() const;
+    QString storedLayout_;
 };

@@ -621,3 +621,123 @@ TEST_F(DispatchOutageTest, AFailedRefreshLeavesTheEntryBeingTyped)
         told = ui().messages.size();
     }
 }
+
+// 서울80바1234 picked with its bank, phone and tonnage; "경기90사" typed and its list shown; the
+// connection cut before Enter; the server back, the sales side and amounts typed, 저장: the dispatch
+// holds 경기90사5678 with nothing of the vehicle picked before, and the vehicle register keeps
+// 경기90사5678's own account. With the server up the same pick fills 경기90사5678's own data.
+TEST_F(DispatchOutageTest, AVehiclePickedAsTheConnectionDiesTakesNothingOfThePreviousOne)
+{
+    Query(companyDb, "insert into 차량정보 (차량번호, 톤수, 차종, 전화번호, 은행명, 계좌번호, 부가세사용, 차량구분) values "
+                     "('서울80바1234', '5톤', '카고', '01011111111', '국민은행', '111-11-1111', 1, 1), "
+                     "('경기90사5678', '11톤', '윙바디', '01022222222', '신한은행', '222-22-2222', 1, 1)");
+    const auto vehicle = [&] {
+        return QStringList{E().차량번호->Text(), E().차량톤수->Text(), E().차종->Text(), E().차량연락처->TextVal(),
+                           E().예금주->Text(), E().계좌번호->Text()}
+            .join('/');
+    };
+    const auto pick = [&](const QString& typed) {
+        Focus(E().차량번호);
+        UserKeys::Key(Qt::Key_A, Qt::ControlModifier);
+        Type(typed);
+        ASSERT_TRUE(E().lst차량번호->isVisible());
+    };
+    const auto enter = [&] {
+        UserKeys::Key(Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    for (bool outage : {true, false}) {
+        SCOPED_TRACE(outage ? "connection cut before Enter" : "server up");
+        E().ClearFields();
+        pick(QStringLiteral("서울80바"));
+        enter();
+        ASSERT_EQ(vehicle(), QStringLiteral("서울80바1234/5톤/카고/01011111111/국민은행/111-11-1111"));
+
+        pick(QStringLiteral("경기90사"));
+        if (outage)
+            proxy.Down();
+        enter();
+        proxy.Up();
+        EXPECT_EQ(vehicle(), outage ? QStringLiteral("경기90사5678/////")
+                                    : QStringLiteral("경기90사5678/11톤/윙바디/01022222222/신한은행/222-22-2222"));
+        EXPECT_EQ(E().비고->Text(), "5678");
+    }
+
+    // the dispatch of the failed pick saved once the server is back
+    E().ClearFields();
+    pick(QStringLiteral("서울80바"));
+    enter();
+    pick(QStringLiteral("경기90사"));
+    proxy.Down();
+    enter();
+    proxy.Up();
+    ui().messages.clear();
+    Focus(E().매출처);
+    Type(QStringLiteral("한빛물산"));
+    UserKeys::Key(Qt::Key_Escape);
+    Focus(E().매출금액);
+    Type("300000");
+    Focus(E().매입금액);
+    Type("250000");
+    UserKeys::Key(Qt::Key_F2);
+    Recordset saved = Query(companyDb, "select coalesce(차량톤수, '') || '/' || coalesce(차량연락처, '') || '/' || "
+                                       "coalesce(예금주, '') || '/' || coalesce(계좌번호, '') as v, count(*) over () as n "
+                                       "from 배차일보 where 차량번호 = '경기90사5678'");
+    ASSERT_EQ(saved.Number("n"), 1) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(saved.Text("v"), "///");
+    EXPECT_EQ(Query(companyDb, "select 은행명 || '/' || 계좌번호 || '/' || 전화번호 as v from 차량정보 "
+                               "where 차량번호 = '경기90사5678'")
+                  .Text("v"),
+              "신한은행/222-22-2222/01022222222");
+}
+
+// A sales client picked as the connection dies: the loading place and item of the client picked
+// before do not stay beside it, in the report and in the pop-up.
+TEST_F(DispatchOutageTest, AClientPickedAsTheConnectionDiesTakesNothingOfThePreviousOne)
+{
+    Query(companyDb, "update 거래처정보 set 상차지 = '평택', 품목 = '전자부품' where 거래처명 = '한빛물산'");
+    Query(companyDb, "update 거래처정보 set 상차지 = '울산', 품목 = '철강' where 거래처명 = '면세상사'");
+    const auto run = [&](DispatchEntry& e) {
+        const auto pick = [&](const QString& typed) {
+            Focus(e.매출처);
+            UserKeys::Key(Qt::Key_A, Qt::ControlModifier);
+            Type(typed);
+            ASSERT_TRUE(e.lst매출처->isVisible());
+            UserKeys::Key(Qt::Key_Down);
+            UserKeys::Key(Qt::Key_Return);
+        };
+        pick(QStringLiteral("한빛"));
+        ASSERT_EQ(e.상차지->Text() + "/" + e.품목->Text(), QStringLiteral("평택/전자부품"));
+        pick(QStringLiteral("면세"));
+        ASSERT_EQ(e.상차지->Text() + "/" + e.품목->Text(), QStringLiteral("울산/철강"));
+        pick(QStringLiteral("한빛"));
+        ASSERT_EQ(e.상차지->Text() + "/" + e.품목->Text(), QStringLiteral("평택/전자부품"));
+        Focus(e.매출처);
+        UserKeys::Key(Qt::Key_A, Qt::ControlModifier);
+        Type(QStringLiteral("면세"));
+        ASSERT_TRUE(e.lst매출처->isVisible());
+        UserKeys::Key(Qt::Key_Down);
+        proxy.Down();
+        UserKeys::Key(Qt::Key_Return);
+        proxy.Up();
+        EXPECT_EQ(e.매출처->Text(), QStringLiteral("면세상사"));
+        EXPECT_EQ(e.상차지->Text() + "/" + e.품목->Text(), "/");
+    };
+    {
+        SCOPED_TRACE("report");
+        run(E());
+    }
+    {
+        SCOPED_TRACE("pop-up");
+        bool shown = false;
+        ui().onDialog = [&](QDialog& d) {
+            shown = true;
+            d.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            run(*static_cast<pop배차일보&>(d).entry);
+            return int(QDialog::Rejected);
+        };
+        pop배차일보::EditDispatch("", win.get());
+        EXPECT_TRUE(shown);
+    }
+}

@@ -13,6 +13,8 @@
 #include "controls/rTextBox.h"
 #include "dormant/members/frm회원차량등록.h"
 #include "dormant/members/pop상담입력.h"
+#include "controls/ListBox.h"
+#include "dormant/receipts/frm개별거래처수불현황.h"
 #include "dormant/receipts/frm거래대금처리.h"
 #include "dormant/receipts/frm단가표관리.h"
 #include "dormant/reception/frm화물오더.h"
@@ -373,4 +375,32 @@ TEST_F(DormantPickOutageTest, OrderReceptionDayChosenDuringAnOutageKeepsNoMemoOf
         window.reset();
         QApplication::processEvents();
     }
+}
+
+// The single-client statement: a client picked from the name list as the connection dies shows no
+// contact number of the client picked before.
+TEST_F(DormantPickOutageTest, ClientStatementPickShowsNoNumberOfThePreviousClient)
+{
+    using W = frm개별거래처수불현황;
+    Query(companyDb, "insert into codecomp (compname, tel) values ('가나상사', '02-111-2222'), ('가나물류', '031-9')");
+    W& w = Shown<W>(QSize(1400, 860));
+    const auto pick = [&](int downs) {
+        UserKeys::Activate(w);
+        w.compname->Edit().setFocus(Qt::TabFocusReason);
+        UserKeys::Key(Qt::Key_A, Qt::ControlModifier);
+        UserKeys::Type(QStringLiteral("가나"));
+        ASSERT_TRUE(w.lstCode->isVisible());
+        for (int i = 0; i < downs; ++i)
+            UserKeys::Key(Qt::Key_Down);
+    };
+    pick(2);
+    UserKeys::Key(Qt::Key_Return);
+    ASSERT_EQ(w.compname->Text(), QStringLiteral("가나상사"));
+    ASSERT_EQ(w.txtTel->Text(), "02-111-2222");
+    pick(1);
+    proxy.Down();
+    UserKeys::Key(Qt::Key_Return);
+    proxy.Up();
+    EXPECT_EQ(w.compname->Text(), QStringLiteral("가나물류"));
+    EXPECT_EQ(w.txtTel->Text(), QString());
 }

@@ -2,6 +2,7 @@
 // the item functions, saving and cancelling orders, the list and its per-user layout, the layout
 // editor, the day memo, the type-ahead fields, the pass-on into the dispatch report and the posting
 // on the central board.
+#include "GridKit.h"
 #include "TestKit.h"
 
 #include "controls/ListBox.h"
@@ -18,7 +19,9 @@
 #include "shellui/frmMain.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <libpq-fe.h>
@@ -379,6 +382,89 @@ TEST_F(ReceptionTest, MemoSavedTwiceIsOneRowAndAnotherUsersIsUntouched)
     EXPECT_EQ(win->하루메모->toPlainText(), "");
     win->날짜->SetDate(QDate(2026, 12, 16));
     EXPECT_EQ(win->하루메모->toPlainText(), "둘째 메모");
+}
+
+// The day memo follows the day the window shows, and a memo typed and not saved is never dropped
+// without a word. An order of 15일 picked while 16일 is shown: the box shows 15일's memo, and one typed
+// then is saved on 15일. A memo typed on 16일 before the pick stays in the box; 저장 asks whether it is
+// 16일's memo: yes saves it on 16일, no leaves it unsaved, and either way the box shows 15일's memo.
+TEST_F(ReceptionTest, TheDayMemoFollowsAPickedOrdersDayAndATypedOneIsNeverDroppedSilently)
+{
+    Query(companyDb, "insert into 화주하루메모 (날짜, 작성자, 메모) values ('2026-12-16', 'kim', '16일 메모'), "
+                     "('2026-12-15', 'kim', '15일 메모')");
+    order("20261216-0001");
+    Query(companyDb, "update 화주배차일보 set 날짜 = '2026-12-15' where 일련번호 = '20261216-0001'");
+    const auto memo = [&](const char* day) {
+        return value(companyDb, "select 메모 from 화주하루메모 where 날짜 = ? and 작성자 = 'kim'", {QString::fromUtf8(day)});
+    };
+    const auto typeIntoMemo = [&](const QString& text) {
+        QTest::mouseClick(win->하루메모->viewport(), Qt::LeftButton);
+        QTest::keyClick(win->하루메모, Qt::Key_End, Qt::ControlModifier);
+        for (QChar c : text) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(win->하루메모, &commit);
+        }
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* name;
+        bool typedBefore;
+        MsgResult answer;
+        const char* stored16;
+    } cases[] = {{"nothing typed before the pick", false, MsgResult::No, "16일 메모"},
+                 {"typed before the pick, saved on its day", true, MsgResult::Yes, "16일 메모 오후"},
+                 {"typed before the pick, not saved", true, MsgResult::No, "16일 메모"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        win->조회기간[0]->SetDate(QDate(2026, 12, 15));
+        QTest::mouseClick(&win->버튼[7]->Inner(), Qt::LeftButton); // 운송내역조회
+        ASSERT_EQ(win->sp->MaxRows(), 1);
+        ASSERT_EQ(win->하루메모->toPlainText(), QStringLiteral("16일 메모"));
+        if (c.typedBefore)
+            typeIntoMemo(QStringLiteral(" 오후"));
+        ui().messages.clear();
+        ClickCell(*win->sp, 3, 1); // the order of 15일
+        ASSERT_EQ(win->날짜->Date(), QDate(2026, 12, 15));
+        if (!c.typedBefore) {
+            EXPECT_EQ(win->하루메모->toPlainText(), QStringLiteral("15일 메모"));
+            typeIntoMemo(QStringLiteral(" 확인"));
+            QTest::mouseClick(&win->버튼[6]->Inner(), Qt::LeftButton); // 저장
+            EXPECT_EQ(memo("2026-12-15"), QStringLiteral("15일 메모 확인"));
+            EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+        } else {
+            EXPECT_EQ(win->하루메모->toPlainText(), QStringLiteral("16일 메모 오후"));
+            ui().answers = {c.answer};
+            QTest::mouseClick(&win->버튼[6]->Inner(), Qt::LeftButton); // 저장
+            ASSERT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+            EXPECT_TRUE(ui().messages[0].text.contains("2026-12-16")) << ui().messages[0].text.toStdString();
+            EXPECT_EQ(memo("2026-12-15"), QStringLiteral("15일 메모"));
+            EXPECT_EQ(win->하루메모->toPlainText(), QStringLiteral("15일 메모"));
+        }
+        EXPECT_EQ(memo("2026-12-16"), QString::fromUtf8(c.stored16));
+        Query(companyDb, "update 화주하루메모 set 메모 = case 날짜 when '2026-12-16' then '16일 메모' else '15일 메모' end "
+                         "where 작성자 = 'kim'");
+        win.reset();
+    }
+}
+
+// With no layout row at all, 운송내역조회 leaves the list and a memo being typed as they are.
+TEST_F(ReceptionTest, WithoutALayoutRowTheSearchKeepsAMemoBeingTyped)
+{
+    Query(companyDb, "delete from 화주출력폼");
+    Query(companyDb, "insert into 화주하루메모 (날짜, 작성자, 메모) values ('2026-12-16', 'kim', '16일 메모')");
+    open();
+    ASSERT_EQ(win->sp->MaxCols(), 0);
+    ASSERT_EQ(win->하루메모->toPlainText(), QStringLiteral("16일 메모"));
+    QTest::mouseClick(win->하루메모->viewport(), Qt::LeftButton);
+    QTest::keyClick(win->하루메모, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(win->하루메모, " 2");
+    QTest::mouseClick(&win->버튼[7]->Inner(), Qt::LeftButton); // 운송내역조회
+    EXPECT_EQ(win->하루메모->toPlainText(), QStringLiteral("16일 메모 2"));
+    QTest::mouseClick(&win->버튼[6]->Inner(), Qt::LeftButton); // 저장
+    EXPECT_EQ(value(companyDb, "select 메모 from 화주하루메모 where 날짜 = '2026-12-16' and 작성자 = 'kim'"),
+              QStringLiteral("16일 메모 2"));
 }
 
 TEST_F(ReceptionTest, TypeAheadAndLeaveChecksAsCases)

@@ -17,15 +17,8 @@ using namespace modMain;
 
 namespace {
 
-class OrderPickOutageTest : public OrderWindowTest {
+class OrderPickOutageTest : public ProxiedOrderWindowTest {
 protected:
-    void BeforeOpening() override { RouteThroughProxy(proxy, centralDb); }
-    void TearDown() override
-    {
-        proxy.Up();
-        QApplication::processEvents();
-        OrderWindowTest::TearDown();
-    }
     // What the last 저장 registered: the key sent to the service and the order's stored values.
     QString Registered()
     {
@@ -44,7 +37,6 @@ protected:
         return win->일련번호->TextVal() + " " + win->후불->TextVal() + "/" + win->수수료->TextVal() + "/"
             + win->차량번호->TextVal() + "/" + win->차주명->TextVal() + "/" + win->차주연락처->TextVal();
     }
-    PgProxy proxy;
 };
 
 const QString kShownA = "A1 800/50/서울80바1234/김기사/010-1234-5678";

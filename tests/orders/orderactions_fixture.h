@@ -4,6 +4,7 @@
 #include "FakeLineService.h"
 #include "FakeOrderService.h"
 #include "GridKit.h"
+#include "PgProxy.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -144,6 +145,19 @@ protected:
     FakeOrderService fake;
     FakeLineService line;
     std::unique_ptr<frm화주오더등록> win;
+};
+
+// The same window with its databases opened through a loopback proxy: proxy.Down() cuts them.
+class ProxiedOrderWindowTest : public OrderWindowTest {
+protected:
+    void BeforeOpening() override { RouteThroughProxy(proxy, centralDb); }
+    void TearDown() override
+    {
+        proxy.Up();
+        QApplication::processEvents();
+        OrderWindowTest::TearDown();
+    }
+    PgProxy proxy;
 };
 
 } // namespace orderactions

@@ -113,6 +113,39 @@ protected:
         return rs.Eof() ? "<gone>" : rs.Text("m");
     }
     QString serial() { return value("select max(일련번호)::text from 수불자료"); }
+    // An amount typed in place: a double-click on the cell, the text typed into its editor, a click on
+    // another cell.
+    static void editCell(frm운송현황& w, int col, int row, const QString& typed)
+    {
+        UserKeys::Activate(w);
+        DoubleClickCell(*w.sp, col, row);
+        ASSERT_TRUE(w.sp->EditMode());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        ClickCell(*w.sp, col == 1 ? 2 : 1, row == 1 ? 2 : 1); // the cursor leaves the cell
+        QApplication::processEvents();
+    }
+    // The totals bar's 매출금액 and 매입금액.
+    static QStringList bar(frm운송현황& w) { return QStringList{w.spb->GetText(5, 1), w.spb->GetText(6, 1)}; }
+    // The list printed from the preview of the 인쇄 button: the words right of "합" on its line.
+    QStringList printedTotals(frm운송현황& w)
+    {
+        ui().onDialog = PrintFromPreview();
+        QFile::remove(pdfPath());
+        QTest::mouseClick(&w.버튼배열[1]->Inner(), Qt::LeftButton);
+        const std::vector<PdfWord> words = PdfWords(pdfPath());
+        const auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& x) { return x.text == "합"; });
+        QStringList onTheTotalsLine;
+        EXPECT_NE(total, words.end()) << PdfPages(pdfPath()).value(0).toStdString();
+        if (total == words.end())
+            return onTheTotalsLine;
+        for (const PdfWord& x : words)
+            if (x.page == total->page && std::abs(x.y - total->y) < 1.5 && x.x > total->x)
+                onTheTotalsLine << x.text;
+        return onTheTotalsLine;
+    }
 };
 
 TEST_F(HistoryCommandTest, SettlementOfMixedSidesWritesOneRowAndOneKey)
@@ -843,19 +876,6 @@ TEST_F(HistoryCommandTest, ALayoutPickedDuringAnOutageIsAppliedOnceTheServerAnsw
 // double-click on the cell, the amount typed into the editor, a click on another cell.
 TEST_F(HistoryCommandTest, AnInPlaceAmountEditIsCountedInTheTotalsAndThePrint)
 {
-    auto editCell = [](frm운송현황& w, int col, int row, const QString& typed) {
-        UserKeys::Activate(w);
-        DoubleClickCell(*w.sp, col, row);
-        ASSERT_TRUE(w.sp->EditMode());
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, typed);
-        ClickCell(*w.sp, col == 1 ? 2 : 1, row == 1 ? 2 : 1); // the cursor leaves the cell
-        QApplication::processEvents();
-    };
-    auto bar = [](frm운송현황& w) { return QStringList{w.spb->GetText(5, 1), w.spb->GetText(6, 1)}; };
-
     frm운송현황& w = open("전체운송내역조회");
     march(w);
     query(w);
@@ -870,16 +890,7 @@ TEST_F(HistoryCommandTest, AnInPlaceAmountEditIsCountedInTheTotalsAndThePrint)
     EXPECT_EQ(bar(w), (QStringList{"1,620,000", "600,000"}));
 
     // printed from the preview of the 인쇄 button: the totals row holds the bar's figures
-    ui().onDialog = PrintFromPreview();
-    QFile::remove(pdfPath());
-    QTest::mouseClick(&w.버튼배열[1]->Inner(), Qt::LeftButton);
-    const std::vector<PdfWord> words = PdfWords(pdfPath());
-    const auto total = std::find_if(words.begin(), words.end(), [](const PdfWord& x) { return x.text == "합"; });
-    ASSERT_NE(total, words.end()) << PdfPages(pdfPath()).value(0).toStdString();
-    QStringList onTheTotalsLine;
-    for (const PdfWord& x : words)
-        if (x.page == total->page && std::abs(x.y - total->y) < 1.5 && x.x > total->x)
-            onTheTotalsLine << x.text;
+    const QStringList onTheTotalsLine = printedTotals(w);
     EXPECT_TRUE(onTheTotalsLine.contains("1,620,000")) << onTheTotalsLine.join(' ').toStdString();
     EXPECT_TRUE(onTheTotalsLine.contains("600,000")) << onTheTotalsLine.join(' ').toStdString();
     EXPECT_FALSE(onTheTotalsLine.contains("740,000"));
@@ -903,4 +914,62 @@ TEST_F(HistoryCommandTest, AnInPlaceAmountEditIsCountedInTheTotalsAndThePrint)
     EXPECT_NE(GridRows(*fresh.sp1), before);
     EXPECT_EQ(GridRows(*party.sp1), GridRows(*fresh.sp1));
     EXPECT_EQ(party.spb->GetText(5, 1), fresh.spb->GetText(5, 1));
+}
+
+// March shown (740,000 of sales), K4's 120,000 edited to 1,000,000 while the server is out of reach
+// (the right check's read fails), the cell left with a click on another cell or with the Down key in
+// its editor: the database, the cell, the totals bar and the printed 합 계 all say what is stored,
+// and the edit told it once. Once the server answers the same edit is written and counted.
+TEST_F(HistoryCommandTest, AnAmountEditedDuringAnOutageShowsWhatIsStored)
+{
+    PgProxy proxy;
+    RouteThroughProxy(proxy, centralDb);
+    OpenAll();
+    frm운송현황& w = open("전체운송내역조회");
+    march(w);
+    query(w);
+    const int r = rowOf(w, K4);
+    ASSERT_GT(r, 0);
+    ASSERT_EQ(w.sp->GetText(5, r), "120,000");
+    ASSERT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
+    const QString stored = "select 매출금액::integer from 배차일보 where 일련번호 = ?";
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "the Down key in the editor" : "a click on another cell");
+        ui().messages.clear();
+        proxy.Down();
+        if (byKey) {
+            UserKeys::Activate(w);
+            DoubleClickCell(*w.sp, 5, r);
+            ASSERT_TRUE(w.sp->EditMode());
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, "1000000");
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::qWait(50);
+            EXPECT_NE(w.sp->ActiveRow(), r);
+        } else {
+            editCell(w, 5, r, "1000000");
+        }
+        proxy.Up();
+        EXPECT_EQ(value(stored, {K4}), "120000");
+        EXPECT_EQ(w.sp->GetText(5, r), "120,000");
+        qint64 rows = 0;
+        for (int row = 1; row <= w.sp->MaxRows(); ++row)
+            rows += w.sp->GetText(5, row).remove(',').toLongLong();
+        EXPECT_EQ(rows, 740000);
+        EXPECT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
+        EXPECT_EQ(ui().messages.size(), 1u) << ui().Texts().join("|").toStdString();
+        const QStringList printed = printedTotals(w);
+        EXPECT_TRUE(printed.contains("740,000")) << printed.join(' ').toStdString();
+        EXPECT_FALSE(printed.contains("1,620,000")) << printed.join(' ').toStdString();
+        ui().onDialog = nullptr;
+    }
+
+    ui().messages.clear();
+    editCell(w, 5, r, "1000000");
+    EXPECT_EQ(value(stored, {K4}), "1000000");
+    EXPECT_EQ(w.sp->GetText(5, r), "1,000,000");
+    EXPECT_EQ(bar(w), (QStringList{"1,620,000", "590,000"}));
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }

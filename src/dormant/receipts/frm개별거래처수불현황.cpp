@@ -78,7 +78,7 @@ frm개별거래처수불현황::~frm개별거래처수불현황()
 
 void frm개별거래처수불현황::fillTel(const QString& name)
 {
-    // A failed lookup leaves the contact box as it is.
+    // A failed lookup empties the contact box: no number of the client picked before stays.
     Runner run(Runner::Policy::Throw);
     ColumnResult rows;
     try {
@@ -87,6 +87,7 @@ void frm개별거래처수불현황::fillTel(const QString& name)
                                 {name});
         });
     } catch (const DbError&) {
+        txtTel->SetText(QString());
         return;
     }
     if (rows.RowCount() > 0)

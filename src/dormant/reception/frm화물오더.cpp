@@ -652,13 +652,19 @@ QString frm화물오더::ListQuery(const QStringList& entries)
 void frm화물오더::LoadOrderList()
 {
     // the memo is of 날짜: read with the list, and none of another day is left in the box
-    if (loadList())
-        loadDayMemo();
-    else if (memoDay_ != 날짜->Date().toString("yyyy-MM-dd"))
-        showMemo(QString(), QString());
+    const QString day = 날짜->Date().toString("yyyy-MM-dd");
+    bool noLayout = false;
+    if (!loadList(noLayout)) {
+        if (memoDay_ != day && !typedMemoOfAnotherDay())
+            showMemo(QString(), QString());
+        return;
+    }
+    if (noLayout && memoDay_ == day)
+        return; // no layout: the list and the memo keep what they show
+    loadDayMemo();
 }
 
-bool frm화물오더::loadList()
+bool frm화물오더::loadList(bool& noLayout)
 {
     if (!layout_->Ensure())
         return false;
@@ -666,6 +672,7 @@ bool frm화물오더::loadList()
     bool found = false;
     if (!ReadLayout(order, widths, found))
         return false;
+    noLayout = !found;
     if (!found)
         return true;
     const QStringList entries = Entries(order);
@@ -702,6 +709,8 @@ bool frm화물오더::loadList()
 void frm화물오더::loadDayMemo()
 {
     const QString day = 날짜->Date().toString("yyyy-MM-dd");
+    if (typedMemoOfAnotherDay())
+        return;
     Recordset rs;
     if (!Runner().Open(rs, gCompanyDb, "select 메모 from 화주하루메모 where 날짜 = ? and 작성자 = ?", {day, gLoginId})) {
         if (memoDay_ != day)
@@ -715,7 +724,13 @@ void frm화물오더::showMemo(const QString& day, const QString& memo)
 {
     memoDay_ = day;
     하루메모->setPlainText(memo);
+    하루메모->document()->setModified(false);
     하루메모->setReadOnly(day.isEmpty()); // no day's memo read: nothing to change
+}
+
+bool frm화물오더::typedMemoOfAnotherDay() const
+{
+    return !memoDay_.isEmpty() && memoDay_ != 날짜->Date().toString("yyyy-MM-dd") && 하루메모->document()->isModified();
 }
 
 void frm화물오더::SearchOrders()
@@ -731,14 +746,31 @@ void frm화물오더::SearchOrders()
 void frm화물오더::SaveDayMemo()
 {
     const QString day = 날짜->Date().toString("yyyy-MM-dd");
+    if (typedMemoOfAnotherDay()) {
+        // typed for the day the box was read for, and another day shown since: the user says
+        const QString memoDay = memoDay_;
+        const MsgResult answer =
+            MsgBox(QStringLiteral("%1 메모가 저장되지 않았습니다.\n%1 메모로 저장할까요?").arg(memoDay),
+                   MsgIcon::Question, MsgButtons::YesNo);
+        if (answer == MsgResult::Yes && !writeDayMemo(memoDay, 하루메모->toPlainText().trimmed()))
+            return; // not saved: the memo stays in the box
+        하루메모->document()->setModified(false);
+        loadDayMemo();
+        return;
+    }
     if (memoDay_ != day) {
         // the box holds no memo of this day: the list and the memo are read again, nothing written
         LoadOrderList();
         return;
     }
-    const QString memo = 하루메모->toPlainText().trimmed();
+    if (writeDayMemo(day, 하루메모->toPlainText().trimmed()))
+        하루메모->document()->setModified(false);
+}
+
+bool frm화물오더::writeDayMemo(const QString& day, const QString& memo)
+{
     Runner run;
-    run.Transaction(gCompanyDb, [&](DbConnection& db) {
+    return run.Transaction(gCompanyDb, [&](DbConnection& db) {
         db.Query("delete from 화주하루메모 where 날짜 = ? and 작성자 = ?", {day, gLoginId}, nullptr);
         db.Query("insert into 화주하루메모 (날짜, 작성자, 메모) values (?, ?, ?)", {day, gLoginId, memo}, nullptr);
     });
@@ -888,6 +920,8 @@ bool frm화물오더::ShowOrder(const QString& key)
     }
     isLoading = 0;
     setUpdatesEnabled(true);
+    if (memoDay_ != 날짜->Date().toString("yyyy-MM-dd"))
+        loadDayMemo(); // the memo follows the day shown
     return true;
 }
 

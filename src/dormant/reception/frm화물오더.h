@@ -108,9 +108,14 @@ private:
     std::unique_ptr<RecordPick> pick_; // a row's order becomes the window's once read
     std::unique_ptr<OpeningRead> layout_; // the columns, read again after an outage
     bool buildLayout();
-    bool loadList(); // false: a read failed (told)
+    bool loadList(bool& noLayout); // false: a read failed (told); noLayout: no layout row, nothing loaded
+    // The memo of 날짜's day into the box, unless the box holds one typed for another day: that one
+    // stays until 저장 asks what becomes of it.
     void loadDayMemo();
     void showMemo(const QString& day, const QString& memo);
+    // A memo typed into the box and not saved, of a day other than the one shown.
+    bool typedMemoOfAnotherDay() const;
+    bool writeDayMemo(const QString& day, const QString& memo);
     QString memoDay_; // the day whose memo the box holds; empty: none read
     QSize clientSize() const;
     void bindTypeAhead();
