@@ -425,7 +425,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
         EXPECT_EQ(Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'T-9'").RecordCount(), 0);
     }
 
-    // one recipient failed in the line's log: said so, the list is not shown as sent
+    // one recipient failed in the line's log: said so in the phone form; only that number stays
     service->SetCode(16, 200);
     service->SetRows(13, list);
     w.RefreshSendList();
@@ -433,8 +433,9 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
                               QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
     ui().messages.clear();
     Press(w, 10);
-    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n01022223333"});
-    EXPECT_EQ(w.발송리스트->MaxRows(), 3);
+    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n010-2222-3333\n"
+                                        "보내지 못한 번호만 받는 번호에 남겨 두었습니다."});
+    EXPECT_EQ(GridRows(*w.발송리스트, 2, 2), (QList<QStringList>{{"01022223333"}}));
     EXPECT_EQ(Query(companyDb, "select 결과 from sms수발신내역 where 일련번호 = 'T-11'").Text("결과"), "실패");
 }
 
