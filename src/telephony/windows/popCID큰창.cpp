@@ -690,6 +690,13 @@ void popCID큰창::SP_ADD(const QString&, const QString& fndString)
 
 // ---------------------------------------------------------------- address book
 
+// The number a row of the address book or of a history stands for, as stored: the tag of the
+// address book's first cell, of a history's time cell.
+QString popCID큰창::StoredNumberOf(const Spread& g, int row) const
+{
+    return g.CellTag(&g == 주소록 ? 1 : 3, row);
+}
+
 void popCID큰창::hookNumberMenu(Spread& g, int firstCol, int lastCol)
 {
     g.MouseDown = [this, &g, firstCol, lastCol](short& button, short&, float& x, float& y) {
@@ -707,7 +714,7 @@ void popCID큰창::numberMenu(Spread& g, int row)
     if (!frmMain::exists())
         return;
     CallerIdLine& line = frmMain::instance().Cid();
-    line.팝업전화번호 = Telephony::StoredNumber(g.GetText(2, row));
+    line.팝업전화번호 = Telephony::FirstNumber(StoredNumberOf(g, row));
     if (QMenu* m = line.mnuCID확장())
         m->popup(QCursor::pos());
 }
@@ -729,7 +736,7 @@ void popCID큰창::buildAddressBook()
     };
     주소록->DblClick = [this](int, int row) {
         if (row >= 1 && row <= 주소록->MaxRows())
-            OpenContact(주소록->GetText(2, row));
+            OpenContact(StoredNumberOf(*주소록, row));
     };
     hookNumberMenu(*주소록, 2, 2);
 }
@@ -748,7 +755,7 @@ void popCID큰창::LoadAddressBook()
     주소록->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         주소록->SetText(1, r + 1, rows.Text(r, 0));
-        주소록->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 1)));
+        주소록->SetText(2, r + 1, Telephony::BookShown(rows.Text(r, 1)));
         주소록->SetText(3, r + 1, rows.Text(r, 2));
         주소록->SetCellTag(1, r + 1, rows.Text(r, 1));
     }
@@ -815,7 +822,7 @@ void popCID큰창::ShowContactPanel()
 void popCID큰창::OpenContact(const QString& number)
 {
     // read first: a read that fails leaves the panel, and the number it saves to, as they were
-    const QString key = Telephony::StoredNumber(number);
+    const QString key = number.trimmed();
     Runner run;
     Recordset rs;
     WindowReads::Attempt attempt;
@@ -873,7 +880,7 @@ void popCID큰창::SaveContact()
         }
         // a number that the book does not hold yet (also one opened from the SMS history) is added
         if (!edit || changed == 0) {
-            QVariantList p{edit ? 친구번호 : Telephony::StoredNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
+            QVariantList p{edit ? 친구번호 : Telephony::BookNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
             p += values;
             db.Query("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모, 차량번호, 차종, 톤수, 활동상태, "
                      "차고지, 주소, 우편번호, 이메일, 추천, 만난상황) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -926,7 +933,7 @@ void popCID큰창::buildHistories()
     };
     문자내역->DblClick = [this](int, int row) {
         if (row >= 1 && row <= 문자내역->MaxRows())
-            OpenContact(문자내역->GetText(2, row));
+            OpenContact(StoredNumberOf(*문자내역, row));
     };
     hookNumberMenu(*통화내역, 2, 3);
     hookNumberMenu(*문자내역, 2, 3);
@@ -947,7 +954,8 @@ void popCID큰창::LoadCallHistory()
     통화내역->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         통화내역->SetText(1, r + 1, rows.Text(r, 0));
-        통화내역->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 1)));
+        통화내역->SetText(2, r + 1, Telephony::BookShown(rows.Text(r, 1)));
+        통화내역->SetCellTag(3, r + 1, rows.Text(r, 1));
         통화내역->SetText(3, r + 1, rows.Text(r, 2));
         통화내역->SetText(4, r + 1, rows.Text(r, 3));
         통화내역->SetCellTag(1, r + 1, rows.Text(r, 4));
@@ -971,7 +979,8 @@ void popCID큰창::LoadSmsHistory()
     for (int r = 0; r < rows.RowCount(); ++r) {
         const QString result = rows.Text(r, 3);
         문자내역->SetText(1, r + 1, rows.Text(r, 0));
-        문자내역->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 1)));
+        문자내역->SetText(2, r + 1, Telephony::BookShown(rows.Text(r, 1)));
+        문자내역->SetCellTag(3, r + 1, rows.Text(r, 1));
         문자내역->SetText(3, r + 1, rows.Text(r, 2));
         문자내역->SetText(4, r + 1, result == "발신" || result == "수신" ? "○" : "");
         문자내역->SetText(5, r + 1, result == "실패" ? "○" : "");

@@ -2,6 +2,7 @@
 #include "CallerIdKit.h"
 #include "DateBoxKit.h"
 #include "GridKit.h"
+#include "../../masterdata/CallerIdStoredForms.h"
 #include "ProxiedDbTest.h"
 
 #include "controls/Spread.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace modMain;
 
@@ -532,6 +535,91 @@ TEST_F(CidWindowTest, CsvImportPassesEachLineAndListsTheLinesSkipped)
     Press(w, 5);
     EXPECT_EQ(ui().Texts(), QStringList{"문자 파일(CSV)이 아닙니다."});
     EXPECT_TRUE(service->Requests().empty());
+}
+
+// Every form a number is stored in, with a digits twin under another name: each address-book row
+// shows apart from the others and acts on the contact it shows, by its stored number: the
+// double-click opens that contact, 등록 saves over it alone, and the number menu offers the row's own
+// number (the first of two). A number typed into the contact panel is kept as the registers keep it.
+TEST_F(CidWindowTest, EveryStoredFormOfANumberActsOnItsOwnRow)
+{
+    CallerIdWindows::Register();
+    frmMain& m = frmMain::instance();
+    const QString twin = "01012345678";
+    Query(companyDb, "delete from cid사용자리스트");
+    for (const QString& n : kStoredCallerIdForms)
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, ?, ?, '', '')",
+              {n, n == twin ? "주선사" : "차량", n == twin ? "한빛물류" : "김기사"});
+    auto book = [&] {
+        QStringList out;
+        for (Recordset r = Query(companyDb, "select 수신번호, 업체명, 담당자 from cid사용자리스트 order by 수신번호");
+             !r.Eof(); r.MoveNext())
+            out << r.Text("수신번호") + "|" + r.Text("업체명") + "|" + r.Text("담당자");
+        return out;
+    };
+    popCID큰창& w = Window();
+    Press(w, 2); // 새로고침
+    ASSERT_EQ(w.주소록->MaxRows(), int(kStoredCallerIdForms.size()));
+    const std::map<QString, QString> menuNumber{{"01012345678", "01012345678"},
+                                                {"02-123-4567 010-1111-2222", "021234567"},
+                                                {"021234567 01011112222", "021234567"},
+                                                {"010-1234-5678(집)", "01012345678"},
+                                                {"+82 10 2222 3333", "821022223333"}};
+    int n = 0;
+    for (const QString& number : kStoredCallerIdForms) {
+        SCOPED_TRACE(number.toStdString());
+        const int row = RowTagged(*w.주소록, 1, number);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(w.주소록->GetText(2, row), ShownCallerIdForm(number));
+
+        // the number menu
+        m.Cid().팝업전화번호.clear();
+        const QModelIndex at = w.주소록->model()->index(row - 1, 1);
+        QTest::mousePress(w.주소록->viewport(), Qt::RightButton, {}, w.주소록->visualRect(at).center());
+        QTest::mouseRelease(w.주소록->viewport(), Qt::RightButton, {}, w.주소록->visualRect(at).center());
+        QApplication::processEvents();
+        EXPECT_EQ(m.Cid().팝업전화번호, menuNumber.at(number));
+        if (QMenu* menu = m.Cid().mnuCID확장())
+            menu->hide();
+
+        // opened and saved by its own stored number
+        DoubleClickCell(*w.주소록, 2, row);
+        ASSERT_TRUE(w.친구추가판넬->isVisible());
+        EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), number);
+        EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), number == twin ? "한빛물류" : "김기사");
+        QStringList before = book();
+        const QString who = QStringLiteral("담당%1").arg(++n);
+        w.contact[popCID큰창::대표자명]->SetText(who);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        Press(w, 19);
+        EXPECT_EQ(ui().Texts(), QStringList{"수정하여 저장하시겠습니까?"});
+        for (QString& r : before)
+            if (r.startsWith(number + "|"))
+                r = r.section('|', 0, 1) + "|" + who;
+        EXPECT_EQ(book(), before);
+        EXPECT_EQ(w.주소록->MaxRows(), int(kStoredCallerIdForms.size()));
+    }
+    QStringList shown;
+    for (int r = 1; r <= w.주소록->MaxRows(); ++r)
+        shown << w.주소록->GetText(2, r);
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), kStoredCallerIdForms.size()); // no two rows look alike
+
+    // typed into the panel: one number as its digits, two numbers as typed
+    for (const auto& [typed, stored] : std::vector<std::pair<QString, QString>>{
+             {" 041-555-6666 ", "0415556666"}, {"041-555-7777, 010-2222-3333", "041-555-7777, 010-2222-3333"}}) {
+        SCOPED_TRACE(typed.toStdString());
+        Press(w, 0);
+        if (!w.친구추가판넬->isVisible())
+            Press(w, 0);
+        ASSERT_TRUE(w.친구추가판넬->isVisible());
+        w.contact[popCID큰창::회사명]->SetText("새벽운송");
+        w.contact[popCID큰창::연락번호]->SetText(typed);
+        ui().answers = {MsgResult::Yes};
+        Press(w, 19);
+        EXPECT_EQ(Query(companyDb, "select 1 from cid사용자리스트 where 수신번호 = ?", {stored}).RecordCount(), 1);
+    }
 }
 
 TEST_F(CidWindowTest, NumberMenuSendsTheNumberToTheSendList)
