@@ -537,6 +537,74 @@ TEST_F(CidWindowTest, CsvImportPassesEachLineAndListsTheLinesSkipped)
     EXPECT_TRUE(service->Requests().empty());
 }
 
+namespace {
+// The number the number menu offers for each stored form: its digits, the first of two numbers.
+const std::map<QString, QString> kMenuNumber{{"01012345678", "01012345678"},
+                                             {"02-123-4567 010-1111-2222", "021234567"},
+                                             {"021234567 01011112222", "021234567"},
+                                             {"010-1234-5678(집)", "01012345678"},
+                                             {"+82 10 2222 3333", "821022223333"}};
+// Right-clicks the row's number cell, as the user opens the number menu; the number it offers.
+QString MenuNumber(Spread& g, int row)
+{
+    CallerIdLine& line = frmMain::instance().Cid();
+    line.팝업전화번호.clear();
+    const QPoint at = g.visualRect(g.model()->index(row - 1, 1)).center();
+    QTest::mousePress(g.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    if (QMenu* menu = line.mnuCID확장())
+        menu->hide();
+    return line.팝업전화번호;
+}
+} // namespace
+
+// Each history lists a number as it is stored, told apart from the other forms, and its row offers
+// that number to the number menu; an SMS row opens the contact of its stored number.
+TEST_F(CidWindowTest, HistoryRowsActOnTheNumberTheyStore)
+{
+    CallerIdWindows::Register();
+    frmMain::instance();
+    int n = 0;
+    for (const QString& number : kStoredCallerIdForms) {
+        ++n;
+        Query(companyDb, "insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 결과, 업체명, 담당자, 메모) "
+                         "values (?, ?, ?, '0212345678', 0, '', '', '')",
+              {QStringLiteral("F-%1").arg(n), QStringLiteral("2026-12-16 10:%1").arg(n, 2, 10, QChar('0')), number});
+        Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) values "
+                         "(?, ?, '발신', '0212345678', ?, '형태', '발신')",
+              {QStringLiteral("G-%1").arg(n), QStringLiteral("2026-12-16 10:%1").arg(n, 2, 10, QChar('0')), number});
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, '차량', ?, '', '')",
+              {number, QStringLiteral("업체%1").arg(n)});
+    }
+    popCID큰창& w = Window();
+    struct Tab {
+        int tab, refresh;
+        Spread* grid;
+    };
+    for (const Tab& t : {Tab{1, 15, w.통화내역}, Tab{2, 16, w.문자내역}}) {
+        SCOPED_TRACE(t.tab);
+        QTest::mouseClick(w.메뉴선택[size_t(t.tab)], Qt::LeftButton);
+        Press(w, t.refresh);
+        n = 0;
+        for (const QString& number : kStoredCallerIdForms) {
+            SCOPED_TRACE(number.toStdString());
+            ++n;
+            const int row = RowTagged(*t.grid, 3, number);
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(t.grid->GetText(1, row), QStringLiteral("업체%1").arg(n));
+            EXPECT_EQ(t.grid->GetText(2, row), ShownCallerIdForm(number));
+            EXPECT_EQ(MenuNumber(*t.grid, row), kMenuNumber.at(number));
+            if (t.grid == w.문자내역) {
+                DoubleClickCell(*t.grid, 3, row);
+                ASSERT_TRUE(w.친구추가판넬->isVisible());
+                EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), number);
+                EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), QStringLiteral("업체%1").arg(n));
+            }
+        }
+    }
+}
+
 // Every form a number is stored in, with a digits twin under another name: each address-book row
 // shows apart from the others and acts on the contact it shows, by its stored number: the
 // double-click opens that contact, 등록 saves over it alone, and the number menu offers the row's own
@@ -544,7 +612,7 @@ TEST_F(CidWindowTest, CsvImportPassesEachLineAndListsTheLinesSkipped)
 TEST_F(CidWindowTest, EveryStoredFormOfANumberActsOnItsOwnRow)
 {
     CallerIdWindows::Register();
-    frmMain& m = frmMain::instance();
+    frmMain::instance();
     const QString twin = "01012345678";
     Query(companyDb, "delete from cid사용자리스트");
     for (const QString& n : kStoredCallerIdForms)
@@ -560,11 +628,6 @@ TEST_F(CidWindowTest, EveryStoredFormOfANumberActsOnItsOwnRow)
     popCID큰창& w = Window();
     Press(w, 2); // 새로고침
     ASSERT_EQ(w.주소록->MaxRows(), int(kStoredCallerIdForms.size()));
-    const std::map<QString, QString> menuNumber{{"01012345678", "01012345678"},
-                                                {"02-123-4567 010-1111-2222", "021234567"},
-                                                {"021234567 01011112222", "021234567"},
-                                                {"010-1234-5678(집)", "01012345678"},
-                                                {"+82 10 2222 3333", "821022223333"}};
     int n = 0;
     for (const QString& number : kStoredCallerIdForms) {
         SCOPED_TRACE(number.toStdString());
@@ -572,15 +635,7 @@ TEST_F(CidWindowTest, EveryStoredFormOfANumberActsOnItsOwnRow)
         ASSERT_GT(row, 0);
         EXPECT_EQ(w.주소록->GetText(2, row), ShownCallerIdForm(number));
 
-        // the number menu
-        m.Cid().팝업전화번호.clear();
-        const QModelIndex at = w.주소록->model()->index(row - 1, 1);
-        QTest::mousePress(w.주소록->viewport(), Qt::RightButton, {}, w.주소록->visualRect(at).center());
-        QTest::mouseRelease(w.주소록->viewport(), Qt::RightButton, {}, w.주소록->visualRect(at).center());
-        QApplication::processEvents();
-        EXPECT_EQ(m.Cid().팝업전화번호, menuNumber.at(number));
-        if (QMenu* menu = m.Cid().mnuCID확장())
-            menu->hide();
+        EXPECT_EQ(MenuNumber(*w.주소록, row), kMenuNumber.at(number)); // the number menu
 
         // opened and saved by its own stored number
         DoubleClickCell(*w.주소록, 2, row);
