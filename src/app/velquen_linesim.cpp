@@ -104,10 +104,10 @@ public:
                                         args.at(0).toString(), r});
             break;
         case 77:
-            a.rows = pick(calls_, 5, args.at(0).toInt(), args.at(2).toInt());
+            a.rows = pick(calls_, 5, args.at(0).toInt(), args.at(1).toInt(), args.at(2).toInt());
             break;
         case 85:
-            a.rows = pick(sms_, 0, args.at(0).toInt(), args.at(2).toInt());
+            a.rows = pick(sms_, 0, args.at(0).toInt(), args.at(1).toInt(), args.at(2).toInt());
             break;
         default:
             break;
@@ -143,18 +143,23 @@ private:
         return m;
     }
 
-    // The newest rows whose type column matches, at most count (0: all). Type 1 asks for all, as does
-    // a type no row has.
-    static QJsonArray pick(const QList<QJsonArray>& rows, int typeColumn, int type, int count)
+    // The rows whose type column matches, newest first, from the `start`-th of them (0: the newest),
+    // at most count (0: all). Type 1 asks for all, as does a type no row has.
+    static QJsonArray pick(const QList<QJsonArray>& rows, int typeColumn, int type, int start, int count)
     {
         bool known = false;
         for (const QJsonArray& r : rows)
             known = known || (type != 1 && r.at(typeColumn).toInt() == type);
         QJsonArray out;
+        int skipped = 0;
         for (const QJsonArray& r : rows) {
             if (count > 0 && out.size() >= count)
                 break;
-            if (!known || r.at(typeColumn).toInt() == type)
+            if (known && r.at(typeColumn).toInt() != type)
+                continue;
+            if (skipped < start)
+                ++skipped;
+            else
                 out.append(r);
         }
         return out;

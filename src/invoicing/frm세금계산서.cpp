@@ -1300,22 +1300,24 @@ void frm세금계산서::SaveInvoice()
 
     const bool sales = f_.gubun == QStringLiteral("매출");
     const QString party = sales ? f_.right[1] : f_.left[1];
+    // the counterpart's key: the client whose 사업자명 is the party's, else the vehicle whose 사업자명
+    // is, else the client or the vehicle of that very name; each only when the one before found none
     QString key;
     Runner run;
     Recordset rs;
-    if (!run.Open(rs, gCompanyDb,
-                  "select 거래처명 from 거래처정보 where 사업자명 = ? or 거래처명 = ? order by 거래처명 limit 1",
-                  {party, party}))
-        return;
-    if (!rs.Eof()) {
-        key = rs.Text("거래처명").trimmed();
-    } else {
-        if (!run.Open(rs, gCompanyDb,
-                      "select 차량번호 from 차량정보 where 사업자명 = ? or 차량번호 = ? order by 차량번호 limit 1",
-                      {party, party}))
+    static const char* const kKeys[] = {
+        "select 거래처명 as 키 from 거래처정보 where 사업자명 = ? order by 거래처명 limit 1",
+        "select 차량번호 as 키 from 차량정보 where 사업자명 = ? order by 차량번호 limit 1",
+        "select 거래처명 as 키 from 거래처정보 where 거래처명 = ? order by 거래처명 limit 1",
+        "select 차량번호 as 키 from 차량정보 where 차량번호 = ? order by 차량번호 limit 1",
+    };
+    for (const char* sql : kKeys) {
+        if (!run.Open(rs, gCompanyDb, QString::fromUtf8(sql), {party}))
             return;
-        if (!rs.Eof())
-            key = rs.Text("차량번호").trimmed();
+        if (!rs.Eof()) {
+            key = rs.Text("키").trimmed();
+            break;
+        }
     }
 
     QVariantList p = {f_.eday, f_.gubun, f_.spart, int(Vb::CInt(f_.gongran)), f_.stotal, f_.svat};

@@ -172,7 +172,7 @@ void LoadList(const ListLoad& list, Spread& sp1, const QString& name, const QStr
     sp1.SetReDraw(false);
     sp1.SetMaxRows(rs.RecordCount());
     for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
-        sp1.SetText(1, row, Func::FilterPhoneNumber(rs.Text("수신번호")));
+        sp1.SetText(1, row, Telephony::BookShown(rs.Text("수신번호")));
         sp1.SetCellTag(1, row, rs.Text("수신번호")); // what a delete acts on
         sp1.SetText(2, row, rs.Text("업체명"));
         sp1.SetText(3, row, rs.Text("담당자"));
@@ -186,7 +186,7 @@ void AppendRow(Spread& sp1, const QString& number, const QString& name, const QS
     const int row = sp1.MaxRows() + 1;
     sp1.SetMaxRows(row);
     modSpread::gSpreadCol = 0;
-    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, Func::FilterPhoneNumber(number));
+    modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, Telephony::BookShown(number));
     sp1.SetCellTag(1, row, number);
     modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, name);
     modSpread::SetTextNextCol(sp1, modSpread::gSpreadCol, row, contact);

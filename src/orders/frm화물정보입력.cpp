@@ -1018,7 +1018,8 @@ frm화물정보입력::PanelValues frm화물정보입력::readPanel() const
     v.하차권역 = 하차권역->TextVal();
     v.하차지 = 하차지->TextVal();
     v.상차요청일시 = OrderBoard::RequestTime(상차희망일->ShownDate(), 상차시각->currentText(), 상차분->currentText());
-    v.하차요청일시 = OrderBoard::RequestTime(하차희망일->ShownDate(), 하차시각->currentText(), 하차분->currentText());
+    // an unloading day left unticked is posted without its date, as the arrival options read it
+    v.하차요청일시 = OrderBoard::RequestTime(하차희망일->Date(), 하차시각->currentText(), 하차분->currentText());
     v.차량톤수 = 톤수배열.Caption();
     v.차종 = 차종배열.Caption();
     v.적재구분 = 적재구분.b[0]->isChecked() ? 0 : 적재구분.b[1]->isChecked() ? 1 : 2;

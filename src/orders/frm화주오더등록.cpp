@@ -1428,6 +1428,7 @@ void frm화주오더등록::불러오기(bool)
     for (const OrderRow& row : rows)
         if (row.Has("fidx") && !row["fidx"].trimmed().isEmpty())
             mListedKeys << row["fidx"].trimmed();
+    settleListedRegistrations();
     OrderList list(rows, fieldAt);
     list.Read(totals);
     // The reply's last row stands on top; the rows read before a missing element stay.
@@ -2096,15 +2097,14 @@ void frm화주오더등록::버튼배열_Click(int index)
     case 3:
         LoadIncomingCalls();
         불러오기(false);
-        settleListedRegistrations();
         break;
     case 4: CheckRegion(); break;
     default: break;
     }
 }
 
-// The user reloaded the list and sees what it holds: an order it lists under the key of a
-// registration whose reply was lost was registered by that request, which is settled.
+// Every reload of the list: an order it lists under the key of a registration whose reply was lost
+// was registered by that request, which is settled.
 void frm화주오더등록::settleListedRegistrations()
 {
     if (mListedKeys.isEmpty())
@@ -2122,7 +2122,6 @@ void frm화주오더등록::cmdArr_Click(int index)
         신규(true);
         mSuppressClientList = false;
         불러오기(false);
-        settleListedRegistrations();
         break;
     case 1:
         if (SSTab1->currentIndex() == 0)

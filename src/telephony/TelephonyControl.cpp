@@ -1,6 +1,7 @@
 #include "telephony/TelephonyControl.h"
 
 #include "shell/Config.h"
+#include "shell/Formats.h"
 #include "shell/modMain.h"
 
 #include <QRegularExpression>
@@ -77,6 +78,22 @@ QString BookNumber(const QString& typed)
     const QString text = typed.trimmed();
     const QString digits = StoredNumber(text);
     return oneNumber.match(text).hasMatch() && digits.size() <= 12 ? digits : text;
+}
+
+QString BookShown(const QString& stored)
+{
+    const QString text = stored.trimmed();
+    return text == StoredNumber(text) ? Formats::Phone(text) : text;
+}
+
+QString FirstNumber(const QString& stored)
+{
+    // a part that holds a whole number on its own (seven digits or more) is the first number
+    static const QRegularExpression between(QStringLiteral("[\\s,;/]+"));
+    for (const QString& part : stored.split(between, Qt::SkipEmptyParts))
+        if (StoredNumber(part).size() >= 7)
+            return StoredNumber(part);
+    return StoredNumber(stored);
 }
 
 std::optional<QString> LoginText(int code)

@@ -42,6 +42,12 @@ QString StoredNumber(const QString& number);
 // number (digits with blanks, "-", "(", ")", "."); any other text (two numbers in one field,
 // "+82 …", "…(집)") trimmed, as typed.
 QString BookNumber(const QString& typed);
+// A stored number of the address book as the lists show it: digits in the phone form, a number kept
+// as typed (two numbers, a note) as typed, so that rows stored differently look different.
+QString BookShown(const QString& stored);
+// The number a stored form offers to call or to text: its digits, or those of its first number when
+// it holds more than one.
+QString FirstNumber(const QString& stored);
 
 class Control {
 public:

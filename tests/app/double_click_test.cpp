@@ -341,7 +341,8 @@ TEST_F(DoubleClickTest, EveryWindowActsOnARealDoubleClickOnItsGrid)
              auto& cid = dynamic_cast<popCID큰창&>(*w);
              QTest::mouseClick(cid.메뉴선택[2], Qt::LeftButton);
              QApplication::processEvents();
-             return firstRow(cid.문자내역, {{1, "새벽운송"}, {2, "041-555-7777"}, {3, "2026-12-16 09:00"}}, {}, col, row, 3);
+             return firstRow(cid.문자내역, {{1, "새벽운송"}, {2, "041-555-7777"}, {3, "2026-12-16 09:00"}},
+                             {{3, "0415557777"}}, col, row, 3); // the stored number, as the load tags it
          },
          {"shown|0415557777"}, contactOf, callerIdWindow},
     };

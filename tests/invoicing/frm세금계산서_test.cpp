@@ -1139,3 +1139,73 @@ TEST_F(TaxInvoiceWindowTest, InvoicePickedDuringAnOutageIsNotOverwrittenByTheOne
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(count("ID = 601 and rightCompname = '가나상사 주식회사' and stotal = 300000"), 1);
 }
+
+// The invoice is filed under the counterpart its 상호 names: the client whose 사업자명 it is, else
+// the vehicle whose 사업자명 it is, else the client or vehicle of that very name; each only when the
+// one before found none. The invoice starts from the counterpart totals row clicked (or a 상호
+// typed), and is saved with 저장.
+TEST_F(TaxInvoiceWindowTest, TheSavedInvoiceIsFiledUnderTheCounterpartItsNameNames)
+{
+    client("하나", "다라", "1112233333");       // its 사업자명 is another client's name
+    client("다라", "다라 주식회사", "2223344444");
+    client("마바", "마바 주식회사", "3334455555"); // its name is a vehicle's 사업자명
+    client("사아", "", "4445566666");           // a name only
+    Query(companyDb, "insert into 차량정보 (차량번호, 사업자번호, 사업자명, 기사명, 주소번) values "
+                     "('경기12바3456', '123456789', '마바', '김기사', '수원시'), "
+                     "('서울34자7890', '223456789', '', '박기사', '서울시')");
+    dispatch("20261201-0001", "2026-12-01", "하나", "", "", 110000, 0, 0, 0);
+    dispatch("20261201-0002", "2026-12-01", "", "", "경기12바3456", 0, 120000, 0, 0);
+    dispatch("20261201-0003", "2026-12-01", "사아", "", "", 130000, 0, 0, 0);
+    dispatch("20261201-0004", "2026-12-01", "", "", "서울34자7890", 0, 140000, 0, 0);
+    auto press = [&](int index) {
+        QTest::mouseClick(&win->버튼배열[size_t(index)]->Inner(), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* name;
+        QString row;   // the counterpart totals row clicked; empty: the 상호 typed instead
+        QString typed; // the 상호 typed on the counterpart's side
+        QString shown; // the 상호 on the invoice
+        QString key;   // the counterpart it is filed under
+    };
+    const std::vector<Case> cases = {
+        {"a client's 사업자명 that is another client's name", "하나", {}, "다라", "하나"},
+        {"a vehicle's 사업자명 that is a client's name", "경기12바3456", {}, "마바", "경기12바3456"},
+        {"a client's name only", "사아", {}, "사아", "사아"},
+        {"a vehicle's plate only", "서울34자7890", {}, "서울34자7890", "서울34자7890"},
+        {"nothing of that name", {}, "미등록", "미등록", ""},
+    };
+    press(4); // 조회
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query(companyDb, "delete from 세금계산서");
+        press(0); // 신규
+        if (!c.row.isEmpty()) {
+            int row = 0;
+            for (int r = 1; r <= win->sp2->MaxRows(); ++r)
+                if (win->sp2->GetText(1, r) == c.row)
+                    row = r;
+            ASSERT_GT(row, 0);
+            ClickCell(*win->sp2, 1, row);
+        } else {
+            line1("1", "150000");
+            UserKeys::Activate(*win);
+            ClickCell(sheet(), win->세금계산서구분->Caption() == QStringLiteral("매출") ? 21 : 5, 4);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(editor) && sheet().isAncestorOf(editor));
+            ImeKeys::Type(c.typed);
+            ImeKeys::Finish(c.typed.right(1));
+            EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), c.typed);
+            ClickCell(sheet(), 4, 11); // on to the line's item: no client of that name to pick
+            QApplication::processEvents();
+        }
+        const bool sales = win->세금계산서구분->Caption() == QStringLiteral("매출");
+        EXPECT_EQ(cell(sales ? 21 : 5, 4), c.shown);
+        ui().messages.clear();
+        press(1); // 저장
+        EXPECT_EQ(ui().Texts(), QStringList{});
+        Recordset r = Query(companyDb, "select 거래처명 from 세금계산서");
+        ASSERT_EQ(r.RecordCount(), 1);
+        EXPECT_EQ(r.Text("거래처명"), c.key);
+    }
+}

@@ -22,6 +22,19 @@ inline const QStringList kStoredCallerIdForms{
     "010-1234-5678(집)",
     "+82 10 2222 3333",
 };
+// Each of them as a list shows it: digits in the phone form, a number kept as typed as typed, so no
+// two look alike.
+inline const QStringList kShownCallerIdForms{
+    "010-1234-5678",
+    "02-123-4567 010-1111-2222",
+    "021234567 01011112222",
+    "010-1234-5678(집)",
+    "+82 10 2222 3333",
+};
+inline QString ShownCallerIdForm(const QString& stored)
+{
+    return kShownCallerIdForms.value(int(kStoredCallerIdForms.indexOf(stored)));
+}
 
 // With every form stored for the register's record `name`: `open` shows the record (its list read
 // from the table), `remove` deletes the list's row as the user does (the question answered Yes), and
@@ -54,8 +67,9 @@ inline void DeleteEveryStoredForm(ScriptedSeams& ui, Spread& list, const std::fu
         SCOPED_TRACE(number.toStdString());
         open();
         ASSERT_EQ(list.MaxRows(), left.size());
-        // the row of that number (two forms may show alike: "010-1234-5678(집)" and "01012345678")
-        const QString shown = Func::FilterPhoneNumber(number);
+        // the row of that number, shown apart from every other form ("010-1234-5678(집)" as typed,
+        // "01012345678" in the phone form)
+        const QString shown = ShownCallerIdForm(number);
         const int row = RowTagged(list, 1, number);
         ASSERT_GT(row, 0);
         ASSERT_EQ(list.GetText(1, row), shown);
@@ -69,7 +83,7 @@ inline void DeleteEveryStoredForm(ScriptedSeams& ui, Spread& list, const std::fu
         open(); // read again from the table
         QStringList shownLeft;
         for (const QString& s : left)
-            shownLeft << Func::FilterPhoneNumber(s);
+            shownLeft << ShownCallerIdForm(s);
         EXPECT_EQ(shownNow(), sorted(shownLeft));
     }
 }

@@ -25,6 +25,7 @@
 #include "util/WebView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -192,6 +193,35 @@ protected:
 };
 
 // ---------------------------------------------------------------- posting
+
+// The unloading day as the panel holds it: ticked, the order asks for that day; unticked with its
+// check box, the arrival options are all off and the order is posted without an unloading date.
+TEST_F(OrderBoardTest, AnUnloadingDayLeftUntickedIsPostedWithoutItsDate)
+{
+    ui().now = QDateTime::fromString(Text(centralDb, "select to_char(localtimestamp, 'yyyy-mm-dd hh24:mi') as d"),
+                                     "yyyy-MM-dd HH:mm");
+    Open();
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        Query(centralDb, "delete from 화물오더");
+        FillOrder();
+        Choose(win->하차시각, "14");
+        Choose(win->하차분, "30");
+        if (!ticked) {
+            QCheckBox* box = win->하차희망일->check;
+            ASSERT_TRUE(box->isVisible());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            QApplication::processEvents();
+            ASSERT_FALSE(win->하차희망일->HasDate());
+        }
+        EXPECT_EQ(win->당착구분.Selected(), ticked ? 1 : -1);
+        const QString unloadDay = win->하차희망일->HasDate() ? win->하차희망일->Date().toString("yyyy-MM-dd") : "";
+        ui().messages.clear();
+        Key(&win->상차지->Edit(), Qt::Key_F2);
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(Text(centralDb, "select 하차요청일시 from 화물오더"), ticked ? unloadDay + " 14:30" : " 14:30");
+    }
+}
 
 TEST_F(OrderBoardTest, PostWritesTheOrderRowAndClearsThePanel)
 {

@@ -673,9 +673,10 @@ TEST_F(ShipperOrderTest, ALostRegistrationStaysOpenWhileTheOrderListCannotSay)
 }
 
 // The registration whose reply was lost outlives its window: closed and opened again, or the
-// program started again (globals reset, the kept file read anew), the same order saved with 저장
-// is settled by the service's order list first. Acted on: nothing sent; not acted on: its own key
-// once more. Either way the service holds one order.
+// program started again (globals reset, the kept file read anew). Acted on: the opened window's
+// list shows the order under its key and so settles it; the same order typed and saved again is a
+// second order of its own, nothing asked. Not acted on: the list does not show it, and the order
+// saved again goes under its own key once more, so the service holds it once.
 TEST_F(ShipperOrderTest, ALostRegistrationOutlivesItsWindowAndARestart)
 {
     fake.ListHeldOrders();
@@ -707,16 +708,13 @@ TEST_F(ShipperOrderTest, ALostRegistrationOutlivesItsWindowAndARestart)
             ui().messages.clear();
             Press(win->버튼[1]);
             const auto reg = fake.OrderRequests("REG_ORDER");
-            if (c.acted) {
-                EXPECT_EQ(ui().Texts(), QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 않았습니다."})
-                    << ui().Texts().join(" | ").toStdString();
-                EXPECT_EQ(reg.size(), first.size());
-            } else {
-                EXPECT_EQ(ui().Texts(), QStringList{}) << ui().Texts().join(" | ").toStdString();
-                ASSERT_EQ(reg.size(), first.size() + 1);
+            EXPECT_EQ(ui().Texts(), QStringList{}) << ui().Texts().join(" | ").toStdString();
+            ASSERT_EQ(reg.size(), first.size() + 1);
+            if (c.acted)
+                EXPECT_NE(reg.back().body, first.back().body); // settled by the list: a key of its own
+            else
                 EXPECT_EQ(reg.back().body, first.back().body); // the same key
-            }
-            EXPECT_EQ(fake.HeldOrders().size(), orders + 1);
+            EXPECT_EQ(fake.HeldOrders().size(), orders + (c.acted ? 2 : 1));
             EXPECT_EQ(win->거래처명->TextVal(), ""); // settled: reloaded and reset
             EXPECT_FALSE(QFile::exists(kept));
             win.reset();
@@ -1428,6 +1426,53 @@ TEST_F(ShipperOrderTest, EmptyingAClientBoxListsEveryClientAndEnterWithoutAListS
         UserKeys::Key(Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), &c.box->Edit());
         EXPECT_FALSE(c.list->isVisible());
+    }
+}
+
+// A lost registration is settled by every reload that lists the order under the key it was sent
+// with, not by F5 alone: opening the window, a period change, a 구분 option. The same order typed
+// again after 신규 then goes as an order of its own, nothing asked.
+TEST_F(ShipperOrderTest, EveryReloadThatListsTheOrderSettlesItsLostRegistration)
+{
+    Open();
+    fake.ListHeldOrders();
+    struct Case {
+        const char* name;
+        std::function<void()> reload;
+    };
+    const std::vector<Case> cases = {
+        {"opening the window", [&] { win.reset(); Open(); }},
+        {"a period change", [&] { TypeDate(*win->조회기간[0]->edit, Today().addDays(-3).toString("yyyyMMdd"),
+                                           win->거래처명->Edit()); }},
+        {"a 구분 option", [&] { Click(win->opt구분.b[3]); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press(win->버튼[0]);
+        Config::SetOverride("http/timeout", "1");
+        FillOrder();
+        fake.DropRepliesAfterActing("REG_ORDER");
+        const size_t held = fake.HeldOrders().size();
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        ASSERT_EQ(fake.HeldOrders().size(), held + 1);
+        ASSERT_TRUE(ui().Texts().join("|").startsWith("오더 등록 요청의 응답을 받지 못해"));
+        Config::SetOverride("http/timeout", "30");
+
+        const size_t lists = fake.OrderRequests("ORDER_LIST_PRIVATE").size();
+        c.reload();
+        ASSERT_GT(fake.OrderRequests("ORDER_LIST_PRIVATE").size(), lists);
+        ASSERT_EQ(win->sp->MaxRows(), int(held + 1));
+        Press(win->버튼[0]);
+        FillOrder();
+        const size_t sent = fake.OrderRequests("REG_ORDER").size();
+        ui().messages.clear();
+        Press(win->버튼[1]);
+        EXPECT_EQ(ui().Texts(), QStringList{});
+        const auto reg = fake.OrderRequests("REG_ORDER");
+        ASSERT_EQ(reg.size(), sent + 1);
+        EXPECT_NE(reg[sent].body, reg[sent - 1].body); // a key of its own
+        EXPECT_EQ(fake.HeldOrders().size(), held + 2);
     }
 }
 

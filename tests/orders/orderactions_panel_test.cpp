@@ -319,7 +319,8 @@ TEST_F(PanelTest, ALostReRegistrationReplyIsSettledByTheServicesOrderList)
 
 // A change of a listed order whose reply was lost: the service's row of that order names the key of
 // the change it took last, so the second press settles it when the row names this change's key and
-// sends the change once more when it does not.
+// sends the change once more when it does not. Reopened, the window's list settles a change it
+// shows taken, and the second press is a change of its own.
 TEST_F(PanelTest, ALostChangeReplyIsSettledByTheOrdersRowInTheList)
 {
     Open({Order("R1", "2")});
@@ -344,12 +345,16 @@ TEST_F(PanelTest, ALostChangeReplyIsSettledByTheOrdersRowInTheList)
             ui().messages.clear();
             Press(win->버튼[1]);
             const auto after = fake.OrderRequests("REG_ORDER");
-            EXPECT_EQ(after.size(), before.size() + (c.acted ? 0 : 1));
-            EXPECT_EQ(after.back().body, before.back().body); // the same key, or none sent
+            const bool settledByList = c.acted && reopened;
+            EXPECT_EQ(after.size(), before.size() + (c.acted && !reopened ? 0 : 1));
+            if (settledByList)
+                EXPECT_NE(after.back().body, before.back().body); // a change of its own
+            else
+                EXPECT_EQ(after.back().body, before.back().body); // the same key, or none sent
             EXPECT_TRUE(QString::fromUtf8(after.back().body).endsWith("&ID=R1"));
-            EXPECT_EQ(ui().Texts(), c.acted ? QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 다시 보내지 "
-                                                          "않았습니다."}
-                                            : QStringList{})
+            EXPECT_EQ(ui().Texts(), c.acted && !reopened ? QStringList{"앞의 오더 등록 요청이 주문 서비스에 등록되어 있어 "
+                                                                       "다시 보내지 않았습니다."}
+                                                         : QStringList{})
                 << ui().Texts().join(" | ").toStdString();
             EXPECT_TRUE(fake.HeldOrders().empty()); // a change adds no order
             EXPECT_TRUE(win->일련번호->TextVal().isEmpty()); // reloaded and reset

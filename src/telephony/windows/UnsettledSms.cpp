@@ -38,6 +38,13 @@ QDateTime recordTime(const QString& text)
     return t;
 }
 
+// Calendar-month boundaries from a record's time to the send's.
+int monthsBefore(const QDateTime& at, const Send& send)
+{
+    const QDate from = at.date(), to = send.began.date();
+    return (to.year() * 12 + to.month()) - (from.year() * 12 + from.month());
+}
+
 QJsonObject readFile(const QString& path)
 {
     QFile f(path);
@@ -123,10 +130,13 @@ bool IsRecordOf(const Telephony::SmsRecord& record, const Send& send)
     if (send.beforeKnown && send.before.contains(record.identity))
         return false;
     const QDateTime at = recordTime(record.time);
-    if (!at.isValid())
-        return false;
-    const QDate from = at.date(), to = send.began.date();
-    return (to.year() * 12 + to.month()) - (from.year() * 12 + from.month()) <= 1;
+    return at.isValid() && monthsBefore(at, send) <= 1;
+}
+
+bool IsBeforeWindow(const Telephony::SmsRecord& record, const Send& send)
+{
+    const QDateTime at = recordTime(record.time);
+    return at.isValid() && monthsBefore(at, send) > 1;
 }
 
 std::optional<Send> Open() { return loaded().open; }

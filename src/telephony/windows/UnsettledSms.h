@@ -32,6 +32,9 @@ struct Send {
 // with the program's more closely than that. Whether an earlier send has claimed it already is the
 // company database's to say (the same identity stored as sent).
 bool IsRecordOf(const Telephony::SmsRecord& record, const Send& send);
+// The record was logged before the calendar month that precedes the send's: it, and every record the
+// log lists after it, lies outside the send's window.
+bool IsBeforeWindow(const Telephony::SmsRecord& record, const Send& send);
 
 // The company's open send, read from the kept file on first use after a start.
 std::optional<Send> Open();

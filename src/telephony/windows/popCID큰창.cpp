@@ -221,6 +221,40 @@ SendLog CopySendLog(const QList<Telephony::SmsRecord>& log, const UnsettledSms::
     return out;
 }
 
+// The line's log from its newest record back to where the send began, read page by page as the line
+// gives it (a start and a count): up to the first record the log held before the send, the first one
+// logged before the send's window, or the log's end. `whole` false: the line stopped giving pages
+// before that (nothing read, or it gave the same page again), so a recipient missing from `records`
+// may still be in the log.
+struct LogRead {
+    QList<Telephony::SmsRecord> records;
+    bool whole = false;
+};
+LogRead ReadSendLog(Telephony::Control& control, const UnsettledSms::Send& send)
+{
+    constexpr int kPage = 20, kPages = 200;
+    LogRead out;
+    QString firstOfPage;
+    for (int page = 0; page < kPages; ++page) {
+        const QList<Telephony::SmsRecord> rows = control.SmsLog(1, page * kPage, kPage);
+        if (rows.isEmpty() || (page > 0 && rows.first().identity == firstOfPage))
+            return out;
+        firstOfPage = rows.first().identity;
+        for (const Telephony::SmsRecord& rec : rows) {
+            if ((send.beforeKnown && send.before.contains(rec.identity)) || UnsettledSms::IsBeforeWindow(rec, send)) {
+                out.whole = true;
+                return out;
+            }
+            out.records << rec;
+        }
+        if (rows.size() < kPage) {
+            out.whole = true;
+            return out;
+        }
+    }
+    return out;
+}
+
 struct Settled {
     // Partly: the log holds records for some recipients only; the others stay open (`open`).
     enum How { Answer, Log, Partly, Refused, NotInLog, Unknown } how = Unknown;
@@ -241,7 +275,7 @@ bool DefiniteRefusal(int code)
 Settled SettleOpenSend(Telephony::Control& control, const UnsettledSms::Send& open)
 {
     Settled s;
-    const QList<Telephony::SmsRecord> log = control.SmsLog(1, 0, 20);
+    const LogRead log = ReadSendLog(control, open);
     const std::optional<int> late = control.LateSendAnswer();
     if (late && DefiniteRefusal(*late)) {
         UnsettledSms::Forget();
@@ -249,7 +283,7 @@ Settled SettleOpenSend(Telephony::Control& control, const UnsettledSms::Send& op
         s.code = *late;
         return s;
     }
-    s.copied = CopySendLog(log, open);
+    s.copied = CopySendLog(log.records, open);
     for (const QString& r : open.recipients)
         if (!s.copied.settled.contains(r) && !s.open.contains(r))
             s.open << r;
@@ -265,7 +299,7 @@ Settled SettleOpenSend(Telephony::Control& control, const UnsettledSms::Send& op
         s.how = Settled::Partly;
     } else {
         // an empty log, or records the company database could not check, tell nothing
-        s.how = log.isEmpty() || !s.copied.stored ? Settled::Unknown : Settled::NotInLog;
+        s.how = !log.whole || !s.copied.stored ? Settled::Unknown : Settled::NotInLog;
     }
     return s;
 }
@@ -656,6 +690,13 @@ void popCID큰창::SP_ADD(const QString&, const QString& fndString)
 
 // ---------------------------------------------------------------- address book
 
+// The number a row of the address book or of a history stands for, as stored: the tag of the
+// address book's first cell, of a history's time cell.
+QString popCID큰창::StoredNumberOf(const Spread& g, int row) const
+{
+    return g.CellTag(&g == 주소록 ? 1 : 3, row);
+}
+
 void popCID큰창::hookNumberMenu(Spread& g, int firstCol, int lastCol)
 {
     g.MouseDown = [this, &g, firstCol, lastCol](short& button, short&, float& x, float& y) {
@@ -673,7 +714,7 @@ void popCID큰창::numberMenu(Spread& g, int row)
     if (!frmMain::exists())
         return;
     CallerIdLine& line = frmMain::instance().Cid();
-    line.팝업전화번호 = Telephony::StoredNumber(g.GetText(2, row));
+    line.팝업전화번호 = Telephony::FirstNumber(StoredNumberOf(g, row));
     if (QMenu* m = line.mnuCID확장())
         m->popup(QCursor::pos());
 }
@@ -695,7 +736,7 @@ void popCID큰창::buildAddressBook()
     };
     주소록->DblClick = [this](int, int row) {
         if (row >= 1 && row <= 주소록->MaxRows())
-            OpenContact(주소록->GetText(2, row));
+            OpenContact(StoredNumberOf(*주소록, row));
     };
     hookNumberMenu(*주소록, 2, 2);
 }
@@ -714,7 +755,7 @@ void popCID큰창::LoadAddressBook()
     주소록->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         주소록->SetText(1, r + 1, rows.Text(r, 0));
-        주소록->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 1)));
+        주소록->SetText(2, r + 1, Telephony::BookShown(rows.Text(r, 1)));
         주소록->SetText(3, r + 1, rows.Text(r, 2));
         주소록->SetCellTag(1, r + 1, rows.Text(r, 1));
     }
@@ -781,7 +822,7 @@ void popCID큰창::ShowContactPanel()
 void popCID큰창::OpenContact(const QString& number)
 {
     // read first: a read that fails leaves the panel, and the number it saves to, as they were
-    const QString key = Telephony::StoredNumber(number);
+    const QString key = number.trimmed();
     Runner run;
     Recordset rs;
     WindowReads::Attempt attempt;
@@ -839,7 +880,7 @@ void popCID큰창::SaveContact()
         }
         // a number that the book does not hold yet (also one opened from the SMS history) is added
         if (!edit || changed == 0) {
-            QVariantList p{edit ? 친구번호 : Telephony::StoredNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
+            QVariantList p{edit ? 친구번호 : Telephony::BookNumber(contact[연락번호]->Text()), QStringLiteral("주선사")};
             p += values;
             db.Query("insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모, 차량번호, 차종, 톤수, 활동상태, "
                      "차고지, 주소, 우편번호, 이메일, 추천, 만난상황) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -892,7 +933,7 @@ void popCID큰창::buildHistories()
     };
     문자내역->DblClick = [this](int, int row) {
         if (row >= 1 && row <= 문자내역->MaxRows())
-            OpenContact(문자내역->GetText(2, row));
+            OpenContact(StoredNumberOf(*문자내역, row));
     };
     hookNumberMenu(*통화내역, 2, 3);
     hookNumberMenu(*문자내역, 2, 3);
@@ -913,7 +954,8 @@ void popCID큰창::LoadCallHistory()
     통화내역->SetMaxRows(rows.RowCount());
     for (int r = 0; r < rows.RowCount(); ++r) {
         통화내역->SetText(1, r + 1, rows.Text(r, 0));
-        통화내역->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 1)));
+        통화내역->SetText(2, r + 1, Telephony::BookShown(rows.Text(r, 1)));
+        통화내역->SetCellTag(3, r + 1, rows.Text(r, 1));
         통화내역->SetText(3, r + 1, rows.Text(r, 2));
         통화내역->SetText(4, r + 1, rows.Text(r, 3));
         통화내역->SetCellTag(1, r + 1, rows.Text(r, 4));
@@ -937,7 +979,8 @@ void popCID큰창::LoadSmsHistory()
     for (int r = 0; r < rows.RowCount(); ++r) {
         const QString result = rows.Text(r, 3);
         문자내역->SetText(1, r + 1, rows.Text(r, 0));
-        문자내역->SetText(2, r + 1, Func::FilterPhoneNumber(rows.Text(r, 1)));
+        문자내역->SetText(2, r + 1, Telephony::BookShown(rows.Text(r, 1)));
+        문자내역->SetCellTag(3, r + 1, rows.Text(r, 1));
         문자내역->SetText(3, r + 1, rows.Text(r, 2));
         문자내역->SetText(4, r + 1, result == "발신" || result == "수신" ? "○" : "");
         문자내역->SetText(5, r + 1, result == "실패" ? "○" : "");
@@ -1286,12 +1329,32 @@ void popCID큰창::SendSms()
         MsgBox(QStringLiteral("메시지 길이 오류(최대 80Bytes"), MsgIcon::Question);
         return;
     }
-    // a send whose records were copied from the line's log: the grid empties unless a number failed
-    auto report = [this](const SendLog& copied, const QString& done, const QString& how) {
+    Telephony::Control& control = Telephony::Instance();
+    auto shown = [](const QStringList& numbers) {
+        QStringList out;
+        for (const QString& n : numbers)
+            out << Formats::Phone(Telephony::StoredNumber(n));
+        return out.join(", ");
+    };
+    // the recipients a send reached leave the line's list; the ones `kept` (digits) stay on it
+    auto keepOnly = [this, &control](const QStringList& kept) {
+        for (const QString& n : control.SmsRecipients())
+            if (!kept.contains(Telephony::StoredNumber(n)))
+                control.RemoveSmsRecipient(n);
+        RefreshSendList();
+    };
+    // a send the line carried out to every recipient: the grid empties unless a number failed, and
+    // then only the failed numbers stay for the next send
+    auto report = [&](const SendLog& copied, const QString& done, const QString& how) {
         QString text;
         if (!copied.failed.isEmpty()) {
-            text = QStringLiteral("문자메시지를 일부 번호에 보내지 못했습니다. (코드 %1)\n%2")
-                       .arg(kindText(5), copied.failed.join(", "));
+            QStringList failed;
+            for (const QString& f : copied.failed)
+                failed << Telephony::StoredNumber(f);
+            keepOnly(failed);
+            text = QStringLiteral("문자메시지를 일부 번호에 보내지 못했습니다. (코드 %1)\n%2\n"
+                                  "보내지 못한 번호만 받는 번호에 남겨 두었습니다.")
+                       .arg(kindText(5), shown(failed));
         } else {
             발송리스트->SetMaxRows(0);
             text = done;
@@ -1302,10 +1365,9 @@ void popCID큰창::SendSms()
             text += "\n" + how;
         MsgBox(text, copied.failed.isEmpty() ? MsgIcon::Question : MsgIcon::Exclamation);
     };
-    Telephony::Control& control = Telephony::Instance();
     // a send the line's log settles for some recipients only: the ones sent leave the list, the
     // ones still open stay on it and are named
-    auto partly = [this, &control](const Settled& s, const QString& done) {
+    auto partly = [&](const Settled& s, const QString& done) {
         QStringList sent = s.copied.settled, failed;
         for (const QString& f : s.copied.failed)
             failed << Telephony::StoredNumber(f);
@@ -1315,12 +1377,6 @@ void popCID큰창::SendSms()
             if (sent.contains(Telephony::StoredNumber(n)))
                 control.RemoveSmsRecipient(n);
         RefreshSendList();
-        auto shown = [](const QStringList& numbers) {
-            QStringList out;
-            for (const QString& n : numbers)
-                out << Formats::Phone(n);
-            return out.join(", ");
-        };
         QString text = (sent.isEmpty() ? QStringLiteral("회선의 문자 기록에서 일부 번호의 결과만 확인했습니다.")
                                        : done.arg(sent.size()))
                        + QStringLiteral("\n전송을 확인하지 못한 번호: %1\n"
@@ -1402,7 +1458,7 @@ void popCID큰창::SendSms()
         MsgBox(smsSendResultText(code), MsgIcon::Question);
         return;
     }
-    report(CopySendLog(control.SmsLog(1, 0, 20), send), QStringLiteral("문자메시지를 전송했습니다."), QString());
+    report(CopySendLog(ReadSendLog(control, send).records, send), QStringLiteral("문자메시지를 전송했습니다."), QString());
 }
 
 void popCID큰창::LoadSmsTemplates(bool lastPage)

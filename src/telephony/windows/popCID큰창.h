@@ -133,6 +133,7 @@ private:
     void saveMemos(Spread& grid, int memoCol, const QString& table);
     // Right-click in a grid: the number of column numberCol of that row to the main window's menu.
     void numberMenu(Spread& grid, int row);
+    QString StoredNumberOf(const Spread& grid, int row) const;
     void hookNumberMenu(Spread& grid, int firstCol, int lastCol);
     // The unit chosen in 통계구분.
     QString unitText() const;

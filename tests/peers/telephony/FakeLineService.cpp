@@ -65,9 +65,13 @@ FakeLineService::FakeLineService()
                 a.code = c->second;
             if (auto r = rows_.find(op); r != rows_.end())
                 a.rows = r->second;
-            if (op == 85 && a.rows) // the latest `count` records, as the line gives them
-                while (a.rows->size() > std::max(0, args.at(2).toInt(20)))
-                    a.rows->removeLast();
+            if (op == 85 && a.rows) { // `count` records from `start` (0: the newest), as the line gives them
+                const int start = std::max(0, args.at(1).toInt(0)), count = std::max(0, args.at(2).toInt(20));
+                QJsonArray page;
+                for (int i = start; i < a.rows->size() && page.size() < count; ++i)
+                    page.append(a.rows->at(i));
+                a.rows = page;
+            }
             if (op == 1 && a.code == 200)
                 a.stateAfter = stateAfterLogin_;
             if (op == 14 && a.code == 200) { // the number leaves the recipient list

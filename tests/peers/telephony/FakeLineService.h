@@ -31,7 +31,8 @@ public:
     int port() const { return port_; }
 
     // The code an operation answers (200 when not set) and its rows (6, 13, 77, 85). A number
-    // removed (14, answered 200) leaves the rows of 13.
+    // removed (14, answered 200) leaves the rows of 13. The SMS log (85) is given as the line gives
+    // it: `count` records from the record `start` (0 the newest).
     void SetCode(int op, int code);
     // The code an operation answers when its first argument is `arg` (a number the line refuses).
     void SetCodeFor(int op, const QString& arg, int code);

@@ -1,17 +1,19 @@
-// The contact panel stores the number the user types as its digits, whatever was typed around them,
-// so that a caller's number finds the contact.
+// The contact panel stores the number the user types as the registers keep it: one number as its
+// digits, whatever was typed around them, so that a caller's number finds the contact; a number with
+// a note or two numbers in the field as typed, never run together into one string of digits.
 #include "CallerIdKit.h"
 
 #include "controls/rTextBox.h"
 
-TEST_F(CallerIdWindowTest, TheContactPanelStoresTypedNumbersAsDigits)
+TEST_F(CallerIdWindowTest, TheContactPanelStoresTypedNumbersAsTheRegistersDo)
 {
     const std::pair<QString, QString> cases[] = {
         {"041-555-6666", "0415556666"},
         {"(041) 555.6666", "0415556666"},
         {"02)123-4567", "021234567"},
         {" 010 2222 3333 ", "01022223333"},
-        {"010-4444-5555 (사무실)", "01044445555"},
+        {"010-4444-5555 (사무실)", "010-4444-5555 (사무실)"},
+        {"041-555-7777, 010-2222-3333", "041-555-7777, 010-2222-3333"},
     };
     popCID큰창& w = Window();
     int n = 0;

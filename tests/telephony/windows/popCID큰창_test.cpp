@@ -2,6 +2,7 @@
 #include "CallerIdKit.h"
 #include "DateBoxKit.h"
 #include "GridKit.h"
+#include "../../masterdata/CallerIdStoredForms.h"
 #include "ProxiedDbTest.h"
 
 #include "controls/Spread.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace modMain;
 
@@ -425,7 +428,7 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
         EXPECT_EQ(Query(companyDb, "select 1 from sms수발신내역 where 일련번호 = 'T-9'").RecordCount(), 0);
     }
 
-    // one recipient failed in the line's log: said so, the list is not shown as sent
+    // one recipient failed in the line's log: said so in the phone form; only that number stays
     service->SetCode(16, 200);
     service->SetRows(13, list);
     w.RefreshSendList();
@@ -433,8 +436,9 @@ TEST_F(CidWindowTest, SendToThreeNumbersCopiesTheLineLogAndARefusalIsReported)
                               QJsonArray{5, "2026-12-16 09:00:10", text, "T-11", "0212345678", "01022223333"}});
     ui().messages.clear();
     Press(w, 10);
-    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n01022223333"});
-    EXPECT_EQ(w.발송리스트->MaxRows(), 3);
+    EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n010-2222-3333\n"
+                                        "보내지 못한 번호만 받는 번호에 남겨 두었습니다."});
+    EXPECT_EQ(GridRows(*w.발송리스트, 2, 2), (QList<QStringList>{{"01022223333"}}));
     EXPECT_EQ(Query(companyDb, "select 결과 from sms수발신내역 where 일련번호 = 'T-11'").Text("결과"), "실패");
 }
 
@@ -531,6 +535,146 @@ TEST_F(CidWindowTest, CsvImportPassesEachLineAndListsTheLinesSkipped)
     Press(w, 5);
     EXPECT_EQ(ui().Texts(), QStringList{"문자 파일(CSV)이 아닙니다."});
     EXPECT_TRUE(service->Requests().empty());
+}
+
+namespace {
+// The number the number menu offers for each stored form: its digits, the first of two numbers.
+const std::map<QString, QString> kMenuNumber{{"01012345678", "01012345678"},
+                                             {"02-123-4567 010-1111-2222", "021234567"},
+                                             {"021234567 01011112222", "021234567"},
+                                             {"010-1234-5678(집)", "01012345678"},
+                                             {"+82 10 2222 3333", "821022223333"}};
+// Right-clicks the row's number cell, as the user opens the number menu; the number it offers.
+QString MenuNumber(Spread& g, int row)
+{
+    CallerIdLine& line = frmMain::instance().Cid();
+    line.팝업전화번호.clear();
+    const QPoint at = g.visualRect(g.model()->index(row - 1, 1)).center();
+    QTest::mousePress(g.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(g.viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    if (QMenu* menu = line.mnuCID확장())
+        menu->hide();
+    return line.팝업전화번호;
+}
+} // namespace
+
+// Each history lists a number as it is stored, told apart from the other forms, and its row offers
+// that number to the number menu; an SMS row opens the contact of its stored number.
+TEST_F(CidWindowTest, HistoryRowsActOnTheNumberTheyStore)
+{
+    CallerIdWindows::Register();
+    frmMain::instance();
+    int n = 0;
+    for (const QString& number : kStoredCallerIdForms) {
+        ++n;
+        Query(companyDb, "insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 결과, 업체명, 담당자, 메모) "
+                         "values (?, ?, ?, '0212345678', 0, '', '', '')",
+              {QStringLiteral("F-%1").arg(n), QStringLiteral("2026-12-16 10:%1").arg(n, 2, 10, QChar('0')), number});
+        Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과) values "
+                         "(?, ?, '발신', '0212345678', ?, '형태', '발신')",
+              {QStringLiteral("G-%1").arg(n), QStringLiteral("2026-12-16 10:%1").arg(n, 2, 10, QChar('0')), number});
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, '차량', ?, '', '')",
+              {number, QStringLiteral("업체%1").arg(n)});
+    }
+    popCID큰창& w = Window();
+    struct Tab {
+        int tab, refresh;
+        Spread* grid;
+    };
+    for (const Tab& t : {Tab{1, 15, w.통화내역}, Tab{2, 16, w.문자내역}}) {
+        SCOPED_TRACE(t.tab);
+        QTest::mouseClick(w.메뉴선택[size_t(t.tab)], Qt::LeftButton);
+        Press(w, t.refresh);
+        n = 0;
+        for (const QString& number : kStoredCallerIdForms) {
+            SCOPED_TRACE(number.toStdString());
+            ++n;
+            const int row = RowTagged(*t.grid, 3, number);
+            ASSERT_GT(row, 0);
+            EXPECT_EQ(t.grid->GetText(1, row), QStringLiteral("업체%1").arg(n));
+            EXPECT_EQ(t.grid->GetText(2, row), ShownCallerIdForm(number));
+            EXPECT_EQ(MenuNumber(*t.grid, row), kMenuNumber.at(number));
+            if (t.grid == w.문자내역) {
+                DoubleClickCell(*t.grid, 3, row);
+                ASSERT_TRUE(w.친구추가판넬->isVisible());
+                EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), number);
+                EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), QStringLiteral("업체%1").arg(n));
+            }
+        }
+    }
+}
+
+// Every form a number is stored in, with a digits twin under another name: each address-book row
+// shows apart from the others and acts on the contact it shows, by its stored number: the
+// double-click opens that contact, 등록 saves over it alone, and the number menu offers the row's own
+// number (the first of two). A number typed into the contact panel is kept as the registers keep it.
+TEST_F(CidWindowTest, EveryStoredFormOfANumberActsOnItsOwnRow)
+{
+    CallerIdWindows::Register();
+    frmMain::instance();
+    const QString twin = "01012345678";
+    Query(companyDb, "delete from cid사용자리스트");
+    for (const QString& n : kStoredCallerIdForms)
+        Query(companyDb, "insert into cid사용자리스트 (수신번호, 구분, 업체명, 담당자, 메모) values (?, ?, ?, '', '')",
+              {n, n == twin ? "주선사" : "차량", n == twin ? "한빛물류" : "김기사"});
+    auto book = [&] {
+        QStringList out;
+        for (Recordset r = Query(companyDb, "select 수신번호, 업체명, 담당자 from cid사용자리스트 order by 수신번호");
+             !r.Eof(); r.MoveNext())
+            out << r.Text("수신번호") + "|" + r.Text("업체명") + "|" + r.Text("담당자");
+        return out;
+    };
+    popCID큰창& w = Window();
+    Press(w, 2); // 새로고침
+    ASSERT_EQ(w.주소록->MaxRows(), int(kStoredCallerIdForms.size()));
+    int n = 0;
+    for (const QString& number : kStoredCallerIdForms) {
+        SCOPED_TRACE(number.toStdString());
+        const int row = RowTagged(*w.주소록, 1, number);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(w.주소록->GetText(2, row), ShownCallerIdForm(number));
+
+        EXPECT_EQ(MenuNumber(*w.주소록, row), kMenuNumber.at(number)); // the number menu
+
+        // opened and saved by its own stored number
+        DoubleClickCell(*w.주소록, 2, row);
+        ASSERT_TRUE(w.친구추가판넬->isVisible());
+        EXPECT_EQ(w.contact[popCID큰창::연락번호]->Text(), number);
+        EXPECT_EQ(w.contact[popCID큰창::회사명]->Text(), number == twin ? "한빛물류" : "김기사");
+        QStringList before = book();
+        const QString who = QStringLiteral("담당%1").arg(++n);
+        w.contact[popCID큰창::대표자명]->SetText(who);
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        Press(w, 19);
+        EXPECT_EQ(ui().Texts(), QStringList{"수정하여 저장하시겠습니까?"});
+        for (QString& r : before)
+            if (r.startsWith(number + "|"))
+                r = r.section('|', 0, 1) + "|" + who;
+        EXPECT_EQ(book(), before);
+        EXPECT_EQ(w.주소록->MaxRows(), int(kStoredCallerIdForms.size()));
+    }
+    QStringList shown;
+    for (int r = 1; r <= w.주소록->MaxRows(); ++r)
+        shown << w.주소록->GetText(2, r);
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), kStoredCallerIdForms.size()); // no two rows look alike
+
+    // typed into the panel: one number as its digits, two numbers as typed
+    for (const auto& [typed, stored] : std::vector<std::pair<QString, QString>>{
+             {" 041-555-6666 ", "0415556666"}, {"041-555-7777, 010-2222-3333", "041-555-7777, 010-2222-3333"}}) {
+        SCOPED_TRACE(typed.toStdString());
+        Press(w, 0);
+        if (!w.친구추가판넬->isVisible())
+            Press(w, 0);
+        ASSERT_TRUE(w.친구추가판넬->isVisible());
+        w.contact[popCID큰창::회사명]->SetText("새벽운송");
+        w.contact[popCID큰창::연락번호]->SetText(typed);
+        ui().answers = {MsgResult::Yes};
+        Press(w, 19);
+        EXPECT_EQ(Query(companyDb, "select 1 from cid사용자리스트 where 수신번호 = ?", {stored}).RecordCount(), 1);
+    }
 }
 
 TEST_F(CidWindowTest, NumberMenuSendsTheNumberToTheSendList)

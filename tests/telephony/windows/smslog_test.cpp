@@ -751,3 +751,145 @@ TEST_F(SmsLogTest, AnIdentityStoredBeforeTheSendsWindowClaimsNothing)
         EXPECT_EQ(SentRows(text), c.rows);
     }
 }
+
+// A send whose answer is lost is settled from as much of the line's log as it takes, page by page,
+// however many numbers it went to (the line takes up to 32): each number once, never called "not in
+// the log" while the log holds it. The line logs the send with it, or only later, behind messages
+// that came in meanwhile; the log already holds older records.
+TEST_F(SmsLogTest, ALostSendToManyNumbersIsSettledFromTheWholeLog)
+{
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
+    gCidOn = -1;
+    gMyLineNumber = "0212345678";
+    const QString line = gMyLineNumber;
+    service->SetClock(QDateTime(QDate(2026, 12, 16), QTime(9, 0, 20)));
+    popCID큰창& w = Window();
+    int n = 0;
+    for (const int count : {2, 3, 21, 32}) {
+        for (const bool late : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 numbers, logged %2").arg(count).arg(late ? "late" : "with the send").toStdString());
+            const QString text = QStringLiteral("배차 확정 %1").arg(++n);
+            QStringList numbers;
+            QJsonArray list;
+            for (int i = 1; i <= count; ++i) {
+                numbers << QStringLiteral("0107%1%2").arg(n, 2, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
+                list.append(QJsonArray{numbers.last()});
+            }
+            service->SetRows(13, list);
+            QJsonArray older; // 25 records of earlier days
+            for (int i = 1; i <= 25; ++i)
+                older.append(QJsonArray{i % 2 ? 3 : 2, "2026-12-15 10:00:00", QStringLiteral("지난 문자 %1").arg(i),
+                                        QStringLiteral("O%1-%2").arg(n).arg(i), line, "01099998888"});
+            service->SetRows(85, older);
+            std::vector<QJsonArray> records;
+            for (int i = 0; i < count; ++i)
+                records.push_back(QJsonArray{2, "2026-12-16 09:00:10", text, QStringLiteral("S%1-%2").arg(n).arg(i),
+                                             line, numbers[i]});
+            service->SetLoggedOnSend(late ? std::vector<QJsonArray>{} : records);
+            service->SetDelay(16, -1);
+            Compose(w, {numbers[0]}, text);
+            service->ClearRequests();
+            ui().messages.clear();
+            Press(w, 10);
+            EXPECT_EQ(Sends(), 1);
+            if (late) {
+                EXPECT_EQ(ui().Texts(), QStringList{kUnknown});
+                EXPECT_EQ(w.발송리스트->MaxRows(), count);
+                for (const QJsonArray& r : records)
+                    service->LogNow(r);
+                for (int i = 1; i <= 7; ++i) // messages that came in after the send
+                    service->LogNow(QJsonArray{3, "2026-12-16 09:05:00", QStringLiteral("수신 %1").arg(i),
+                                               QStringLiteral("I%1-%2").arg(n).arg(i), "01088887777", line});
+                service->SetDelay(16, 0);
+                ui().messages.clear();
+                Press(w, 10);
+                EXPECT_EQ(ui().Texts(), QStringList{kEarlierSent + "\n" + kByLog});
+            } else {
+                EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다.\n" + kByLog});
+            }
+            EXPECT_EQ(Sends(), 1);
+            EXPECT_EQ(w.발송리스트->MaxRows(), 0);
+            QStringList all;
+            for (const QString& to : numbers)
+                all << line + ">" + to;
+            all.sort();
+            EXPECT_EQ(Logged(text), all); // each number once
+            // settled: the next press sends at once, nothing asked
+            service->SetDelay(16, 0);
+            ui().messages.clear();
+            Press(w, 10);
+            EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+        }
+    }
+}
+
+// A send whose line log names one number 실패: only that number stays on the list, shown as a phone
+// number, and the next 전송하기 goes to it alone, whether the line answered the send, or its answer
+// was lost and the log settled it at once or at the next press.
+TEST_F(SmsLogTest, TheRetryAfterAFailedNumberGoesToThatNumberOnly)
+{
+    Telephony::Install(Telephony::MakeLineService("127.0.0.1", service->port(), 1000));
+    gCidOn = -1;
+    gMyLineNumber = "0212345678";
+    const QString line = gMyLineNumber;
+    const QString a = "01011112222", b = "01022223333", c3 = "0313334444";
+    service->SetClock(QDateTime(QDate(2026, 12, 16), QTime(9, 0, 20)));
+    const QString failed = QStringLiteral("문자메시지를 일부 번호에 보내지 못했습니다. (코드 실패)\n010-2222-3333\n"
+                                          "보내지 못한 번호만 받는 번호에 남겨 두었습니다.");
+    struct Case {
+        const char* name;
+        int delay;          // of the first send's answer; -1: lost
+        bool loggedLate;    // the line logs the first send only after the first press
+        QStringList texts;  // of the press that learns the outcome
+    };
+    const std::vector<Case> cases = {
+        {"answered", 0, false, {failed}},
+        {"lost, settled by the log at once", -1, false, {failed + "\n" + kByLog}},
+        {"lost, settled by the log at the next press", -1, true, {failed + "\n" + kByLog}},
+    };
+    popCID큰창& w = Window();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("상차지 변경 %1").arg(++n);
+        service->SetLogSends(false);
+        service->SetRows(13, QJsonArray{QJsonArray{a}, QJsonArray{b}, QJsonArray{c3}});
+        service->SetRows(85, {});
+        const std::vector<QJsonArray> first{QJsonArray{2, "2026-12-16 09:00:10", text, QStringLiteral("F%1-1").arg(n), line, a},
+                                            QJsonArray{5, "2026-12-16 09:00:10", text, QStringLiteral("F%1-2").arg(n), line, b},
+                                            QJsonArray{2, "2026-12-16 09:00:10", text, QStringLiteral("F%1-3").arg(n), line, c3}};
+        service->SetLoggedOnSend(c.loggedLate ? std::vector<QJsonArray>{} : first);
+        service->SetDelay(16, c.delay);
+        Compose(w, {a}, text);
+        service->ClearRequests();
+        ui().messages.clear();
+        Press(w, 10);
+        if (c.loggedLate) {
+            EXPECT_EQ(ui().Texts(), QStringList{kUnknown});
+            for (const QJsonArray& r : first)
+                service->LogNow(r);
+            service->SetDelay(16, 0);
+            ui().messages.clear();
+            Press(w, 10);
+        }
+        EXPECT_EQ(ui().Texts(), c.texts);
+        EXPECT_EQ(Sends(), 1);
+        EXPECT_EQ(GridRows(*w.발송리스트, 2, 2), (QList<QStringList>{{b}}));
+
+        // the retry: the line logs what it sends to the numbers on its list
+        service->SetDelay(16, 0);
+        service->SetLogSends(true);
+        ui().messages.clear();
+        Press(w, 10);
+        EXPECT_EQ(ui().Texts(), QStringList{"문자메시지를 전송했습니다."});
+        EXPECT_EQ(Sends(), 2);
+        QStringList second;
+        for (Recordset r = Query(companyDb, "select 수신번호 from sms수발신내역 where 문자내용 = ? and 일련번호 like 'L-%' "
+                                            "order by 수신번호",
+                                 {text});
+             !r.Eof(); r.MoveNext())
+            second << r.Text("수신번호");
+        EXPECT_EQ(second, QStringList{b});
+        EXPECT_EQ(Logged(text), (QStringList{line + ">" + a, line + ">" + b, line + ">" + b, line + ">" + c3}));
+    }
+}
