@@ -15,6 +15,7 @@
 #include "dispatch/pop배차일보.h"
 #include "reports/pop조건검색.h"
 #include "shell/MenuRights.h"
+#include "shell/RecordStamp.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
@@ -750,6 +751,7 @@ void frm운송현황::refreshRow(int row, const QString& key)
         return;
     }
     store_.Read(rs);
+    stamps_[key] = RecordStamp::Of(rs);
     bool settled = false;
     if (PartyKind()) {
         const bool sales = compname->Text() == store_.Raw(2);
@@ -819,6 +821,10 @@ void frm운송현황::sp_LeaveCell(int col, int row)
         QTimer::singleShot(0, this, [this] { 하단조회(); });
         return;
     }
+    if (changedSinceRead_) {
+        refreshRow(row, key); // changed since it was read (told): the row as stored
+        return;
+    }
     // The write failed (message shown): the cell shows what is stored.
     const int n = 배차항목번호(caption);
     Runner quiet(Runner::Policy::Throw);
@@ -837,7 +843,10 @@ void frm운송현황::sp_LeaveCell(int col, int row)
 
 bool frm운송현황::배차항목수정(const QString& key, const QString& caption, const QString& text)
 {
-    return DispatchFields::UpdateField(key, caption, text);
+    const auto read = stamps_.find(key);
+    if (read == stamps_.end())
+        return DispatchFields::UpdateField(key, caption, text, nullptr, &changedSinceRead_);
+    return DispatchFields::UpdateField(key, caption, text, &read->second, &changedSinceRead_);
 }
 
 void frm운송현황::sp_MouseDown(float x, float y)
