@@ -2,6 +2,7 @@
 // second connection) or another register window that changed it between the read and 저장 makes
 // the save write nothing; the clerk is told, and the window shows the stored record with what the
 // clerk typed in the fields the other change left alone.
+#include "ControlKit.h"
 #include "GridKit.h"
 #include "TestKit.h"
 
@@ -26,21 +27,8 @@ using namespace modMain;
 
 namespace {
 
-void Press(rButton* b)
-{
-    QTest::mouseClick(b->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
-    QApplication::processEvents();
-}
-
-// Replaces the box's text as the user does: focus, select all, type.
-void TypeInto(rTextBox* box, const QString& text)
-{
-    box->Edit().setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClick(&box->Edit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&box->Edit(), text);
-    QApplication::processEvents();
-}
+using ControlKit::Press;
+using ControlKit::TypeInto;
 
 // One register as the tests drive it: its table and key, the record used, and two fields (the
 // clerk types into `mine`; the other change goes to `theirs`, or to `mine` when they collide).

@@ -4,6 +4,8 @@
 // stored dispatch, keeping what the clerk typed where the other change left the field alone.
 #include "HistoryFixture.h"
 
+#include "ControlKit.h"
+
 #include "controls/MyText.h"
 #include "controls/rDatePicker.h"
 #include "dispatch/DispatchEntry.h"
@@ -18,20 +20,8 @@ using namespace modMain;
 
 namespace {
 
-void Press(rButton* b)
-{
-    QTest::mouseClick(b->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
-    QApplication::processEvents();
-}
-
-void TypeInto(rTextBox* box, const QString& text)
-{
-    box->Edit().setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClick(&box->Edit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&box->Edit(), text);
-    QApplication::processEvents();
-}
+using ControlKit::Press;
+using ControlKit::TypeInto;
 
 enum class By { Desk, InPlace, Form, Popup };
 const char* Name(By b)
@@ -139,6 +129,13 @@ protected:
         EXPECT_EQ(stored("매출금액::integer"), "400000"); // the change between stays
         EXPECT_EQ(stored("상차지"), "평택항");             // the stale save wrote nothing
     }
+    // The save again, over the dispatch as now shown: both changes stored, nothing said.
+    void expectBothStored()
+    {
+        EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
+        EXPECT_EQ(stored("매출금액::integer"), "400000");
+        EXPECT_EQ(stored("상차지"), "Pier 7");
+    }
     std::vector<std::unique_ptr<frm배차일보>> forms;
 };
 
@@ -175,9 +172,7 @@ TEST_F(DispatchChangedSinceReadTest, AStaleSaveWritesNothingAndShowsTheStoredDis
             // saved again as now shown: both changes
             ui().messages.clear();
             Press(f.버튼[1]);
-            EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
-            EXPECT_EQ(stored("매출금액::integer"), "400000");
-            EXPECT_EQ(stored("상차지"), "Pier 7");
+            expectBothStored();
             break;
         }
         case By::Popup: {
@@ -196,9 +191,7 @@ TEST_F(DispatchChangedSinceReadTest, AStaleSaveWritesNothingAndShowsTheStoredDis
                 shown = true;
             });
             ASSERT_TRUE(shown);
-            EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
-            EXPECT_EQ(stored("매출금액::integer"), "400000");
-            EXPECT_EQ(stored("상차지"), "Pier 7");
+            expectBothStored();
             break;
         }
         case By::InPlace: {
@@ -214,9 +207,7 @@ TEST_F(DispatchChangedSinceReadTest, AStaleSaveWritesNothingAndShowsTheStoredDis
             // typed again over the row as now shown: written
             ui().messages.clear();
             inPlace(w, kLoadCol, "Pier 7");
-            EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
-            EXPECT_EQ(stored("상차지"), "Pier 7");
-            EXPECT_EQ(stored("매출금액::integer"), "400000");
+            expectBothStored();
             break;
         }
         case By::Desk:
