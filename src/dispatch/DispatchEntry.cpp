@@ -1,6 +1,7 @@
 #include "dispatch/DispatchEntry.h"
 
 #include "controls/ListBox.h"
+#include "controls/TypedFields.h"
 #include "controls/VbCompat.h"
 #include "controls/modSpdSearch.h"
 #include "controls/rDatePicker.h"
@@ -8,6 +9,7 @@
 #include "controls/rTextBox.h"
 #include "documents/pop수탁증.h"
 #include "shell/Db.h"
+#include "shell/RecordStamp.h"
 #include "shell/Func.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
@@ -487,6 +489,7 @@ bool DispatchEntry::LoadKey(const QString& key)
         return false;
     txtSel->setText(key); // loading: no second load
     shown_ = key;
+    stamp_ = RecordStamp::Of(rs);
     if (rs.Eof()) {
         입금번호 = 출금번호 = 0;
     } else {
@@ -500,8 +503,30 @@ bool DispatchEntry::LoadKey(const QString& key)
         // tax of the dispatch shown before.
         taxInLine();
         fillPayments();
+        shownAtRead_ = fields().Read();
     }
     return true;
+}
+
+// The fields in the order a load fills them (the payment pairs last).
+TypedFields DispatchEntry::fields() const
+{
+    return TypedFields({날짜, 매출처, 매입처, 차량번호, 상차지, 하차지, 인수증, 차량톤수, 차종, 중량, 길이, 품목, 비고,
+                        차량연락처, 매출금액, 매입금액, 착불금, 수수료, 입력자, 보관료, 메모, 예금주, 예금주2, 은행명, 계좌번호,
+                        상차일자, 하차일자, 실적신고[0], 실적신고[1], 입금일, 출금일, 입금액, 출금액});
+}
+
+// The stored dispatch in the fields; a field the user changed keeps the user's text where the
+// stored dispatch still holds what was read there.
+void DispatchEntry::showStoredKeeping(const QStringList& typed)
+{
+    const QStringList was = shownAtRead_;
+    if (!LoadKey(shown_))
+        return;
+    const bool wasLoading = std::exchange(loading, true);
+    fields().KeepTyped(was, typed, shownAtRead_);
+    loading = wasLoading;
+    taxInLine();
 }
 
 void DispatchEntry::taxInLine()
@@ -746,6 +771,10 @@ bool DispatchEntry::Save(QString& number, bool& created)
     const bool report = kind_ == Kind::Report;
     const QString login = gLoginId, user = gUserName;
 
+    storedShown_ = false;
+    const QStringList typed = fields().Read();
+    const qint64 stamp = key == shown_ ? stamp_ : RecordStamp::kNone;
+    qint64 saved = RecordStamp::kNone;
     Runner run;
     QString result, sharedSide;
     const bool ok = run.Transaction(gCompanyDb, [&](DbConnection& db) {
@@ -758,6 +787,8 @@ bool DispatchEntry::Save(QString& number, bool& created)
         double receipt = 0, payment = 0;
         bool receiptShared = false, paymentShared = false;
         if (!created) {
+            // written over only as it was read; one deleted since is told below
+            RecordStamp::Check(db, "배차일보", "일련번호", key, stamp);
             db.Query("select 입금일련번호, 출금일련번호, 입금일, 출금일, 입금액, 출금액 from 배차일보 where 일련번호 = ? "
                      "for update",
                      {key}, &rs);
@@ -907,10 +938,18 @@ bool DispatchEntry::Save(QString& number, bool& created)
         };
         book(true);
         book(false);
+        saved = RecordStamp::Now(db, "배차일보", "일련번호", no);
         result = no;
     });
-    if (!ok)
+    if (!ok) {
+        if (run.ChangedSinceRead()) {
+            showStoredKeeping(typed);
+            storedShown_ = true;
+        }
         return false;
+    }
+    if (!created && key == shown_)
+        stamp_ = saved;
     if (!sharedSide.isEmpty()) {
         MsgBox(QStringLiteral("다른 배차와 함께 결제처리된 배차의 %1은 고칠 수 없습니다.\r\n"
                               "결제취소 후에 다시 처리하십시오.").arg(sharedSide),

@@ -13,6 +13,7 @@
 // Values: text fields through TextVal, dates "yyyy-mm-dd" ("" for no date), amounts as the leading
 // number of the text (0 when none). Every value reaches the database as a bound parameter.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -27,6 +28,7 @@ class Recordset;
 class rDatePicker;
 class rLabel;
 class rTextBox;
+class TypedFields;
 
 class DispatchEntry {
 public:
@@ -92,8 +94,11 @@ public:
     static int ItemNumber(const QString& caption);
 
     // Saves the fields (steps after the window's own right check). True when written; `number` is
-    // the dispatch written, `created` true for a new one.
+    // the dispatch written, `created` true for a new one. A dispatch changed by others since it was
+    // read is not written: the user is told, the fields show the stored dispatch with what the user
+    // changed in the fields that the others left as they were, and StoredShown() is true.
     bool Save(QString& number, bool& created);
+    bool StoredShown() const { return storedShown_; }
     // Deletes the dispatch of the key box after asking. True when deleted.
     bool Delete();
     // Fills the consignment certificate from the fields and shows it.
@@ -109,6 +114,11 @@ public:
 
 private:
     QString shown_; // the key of the dispatch the fields show
+    qint64 stamp_ = -1; // its change stamp as read (shell/RecordStamp.h)
+    QStringList shownAtRead_; // its fields as they showed it when read
+    bool storedShown_ = false;
+    TypedFields fields() const;
+    void showStoredKeeping(const QStringList& typed);
     // True when another dispatch than `key` points to the ledger row `entry` through `link`.
     static bool SharedEntry(DbConnection& db, const char* link, double entry, const QString& key);
 

@@ -484,8 +484,11 @@ void frm배차일보::SaveDispatchEntry()
         return;
     QString number;
     bool created = false;
-    if (!entry->Save(number, created))
+    if (!entry->Save(number, created)) {
+        if (entry->StoredShown())
+            showStoredRow(entry->txtSel->text().trimmed());
         return;
+    }
     // the row in place; after a load that failed, the whole day instead
     list_->AfterWrite([&] {
         QStringList entries;
@@ -510,6 +513,23 @@ void frm배차일보::SaveDispatchEntry()
         sp->SetActiveCellKeepingColumns(1, sp->MaxRows());
     entry->UpsertDriverMember();
     NewDispatchEntry();
+}
+
+// The list row of the dispatch as stored (the entry holds the stored record).
+void frm배차일보::showStoredRow(const QString& number)
+{
+    list_->AfterWrite([&] {
+        QStringList entries;
+        if (!layoutEntries(entries))
+            return;
+        for (int r = 1; r <= sp->MaxRows(); ++r) {
+            if (sp->CellTag(1, r).trimmed() == number) {
+                writeRow(r, entries);
+                break;
+            }
+        }
+        recountTotals();
+    });
 }
 
 void frm배차일보::DeleteDispatchEntry()

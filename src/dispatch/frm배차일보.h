@@ -85,6 +85,7 @@ private:
     // The entries of the layout's order list; false when there is no layout or (`failed`) its read
     // failed.
     bool layoutEntries(QStringList& entries, bool* failed = nullptr);
+    void showStoredRow(const QString& number);
     // The entries the day loads use: read with the layout and kept until the user moves a column
     // (a save of the order) or the layout is built again.
     bool dayEntries(QStringList& entries, bool* failed = nullptr);

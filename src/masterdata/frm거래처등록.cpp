@@ -18,6 +18,7 @@
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
+#include "shell/RecordStamp.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
@@ -553,6 +554,7 @@ bool frm거래처등록::LoadClient(const QString& key)
     gSqlText = QStringLiteral("select * from 거래처정보 where 거래처명 = ?");
     if (!run.Open(rs, gCompanyDb, gSqlText, {key}))
         return false;
+    stamp_ = RecordStamp::Of(rs);
     화주아이디->SetEnabled(true);
     버튼[7]->SetEnabled(true);
     버튼[8]->SetEnabled(true);
@@ -579,8 +581,18 @@ bool frm거래처등록::LoadClient(const QString& key)
         }
         메모->setPlainText(rs.Text(QStringLiteral("메모")).trimmed());
     }
+    shownAtRead_ = fields().Read();
     ClientWebLogin::LoadCallerIdNumbers(*cidList_, *sp1, key);
     return true;
+}
+
+// The fields in the order a load fills them.
+TypedFields frm거래처등록::fields() const
+{
+    return TypedFields({거래처명, 전화번호, 팩스번호, 휴대폰번호, 상차지, 품목, 사업자번호, 사업자명, 대표자명, 업태, 종목,
+                        법인번호, 주소번, 상차지주소, 사업장우편번호, 이메일주소, 담당자, 배차담당자, 은행명, 예금주, 계좌번호,
+                        화주아이디, 운송구분[0], 운송구분[1], 거래처구분[0], 거래처구분[1], chk부가세사용, chk모바일,
+                        계약시작, 계약종료, 메모});
 }
 
 void frm거래처등록::ClearFields()
@@ -826,10 +838,12 @@ void frm거래처등록::SaveClient()
     for (const QString& c : QString::fromUtf8(kColumnsSaved).split(','))
         sets << c.trimmed() + " = ?";
     const QString update = QStringLiteral("update 거래처정보 set %1 where 거래처명 = ?").arg(sets.join(", "));
+    const QStringList typed = fields().Read();
     const bool ok = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         check = LockClientRow(db, old, renamed ? name : QString());
         if (check != RowCheck::Ok)
             return;
+        RecordStamp::Check(db, "거래처정보", "거래처명", old, stamp_);
         if (renamed) {
             for (const char* cascade : {"update 배차일보 set 매출처 = ? where 매출처 = ?",
                                         "update 배차일보 set 매입처 = ? where 매입처 = ?",
@@ -843,6 +857,18 @@ void frm거래처등록::SaveClient()
         params << name;
         db.Query(update, params, nullptr);
     });
+    if (run.ChangedSinceRead()) {
+        // told: the stored client, its list row as stored, and what was typed where it can stay
+        const QStringList was = shownAtRead_;
+        if (!LoadClient(old))
+            return;
+        list_->AfterWrite([&] {
+            if (const int row = FindRow(old))
+                WriteListRow(row, 13);
+        });
+        fields().KeepTyped(was, typed, shownAtRead_);
+        return;
+    }
     if (!ok || !LockedWriteWent(check, *거래처명, kDuplicate))
         return;
     list_->AfterWrite([&] {

@@ -8,6 +8,7 @@
 // Names are the record key. Saves run in one transaction that first locks the loaded row: a client
 // deleted or renamed at another workstation meanwhile is reported and nothing is written.
 #include "controls/rDatePicker.h"
+#include "controls/TypedFields.h"
 #include "shell/TaskWindow.h"
 
 #include <QDate>
@@ -111,6 +112,10 @@ private:
     void LoadClientList();
     // The record load of a key (txtSel's change); false when its read failed (nothing changed).
     bool LoadClient(const QString& key);
+    // The client's change stamp as read (shell/RecordStamp.h) and its fields as they showed it.
+    qint64 stamp_ = -1;
+    QStringList shownAtRead_;
+    TypedFields fields() const;
     void ClearFields();
     void NewRecord();
     void SaveClient();

@@ -18,6 +18,7 @@
 #include "shell/Db.h"
 #include "shell/DbFetch.h"
 #include "shell/Func.h"
+#include "shell/RecordStamp.h"
 #include "shell/MenuRights.h"
 #include "shell/Seams.h"
 #include "shell/modMain.h"
@@ -517,6 +518,7 @@ bool frm차량등록::LoadSelectedVehicle(const QString& key)
     Recordset rs;
     if (!run.Open(rs, gCompanyDb, "select * from 차량정보 where 차량번호 = ?", {key}))
         return false;
+    stamp_ = RecordStamp::Of(rs);
     if (!rs.Eof()) {
         ClearVehicleFields();
         차량번호->SetText(rs.Text("차량번호"));
@@ -554,8 +556,17 @@ bool frm차량등록::LoadSelectedVehicle(const QString& key)
         }
         메모->setPlainText(rs.Text("메모").trimmed());
     }
+    shownAtRead_ = fields().Read();
     showCallerIdRows(key);
     return true;
+}
+
+// The fields in the order a load fills them.
+TypedFields frm차량등록::fields() const
+{
+    return TypedFields({차량번호, 기사명, 전화번호, 톤수, 차종, 주민번호, 사업자번호, 사업자명, 대표자명, 업태, 종목, 차고지,
+                        운송구분[0], 운송구분[1], 차량구분[0], 차량구분[1], 주소번, 사업장우편번호, 이메일주소, 은행명, 예금주,
+                        예금주2, 계좌번호, chk부가세사용, 경리담당자, 차량담당자, 위수탁시작, 위수탁종료, 메모});
 }
 
 void frm차량등록::showCallerIdRows(const QString& key)
@@ -707,8 +718,13 @@ void frm차량등록::SaveVehicle()
                 return;
         }
         enum class Outcome { Saved, Gone, Taken } outcome = Outcome::Saved;
+        const QStringList typed = fields().Read();
         const bool done = run.Transaction(gCompanyDb, [&](DbConnection& db) {
             outcome = Outcome::Saved;
+            if (!RecordStamp::Check(db, "차량정보", "차량번호", oldPlate, stamp_)) {
+                outcome = Outcome::Gone;
+                return;
+            }
             if (rename) {
                 Recordset rs;
                 db.Query("select 차량번호 from 차량정보 where 차량번호 = ? for update", {oldPlate}, &rs);
@@ -734,6 +750,21 @@ void frm차량등록::SaveVehicle()
             if (updated == 0)
                 outcome = Outcome::Gone;
         });
+        if (run.ChangedSinceRead()) {
+            // told: the stored vehicle, its list row as stored, and what was typed where it can stay
+            const QStringList was = shownAtRead_;
+            if (!LoadSelectedVehicle(oldPlate))
+                return;
+            list_->AfterWrite([&] {
+                for (int r = 1; r <= sp->MaxRows(); ++r)
+                    if (sp->CellTag(1, r).trimmed() == oldPlate) {
+                        writeListRow(r, false);
+                        break;
+                    }
+            });
+            fields().KeepTyped(was, typed, shownAtRead_);
+            return;
+        }
         if (!done)
             return;
         if (outcome == Outcome::Gone) {

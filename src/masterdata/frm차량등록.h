@@ -12,6 +12,7 @@
 // (RenameTables()). A vehicle that another workstation deleted or renamed meanwhile is reported and
 // nothing is written. "기타차량" vehicles also get their central driver member row (차량관리).
 #include "controls/rDatePicker.h"
+#include "controls/TypedFields.h"
 #include "shell/TaskWindow.h"
 
 #include <QDate>
@@ -125,6 +126,10 @@ private:
     QSize clientSize() const;
     QString fieldText(int field, bool newRow) const;
     void writeListRow(int row, bool newRow);
+    // The vehicle's change stamp as read (shell/RecordStamp.h) and its fields as they showed it.
+    qint64 stamp_ = -1;
+    QStringList shownAtRead_;
+    TypedFields fields() const;
     void showCallerIdRows(const QString& key);
     // Shows popCID추가 for the vehicle's number; true when it handed a number back.
     bool askCallerIdNumber();

@@ -2,6 +2,7 @@
 
 #include "shell/Db.h"
 #include "shell/Func.h"
+#include "shell/RecordStamp.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
 
@@ -73,9 +74,11 @@ QVariant WriteValue(int n, const QString& text)
     return text;
 }
 
-bool UpdateField(const QString& key, const QString& caption, const QString& text)
+bool UpdateField(const QString& key, const QString& caption, const QString& text, qint64* stamp, bool* changed)
 {
     using namespace modMain;
+    if (changed)
+        *changed = false;
     const int n = Number(caption);
     if (!Writable(n))
         return true;
@@ -84,19 +87,33 @@ bool UpdateField(const QString& key, const QString& caption, const QString& text
     gSqlText = sql;
     Runner run;
     const QString serial = settlementSerial(n);
-    if (serial.isEmpty())
+    const bool checked = stamp && *stamp != RecordStamp::kNone;
+    if (serial.isEmpty() && !checked)
         return run.Execute(gCompanyDb, sql, {WriteValue(n, text), key});
     // A settled side keeps the date and amount its receipt or payment row was booked with.
     bool settled = false;
+    qint64 now = RecordStamp::kNone;
     if (!run.Transaction(gCompanyDb, [&](DbConnection& db) {
-            Recordset rs;
-            db.Query(QStringLiteral("select coalesce(%1, 0) as serial from 배차일보 where 일련번호 = ? for update").arg(serial),
-                     {key}, &rs);
-            settled = !rs.Eof() && rs.Number(QStringLiteral("serial")) != 0;
+            if (checked)
+                RecordStamp::Check(db, "배차일보", "일련번호", key, *stamp);
+            if (!serial.isEmpty()) {
+                Recordset rs;
+                db.Query(QStringLiteral("select coalesce(%1, 0) as serial from 배차일보 where 일련번호 = ? for update")
+                             .arg(serial),
+                         {key}, &rs);
+                settled = !rs.Eof() && rs.Number(QStringLiteral("serial")) != 0;
+            }
             if (!settled)
                 db.Query(sql, {WriteValue(n, text), key}, nullptr);
-        }))
+            if (checked)
+                now = RecordStamp::Now(db, "배차일보", "일련번호", key);
+        })) {
+        if (changed)
+            *changed = run.ChangedSinceRead();
         return false;
+    }
+    if (checked)
+        *stamp = now;
     if (!settled)
         return true;
     const QString fields = n == 21 || n == 23 ? QStringLiteral("입금일과 입금액") : QStringLiteral("출금일과 출금액");

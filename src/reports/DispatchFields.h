@@ -37,7 +37,11 @@ QVariant WriteValue(int n, const QString& text);
 // One UPDATE of the field's column of the dispatch `key`. The date or amount of a side whose
 // settlement serial is set is refused with a message. Returns false when the statement failed or
 // was refused (the message was shown); true otherwise, also when nothing was to be written.
-bool UpdateField(const QString& key, const QString& caption, const QString& text);
+// `stamp`: the dispatch's change stamp as the caller read it (shell/RecordStamp.h); the field is
+// written only while the dispatch is still so, and `stamp` then holds the stamp after the write.
+// A dispatch changed since is not written: the user is told and `changed` is set.
+bool UpdateField(const QString& key, const QString& caption, const QString& text, qint64* stamp = nullptr,
+                 bool* changed = nullptr);
 
 // A number text as it is stored (leading number; "," removed).
 double Amount(const QString& text);

@@ -16,6 +16,7 @@
 #include "reports/pop조건검색.h"
 #include "shell/MenuRights.h"
 #include "shell/Outage.h"
+#include "shell/RecordStamp.h"
 #include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
@@ -767,6 +768,7 @@ void frm운송현황::refreshRow(int row, const QString& key)
         return;
     }
     store_.Read(rs);
+    stamps_[key] = RecordStamp::Of(rs);
     bool settled = false;
     if (PartyKind()) {
         const bool sales = compname->Text() == store_.Raw(2);
@@ -843,6 +845,10 @@ void frm운송현황::sp_LeaveCell(int col, int row)
         QTimer::singleShot(0, this, [this] { 하단조회(); });
         return;
     }
+    if (changedSinceRead_) {
+        refreshRow(row, key); // changed since it was read (told): the row as stored
+        return;
+    }
     // The write failed (message shown): the cell shows what is stored.
     showStoredField(col, row, key, caption, shown);
 }
@@ -867,7 +873,10 @@ void frm운송현황::showStoredField(int col, int row, const QString& key, cons
 
 bool frm운송현황::배차항목수정(const QString& key, const QString& caption, const QString& text)
 {
-    return DispatchFields::UpdateField(key, caption, text);
+    const auto read = stamps_.find(key);
+    if (read == stamps_.end())
+        return DispatchFields::UpdateField(key, caption, text, nullptr, &changedSinceRead_);
+    return DispatchFields::UpdateField(key, caption, text, &read->second, &changedSinceRead_);
 }
 
 void frm운송현황::sp_MouseDown(float x, float y)

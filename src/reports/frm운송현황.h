@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class ListLoad;
 class OpeningRead;
@@ -63,7 +64,8 @@ public:
     // ---- dispatch fields (row-field store of this window) ----
     QString 배차추가항목(int number) const { return store_.Item(number); }
     int 배차항목번호(const QString& caption) const { return DispatchFields::Number(caption); }
-    // Writes one field; false when the statement failed (message shown).
+    // Writes one field; false when the statement failed (message shown). A dispatch the list shows
+    // is written only while it is still as the list read it.
     bool 배차항목수정(const QString& key, const QString& caption, const QString& text);
 
     // ---- grouping ----
@@ -166,6 +168,10 @@ private:
     void summaryRow(const QString& date, const QString& text, const QString& amount, double balance);
 
     DispatchFields::Store store_;
+    // The change stamp of each dispatch of the list as read (by key), and whether the last in-place
+    // write was refused because the dispatch had changed since.
+    std::unordered_map<QString, qint64> stamps_;
+    bool changedSinceRead_ = false;
     double tradeBalance_ = 0;
     bool activated_ = false;
     int groupColumn_ = 0;

@@ -125,6 +125,9 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
         balanceCol = party ? extra + 1 : extra;
     }
 
+    // The change stamp of each row: an in-place edit writes over only the dispatch as listed.
+    select += QStringLiteral(", 변경번호");
+    const int stampCol = extra + (party ? 1 : 0) + (balance ? 1 : 0);
     QString where = QStringLiteral(" from vw_배차일보 where 날짜 >= ? and 날짜 <= ?");
     params << from << to;
     if (작성자->currentIndex() > 0) {
@@ -217,6 +220,9 @@ void frm운송현황::조회(const QString&, const QString& sortCaption)
     }
     sp->LoadRows(rows, {}, keyCol, 1, shown);
     const int count = rows.RowCount();
+    stamps_.clear();
+    for (int r = 0; r < count; ++r)
+        stamps_[rows.Text(r, keyCol)] = qint64(rows.Number(r, stampCol));
     // Settled rows take their colour.
     std::vector<int> settled;
     for (int r = 0; r < count; ++r) {

@@ -781,6 +781,7 @@ template <class F> bool Runner::run(DbConnectionPtr& conn, F&& statement, bool u
 template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bool unit)
 {
     outcomeUnknown_ = false;
+    changed_ = false;
     // clicks and keys wait while the statement runs; the action and its window are those of now
     const BusyAction::Statement holding;
     const int depth = ActionDepth(); // where the action runs this statement
@@ -879,6 +880,12 @@ template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bo
                 // whatever the reopen answered, a write that may have been saved is always said
                 outcomeUnknown_ = true;
                 tellOutcomeUnknown(window);
+                return false;
+            }
+            if (e.kind() == DbError::Kind::Changed) {
+                changed_ = true;
+                if (!HeldMessages::Hold(e.description(), MsgIcon::Exclamation))
+                    seams().MessageBox(e.description(), MsgIcon::Exclamation, MsgButtons::Ok, kMessageTitle);
                 return false;
             }
             ShowDataError(e.code(), e.description());

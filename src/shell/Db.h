@@ -22,7 +22,8 @@ public:
         LostConnection, // the server went away: reopen and retry
         Skip,           // a missing field, an operation on a closed object: go on
         Other,          // report and leave
-        OutcomeUnknown  // a commit whose reply was lost (Throw policy): it may have been written
+        OutcomeUnknown, // a commit whose reply was lost (Throw policy): it may have been written
+        Changed         // the record saved was changed by others since it was read: nothing written
     };
     DbError(Kind kind, QString code, QString description);
     Kind kind() const { return kind_; }
@@ -259,6 +260,9 @@ public:
     // The last write lost its reply at the commit and the server could not say whether it was
     // committed: the user was told it may have been saved. The caller reloads what it shows.
     bool OutcomeUnknown() const { return outcomeUnknown_; }
+    // The last write was refused because its record had changed since the window read it
+    // (shell/RecordStamp.h): rolled back, the user told once. The caller shows the stored record.
+    bool ChangedSinceRead() const { return changed_; }
 
     // True for a statement that only reads (select, with … select, show, values), unless it calls
     // one of the database's procedures (usp_…), which write.
@@ -294,6 +298,7 @@ private:
     Reopen reopen_;
     bool trapped_;
     bool outcomeUnknown_ = false;
+    bool changed_ = false;
     bool skipped_ = false;
     WindowReads::Failure failure_; // why the last statement failed
     QString lastCode_;

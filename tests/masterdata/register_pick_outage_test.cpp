@@ -76,10 +76,12 @@ protected:
         Recordset rs = Query(companyDb, sql, params);
         return rs.Eof() ? QString() : rs.Text(rs.FieldName(0));
     }
-    // A stored row as text, without the columns named (the name a rename changes).
+    // A stored row as text, without the columns named (the name a rename changes) and the change
+    // stamp (a rename is a change).
     QString Row(const QString& table, const QString& keyColumn, const QVariant& key, const QString& without)
     {
-        return One(QString("select (to_jsonb(t) - '%1')::text from %2 t where %3 = ?").arg(without, table, keyColumn),
+        return One(QString("select (to_jsonb(t) - '%1' - '변경번호')::text from %2 t where %3 = ?")
+                       .arg(without, table, keyColumn),
                    {key});
     }
 
