@@ -109,8 +109,11 @@ public:
         case QEvent::InputMethod: return inputMethod(watched, *static_cast<QInputMethodEvent*>(event));
         case QEvent::KeyPress:
             ended_.clear();
+            late_.clear();
             if (watched != echoFrom_)
                 echo_.clear();
+            if (cleared_ && watched == composingIn_.data())
+                forget(); // a key after a cleared preedit: what it showed is gone for good
             return false;
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
@@ -128,10 +131,24 @@ private:
         const QString& preedit = e.preeditString();
         const QString& commit = e.commitString();
         if (preedit.isEmpty() && commit.isEmpty()) {
-            // the preedit cleared (ibus sends that before its commit): the text it showed is kept
+            // the preedit cleared: the last jamo deleted, or (ibus) just before its commit; the text
+            // it showed is committed only when the input method commits it
             if (to == composingIn_.data())
                 cleared_ = true;
             return false;
+        }
+        if (!late_.isEmpty()) {
+            QPointer<QObject> into = std::exchange(lateFor_, nullptr);
+            const QString text = std::exchange(late_, QString());
+            if (to != into.data() && into && preedit.isEmpty() && commit == text && e.replacementLength() == 0) {
+                // the commit that followed its clear, come after the focus moved on: its own box's
+                QInputMethodEvent done;
+                done.setCommitString(text);
+                own_ = true;
+                QCoreApplication::sendEvent(into, &done);
+                own_ = false;
+                return true;
+            }
         }
         if (!echo_.isEmpty() && to != echoFrom_) {
             const bool again = preedit.isEmpty() && commit == echo_ && e.replacementLength() == 0;
@@ -158,11 +175,28 @@ private:
         return false;
     }
 
+    void forget()
+    {
+        composingIn_ = nullptr;
+        composing_.clear();
+        cleared_ = false;
+    }
+
     void focusOut(QObject* from)
     {
-        if (from == composingIn_.data() && !composing_.isEmpty()) {
-            // still composing (or its preedit cleared with no commit yet): completed into its own
-            // box, then the input method starts afresh
+        if (from == composingIn_.data() && cleared_) {
+            // the box shows nothing of it: nothing is committed unless the input method still
+            // commits it (then into this box)
+            lateFor_ = from;
+            late_ = composing_;
+            forget();
+            const int generation = ++lateGeneration_;
+            QTimer::singleShot(1500, this, [this, generation] {
+                if (generation == lateGeneration_)
+                    late_.clear();
+            });
+        } else if (from == composingIn_.data() && !composing_.isEmpty()) {
+            // still composing: completed into its own box, then the input method starts afresh
             const QString text = std::exchange(composing_, QString());
             composingIn_ = nullptr;
             cleared_ = false;
@@ -190,10 +224,10 @@ private:
         });
     }
 
-    QPointer<QObject> composingIn_, endedIn_, echoFrom_;
-    QString composing_, ended_, echo_;
+    QPointer<QObject> composingIn_, endedIn_, echoFrom_, lateFor_;
+    QString composing_, ended_, echo_, late_;
     bool cleared_ = false; // the box no longer shows composing_, nothing committed yet
-    int generation_ = 0;
+    int generation_ = 0, lateGeneration_ = 0;
     bool own_ = false;
 };
 

@@ -341,6 +341,84 @@ TEST_F(FocusHookTest, ASyllableTheInputMethodCommittedBeforeTheMoveIsNotDroppedO
     EXPECT_EQ(other->text(), "가");
 }
 
+TEST_F(FocusHookTest, APreeditClearedWithNoCommitStaysClearedWhenTheFocusMoves)
+{
+    // the last jamo deleted with BackSpace: both input methods clear the preedit and commit nothing
+    struct Case {
+        const char* name;
+        std::function<void(FocusHookTest&)> start;
+        std::function<QString(FocusHookTest&)> typedText;
+        QString before; // what the place typed into holds
+    };
+    const std::vector<Case> cases = {
+        {"text box", [](FocusHookTest& t) { t.box->setText("화물 주"); QTest::mouseClick(t.box, Qt::LeftButton); t.box->end(false); },
+         [](FocusHookTest& t) { return t.box->text(); }, "화물 주"},
+        {"grid cell", [](FocusHookTest& t) { t.ClickCell(1, 2); ImeKeys::Type("화물 주"); ImeKeys::Finish("주"); },
+         [](FocusHookTest& t) { return t.sp->GetText(1, 2); }, "화물 주"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(*this);
+        QApplication::processEvents();
+        ImeKeys::Send({QString(), QStringLiteral("ㄹ")});
+        ImeKeys::Send({QString(), QString()}); // BackSpace
+        other->setText("12000");
+        QTest::mouseClick(other, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        EXPECT_EQ(c.typedText(*this), c.before);
+        EXPECT_EQ(other->text(), "12000");
+        // what the user types in the new box is its own, even the same jamo
+        ImeKeys::Send({QString(), QStringLiteral("ㄹ")});
+        ImeKeys::Finish(QStringLiteral("ㄹ"));
+        EXPECT_EQ(other->text(), "12000ㄹ");
+        EXPECT_EQ(c.typedText(*this), c.before);
+        box->setFocus();
+        QApplication::processEvents();
+    }
+    // a jamo deleted, then Latin letters typed as keys, then Tab: only the letters
+    box->clear();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ImeKeys::Send({QString(), QStringLiteral("ㅊ")});
+    ImeKeys::Send({QString(), QString()});
+    QTest::keyClicks(box, "clerk");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text(), "clerk");
+}
+
+TEST_F(FocusHookTest, APreeditClearedBeforeItsCommitIsCommittedOnceIntoItsOwnBox)
+{
+    // the commit comes right after the clear, or only once the focus has moved on
+    for (const bool commitAfterMove : {false, true}) {
+        SCOPED_TRACE(commitAfterMove ? "commit after the move" : "commit before the move");
+        box->clear();
+        other->setText("010-4512-7788");
+        QTest::mouseClick(box, Qt::LeftButton);
+        ImeKeys::Type("주의");
+        ImeKeys::Send({QString(), QString()});
+        if (!commitAfterMove)
+            ImeKeys::Finish("의");
+        QTest::mouseClick(other, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        if (commitAfterMove)
+            ImeKeys::Finish("의");
+        EXPECT_EQ(box->text(), "주의");
+        EXPECT_EQ(other->text(), "010-4512-7788");
+        if (!commitAfterMove) {
+            // the input method's second commit into the new box, when it resets, is dropped
+            ImeKeys::Send({QString(), QString()});
+            ImeKeys::Send({QStringLiteral("의"), QString()});
+            EXPECT_EQ(box->text(), "주의");
+            EXPECT_EQ(other->text(), "010-4512-7788");
+        }
+        Type(other, "a");
+        EXPECT_EQ(other->text(), "010-4512-7788a");
+    }
+}
+
 // ---- Hangul mode ----
 
 class HangulModeTest : public FormTest {
