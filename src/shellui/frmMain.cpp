@@ -270,7 +270,6 @@ bool frmMain::메뉴설정신형()
     // clear() drops the actions only: the menus and the corner of the last build go too
     for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         delete old;
-    delete bar->cornerWidget(Qt::TopRightCorner);
     menuIds_.clear();
     for (const MenuGroup& g : groups) {
         QMenu* menu = bar->addMenu(g.caption);
@@ -282,20 +281,25 @@ bool frmMain::메뉴설정신형()
             menuIds_ << e.id;
         }
     }
-    // Help and exit at the right end of the bar.
-    auto* corner = new QWidget(bar);
-    auto* row = new QHBoxLayout(corner);
-    row->setContentsMargins(0, 0, 4, 0);
-    for (auto [id, text] : {std::pair{kHelpCommand, QStringLiteral(" 프로그램 도움말 ")},
-                            std::pair{kExitCommand, QStringLiteral(" 프로그램종료 ")}}) {
-        auto* b = new QPushButton(text, corner);
-        b->setFlat(true);
-        b->setObjectName(QStringLiteral("cmd%1").arg(id));
-        connect(b, &QPushButton::clicked, this, [this, id = id] { HandleMenuCommand(id); });
-        row->addWidget(b);
-        menuIds_ << id;
+    // Help and exit at the right end of the bar: built once, kept through every later build (a
+    // corner set on a bar already shown stays hidden)
+    QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
+    if (!corner) {
+        corner = new QWidget(bar);
+        auto* row = new QHBoxLayout(corner);
+        row->setContentsMargins(0, 0, 4, 0);
+        for (auto [id, text] : {std::pair{kHelpCommand, QStringLiteral(" 프로그램 도움말 ")},
+                                std::pair{kExitCommand, QStringLiteral(" 프로그램종료 ")}}) {
+            auto* b = new QPushButton(text, corner);
+            b->setFlat(true);
+            b->setObjectName(QStringLiteral("cmd%1").arg(id));
+            connect(b, &QPushButton::clicked, this, [this, id = id] { HandleMenuCommand(id); });
+            row->addWidget(b);
+        }
+        bar->setCornerWidget(corner, Qt::TopRightCorner);
     }
-    bar->setCornerWidget(corner, Qt::TopRightCorner);
+    corner->show();
+    menuIds_ << kHelpCommand << kExitCommand;
 
     if (!messagePane_) {
         messagePane_ = new QLabel(this);
