@@ -448,7 +448,8 @@ TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
     asked.clear();
     QTest::mouseClick(&latin->Edit(), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked, std::vector<bool>{false}) << "a Latin box asks for Latin letters";
+    asked.clear();
     QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(asked, std::vector<bool>{true});
@@ -457,12 +458,20 @@ TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
     QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(asked, (std::vector<bool>{true, true}));
-    // a box switched to alphanumeric asks no more
+    // a box switched to alphanumeric asks for Latin letters from then on, at once while it has the focus
     hangul->SetIMEMode(8);
+    QApplication::processEvents();
     QTest::mouseClick(plain, Qt::LeftButton);
     QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked, (std::vector<bool>{true, true, false, false}));
+    // one with no mode asks nothing
+    hangul->SetIMEMode(0);
+    QTest::mouseClick(plain, Qt::LeftButton);
+    QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 4u);
+    asked.resize(2);
     // the module's call is for the whole window: at once while the focus is in it
     modIME::SetImeHangul(list);
     QApplication::processEvents();
@@ -499,6 +508,45 @@ TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
     boxLater->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(asked.size(), 4u);
+}
+
+TEST_F(HangulModeTest, TheFirstKeyAfterTabIsTypedInTheModeTheBoxAskedFor)
+{
+    // the request goes out while the focus moves, before the key typed right after Tab is handled
+    auto* before = new rTextBox(form.get());
+    before->Move(0, 0, 2000, 300);
+    auto* name = new rTextBox(form.get());
+    name->Move(0, 400, 2000, 300);
+    name->SetIMEMode(10);
+    auto* mail = new rTextBox(form.get());
+    mail->Move(0, 800, 2000, 300);
+    mail->SetIMEMode(8);
+    Show();
+    QStringList events;
+    ImeMode::Sender() = [&](bool hangul) { events << (hangul ? "Hangul" : "Latin"); };
+    struct KeySeen : QObject {
+        QStringList* events;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                *events << "key " + static_cast<QKeyEvent*>(e)->text();
+            return false;
+        }
+    } seen;
+    seen.events = &events;
+    name->Edit().installEventFilter(&seen);
+    mail->Edit().installEventFilter(&seen);
+    QTest::mouseClick(&before->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    events.clear();
+    QTest::keyClick(&before->Edit(), Qt::Key_Tab);
+    ASSERT_TRUE(name->Edit().hasFocus());
+    QTest::keyClick(&name->Edit(), Qt::Key_R);
+    QTest::keyClick(&name->Edit(), Qt::Key_Tab);
+    ASSERT_TRUE(mail->Edit().hasFocus());
+    QTest::keyClick(&mail->Edit(), Qt::Key_K);
+    QApplication::processEvents();
+    EXPECT_EQ(events, (QStringList{"Hangul", "key r", "key \t", "Latin", "key k"}));
 }
 
 class NoInputMethodTest : public FormTest {};
