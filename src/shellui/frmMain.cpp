@@ -20,12 +20,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <malloc.h>
@@ -208,6 +210,43 @@ QWidget* frmMain::MakeOwnedPopup(const QString& formName)
     return it == registry().popups.end() || !it->second ? nullptr : it->second();
 }
 
+namespace {
+// The tab closed while it was the current one hands over to its neighbour: the one that takes its
+// place, or the one before it when it was the last.
+class NeighbourOnClose : public QObject {
+public:
+    NeighbourOnClose(QMdiArea& area, QMdiSubWindow& sub) : QObject(&sub), area_(area), sub_(sub)
+    {
+        sub.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || area_.activeSubWindow() != &sub_)
+            return false;
+        const QList<QMdiSubWindow*> tabs = area_.subWindowList(QMdiArea::CreationOrder); // in tab order
+        const qsizetype i = tabs.indexOf(&sub_);
+        if (i < 0 || tabs.size() < 2)
+            return false;
+        QPointer<QMdiSubWindow> next = tabs[i + 1 < tabs.size() ? i + 1 : i - 1];
+        QPointer<QMdiSubWindow> closing = &sub_;
+        QPointer<QMdiArea> area = &area_;
+        QTimer::singleShot(0, &area_, [area, next, closing] {
+            if (closing && closing->isVisible())
+                return; // the close was refused
+            if (area && next && area->subWindowList().contains(next.data()))
+                area->setActiveSubWindow(next);
+        });
+        return false;
+    }
+
+private:
+    QMdiArea& area_;
+    QMdiSubWindow& sub_;
+};
+} // namespace
+
 frmMain::frmMain()
 {
     // No close button: the program is left through the exit command.
@@ -339,6 +378,7 @@ void frmMain::placeTask(QWidget* w)
         w->setAttribute(Qt::WA_DeleteOnClose);
         // a window that closes itself takes its tab with it
         connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+        new NeighbourOnClose(*workspace_, *sub);
     }
     sub->setGeometry(workspace_->viewport()->rect());
     sub->showMaximized();
