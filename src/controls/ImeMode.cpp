@@ -22,25 +22,34 @@ namespace {
 
 const char* const kMarked = "velquenImeHangul";
 
-// fcitx5: its controller turns the input method on or off for the focused window.
-void askFcitx(bool hangul)
+// fcitx5: its controller turns the input method on or off for the window it last had the focus of
+// (one input context per window). Waited for: it has switched before the next key reaches it.
+void askFcitx(bool hangul, bool wait)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1",
                                                        hangul ? "Activate" : "Deactivate");
-    call.setAutoStartService(false);
-    bus.send(call); // no answer awaited; none comes without fcitx5
+    call.setAutoStartService(false); // without fcitx5 the answer is an error at once
+    if (wait)
+        bus.call(call, QDBus::Block, 500);
+    else
+        bus.send(call);
 }
 
-// The input method switches the context that has the focus: it hears of a focus move from Qt's
-// plug-in on a connection of its own, so the request waits until that has arrived.
+// A window new to the input method: it hears of the focus from Qt's plug-in on a connection of its
+// own, so the request waits until that has arrived.
 constexpr int kAfterFocusMs = 200;
+
+bool atOnce = false; // the focus moved within a window the input method already has
 
 void send(bool hangul)
 {
-    QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul); });
+    if (atOnce)
+        askFcitx(hangul, true);
+    else
+        QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul, false); });
 }
 
 std::function<void(bool)>& sender()
@@ -51,15 +60,45 @@ std::function<void(bool)>& sender()
 
 const bool kReset = modMain::AtReset([] { sender() = send; });
 
-bool markedUp(const QWidget* w)
+// The mode the control or the nearest marked widget around it asks for: 1 Hangul, 0 Latin letters,
+// -1 none.
+int markedUp(const QWidget* w)
 {
     for (; w; w = w->parentWidget()) {
-        if (w->property(kMarked).toBool())
-            return true;
+        const QVariant mark = w->property(kMarked);
+        if (mark.isValid())
+            return mark.toBool() ? 1 : 0;
         if (w->isWindow())
             break;
     }
-    return false;
+    return -1;
+}
+
+struct AskState {
+    bool queued = false;  // an Ask waits for the event loop
+    bool wanted = true;   // what it asks for
+    int askedAtOnce = -1; // what the focus move of this turn asked for, -1 nothing
+};
+
+AskState& askState()
+{
+    static AskState state;
+    return state;
+}
+
+// Asked while the focus moves, before any key typed after the move is handled.
+void askAtOnce(bool hangul)
+{
+    atOnce = true;
+    if (auto& s = sender())
+        s(hangul);
+    atOnce = false;
+    AskState& a = askState();
+    if (a.askedAtOnce < 0)
+        QTimer::singleShot(0, qApp, [] { // after every Ask queued in this turn
+            QTimer::singleShot(0, qApp, [] { askState().askedAtOnce = -1; });
+        });
+    a.askedAtOnce = int(hangul);
 }
 
 // windows that ask once, at the next focus inside them
@@ -90,12 +129,18 @@ void watchFocus()
     if (watching || !qApp)
         return;
     watching = qApp;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (!now)
             return;
         const bool once = takeAskOnce(now);
-        if (once || (now->testAttribute(Qt::WA_InputMethodEnabled) && markedUp(now)))
-            Ask(true);
+        const int mode = now->testAttribute(Qt::WA_InputMethodEnabled) ? markedUp(now) : -1;
+        if (!once && mode < 0)
+            return;
+        const bool hangul = mode != 0;
+        if (old && old->window() == now->window())
+            askAtOnce(hangul); // the first key typed here is in the box's mode
+        else
+            Ask(hangul);
     });
 }
 
@@ -109,8 +154,11 @@ public:
         case QEvent::InputMethod: return inputMethod(watched, *static_cast<QInputMethodEvent*>(event));
         case QEvent::KeyPress:
             ended_.clear();
+            late_.clear();
             if (watched != echoFrom_)
                 echo_.clear();
+            if (cleared_ && watched == composingIn_.data())
+                forget(); // a key after a cleared preedit: what it showed is gone for good
             return false;
         case QEvent::FocusOut:
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
@@ -128,10 +176,24 @@ private:
         const QString& preedit = e.preeditString();
         const QString& commit = e.commitString();
         if (preedit.isEmpty() && commit.isEmpty()) {
-            // the preedit cleared (ibus sends that before its commit): the text it showed is kept
+            // the preedit cleared: the last jamo deleted, or (ibus) just before its commit; the text
+            // it showed is committed only when the input method commits it
             if (to == composingIn_.data())
                 cleared_ = true;
             return false;
+        }
+        if (!late_.isEmpty()) {
+            QPointer<QObject> into = std::exchange(lateFor_, nullptr);
+            const QString text = std::exchange(late_, QString());
+            if (to != into.data() && into && preedit.isEmpty() && commit == text && e.replacementLength() == 0) {
+                // the commit that followed its clear, come after the focus moved on: its own box's
+                QInputMethodEvent done;
+                done.setCommitString(text);
+                own_ = true;
+                QCoreApplication::sendEvent(into, &done);
+                own_ = false;
+                return true;
+            }
         }
         if (!echo_.isEmpty() && to != echoFrom_) {
             const bool again = preedit.isEmpty() && commit == echo_ && e.replacementLength() == 0;
@@ -158,11 +220,28 @@ private:
         return false;
     }
 
+    void forget()
+    {
+        composingIn_ = nullptr;
+        composing_.clear();
+        cleared_ = false;
+    }
+
     void focusOut(QObject* from)
     {
-        if (from == composingIn_.data() && !composing_.isEmpty()) {
-            // still composing (or its preedit cleared with no commit yet): completed into its own
-            // box, then the input method starts afresh
+        if (from == composingIn_.data() && cleared_) {
+            // the box shows nothing of it: nothing is committed unless the input method still
+            // commits it (then into this box)
+            lateFor_ = from;
+            late_ = composing_;
+            forget();
+            const int generation = ++lateGeneration_;
+            QTimer::singleShot(1500, this, [this, generation] {
+                if (generation == lateGeneration_)
+                    late_.clear();
+            });
+        } else if (from == composingIn_.data() && !composing_.isEmpty()) {
+            // still composing: completed into its own box, then the input method starts afresh
             const QString text = std::exchange(composing_, QString());
             composingIn_ = nullptr;
             cleared_ = false;
@@ -190,10 +269,10 @@ private:
         });
     }
 
-    QPointer<QObject> composingIn_, endedIn_, echoFrom_;
-    QString composing_, ended_, echo_;
+    QPointer<QObject> composingIn_, endedIn_, echoFrom_, lateFor_;
+    QString composing_, ended_, echo_, late_;
     bool cleared_ = false; // the box no longer shows composing_, nothing committed yet
-    int generation_ = 0;
+    int generation_ = 0, lateGeneration_ = 0;
     bool own_ = false;
 };
 
@@ -208,15 +287,21 @@ void InstallFocusHook()
     }
 }
 
-void MarkHangul(QWidget* control)
+namespace {
+void mark(QWidget* control, bool hangul)
 {
     if (!control)
         return;
-    control->setProperty(kMarked, true);
+    control->setProperty(kMarked, hangul);
     watchFocus();
     if (control->hasFocus() || (QApplication::focusWidget() && control->isAncestorOf(QApplication::focusWidget())))
-        Ask(true);
+        Ask(hangul);
 }
+} // namespace
+
+void MarkHangul(QWidget* control) { mark(control, true); }
+
+void MarkLatin(QWidget* control) { mark(control, false); }
 
 void AskOnceInWindowOf(QWidget* control)
 {
@@ -240,22 +325,24 @@ void Unmark(QWidget* control)
         control->setProperty(kMarked, QVariant());
 }
 
-bool IsMarked(const QWidget* control) { return markedUp(control); }
+bool IsMarked(const QWidget* control) { return markedUp(control) == 1; }
 
 void Ask(bool hangul)
 {
     // once the event loop runs: the requests of one focus move go out as one, after the input
-    // method heard of the move itself
-    static bool queued = false;
-    static bool wanted = true;
-    wanted = hangul;
-    if (queued || !qApp)
+    // method heard of the move itself; none when the move already asked for the same
+    AskState& a = askState();
+    a.wanted = hangul;
+    if (a.queued || !qApp)
         return;
-    queued = true;
+    a.queued = true;
     QTimer::singleShot(0, qApp, [] {
-        queued = false;
+        AskState& a = askState();
+        a.queued = false;
+        if (a.askedAtOnce == int(a.wanted))
+            return;
         if (auto& s = sender())
-            s(wanted);
+            s(a.wanted);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The input method's Hangul mode. Qt has no hint for it: a control marked for Hangul asks the
-// desktop's input method itself whenever it takes the focus: fcitx5 to be active (its controller on
-// the session bus; fcitx5-hangul then composes Hangul). Nothing is asked of ibus: a request to its
+// The input method's Hangul mode. Qt has no hint for it: a control marked for Hangul (or for Latin
+// letters) asks the desktop's input method itself whenever it takes the focus: fcitx5 to be active
+// (its controller on the session bus; fcitx5-hangul then composes Hangul) or inactive. A move within
+// a window asks before the next key is handled; the first move into a window asks a moment later. Nothing is asked of ibus: a request to its
 // focused input context from a connection of ours was not taken (docs/ime-check.md), ibus-hangul
 // stays in the mode the user left it in (its Esc key turns Latin letters on). The requests are sent without waiting for an answer; with no such input method
 // running nothing happens.
@@ -14,11 +15,14 @@ namespace ImeMode {
 // From now on the control (or a widget inside it) asks for Hangul when it takes the focus; at once
 // when it has it.
 void MarkHangul(QWidget* control);
+// The same for Latin letters (a box for ids, numbers, e-mail addresses).
+void MarkLatin(QWidget* control);
 // Hangul is asked once, when the focus is next inside the control's window (at once when it is
 // there): a control of the window was put into Hangul mode for the whole window.
 void AskOnceInWindowOf(QWidget* control);
 // The control asks for nothing any more.
 void Unmark(QWidget* control);
+// Marked for Hangul, itself or a widget around it.
 bool IsMarked(const QWidget* control);
 // Asks the running input method for Hangul (true) or for Latin letters (false), once the event loop
 // runs (the asks of one turn go out as one, the last one's kind).

@@ -301,6 +301,8 @@ void MyText::SetIMEMode(int mode)
         setInputMethodHints(Qt::ImhNone);
     if (mode == 10)
         ImeMode::MarkHangul(this);
+    else if (mode == 8)
+        ImeMode::MarkLatin(this);
     else
         ImeMode::Unmark(this);
 }

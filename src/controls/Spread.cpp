@@ -1228,6 +1228,33 @@ int visibleStep(const SpreadData& d, int col, int step)
         c += step;
     return c;
 }
+
+// The merged span that holds the cell, null when none does.
+const SpanRect* spanOver(const SpreadData& d, int col, int row)
+{
+    for (const SpanRect& s : d.Spans())
+        if (col >= s.col && col < s.col + s.cols && row >= s.row && row < s.row + s.rows)
+            return &s;
+    return nullptr;
+}
+
+// The next column along the row the user can see: over the columns a span of the row covers, past
+// the span of a row above.
+int visibleStepInRow(const SpreadData& d, int col, int row, int step)
+{
+    if (const SpanRect* from = spanOver(d, col, row); from && step > 0)
+        col = from->col + from->cols - 1;
+    int c = visibleStep(d, col, step);
+    while (c >= 1 && c <= d.Cols()) {
+        const SpanRect* s = spanOver(d, c, row);
+        if (!s || (s->col == c && s->row == row))
+            break;
+        if (s->row == row && step < 0)
+            return s->col; // into a span: its first cell
+        c = visibleStep(d, step > 0 ? s->col + s->cols - 1 : s->col, step);
+    }
+    return c;
+}
 } // namespace
 
 void Spread::navigate(int col, int row, bool extend)
@@ -1277,20 +1304,20 @@ void Spread::moveByEnter(bool shift)
     case EditEnterAction::Same: return;
     case EditEnterAction::Up: --r; break;
     case EditEnterAction::Down: ++r; break;
-    case EditEnterAction::Left: c = visibleStep(data_, c, -1); break;
-    case EditEnterAction::Right: c = visibleStep(data_, c, 1); break;
+    case EditEnterAction::Left: c = visibleStepInRow(data_, c, r, -1); break;
+    case EditEnterAction::Right: c = visibleStepInRow(data_, c, r, 1); break;
     case EditEnterAction::Next:
-        c = visibleStep(data_, c, 1);
+        c = visibleStepInRow(data_, c, r, 1);
         if (c > MaxCols()) {
-            c = visibleStep(data_, 0, 1);
             ++r;
+            c = visibleStepInRow(data_, 0, r, 1);
         }
         break;
     case EditEnterAction::Previous:
-        c = visibleStep(data_, c, -1);
+        c = visibleStepInRow(data_, c, r, -1);
         if (c < 1) {
-            c = visibleStep(data_, MaxCols() + 1, -1);
             --r;
+            c = visibleStepInRow(data_, MaxCols() + 1, r, -1);
         }
         break;
     case EditEnterAction::NextRow:

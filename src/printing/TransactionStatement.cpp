@@ -562,6 +562,7 @@ void PrintTransactionStatement(PrintSurface& target, float requestedPage, const 
                                int32_t supplyTotal, const QString& weightText, const QString& quietMode,
                                short noSubtotal, bool renderMode, StatementPreviewBoxes* preview)
 {
+    target.SetDocName(QStringLiteral("거래명세서"));
     const bool redraw = grid.ReDraw();
     grid.SetReDraw(false);
     const int unit = grid.UnitType();

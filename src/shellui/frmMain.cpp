@@ -20,12 +20,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <malloc.h>
@@ -208,6 +210,43 @@ QWidget* frmMain::MakeOwnedPopup(const QString& formName)
     return it == registry().popups.end() || !it->second ? nullptr : it->second();
 }
 
+namespace {
+// The tab closed while it was the current one hands over to its neighbour: the one that takes its
+// place, or the one before it when it was the last.
+class NeighbourOnClose : public QObject {
+public:
+    NeighbourOnClose(QMdiArea& area, QMdiSubWindow& sub) : QObject(&sub), area_(area), sub_(sub)
+    {
+        sub.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || area_.activeSubWindow() != &sub_)
+            return false;
+        const QList<QMdiSubWindow*> tabs = area_.subWindowList(QMdiArea::CreationOrder); // in tab order
+        const qsizetype i = tabs.indexOf(&sub_);
+        if (i < 0 || tabs.size() < 2)
+            return false;
+        QPointer<QMdiSubWindow> next = tabs[i + 1 < tabs.size() ? i + 1 : i - 1];
+        QPointer<QMdiSubWindow> closing = &sub_;
+        QPointer<QMdiArea> area = &area_;
+        QTimer::singleShot(0, &area_, [area, next, closing] {
+            if (closing && closing->isVisible())
+                return; // the close was refused
+            if (area && next && area->subWindowList().contains(next.data()))
+                area->setActiveSubWindow(next);
+        });
+        return false;
+    }
+
+private:
+    QMdiArea& area_;
+    QMdiSubWindow& sub_;
+};
+} // namespace
+
 frmMain::frmMain()
 {
     // No close button: the program is left through the exit command.
@@ -270,7 +309,6 @@ bool frmMain::메뉴설정신형()
     // clear() drops the actions only: the menus and the corner of the last build go too
     for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         delete old;
-    delete bar->cornerWidget(Qt::TopRightCorner);
     menuIds_.clear();
     for (const MenuGroup& g : groups) {
         QMenu* menu = bar->addMenu(g.caption);
@@ -282,20 +320,25 @@ bool frmMain::메뉴설정신형()
             menuIds_ << e.id;
         }
     }
-    // Help and exit at the right end of the bar.
-    auto* corner = new QWidget(bar);
-    auto* row = new QHBoxLayout(corner);
-    row->setContentsMargins(0, 0, 4, 0);
-    for (auto [id, text] : {std::pair{kHelpCommand, QStringLiteral(" 프로그램 도움말 ")},
-                            std::pair{kExitCommand, QStringLiteral(" 프로그램종료 ")}}) {
-        auto* b = new QPushButton(text, corner);
-        b->setFlat(true);
-        b->setObjectName(QStringLiteral("cmd%1").arg(id));
-        connect(b, &QPushButton::clicked, this, [this, id = id] { HandleMenuCommand(id); });
-        row->addWidget(b);
-        menuIds_ << id;
+    // Help and exit at the right end of the bar: built once, kept through every later build (a
+    // corner set on a bar already shown stays hidden)
+    QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
+    if (!corner) {
+        corner = new QWidget(bar);
+        auto* row = new QHBoxLayout(corner);
+        row->setContentsMargins(0, 0, 4, 0);
+        for (auto [id, text] : {std::pair{kHelpCommand, QStringLiteral(" 프로그램 도움말 ")},
+                                std::pair{kExitCommand, QStringLiteral(" 프로그램종료 ")}}) {
+            auto* b = new QPushButton(text, corner);
+            b->setFlat(true);
+            b->setObjectName(QStringLiteral("cmd%1").arg(id));
+            connect(b, &QPushButton::clicked, this, [this, id = id] { HandleMenuCommand(id); });
+            row->addWidget(b);
+        }
+        bar->setCornerWidget(corner, Qt::TopRightCorner);
     }
-    bar->setCornerWidget(corner, Qt::TopRightCorner);
+    corner->show();
+    menuIds_ << kHelpCommand << kExitCommand;
 
     if (!messagePane_) {
         messagePane_ = new QLabel(this);
@@ -335,6 +378,7 @@ void frmMain::placeTask(QWidget* w)
         w->setAttribute(Qt::WA_DeleteOnClose);
         // a window that closes itself takes its tab with it
         connect(w, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+        new NeighbourOnClose(*workspace_, *sub);
     }
     sub->setGeometry(workspace_->viewport()->rect());
     sub->showMaximized();

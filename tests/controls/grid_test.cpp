@@ -311,6 +311,51 @@ TEST_F(GridTest, TypingEditsTheCellWithEditChangeThenEnterStoresAndMoves)
     EXPECT_EQ(sp->GetText(2, 3), "r3c2");
 }
 
+// Merged spans: Enter goes from cell to cell as the user sees them, over the columns a span covers,
+// past a span that comes down from the row above, and into a span at its first cell.
+TEST_F(GridTest, EnterStepsOverTheColumnsMergedSpansCover)
+{
+    Design(*sp, 9, 3);
+    sp->AddCellSpan(2, 1, 3, 1); // row 1: 1 | 2-4 | 5 | 6-7 (two rows) | 8 | 9
+    sp->AddCellSpan(6, 1, 2, 2);
+    sp->AddCellSpan(1, 2, 2, 1); // row 2: 1-2 | 3 | 4 | 5 | (6-7 from above) | 8-9
+    sp->AddCellSpan(8, 2, 2, 1);
+    Show();
+    Focus(sp);
+    struct Case {
+        EditEnterAction action;
+        bool shift;
+        std::vector<std::pair<int, int>> path; // the start, then where each Enter lands
+    };
+    const std::vector<Case> cases = {
+        {EditEnterAction::Next, false, {{1, 1}, {2, 1}, {5, 1}, {6, 1}, {8, 1}, {9, 1}, {1, 2}, {3, 2}, {4, 2}, {5, 2}, {8, 2}, {1, 3}}},
+        {EditEnterAction::Previous, false, {{1, 3}, {8, 2}, {5, 2}, {4, 2}, {3, 2}, {1, 2}, {9, 1}, {8, 1}, {6, 1}, {5, 1}, {2, 1}, {1, 1}}},
+        {EditEnterAction::Next, true, {{3, 2}, {1, 2}, {9, 1}}},
+        {EditEnterAction::Right, false, {{1, 2}, {3, 2}, {4, 2}, {5, 2}, {8, 2}, {8, 2}}},
+        {EditEnterAction::Left, false, {{9, 1}, {8, 1}, {6, 1}, {5, 1}, {2, 1}, {1, 1}, {1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.action));
+        sp->SetEditEnterAction(c.action);
+        sp->SetActiveCell(c.path[0].first, c.path[0].second);
+        for (size_t i = 1; i < c.path.size(); ++i) {
+            Key(QApplication::focusWidget(), Qt::Key_Return, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_EQ(std::make_pair(sp->ActiveCol(), sp->ActiveRow()), c.path[i]) << "Enter " << i;
+        }
+    }
+    // a value typed after each Enter lands in the cell the user sees
+    sp->SetEditEnterAction(EditEnterAction::Next);
+    sp->SetActiveCell(1, 2);
+    for (const char* t : {"a", "b", "c", "d", "e"}) {
+        Type(QApplication::focusWidget(), t);
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ((QStringList{sp->GetText(1, 2), sp->GetText(3, 2), sp->GetText(4, 2), sp->GetText(5, 2), sp->GetText(8, 2)}),
+              (QStringList{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ((QStringList{sp->GetText(2, 2), sp->GetText(6, 2), sp->GetText(7, 2), sp->GetText(9, 2)}),
+              (QStringList{"r2c2", "r2c6", "r2c7", "r2c9"}));
+}
+
 // A double-click as the window system sends it opens the cell's editor, whether the grid opens it or
 // the DblClick handler does (switching a row-selection grid to cell editing first); the edit is the
 // grid's own: Esc puts the former text back, Enter stores the typed text.

@@ -341,6 +341,84 @@ TEST_F(FocusHookTest, ASyllableTheInputMethodCommittedBeforeTheMoveIsNotDroppedO
     EXPECT_EQ(other->text(), "가");
 }
 
+TEST_F(FocusHookTest, APreeditClearedWithNoCommitStaysClearedWhenTheFocusMoves)
+{
+    // the last jamo deleted with BackSpace: both input methods clear the preedit and commit nothing
+    struct Case {
+        const char* name;
+        std::function<void(FocusHookTest&)> start;
+        std::function<QString(FocusHookTest&)> typedText;
+        QString before; // what the place typed into holds
+    };
+    const std::vector<Case> cases = {
+        {"text box", [](FocusHookTest& t) { t.box->setText("화물 주"); QTest::mouseClick(t.box, Qt::LeftButton); t.box->end(false); },
+         [](FocusHookTest& t) { return t.box->text(); }, "화물 주"},
+        {"grid cell", [](FocusHookTest& t) { t.ClickCell(1, 2); ImeKeys::Type("화물 주"); ImeKeys::Finish("주"); },
+         [](FocusHookTest& t) { return t.sp->GetText(1, 2); }, "화물 주"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(*this);
+        QApplication::processEvents();
+        ImeKeys::Send({QString(), QStringLiteral("ㄹ")});
+        ImeKeys::Send({QString(), QString()}); // BackSpace
+        other->setText("12000");
+        QTest::mouseClick(other, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        EXPECT_EQ(c.typedText(*this), c.before);
+        EXPECT_EQ(other->text(), "12000");
+        // what the user types in the new box is its own, even the same jamo
+        ImeKeys::Send({QString(), QStringLiteral("ㄹ")});
+        ImeKeys::Finish(QStringLiteral("ㄹ"));
+        EXPECT_EQ(other->text(), "12000ㄹ");
+        EXPECT_EQ(c.typedText(*this), c.before);
+        box->setFocus();
+        QApplication::processEvents();
+    }
+    // a jamo deleted, then Latin letters typed as keys, then Tab: only the letters
+    box->clear();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ImeKeys::Send({QString(), QStringLiteral("ㅊ")});
+    ImeKeys::Send({QString(), QString()});
+    QTest::keyClicks(box, "clerk");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->text(), "clerk");
+}
+
+TEST_F(FocusHookTest, APreeditClearedBeforeItsCommitIsCommittedOnceIntoItsOwnBox)
+{
+    // the commit comes right after the clear, or only once the focus has moved on
+    for (const bool commitAfterMove : {false, true}) {
+        SCOPED_TRACE(commitAfterMove ? "commit after the move" : "commit before the move");
+        box->clear();
+        other->setText("010-4512-7788");
+        QTest::mouseClick(box, Qt::LeftButton);
+        ImeKeys::Type("주의");
+        ImeKeys::Send({QString(), QString()});
+        if (!commitAfterMove)
+            ImeKeys::Finish("의");
+        QTest::mouseClick(other, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        if (commitAfterMove)
+            ImeKeys::Finish("의");
+        EXPECT_EQ(box->text(), "주의");
+        EXPECT_EQ(other->text(), "010-4512-7788");
+        if (!commitAfterMove) {
+            // the input method's second commit into the new box, when it resets, is dropped
+            ImeKeys::Send({QString(), QString()});
+            ImeKeys::Send({QStringLiteral("의"), QString()});
+            EXPECT_EQ(box->text(), "주의");
+            EXPECT_EQ(other->text(), "010-4512-7788");
+        }
+        Type(other, "a");
+        EXPECT_EQ(other->text(), "010-4512-7788a");
+    }
+}
+
 // ---- Hangul mode ----
 
 class HangulModeTest : public FormTest {
@@ -370,7 +448,8 @@ TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
     asked.clear();
     QTest::mouseClick(&latin->Edit(), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(asked, std::vector<bool>{false}) << "a Latin box asks for Latin letters";
+    asked.clear();
     QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(asked, std::vector<bool>{true});
@@ -379,12 +458,20 @@ TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
     QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(asked, (std::vector<bool>{true, true}));
-    // a box switched to alphanumeric asks no more
+    // a box switched to alphanumeric asks for Latin letters from then on, at once while it has the focus
     hangul->SetIMEMode(8);
+    QApplication::processEvents();
     QTest::mouseClick(plain, Qt::LeftButton);
     QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked, (std::vector<bool>{true, true, false, false}));
+    // one with no mode asks nothing
+    hangul->SetIMEMode(0);
+    QTest::mouseClick(plain, Qt::LeftButton);
+    QTest::mouseClick(&hangul->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(asked.size(), 4u);
+    asked.resize(2);
     // the module's call is for the whole window: at once while the focus is in it
     modIME::SetImeHangul(list);
     QApplication::processEvents();
@@ -421,6 +508,45 @@ TEST_F(HangulModeTest, BoxesInHangulModeAskForItWheneverTheyTakeTheFocus)
     boxLater->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(asked.size(), 4u);
+}
+
+TEST_F(HangulModeTest, TheFirstKeyAfterTabIsTypedInTheModeTheBoxAskedFor)
+{
+    // the request goes out while the focus moves, before the key typed right after Tab is handled
+    auto* before = new rTextBox(form.get());
+    before->Move(0, 0, 2000, 300);
+    auto* name = new rTextBox(form.get());
+    name->Move(0, 400, 2000, 300);
+    name->SetIMEMode(10);
+    auto* mail = new rTextBox(form.get());
+    mail->Move(0, 800, 2000, 300);
+    mail->SetIMEMode(8);
+    Show();
+    QStringList events;
+    ImeMode::Sender() = [&](bool hangul) { events << (hangul ? "Hangul" : "Latin"); };
+    struct KeySeen : QObject {
+        QStringList* events;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                *events << "key " + static_cast<QKeyEvent*>(e)->text();
+            return false;
+        }
+    } seen;
+    seen.events = &events;
+    name->Edit().installEventFilter(&seen);
+    mail->Edit().installEventFilter(&seen);
+    QTest::mouseClick(&before->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    events.clear();
+    QTest::keyClick(&before->Edit(), Qt::Key_Tab);
+    ASSERT_TRUE(name->Edit().hasFocus());
+    QTest::keyClick(&name->Edit(), Qt::Key_R);
+    QTest::keyClick(&name->Edit(), Qt::Key_Tab);
+    ASSERT_TRUE(mail->Edit().hasFocus());
+    QTest::keyClick(&mail->Edit(), Qt::Key_K);
+    QApplication::processEvents();
+    EXPECT_EQ(events, (QStringList{"Hangul", "key r", "key \t", "Latin", "key k"}));
 }
 
 class NoInputMethodTest : public FormTest {};

@@ -434,6 +434,36 @@ TEST_F(StatementWindowTest, PreviewPagesZoomAndCancelledPrint)
     EXPECT_FALSE(QFile::exists(home() + "/out.pdf"));
 }
 
+TEST_F(StatementWindowTest, TheStatementPrintedFromItsPreviewIsTheJobNamedAfterIt)
+{
+    FakeCups cups{home(), {{"Alpha", "ipp://alpha.office.example/ipp/print"}}, "Alpha"};
+    cups.Install();
+    dispatch("20261201-0001", "2026-12-01", "가나상사", "2", 100000, 70000, 0);
+    win->compname->SetText("가나상사");
+    win->QueryStatement();
+    ASSERT_EQ(win->sp->MaxRows(), 1);
+    bool previewed = false;
+    ui().onDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<pop명세서미리보기*>(&d)) {
+            previewed = true;
+            QApplication::processEvents();
+            QTest::mouseClick(p->SSCmd[2]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); // 인쇄
+            p->Close();
+            return int(QDialog::Accepted);
+        }
+        if (auto* r = dynamic_cast<pop출력범위설정*>(&d))
+            QTest::mouseClick(r->cmdOK, Qt::LeftButton);
+        return d.result();
+    };
+    PressButton(win->버튼배열[1]); // 인쇄
+    EXPECT_TRUE(previewed);
+    ASSERT_EQ(cups.jobs.size(), 1u);
+    EXPECT_EQ(cups.jobs[0].printer, "Alpha");
+    EXPECT_EQ(cups.JobNames(), QStringList{"거래명세서"});
+    const QString page = PdfPages(cups.jobs[0].pdf).join("");
+    EXPECT_TRUE(page.contains("100,000")) << page.toStdString();
+}
+
 TEST_F(StatementWindowTest, PrintedStatementReadsBack)
 {
     dispatch("20261201-0001", "2026-12-01", "가나상사", "2", 100000, 70000, 0);

@@ -217,6 +217,70 @@ TEST_F(TaxInvoiceWindowTest, EnterPathDateJumpsAndZeroCells)
     EXPECT_EQ(cell(22, 16), "");
 }
 
+TEST_F(TaxInvoiceWindowTest, EnterInTheItemLinesReachesEachCellTheClerkSeesAndWhatIsTypedThereIsStored)
+{
+    // a line's cells span several columns: Enter goes over the columns they cover, on to the next line
+    sheet().SetText(21, 4, "상대");
+    UserKeys::Activate(*win);
+    ClickCell(sheet(), 4, 11); // 품목 of line 1
+    const struct {
+        int col, row;
+        const char* text;
+        bool korean;
+    } cells[] = {
+        {4, 11, "화물", true}, {10, 11, "EA", false}, {13, 11, "3", false}, {19, 11, "100000", false},
+        {25, 11, "300000", false}, {31, 11, "30000", false}, {1, 12, "12", false},
+        // two digits in 월 and 일 jump on by themselves
+        {4, 12, "냉장 화물", true}, {10, 12, "kg", false}, {13, 12, "2", false}, {19, 12, "50000", false},
+        {25, 12, "100000", false}, {31, 12, "10000", false},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(c.col, c.row));
+        const QString text = QString::fromUtf8(c.text);
+        if (c.korean)
+            UserKeys::Compose(text);
+        else
+            UserKeys::Type(text);
+        if (c.col == 1) { // 월 then 일: each two digits move on
+            QApplication::processEvents();
+            ASSERT_EQ(sheet().ActiveCol(), 3);
+            UserKeys::Type("05");
+            QApplication::processEvents();
+            EXPECT_EQ(cell(1, 12), "12");
+            EXPECT_EQ(cell(3, 12), "05");
+            continue;
+        }
+        UserKeys::Key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(c.col, c.row).remove(u','), text);
+    }
+    EXPECT_EQ(std::make_pair(sheet().ActiveCol(), sheet().ActiveRow()), std::make_pair(1, 13));
+    // nothing went into the columns under the spans
+    for (int r = 11; r <= 12; ++r)
+        for (int c : {2, 5, 6, 7, 8, 9, 11, 12, 14, 18, 20, 24, 26, 30, 32, 35})
+            EXPECT_EQ(cell(c, r), "") << c << "," << r;
+    QTest::mouseClick(win->버튼배열[1]->findChild<QPushButton*>("isButton1"), Qt::LeftButton); // 저장
+    QApplication::processEvents();
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    Recordset r = Query(companyDb, "select item1, cnt1, price1, money1, vat1, day2, item2, cnt2, price2, money2, vat2, "
+                                   "stotal, svat from 세금계산서");
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.Text("item1"), "화물");
+    EXPECT_EQ(r.Number("cnt1"), 3);
+    EXPECT_EQ(r.Number("price1"), 100000);
+    EXPECT_EQ(r.Number("money1"), 300000);
+    EXPECT_EQ(r.Number("vat1"), 30000);
+    EXPECT_EQ(r.Text("day2"), "1205");
+    EXPECT_EQ(r.Text("item2"), "냉장 화물");
+    EXPECT_EQ(r.Number("cnt2"), 2);
+    EXPECT_EQ(r.Number("price2"), 50000);
+    EXPECT_EQ(r.Number("money2"), 100000);
+    EXPECT_EQ(r.Number("vat2"), 10000);
+    EXPECT_EQ(r.Number("stotal"), 400000);
+    EXPECT_EQ(r.Number("svat"), 40000);
+}
+
 TEST_F(TaxInvoiceWindowTest, EachCheckStopsTheSaveWithNothingWritten)
 {
     const QString amounts = "공급가액이나 세액이 없습니다.\r\n내용을 제대로 기입했는지 확인해주십시오.";

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +248,43 @@ TEST_F(UserRegisterTest, SavingTheLoginUserRebuildsTheMenu)
     EXPECT_FALSE(main.MenuIds().contains(1203));
     EXPECT_TRUE(main.MenuIds().contains(1102));
     EXPECT_EQ(Stored("admin").count("frm차량등록"), 0u);
+}
+
+TEST_F(UserRegisterTest, TheMenuBarsCornerKeepsHelpAndExitAfterTheLoginUserIsSaved)
+{
+    frmMain& main = frmMain::instance();
+    ASSERT_TRUE(main.메뉴설정신형());
+    main.resize(1366, 768);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Open();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Select("admin");
+        ui().answers = {MsgResult::Yes};
+        QTest::mouseClick(&win->버튼배열[1]->Inner(), Qt::LeftButton); // 저장
+        QApplication::processEvents();
+        ASSERT_EQ(Stored("admin").count("frm차량등록"), 1u);
+        QWidget* corner = main.menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(corner->isVisible());
+        const QList<QPushButton*> buttons = corner->findChildren<QPushButton*>();
+        QStringList shown;
+        for (QPushButton* b : buttons)
+            if (b->isVisible() && b->width() > 0)
+                shown << b->text().trimmed();
+        EXPECT_EQ(shown, (QStringList{"프로그램 도움말", "프로그램종료"}));
+        // pressed with the mouse, each does what it says
+        ui().messages.clear();
+        ui().answers = {MsgResult::No};
+        for (QPushButton* b : buttons)
+            QTest::mouseClick(b, Qt::LeftButton);
+        const QStringList texts = ui().Texts();
+        ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts[0].contains("프로그램 도움말")) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], "프로그램을 종료하시겠습니까?");
+        EXPECT_TRUE(main.isVisible());
+    }
 }
 
 TEST_F(UserRegisterTest, DeleteAndResetNeedTheDeleteRight)

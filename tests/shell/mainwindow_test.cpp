@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -194,6 +195,56 @@ int DarkPixels(const QImage& image, const QRect& r)
 
 // The workspace's tabs: the selected tab's caption is drawn bold, the tab under the mouse is
 // highlighted; a tab keeps its place whichever tab is selected.
+TEST_F(MainWindowTest, ClosingTheCurrentTabActivatesItsNeighbour)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(1366, 768);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    QApplication::processEvents();
+    const QStringList names = {"frm거래처등록", "frm차량등록", "frm사용자등록", "frm배차일보"};
+    for (const QString& n : names)
+        frmMain::RegisterTaskWindow(n, [n] {
+            auto* w = new CountingWindow;
+            w->setWindowTitle(n);
+            return w;
+        });
+    auto* tabs = m.workspace()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    auto open = [&] {
+        for (const QString& n : names)
+            m.ShowTaskWindow(n);
+        QApplication::processEvents();
+    };
+    auto current = [&] { return tabs->tabText(tabs->currentIndex()); };
+    auto closeTab = [&](const QString& n) {
+        const int at = [&] { for (int i = 0; i < tabs->count(); ++i) if (tabs->tabText(i) == n) return i; return -1; }();
+        ASSERT_GE(at, 0) << n.toStdString();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(at).center());
+        QApplication::processEvents();
+        ASSERT_EQ(current(), n);
+        m.workspace()->activeSubWindow()->widget()->close(); // the window's own 닫기
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    open();
+    const QStringList first = [&] { QStringList t; for (int i = 0; i < tabs->count(); ++i) t << tabs->tabText(i); return t; }();
+    ASSERT_GE(first.size(), 4);
+    ASSERT_EQ(first.mid(first.size() - 4), names);
+    // the last tab: the one before it
+    closeTab("frm배차일보");
+    EXPECT_EQ(current(), "frm사용자등록");
+    EXPECT_EQ(m.workspace()->activeSubWindow()->widget()->windowTitle(), "frm사용자등록");
+    // one in the middle: the one that takes its place
+    closeTab("frm차량등록");
+    EXPECT_EQ(current(), "frm사용자등록");
+    closeTab("frm사용자등록");
+    EXPECT_EQ(current(), "frm거래처등록");
+    EXPECT_EQ(m.workspace()->activeSubWindow()->widget()->windowTitle(), "frm거래처등록");
+}
+
 TEST_F(MainWindowTest, SelectedTabIsBoldAndTheTabUnderTheMouseLightsUp)
 {
     frmMain& m = frmMain::instance();

@@ -346,6 +346,34 @@ TEST_F(StartupTest, EnterLogsInFromThePasswordFieldOnly)
     EXPECT_TRUE(frmMain::instance().isVisible());
 }
 
+TEST_F(StartupTest, AJamoDeletedInTheIdBoxStaysDeletedAfterTab)
+{
+    // 아이디 starts in Hangul: ㅊ, BackSpace (the input method clears its preedit and commits
+    // nothing), the switch to Latin letters, "clerk", Tab
+    writeSignIn(companyId, authNo);
+    addUser("clerk", Password::Hash("pw"));
+    grantAll("clerk");
+    ASSERT_TRUE(Main({}));
+    frmLogin& w = frmLogin::instance();
+    QApplication::setActiveWindow(&w);
+    w.txtID->SetText("");
+    QTest::mouseClick(w.txtID, Qt::LeftButton);
+    ASSERT_TRUE(w.txtID->hasFocus());
+    QInputMethodEvent jamo(QStringLiteral("ㅊ"), {});
+    QApplication::sendEvent(w.txtID, &jamo);
+    QInputMethodEvent cleared;
+    QApplication::sendEvent(w.txtID, &cleared);
+    QTest::keyClicks(w.txtID, "clerk");
+    QTest::keyClick(w.txtID, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.txtpass->hasFocus());
+    EXPECT_EQ(w.txtID->text(), "clerk");
+    QTest::keyClicks(w.txtpass, "pw");
+    QTest::keyClick(w.txtpass, Qt::Key_Return);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(gLoginId, "clerk");
+}
+
 TEST_F(StartupTest, CtrlShiftDoesNotSwitchTrappingAndEscEnds)
 {
     writeSignIn(companyId, authNo);

@@ -1,5 +1,6 @@
 #include "invoicing/etax/pop전자세금계산서관리.h"
 
+#include "controls/KeyRoute.h"
 #include "controls/ListLoad.h"
 #include "controls/rButton.h"
 #include "controls/rLabel.h"
@@ -24,6 +25,8 @@ using Vb::Px;
 pop전자세금계산서관리::pop전자세금계산서관리(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("전자세금계산서설정"));
+    // Esc closes it as its close box does: nothing saved, nothing asked
+    new KeyRoute(*this, {{Qt::Key_Escape, [this] { close(); }}});
     backPanel = new QFrame(this);
     backPanel->setGeometry(0, 0, Px(6000), Px(4020));
     SSPanel11 = new QFrame(backPanel);

@@ -8,6 +8,7 @@
 #include "controls/rLabel.h"
 #include "shell/Password.h"
 #include "shell/modRegistry.h"
+#include "shellui/frmMain.h"
 
 #include <QFile>
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
 
 using fakebaro::Reply;
 
@@ -150,6 +152,35 @@ TEST_F(AccountTest, PasswordSealedAtRestAndKeptWhenUntouched)
     EXPECT_EQ(ui().Texts().back(), etax::kNoPasswordKey);
     EXPECT_FALSE(ui().Texts().back().contains("barobill/"));
     EXPECT_EQ(Password::UnprotectWithKey(Column("바로빌비밀번호"), kKey), "new-secret-9");
+}
+
+TEST_F(AccountTest, EscClosesTheSetUpWithNothingSavedAndTheMainWindowTakesInputAgain)
+{
+    frmMain::RegisterOwnedPopup("pop전자세금계산서관리", [] { return new pop전자세금계산서관리; });
+    const QString before = Column("바로빌아이디");
+    frmMain& m = frmMain::instance();
+    m.setGeometry(0, 0, 1200, 800);
+    m.show();
+    m.HandleMenuCommand(1103);
+    ASSERT_FALSE(m.isEnabled());
+    QPointer<pop전자세금계산서관리> pop;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<pop전자세금계산서관리*>(top); p && p->isVisible())
+            pop = p;
+    ASSERT_TRUE(pop);
+    pop->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pop.data()));
+    // from a box being edited
+    QWidget* edit = &pop->관리자아이디->Edit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, "changed");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!pop || !pop->isVisible());
+    EXPECT_TRUE(m.isEnabled());
+    EXPECT_EQ(Column("바로빌아이디"), before);
+    EXPECT_TRUE(ui().messages.empty());
+    frmMain::reset();
 }
 
 TEST_F(AccountTest, SignUpChecksEveryFieldInOrder)
