@@ -168,8 +168,9 @@ void Register()
     frmMain::RegisterOwnedPopup("frmRegStamp", [] { return new frmRegStamp; });
     CallerIdWindows::Register();
     // The statements' fax pages go to the fax window of the caller-ID windows.
-    frmFaxReady::OpenFaxWindow = [](const QString& folder) -> std::unique_ptr<QDialog> {
+    frmFaxReady::OpenFaxWindow = [](const QString& folder, int pagesLeftOut) -> std::unique_ptr<QDialog> {
         auto w = std::make_unique<xroshotMain>(folder);
+        w->PagesLeftOut = pagesLeftOut;
         w->RecipientName = modMain::gFaxRecipientName;
         w->DocumentKind = modMain::gFaxDocumentKind;
         w->RecipientNumber = modMain::gFaxRecipientNumber;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1389,18 +1390,34 @@ void Spread::viewKey(QKeyEvent* e)
     e->accept();
 }
 
+namespace {
+QString ClipboardLine() { return seams().ClipboardText().section(QRegularExpression("[\\r\\n]"), 0, 0); }
+} // namespace
+
 void Spread::pasteIntoCell(int col, int row)
 {
-    const QString text = seams().ClipboardText().section(QRegularExpression("[\\r\\n]"), 0, 0);
-    if (text.isEmpty())
+    if (ClipboardLine().isEmpty())
         return;
     if (QWidget* ed = standby_.data())
         beginFromStandby(ed); // the cell's editor is open already
     else if (!edit(indexOf(col, row), QAbstractItemView::AllEditTriggers, nullptr))
         return;
-    if (auto* line = qobject_cast<QLineEdit*>(static_cast<SpreadDelegate*>(itemDelegate())->current.data())) {
-        line->selectAll();
+    pasteIntoEditor(static_cast<SpreadDelegate*>(itemDelegate())->current.data(), true);
+}
+
+void Spread::pasteIntoEditor(QWidget* ed, bool whole)
+{
+    const QString text = ClipboardLine();
+    if (text.isEmpty())
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(ed)) {
+        if (whole)
+            line->selectAll();
         line->insert(text); // as typed: the cell's mask, length and change events apply
+    } else if (auto* date = qobject_cast<QDateEdit*>(ed)) {
+        const QDate d = Vb::ParseDate(text.trimmed());
+        if (d.isValid())
+            date->setDate(d);
     }
 }
 
@@ -1416,6 +1433,10 @@ bool Spread::editorKey(QKeyEvent* e)
     auto* delegate = static_cast<SpreadDelegate*>(itemDelegate());
     QWidget* ed = delegate->current.data();
     const bool lineEdit = qobject_cast<QLineEdit*>(ed) != nullptr;
+    if (e->matches(QKeySequence::Paste) && (lineEdit || qobject_cast<QDateEdit*>(ed))) {
+        pasteIntoEditor(ed, false); // not the editor's own paste, which takes every line
+        return true;
+    }
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

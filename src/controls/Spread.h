@@ -393,8 +393,12 @@ private:
     void beginFromStandby(QWidget* editor);
     bool standbyEvent(QWidget* editor, QEvent* e);
     bool standbyKey(QWidget* editor, QKeyEvent* e, bool direct);
-    // Ctrl+V on a cell not being edited: its editor opens with the clipboard's first line typed in.
+    // A paste takes the clipboard's first line in every cell, edited or not, as a typed entry could
+    // hold it (no line break). Ctrl+V on a cell not being edited: its editor opens with that line
+    // typed in over its text; in an open editor the line is typed at the cursor. A date cell takes
+    // the line as a typed date.
     void pasteIntoCell(int col, int row);
+    void pasteIntoEditor(QWidget* editor, bool whole);
     void toggleCheck(int col, int row);
     void headerClicked(int col);
     void headerMoved(int from, int to);

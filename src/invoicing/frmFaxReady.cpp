@@ -26,7 +26,7 @@ const bool kReset = modMain::AtReset([] {
 });
 } // namespace
 
-std::function<std::unique_ptr<QDialog>(const QString&)> frmFaxReady::OpenFaxWindow;
+std::function<std::unique_ptr<QDialog>(const QString&, int)> frmFaxReady::OpenFaxWindow;
 
 frmFaxReady::frmFaxReady(std::function<void(const QString&)> print, QWidget* owner)
     : print_(std::move(print)), owner_(owner)
@@ -70,6 +70,7 @@ void frmFaxReady::Run()
         return;
     }
     QString why;
+    int leftOut = 0;
     const int made = FaxPages::PreparePages(
         folder.Path(),
         [this](PrintSurface&) {
@@ -81,7 +82,8 @@ void frmFaxReady::Run()
             panel.setText(preparing + "(" + QString::number(page) + ")");
             DoEvents();
         },
-        [](int page, const QString& reason) {
+        [&leftOut](int page, const QString& reason) {
+            ++leftOut;
             MsgBox(QStringLiteral("팩스 %1쪽은 보내지 않습니다.\n").arg(page) + reason, MsgIcon::Exclamation);
         });
     pages_ = made > 0 ? made : 0;
@@ -89,7 +91,7 @@ void frmFaxReady::Run()
     DoEvents();
     if (!OpenFaxWindow)
         return;
-    std::unique_ptr<QDialog> fax = OpenFaxWindow(folder.Path());
+    std::unique_ptr<QDialog> fax = OpenFaxWindow(folder.Path(), leftOut);
     if (fax)
         seams().ExecDialog(*fax);
 }

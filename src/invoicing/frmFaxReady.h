@@ -31,8 +31,9 @@ public:
     // The number of page pictures the last Run made.
     int PagesMade() const { return pages_; }
 
-    // Makes the fax window for a page folder; set by the program (xroshotMain with the fax values).
-    static std::function<std::unique_ptr<QDialog>(const QString& pageFolder)> OpenFaxWindow;
+    // Makes the fax window for a page folder and the number of pages whose files could not be written
+    // (told already, left out); set by the program (xroshotMain with the fax values).
+    static std::function<std::unique_ptr<QDialog>(const QString& pageFolder, int pagesLeftOut)> OpenFaxWindow;
 
 private:
     std::function<void(const QString&)> print_;

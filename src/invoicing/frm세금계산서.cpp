@@ -1518,7 +1518,9 @@ void frm세금계산서::PrintInvoice()
         const QString v = modINI::ReadIniValue(QStringLiteral("계산서여백"), MarginKeys()[i], gSettingIniPath).trimmed();
         how.offsets[i] = Vb::IsNumeric(v) ? Vb::ValAmount(v) : 0;
     }
-    modPrint::PrintStoredTaxInvoice(int32_t(key), how, windowTitle());
+    // Another desk may have deleted it while the question was up.
+    if (modPrint::PrintStoredTaxInvoice(int32_t(key), how, windowTitle()) == modPrint::StoredInvoicePrint::NotFound)
+        Say(QStringLiteral("저장되지 않은 계산서입니다."));
 }
 
 void frm세금계산서::setMarginMode(bool on)

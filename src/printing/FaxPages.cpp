@@ -63,7 +63,20 @@ bool SavePage(const QImage& page, const QString& path, QString* error)
             return false;
         }
     } catch (const VbError& e) {
-        *error = QStringLiteral("팩스 페이지 파일을 저장하지 못했습니다.\n%1").arg(e.description());
+        // The encoder's reasons are the old runtime's English texts: told here in Korean.
+        QString reason;
+        switch (e.number()) {
+        case VbError::kPathNotFound:
+            reason = QStringLiteral("저장할 폴더가 없습니다.");
+            break;
+        case VbError::kPermissionDenied:
+            reason = QStringLiteral("저장할 곳에 쓸 권한이 없습니다.");
+            break;
+        default:
+            reason = QStringLiteral("파일에 쓰는 중 오류가 났습니다.");
+            break;
+        }
+        *error = QStringLiteral("팩스 페이지 파일을 저장하지 못했습니다.\n%1\n\"%2\"").arg(reason, path);
         return false;
     }
     return true;

@@ -515,21 +515,23 @@ void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how)
     FillReadInvoice(Printer(), inv, a, how);
 }
 
-bool PrintStoredTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how, const QString& docName)
+StoredInvoicePrint PrintStoredTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how, const QString& docName)
 {
     Invoice inv;
-    if (!ReadInvoice(id, inv) || !inv.found)
-        return false;
+    if (!ReadInvoice(id, inv))
+        return StoredInvoicePrint::ReadFailed;
+    if (!inv.found)
+        return StoredInvoicePrint::NotFound;
     const Amounts a = Work(inv);
     if (a.total != 0 && !Fits(a))
-        return true;
+        return StoredInvoicePrint::Printed;
     PrintSurface& pr = Printer();
     pr.SetDocName(docName);
     pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
     pr.SetScaleMode(Prn::kMillimetres);
     DrawTaxInvoiceForm(pr, 1, 4, how);
     FillReadInvoice(pr, inv, a, how);
-    return true;
+    return StoredInvoicePrint::Printed;
 }
 
 } // namespace modPrint

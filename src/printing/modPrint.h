@@ -204,9 +204,10 @@ void FillTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how = {});
 // has been told.
 bool TaxInvoiceFits(int32_t id);
 // The print command: reads the stored invoice once, then draws the form on A4 and fills it, the job
-// named `docName`. A read that fails (its error shown) or an amount refused prints nothing; false
-// when the read failed or found no such invoice.
-bool PrintStoredTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how, const QString& docName = {});
+// named `docName`. A read that fails (its error shown), no such invoice or an amount refused prints
+// nothing.
+enum class StoredInvoicePrint { Printed, ReadFailed, NotFound };
+StoredInvoicePrint PrintStoredTaxInvoice(int32_t id, const TaxInvoicePrintOptions& how, const QString& docName = {});
 // The registration number rules of the filling.
 QString SupplierNumberText(const QString& number);
 QString BuyerNumberText(const QString& number);

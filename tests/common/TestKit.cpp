@@ -57,6 +57,8 @@ void SetRealMessageBoxes(bool on) { gRealBoxes = on; }
 MsgResult ScriptedSeams::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
     messages.push_back({text, icon, buttons, title});
+    if (whileShown)
+        whileShown(messages.back());
     if (gRealBoxes && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         answerWhenFocused();
         return RealSeams().MessageBox(text, icon, buttons, title);

@@ -31,6 +31,8 @@ public:
     std::vector<ShownMessage> messages;
     // Answers for message boxes, taken in order; when none is queued the first button answers.
     std::deque<MsgResult> answers;
+    // Runs as each message box is shown, before it is answered (what another desk does meanwhile).
+    std::function<void(const ShownMessage&)> whileShown;
     // Answers for input boxes; when none is queued the box is cancelled.
     std::deque<QString> inputs;
     // Modal dialogs: the handler works the dialog (it is shown) and returns its result;

@@ -8,7 +8,10 @@
 #include "controls/VbCompat.h"
 #include "shell/Vb.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -769,4 +772,59 @@ TEST_F(GridTest, AFigureInAColumnTheUserNarrowedIsDrawnWholeOrAsHashesNeverCut)
         EXPECT_NEAR(sp->ColWidth(k.col), Spread::TwipsToColWidth(Vbc::Twips(sp->columnWidth(k.col - 1))), 0.01);
     }
     EXPECT_GT(changed, 20);
+}
+
+// Ctrl+V through the clipboard seam takes the clipboard's first line into every kind of cell, whether
+// its editor is open or not: a typed entry cannot hold a line break. The system clipboard holds the
+// same text, so an editor's own paste would show here.
+TEST_F(GridTest, PasteTakesTheFirstLineIntoEveryCellEditedOrNot)
+{
+    Design(*sp, 3, 2);
+    sp->Column(2).SetType(CellType::Number).SetNumber(0, true);
+    sp->Column(3).SetType(CellType::Date);
+    sp->SetColWidth(3, 14);
+    Show();
+    const struct {
+        const char* what;
+        int col;
+        const char* start;  // the cell's text before
+        bool edited;        // the editor opened first (a typed character, F2 for a date)
+        const char* clipboard;
+        const char* stored; // the cell's text after Enter
+    } cases[] = {
+        {"text, one line", 1, "r1c1", false, "경기도 화성시 향남읍", "경기도 화성시 향남읍"},
+        {"text, CR/LF", 1, "r1c1", false, "경기도 화성시 향남읍\r\n제약공단2길 41", "경기도 화성시 향남읍"},
+        {"text edited, one line", 1, "r1c1", true, "향남읍", "A향남읍"},
+        {"text edited, CR/LF", 1, "r1c1", true, "경기도 화성시 향남읍\r\n제약공단2길 41", "A경기도 화성시 향남읍"},
+        {"text edited, LF", 1, "r1c1", true, "화성시\n향남읍", "A화성시"},
+        {"number, one line", 2, "100", false, "2500", "2,500"},
+        {"number, several", 2, "100", false, "2500\r\n3000", "2,500"},
+        {"number edited, one line", 2, "100", true, "25", "125"},
+        {"number edited, several", 2, "100", true, "25\r\n30\r\n", "125"},
+        {"date, one line", 3, "2026-12-01", false, "2026-12-05", "2026-12-05"},
+        {"date, several", 3, "2026-12-01", false, "2026-12-05\r\n2026-12-06", "2026-12-05"},
+        {"date edited, one line", 3, "2026-12-01", true, "2026-12-07", "2026-12-07"},
+        {"date edited, several", 3, "2026-12-01", true, "2026-12-07\n2026-12-08", "2026-12-07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sp->SetText(c.col, 1, QString::fromUtf8(c.start));
+        Focus(sp);
+        sp->SetActiveCell(c.col, 1);
+        QApplication::processEvents();
+        const QString clip = QString::fromUtf8(c.clipboard);
+        ui().clipboard = clip;
+        QGuiApplication::clipboard()->setText(clip);
+        if (c.edited) {
+            if (c.col == 3)
+                Key(QApplication::focusWidget(), Qt::Key_F2);
+            else
+                Type(QApplication::focusWidget(), c.col == 2 ? "1" : "A");
+            ASSERT_TRUE(sp->EditMode());
+        }
+        Key(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(sp->GetText(c.col, 1), QString::fromUtf8(c.stored));
+        EXPECT_FALSE(sp->GetText(c.col, 1).contains(QRegularExpression("[\\r\\n]")));
+    }
 }

@@ -32,6 +32,7 @@
 #include "util/modMail.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -142,13 +143,15 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(win->compname->Text(), "가나상사");
     }
-    // The fax window the hand-off opens takes the page files (and the first one's size) it is given;
-    // the folder they were in.
-    std::shared_ptr<QString> CatchFaxPages(QStringList& files, qint64* firstSize = nullptr)
+    // The fax window the hand-off opens takes the page files (and the first one's size) it is given,
+    // and the number of pages left out; the folder they were in.
+    std::shared_ptr<QString> CatchFaxPages(QStringList& files, qint64* firstSize = nullptr, int* leftOut = nullptr)
     {
         auto folder = std::make_shared<QString>();
-        frmFaxReady::OpenFaxWindow = [folder](const QString& f) {
+        frmFaxReady::OpenFaxWindow = [folder, leftOut](const QString& f, int pagesLeftOut) {
             *folder = f;
+            if (leftOut)
+                *leftOut = pagesLeftOut;
             return std::make_unique<QDialog>();
         };
         ui().onDialog = [folder, &files, firstSize](QDialog&) {
@@ -678,7 +681,8 @@ TEST_F(StatementWindowTest, FaxPageThatCannotBeWrittenIsToldAndTheOthersGo)
     });
     QStringList files;
     qint64 firstSize = 0;
-    CatchFaxPages(files, &firstSize);
+    int leftOut = -1;
+    CatchFaxPages(files, &firstSize, &leftOut);
     ui().messages.clear();
     win->FaxStatement();
     if (savedTmp.isNull())
@@ -690,7 +694,14 @@ TEST_F(StatementWindowTest, FaxPageThatCannotBeWrittenIsToldAndTheOthersGo)
     EXPECT_TRUE(ui().messages[0].text.startsWith("팩스 1쪽은 보내지 않습니다.\n팩스 페이지 파일을 저장하지 못했습니다."))
         << ui().messages[0].text.toStdString();
     EXPECT_TRUE(ui().messages[0].text.contains("VrexFax_1.jpg")) << ui().messages[0].text.toStdString();
+    // the reason in Korean: the only Latin letters are the file's path
+    QString reason = ui().messages[0].text;
+    reason.remove(blocked);
+    EXPECT_FALSE(reason.contains(QRegularExpression("[A-Za-z]"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains("저장할 곳에 쓸 권한이 없습니다.")) << reason.toStdString();
     EXPECT_EQ(ui().messages[0].icon, MsgIcon::Exclamation);
+    // the fax window is told that one page is missing
+    EXPECT_EQ(leftOut, 1);
     // page 2 went out as the fax's first page
     ASSERT_EQ(files.size(), 1) << files.join("|").toStdString();
     EXPECT_TRUE(files[0].endsWith("/VrexFax_1.jpg"));

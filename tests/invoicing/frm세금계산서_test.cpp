@@ -117,8 +117,8 @@ protected:
         line1("1", price);
     }
     // The window's own print, as a user prints: 조회, the stored invoice (the list's only row) clicked,
-    // 인쇄 pressed with the mouse, the question answered.
-    void printStored(const QString& id)
+    // 인쇄 pressed with the mouse, the question answered; what it tells is only its question, unless given.
+    void printStored(const QString& id, const QStringList& told = {"세금계산서를 인쇄합니다.\n계속 하시겠습니까?"})
     {
         auto press = [&](int index) {
             QTest::mouseClick(win->버튼배열[size_t(index)]->findChild<QPushButton*>("isButton1"), Qt::LeftButton);
@@ -131,7 +131,7 @@ protected:
         ui().messages.clear();
         ui().answers = {MsgResult::Yes};
         press(7);
-        ASSERT_EQ(ui().Texts(), QStringList{"세금계산서를 인쇄합니다.\n계속 하시겠습니까?"});
+        ASSERT_EQ(ui().Texts(), told);
     }
     std::unique_ptr<frm세금계산서> win;
 };
@@ -961,6 +961,23 @@ TEST_F(TaxInvoiceWindowTest, PrintedInvoiceReadsBackWithItsOffsets)
     EXPECT_NEAR(after.x - before.x, 10, 0.5);
     // The receiver's number stays.
     EXPECT_NEAR(find(moved, "222-33-44444").x, find(plain, "222-33-44444").x, 0.2);
+}
+
+// Another desk deletes the invoice while the print question is up: nothing is printed and the clerk is
+// told the invoice is not stored.
+TEST_F(TaxInvoiceWindowTest, InvoiceDeletedWhileThePrintQuestionIsUpIsTold)
+{
+    Query(companyDb, "insert into 세금계산서 (ID, eday, gubun, spart, gongran, stotal, svat, leftNumber, leftCompname, "
+                     "rightNumber, rightCompname, day1, item1, cnt1, price1, money1, vat1, hmoney1) values "
+                     "(720, '261215', '매출', '영수', 5, 300000, 30000, '1234567890', '우리회사', '2223344444', "
+                     "'상대회사', '1215', '운송료', 3, 100000, 300000, 30000, 330000)");
+    ui().whileShown = [&](const ShownMessage& m) {
+        if (m.text.startsWith("세금계산서를 인쇄합니다."))
+            Query(companyDb, "delete from 세금계산서 where ID = 720");
+    };
+    QFile::remove(home() + "/out.pdf");
+    printStored("720", {"세금계산서를 인쇄합니다.\n계속 하시겠습니까?", "저장되지 않은 계산서입니다."});
+    EXPECT_FALSE(QFile::exists(home() + "/out.pdf"));
 }
 
 // The window's own print, as a user prints: the stored invoice clicked in the list, 인쇄 pressed with the

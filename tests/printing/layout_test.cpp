@@ -79,7 +79,7 @@ protected:
     // by the user's offsets, with the claim word.
     void PrintAsTheWindow(int32_t id, const std::array<double, 15>& offsets)
     {
-        ASSERT_TRUE(modPrint::PrintStoredTaxInvoice(id, {offsets, true}));
+        ASSERT_EQ(modPrint::PrintStoredTaxInvoice(id, {offsets, true}), modPrint::StoredInvoicePrint::Printed);
     }
     std::vector<DrawOp> trace;
 };

@@ -183,13 +183,16 @@ void xroshotMain::cmdSubmit_Click()
                 }
                 t = t.addSecs(30);
             }
-            if (pages.isEmpty())
+            if (pages.isEmpty() && PagesLeftOut == 0)
                 failure = QStringLiteral("보낼 팩스 페이지가 없습니다.");
             else if (!failedPages.isEmpty())
                 failure = QStringLiteral("팩스 %1페이지 중 %2페이지를 보내지 못했습니다.\n%3")
                               .arg(pages.size())
                               .arg(failedPages.size())
                               .arg(failedPages.join(", "));
+            if (PagesLeftOut > 0)
+                failure = (failure.isEmpty() ? QString() : failure + "\n")
+                          + QStringLiteral("페이지 파일을 만들지 못한 %1쪽은 보내지 않았습니다.").arg(PagesLeftOut);
         }
         status(QStringLiteral("팩스전송 마무리중..."));
         seams().Sleep(2000);

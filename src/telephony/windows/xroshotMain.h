@@ -25,6 +25,9 @@ public:
     // Set by the fax preparation from the document window's fax values before it shows the window:
     // the recipient's name (or "모두"), the kind of document, the recipient's fax number.
     QString RecipientName, DocumentKind, RecipientNumber;
+    // Pages of the document whose files the preparation could not write (told there): the fax is
+    // not whole, so its end is no success.
+    int PagesLeftOut = 0;
 
     rTextBox* txtDestAddr = nullptr;
     rButton* cmdSubmit = nullptr;

@@ -251,6 +251,34 @@ TEST_F(FaxTest, RefusedLoginAndRefusedPagesAreReportedAndThePagesGo)
     }
 }
 
+// A document one of whose pages could not be written (told while the pages were made): the pages
+// that were made go, and the end says the fax is not whole, with or without pages to send.
+TEST_F(FaxTest, PagesLeftOutByThePreparationEndInFailure)
+{
+    peers::FakeHttpServer upload("HTTP/1.1 201 Created");
+    Configure(upload);
+    const struct {
+        bool pages;
+        int sent;
+    } cases[] = {{true, 3}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        service.ClearFrames();
+        FaxPages::PageFolder folder;
+        if (c.pages)
+            ASSERT_EQ(PrintTestDocument(folder.Path()), 3);
+        ui().messages.clear();
+        auto w = Window(folder.Path());
+        w->PagesLeftOut = 1;
+        QTest::mouseClick(&w->cmdSubmit->Inner(), Qt::LeftButton);
+        EXPECT_EQ(w->PagesSent(), c.sent);
+        EXPECT_EQ(int(Submits().size()), c.sent);
+        EXPECT_EQ(w->lblStatus->Caption(), "팩스전송 실패");
+        EXPECT_EQ(ui().Texts(), QStringList{"페이지 파일을 만들지 못한 1쪽은 보내지 않았습니다."});
+        modXroshot::Library().fn_x_unbind("", "");
+    }
+}
+
 TEST_F(FaxTest, MissingAccountOrNumberIsRefusedAndThePagesStay)
 {
     peers::FakeHttpServer upload("HTTP/1.1 201 Created");
