@@ -20,12 +20,13 @@
  *
  * Configuration: ./duvessa.conf in the current directory, or the file named by the
  * environment variable DUVESSA_CONF, read when the library is loaded and again by
- * duvessa_conf_init. Section [xroshot] holds the service settings; section [duvessa]
- * may override the upload ports (upload_http_port, upload_ftp_port) and the waits in
- * milliseconds (keepalive_ms, login_wait_ms, response_ms, connector_pause_ms,
- * reader_pause_ms, connect_pause_ms, connect_timeout_ms, bind_check_ms,
- * unbind_check_ms, unbind_pause_ms, http_wait_ms, http_pause_ms, ftp_reply_ms,
- * ftp_listen_pause_ms).
+ * duvessa_conf_init. Section [xroshot] holds the service settings; the waits and the
+ * upload ports (HTTP 80, FTP 21) are fixed. For tests only, with the environment variable
+ * DUVESSA_TEST_WAITS set to 1, section [duvessa] may override the upload ports
+ * (upload_http_port, upload_ftp_port) and the waits in milliseconds (keepalive_ms,
+ * login_wait_ms, response_ms, connector_pause_ms, reader_pause_ms, connect_pause_ms,
+ * connect_timeout_ms, bind_check_ms, unbind_check_ms, unbind_pause_ms, http_wait_ms,
+ * http_pause_ms, ftp_reply_ms, ftp_listen_pause_ms).
  */
 #ifndef DUVESSA_D_H
 #define DUVESSA_D_H

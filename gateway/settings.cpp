@@ -27,6 +27,13 @@ Store& S() {
   return *store;
 }
 
+// The waits and upload ports are fixed; the section [duvessa] may shorten them for tests only,
+// when the environment asks for it.
+bool TestWaitsAllowed() {
+  const char* env = getenv("DUVESSA_TEST_WAITS");
+  return env && std::string(env) == "1";
+}
+
 std::string DefaultPath() {
   const char* env = getenv("DUVESSA_CONF");
   return env && *env ? env : "./duvessa.conf";
@@ -111,7 +118,7 @@ void ReadConfiguration() {
   }
   ok = ok && r.Int(x, "DebugLogEnable", s.debug_log_enable, -0x7fffffff) &&
        r.Text(x, "x_upload_ftp_password", s.ftp_password, 127) &&
-       r.Text(x, "x_upload_http_auth", s.http_auth, 127) &&
+       r.Text(x, "x_upload_http_auth", s.http_auth, 127) && TestWaitsAllowed() &&
        r.Int(w, "upload_http_port", s.upload_http_port, 0) &&
        r.Int(w, "upload_ftp_port", s.upload_ftp_port, 0) &&
        r.Int(w, "keepalive_ms", s.keepalive_ms, 0) &&

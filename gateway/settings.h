@@ -1,5 +1,6 @@
-// The library's configuration: duvessa.conf, section [xroshot], and the waits and upload
-// ports of section [duvessa].
+// The library's configuration: duvessa.conf, section [xroshot]. The waits and upload ports
+// are fixed; section [duvessa] changes them only while the environment variable
+// DUVESSA_TEST_WAITS is 1 (the tests of the library and of the program).
 #pragma once
 
 #include <string>

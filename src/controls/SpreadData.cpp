@@ -380,6 +380,14 @@ int SpreadData::Intern(const CellStyle& s)
     return index;
 }
 
+CellStyle SpreadData::HeaderStyle(int col) const
+{
+    CellStyle s = headerRowStyle_ >= 0 ? styles_[size_t(headerRowStyle_)] : CellStyle();
+    if (col >= 1 && col <= Cols() && cols_[size_t(col)].headerStyle >= 0)
+        s.Apply(styles_[size_t(cols_[size_t(col)].headerStyle)]);
+    return s;
+}
+
 int SpreadData::merged(int base, const CellStyle& over)
 {
     CellStyle s = base >= 0 ? styles_[size_t(base)] : CellStyle();
@@ -423,6 +431,25 @@ void SpreadData::SetStyle(int col, int row, int col2, int row2, const CellStyle&
         return;
     const bool allCols = col < 0, allRows = row < 0;
     int c1 = allCols ? 1 : std::max(1, col), c2 = allCols ? Cols() : std::min(Cols(), std::max(col, col2));
+    if (row == 0) {
+        // the header row keeps its look apart from the data rows
+        CellStyle look;
+        look.set = style.set & (CellStyle::Back | CellStyle::Fore);
+        look.v = style.v;
+        if (look.set == 0)
+            return;
+        if (allCols) {
+            headerRowStyle_ = merged(headerRowStyle_, look);
+            for (int c = 1; c <= Cols(); ++c)
+                cols_[size_t(c)].headerStyle = without(cols_[size_t(c)].headerStyle, look.set);
+        } else {
+            for (int c = c1; c <= c2; ++c)
+                cols_[size_t(c)].headerStyle = merged(cols_[size_t(c)].headerStyle, look);
+        }
+        if (row2 <= 0)
+            return;
+        row = 1;
+    }
     int r1 = allRows ? 1 : std::max(1, row), r2 = allRows ? Rows() : std::min(Rows(), std::max(row, row2));
     if (allCols && allRows) {
         style.ApplyTo(sheet_);

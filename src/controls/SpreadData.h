@@ -108,6 +108,7 @@ public:
         int style = -1;          // column format (index into the style table)
         QString tag;             // CellTag of the header cell (row 0)
         QStringList header;      // one text per header row, top row first
+        int headerStyle = -1;    // colours and font of its header cells (row 0)
     };
     // A loaded row shows the values of its row of the loaded result (`source`) until something is
     // written into its texts (or its tags, when the load gave it one); then they are its own
@@ -154,6 +155,9 @@ public:
     // The style on each of the listed rows (as SetStyle(col, r, col, r) row by row; col -1: the
     // whole row), merged once per distinct format met; rows out of range are skipped.
     void SetRowsStyle(const std::vector<int>& rows, const CellStyle& style, int col = -1);
+    // What the header cells of the column were asked to look like (row 0 of SetStyle, all columns or
+    // some): only the fields set in it (back and fore colour) differ from the header's own.
+    CellStyle HeaderStyle(int col) const;
     const CellFormat& SheetFormat() const { return sheet_; }
     QFont BaseFont() const { return sheet_.font; }
     void SetBaseFont(const QFont& f) { sheet_.font = f; }
@@ -227,6 +231,7 @@ private:
     std::shared_ptr<const Loaded> loaded_;
     CellFormat sheet_;
     quint32 sheetSet_ = 0;
+    int headerRowStyle_ = -1; // row 0 of every column, present and future
     std::vector<CellStyle> styles_;
     QHash<QByteArray, int> styleIndex_;
     double defaultRowHeight_ = 12.0;

@@ -135,17 +135,19 @@ QSize SpreadHeader::sizeHint() const
     return QSize(QHeaderView::sizeHint().width(), Vbc::Px(s_->data_.HeaderHeight() * Vbc::kTwipsPerPoint));
 }
 
-void SpreadHeader::paintCell(QPainter& p, const QRect& r, const QString& text) const
+void SpreadHeader::paintCell(QPainter& p, const QRect& r, int col, const QString& text) const
 {
     const QPalette& pal = palette();
-    p.fillRect(r, pal.color(QPalette::Button));
+    // the colours asked of the column's header cells, the palette's otherwise
+    const CellStyle look = s_->data_.HeaderStyle(col);
+    p.fillRect(r, look.set & CellStyle::Back ? look.v.backColor : pal.color(QPalette::Button));
     p.setPen(pal.color(QPalette::Mid));
     p.drawLine(r.topRight(), r.bottomRight());
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.setPen(pal.color(QPalette::Light));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(pal.color(QPalette::ButtonText));
+    p.setPen(look.set & CellStyle::Fore ? look.v.foreColor : pal.color(QPalette::ButtonText));
     p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
@@ -169,7 +171,7 @@ void SpreadHeader::paintEvent(QPaintEvent*)
                     width += sectionSize(c - 1);
             }
             if (width > 0 && sp.col <= d.Cols())
-                paintCell(p, QRect(sectionViewportPosition(sp.col - 1), y, width, h), d.HeaderText(sp.col, hr));
+                paintCell(p, QRect(sectionViewportPosition(sp.col - 1), y, width, h), sp.col, d.HeaderText(sp.col, hr));
         }
         for (int c = 1; c <= d.Cols(); ++c) {
             if (covered[size_t(c)] || isSectionHidden(c - 1) || sectionSize(c - 1) == 0)
@@ -177,7 +179,7 @@ void SpreadHeader::paintEvent(QPaintEvent*)
             const QRect r(sectionViewportPosition(c - 1), y, sectionSize(c - 1), h);
             if (r.right() < 0 || r.left() > viewport()->width())
                 continue;
-            paintCell(p, r, d.HeaderText(c, hr));
+            paintCell(p, r, c, d.HeaderText(c, hr));
         }
         y += h;
     }

@@ -55,7 +55,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    void paintCell(QPainter& p, const QRect& r, const QString& text) const;
+    void paintCell(QPainter& p, const QRect& r, int col, const QString& text) const;
     Spread* s_;
     bool resized_ = false;
     bool mouseDown_ = false;

@@ -324,10 +324,13 @@ bool UpdateGrid(Spread& grid, const QString& kind, const QString& title, const s
                            + key(kind, title));
 }
 
-void EditLayout(Spread& grid, const QString& kind, const QString& title, rComboBox* layoutBox)
+void EditLayout(Spread& grid, const QString& kind, const QString& title, rComboBox* layoutBox,
+                std::optional<QPoint> topLeft)
 {
     auto editor = std::make_unique<pop양식변경>(grid, layoutBox);
     editor->Set작업대상폼(kind);
+    if (topLeft)
+        editor->move(*topLeft);
     editor->txtsubject->SetText(title.trimmed());
     seams().ExecDialog(*editor);
 }

@@ -18,7 +18,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QPoint>
+
 #include <functional>
+#include <optional>
 
 class Spread;
 class rComboBox;
@@ -92,8 +95,10 @@ bool UpdateGrid(Spread& grid, const QString& kind, const QString& title,
                 const std::function<int(const QString&)>& fieldNumber = {});
 
 // The layout editor on the grid, modal. layoutBox (may be null) is emptied when the layout is
-// deleted. The opener rebuilds its grid or reloads its titles afterwards.
-void EditLayout(Spread& grid, const QString& kind, const QString& title, rComboBox* layoutBox);
+// deleted. The opener rebuilds its grid or reloads its titles afterwards. The editor stands centred
+// on the screen (the dispatch kind's lower), or with its top-left corner at `topLeft` when given.
+void EditLayout(Spread& grid, const QString& kind, const QString& title, rComboBox* layoutBox,
+                std::optional<QPoint> topLeft = std::nullopt);
 // The add pop-up for a kind: the accepted title, empty when none was accepted.
 QString AskNewTitle(const QString& kind);
 // The delete command of a window's layout box: refuses an empty box and "기본출력폼", asks, then

@@ -12,6 +12,8 @@
 #include "shell/modMain.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 
 using Vbc::Px;
 
@@ -28,6 +30,7 @@ const QVector<QVector<GroupRow>> kGroups = {
 };
 
 constexpr double kRowStep = 420, kButtonWidth = 2400, kButtonHeight = 360;
+constexpr double kWidth = 5760, kHeight = 9795;
 
 } // namespace
 
@@ -71,7 +74,7 @@ pop양식변경::pop양식변경(Spread& grid, rComboBox* layoutBox, QWidget* pa
         const int i = order[k];
         auto* b = new rButton(this);
         b->Index = i;
-        b->Move(120 + k * 1830, top + 60, 1710, 480);
+        b->Move(120 + k * 1830, kHeight - 600, 1710, 480);
         b->SetCaption(captions[i]);
         버튼배열[i] = b;
     }
@@ -84,7 +87,10 @@ pop양식변경::pop양식변경(Spread& grid, rComboBox* layoutBox, QWidget* pa
         *box = new rTextBox(this);
         (*box)->SetVisible(false);
     }
-    setFixedSize(Px(5760), Px(top + 660));
+    setFixedSize(Px(kWidth), Px(kHeight));
+    // centred on the screen unless the opener places it
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 QString pop양식변경::kind() const
@@ -101,7 +107,7 @@ void pop양식변경::Set작업대상폼(const QString& kindText)
 {
     txt작업대상폼->SetText(kindText);
     if (kindText == GridLayouts::kDispatchKind)
-        move(pos() + QPoint(0, Px(1200)));
+        move(pos() + QPoint(0, Px(1200))); // below the centre, clear of the dispatch entry
 }
 
 void pop양식변경::showEvent(QShowEvent* e)

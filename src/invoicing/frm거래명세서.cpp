@@ -25,6 +25,7 @@
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shellui/Startup.h"
+#include "shellui/frmMain.h"
 #include "util/cJpeg.h"
 #include "util/modMail.h"
 
@@ -814,7 +815,9 @@ void frm거래명세서::EditPrintForm()
         return;
     }
     noEvents = -1;
-    GridLayouts::EditLayout(*sp, kKind, title, nullptr);
+    // 3000 twips right of and 4000 below the main window's top-left corner
+    const QPoint mainCorner = frmMain::instance().frameGeometry().topLeft();
+    GridLayouts::EditLayout(*sp, kKind, title, nullptr, mainCorner + QPoint(Px(3000), Px(4000)));
     noEvents = 0;
     bool exists = true;
     GridLayouts::OwnExists(kKind, title, exists);

@@ -41,16 +41,17 @@ const std::array<const char*, 18> kFieldColumns = {
     "",       "차량번호", "기사명", "전화번호", "톤수",   "차종",   "주민번호", "사업자번호", "사업자명",
     "대표자명", "차고지",  "사업장우편번호", "주소번", "은행명", "계좌번호", "예금주2", "이메일주소", "설치일자"};
 
-// Phone and business numbers get the room their formatted text needs in this grid's unit.
+// 휴대폰번호 is 14 wide: at 10 a mobile number does not fit even drawn smaller ("###"). A business
+// and an account number fit their designed widths drawn smaller.
 struct DesignedColumn {
     const char* title;
     double width; // 0: the grid's standard width
 };
 const std::array<DesignedColumn, 17> kDesigned = {{{"차량번호", 12},   {"기사명", 10},     {"휴대폰번호", 14},
                                                    {"톤수", 10},       {"차종", 0},        {"생년월일", 10.83},
-                                                   {"사업자번호", 12.5}, {"사업자명", 12},   {"대표자명", 0},
+                                                   {"사업자번호", 10}, {"사업자명", 12},   {"대표자명", 0},
                                                    {"차고지", 16},     {"우편번호", 0},    {"사업장주소", 20},
-                                                   {"은행", 13.5},     {"계좌번호", 17}, {"예금주", 0},
+                                                   {"은행", 13.5},     {"계좌번호", 13.75}, {"예금주", 0},
                                                    {"E-mail 주소", 16.25}, {"등록일자", 10.25}}};
 
 const IniColumnLayout::PresentationTable& Presentation()

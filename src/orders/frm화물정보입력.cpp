@@ -1559,13 +1559,16 @@ void frm화물정보입력::SearchPlaceOnMap()
     }
     const QString base = Config::Value(QStringLiteral("geocode/url")).trimmed();
     const QString key = Config::Value(QStringLiteral("geocode/key"), QStringLiteral("9d2e7a41c08b5f63e1a4d7092bc6f85e"));
-    Http::Reply reply;
-    const WindowReads::Lookup search; // a place search, not a write
-    if (!base.isEmpty())
-        reply = Http::Post(base + "/api/geocode.php?key=" + key + "&encoding=utf-8&coord=tm128&query="
-                               + modPush::UrlEncode(text),
-                           {}, "application/x-www-form-urlencoded");
     geocodeText.clear();
+    if (base.isEmpty()) {
+        MsgBox(NoAddressText(QStringLiteral("지도 검색 서비스"), QStringLiteral("지도검색을 할 수 없습니다")),
+               MsgIcon::Exclamation);
+        return;
+    }
+    const WindowReads::Lookup search; // a place search, not a write
+    const Http::Reply reply = Http::Post(base + "/api/geocode.php?key=" + key + "&encoding=utf-8&coord=tm128&query="
+                                             + modPush::UrlEncode(text),
+                                         {}, "application/x-www-form-urlencoded");
     QString values;
     // The reply is read whatever its HTTP status: an error answer in XML is read like any other.
     if (!reply.ok || !OrderBoard::GeocodeValues(reply.body, values)) {

@@ -1541,7 +1541,8 @@ void frm화주오더등록::SaveShipperOrder()
         const Http::Reply r = base.isEmpty() ? Http::Reply{} : Http::Get(base + "/_backmng/_board/board_gcm.php");
         if (!r.ok) {
             if (base.isEmpty())
-                say(QStringLiteral("오더는 등록되었으나 제품 홈페이지의 주소가 설정되어 있지 않아 알림을 보내지 못했습니다."));
+                say(QStringLiteral("오더는 등록되었으나 ")
+                    + NoAddressText(QStringLiteral("제품 홈페이지"), QStringLiteral("알림을 보내지 못했습니다")));
             else
                 ShowDataError(QString::number(r.errorCode), r.errorText);
         }
@@ -2197,15 +2198,20 @@ void frm화주오더등록::LoadCities()
 
 namespace {
 
-// Sends the map-search request for the text; false (and "결과 조회 실패" shown) when the reply is no
-// XML, the request failed or timed out. The items are read into `items` (parcel, x, y).
+// Sends the map-search request for the text; false when no map-search address is set (said so), or
+// (and "결과 조회 실패" shown) when the reply is no XML, the request failed or timed out. The items are read into `items` (parcel, x, y).
 bool placeSearch(const QString& text, std::vector<std::array<QString, 3>>& items, bool queryLast)
 {
     items.clear();
     const QString base = OrderWeb::BaseUrl("mapsearch/url");
+    if (base.isEmpty()) {
+        MsgBox(NoAddressText(QStringLiteral("지도 검색 서비스"), QStringLiteral("지도검색을 할 수 없습니다")),
+               MsgIcon::Exclamation);
+        return false;
+    }
     QByteArray body;
     bool ok = false;
-    if (!base.isEmpty()) {
+    {
         QString url = base + "/req/search?service=search&version=2.0&request=search&key="
             + QString::fromLatin1(QUrl::toPercentEncoding(Config::Value("mapsearch/key")))
             + "&format=xml&size=50&page=1";

@@ -356,7 +356,9 @@ void pop화주오더등록::불러오기(short&)
     if (!req.Send())
         return;
     if (!req.IsXml()) {
+        // The window saves nothing: it opens with its defaults, as for an unknown order.
         MsgBox(QStringLiteral("결과 조회 실패"), MsgIcon::Question);
+        loadedWhole_ = true;
         return;
     }
     // Everything is read before a control changes: an order not read whole is not shown.

@@ -88,7 +88,7 @@ bool BankRelayExchange::Submit()
         return false;
     Withdrawal::RecordKeptReplies(false);
     if (Config::Value(QStringLiteral("relay/host")).trimmed().isEmpty()) {
-        Say(QStringLiteral("은행 중계센터의 주소가 설정되어 있지 않아 출금을 요청할 수 없습니다."));
+        Say(modMain::NoAddressText(QStringLiteral("은행 중계센터"), QStringLiteral("출금을 요청할 수 없습니다")));
         return false;
     }
     if (!record())

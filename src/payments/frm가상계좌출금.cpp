@@ -104,6 +104,7 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
         fndEday[i]->setCalendarPopup(true);
         fndEday[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         rDatePicker::TakeTypedDates(*fndEday[i]);
+        // 1560 wide: at 1365 the date's last digit is cut in the program's font
         fndEday[i]->setGeometry(Px(1350 + i * 1710), Px(120), Px(1560), Px(420));
     }
     const char* const captions[] = {"    조회", "    출금", "    출금확인", "    닫기"};
@@ -119,7 +120,7 @@ frm가상계좌출금::frm가상계좌출금(QWidget* parent) : QWidget(parent)
     list_ = std::make_shared<ListLoad>(*this, *sp, nullptr, [this] { 조회(); });
     sp->SetMaxCols(11);
     const char* const heads[] = {"발생일자", "상차지", "하차지", "화물정보", "운송료", "수수료", "차량번호", "입금액", "출금액", "잔액", "비고"};
-    const double widths[] = {17.5, 19, 19, 13.83, 13, 13, 12.58, 13, 13, 16, 37};
+    const double widths[] = {15, 19, 19, 13.83, 13, 13, 12.58, 13, 13, 16, 37};
     for (int c = 1; c <= 11; ++c) {
         sp->SetHeaderText(c, 0, QString::fromUtf8(heads[c - 1]));
         sp->SetColWidth(c, widths[c - 1]);

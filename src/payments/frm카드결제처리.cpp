@@ -18,20 +18,19 @@ namespace {
 
 void Say(const QString& text) { MsgBox(text, MsgIcon::Question); }
 
-// 상차일, 연락처, 차량번호 and 확인 are wide enough for a date, a mobile number, a plate and
-// "지급완료" in the program's font.
+// Widths 0: the grid's default. 확인 is 7 wide: at 4.62 "지급완료" is cut to "지급…".
 std::vector<OrderServiceList::Column> Columns(bool easy)
 {
     using C = OrderServiceList::Column;
     std::vector<C> cols = {
-        {"배차어플", 10.83, C::Centre}, {"상차일", 10.5, C::Centre},   {"상차지", 15.58, C::Left},
-        {"하차지", 15.58, C::Left},     {"차주", 8.25, C::Centre},     {"연락처", 13.5, C::Left},
-        {"차량번호", 12.0, C::Left},    {"차종", 11.08, C::Left},      {"톤수", 7.87, C::Left},
-        {"운송료", 9.0, C::Number},     {"부가세", 9.0, C::Number},    {"총지급금액", 10.0, C::Number},
+        {"배차어플", 10.83, C::Centre}, {"상차일", 8.83, C::Centre},   {"상차지", 15.58, C::Left},
+        {"하차지", 15.58, C::Left},     {"차주", 8.25, C::Centre},     {"연락처", 12.33, C::Left},
+        {"차량번호", 9.83, C::Left},    {"차종", 11.08, C::Left},      {"톤수", 7.87, C::Left},
+        {"운송료", 9.0, C::Number},     {"부가세", 0, C::Number},      {"총지급금액", 10.0, C::Number},
         {"신청시간", 17.37, C::Centre}, {"인수증", 6.75, C::Centre},
     };
     if (easy)
-        cols.push_back({"세금계산서", 9.0, C::Centre});
+        cols.push_back({"세금계산서", 0, C::Centre});
     cols.push_back({"확인", 7.0, C::Centre});
     cols.push_back({"메모", 32.25, C::Left});
     return cols;
@@ -236,7 +235,7 @@ void PaymentRequestWindow::DeletePaymentRequests()
     }
     const QString address = PaymentPage::Address(QStringLiteral("/pavelta/req_delete.php"));
     if (address.isEmpty()) {
-        ShowNoWebAddress(QStringLiteral("결제 페이지"), QStringLiteral("삭제"));
+        MsgBox(NoAddressText(QStringLiteral("결제 페이지"), QStringLiteral("결제요청을 삭제할 수 없습니다")), MsgIcon::Exclamation);
         return;
     }
     const Http::Reply r = Http::Post(address, "idxs=" + body, "application/x-www-form-urlencoded");

@@ -145,8 +145,12 @@ QString NoWebAddressText(const QString& page, const QString& entry)
     // 을 after a closing consonant, 를 after a vowel
     const QChar last = entry.isEmpty() ? QChar() : entry.back();
     const bool vowel = last.unicode() >= 0xAC00 && last.unicode() <= 0xD7A3 && (last.unicode() - 0xAC00) % 28 == 0;
-    return QStringLiteral("%1의 주소가 설정되어 있지 않아 %2%3 열 수 없습니다.\n관리자에게 문의하세요.")
-        .arg(page, entry, vowel ? QStringLiteral("를") : QStringLiteral("을"));
+    return NoAddressText(page, QStringLiteral("%1%2 열 수 없습니다").arg(entry, vowel ? QStringLiteral("를") : QStringLiteral("을")));
+}
+
+QString NoAddressText(const QString& service, const QString& outcome)
+{
+    return QStringLiteral("%1의 주소가 설정되어 있지 않아 %2.\n관리자에게 문의하세요.").arg(service, outcome);
 }
 
 void ShowNoWebAddress(const QString& page, const QString& entry)

@@ -101,6 +101,9 @@ void ShowInfoMessage(const QString& text);
 // The one message for a web entry whose server address is not configured: the clerk is told to ask the
 // administrator (the settings are named in the README, not to the clerk); warning icon.
 QString NoWebAddressText(const QString& page, const QString& entry);
+// The same message for any other service: "<service>의 주소가 설정되어 있지 않아 <outcome>." and the
+// line asking for the administrator; `outcome` is the clause that ends the sentence ("출금을 요청할 수 없습니다").
+QString NoAddressText(const QString& service, const QString& outcome);
 void ShowNoWebAddress(const QString& page, const QString& entry);
 
 // ---- database openers (three attempts each; counter passed holding 0) ----

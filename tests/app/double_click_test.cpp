@@ -286,8 +286,9 @@ TEST_F(DoubleClickTest, EveryWindowActsOnARealDoubleClickOnItsGrid)
              o.mRegionBoxName = "하차지";
              return pickList(o.fSP, region, col, row, 2);
          },
-         // no place service here: the lookup of the picked region's coordinates says so
-         {"message 결과 조회 실패", "서울 |강남구 역삼동|hidden"},
+         // no place service here: the lookup of the picked region's coordinates says its address is not set
+         {"message 지도 검색 서비스의 주소가 설정되어 있지 않아 지도검색을 할 수 없습니다.\n관리자에게 문의하세요.",
+          "서울 |강남구 역삼동|hidden"},
          [=](QWidget* w) {
              auto& o = dynamic_cast<frm화주오더등록&>(*w);
              return o.하차권역->Text() + "|" + o.하차지->Text() + "|" + shown(o.fSP);

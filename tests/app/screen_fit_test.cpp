@@ -241,7 +241,7 @@ TEST_F(ScreenFitTest, EveryMenuWindowShowsItsFiguresWholeAfterItsQuery)
         {1301, nullptr, nullptr}, {1302, nullptr, nullptr}, {1501, nullptr, nullptr}, {1502, nullptr, nullptr},
         {1503, nullptr, nullptr}, {1504, nullptr, nullptr}, {1505, nullptr, nullptr}, {1506, nullptr, nullptr},
         {1507, nullptr, nullptr}, {1601, nullptr, nullptr}, {1602, nullptr, nullptr}, {1603, nullptr, nullptr},
-        {1604, nullptr, nullptr}, {1605, nullptr, nullptr}, {1606, nullptr, nullptr}, {1607, nullptr, nullptr},
+        {1604, nullptr, nullptr}, {1605, nullptr, nullptr}, {1606, nullptr, nullptr}, {0, "frm총지급결과조회", nullptr},
         {1701, nullptr, nullptr}, {1401, nullptr, nullptr}, {1402, nullptr, "(주)한빛물산"},
         {1403, nullptr, "한길로지스(주)"}, {1404, nullptr, "서울80바1234"}, {1405, nullptr, nullptr},
         {0, "frm화물정보입력", nullptr},
@@ -295,15 +295,16 @@ TEST_F(ScreenFitTest, EveryMenuWindowKeepsItsControlsWholeOnALaptopScreen)
     frmMain& m = frmMain::instance();
     ShowMainWindow(m, QSize(1366, 768));
     const QString shots = qEnvironmentVariable("VELQUEN_SCREENSHOT_DIR");
+    // 0: the central order board, -1: the payout results, both opened by name (no menu command)
     const int ids[] = {1101, 1102, 1201, 1203, 1301, 1302, 1501, 1502, 1503, 1504, 1505, 1506, 1507,
-                       1601, 1602, 1603, 1604, 1605, 1606, 1607, 1701, 1401, 1402, 1403, 1404, 1405, 0};
+                       1601, 1602, 1603, 1604, 1605, 1606, -1, 1701, 1401, 1402, 1403, 1404, 1405, 0};
     QStringList cut;
     int windows = 0;
     for (int id : ids) {
-        if (id)
+        if (id > 0)
             m.HandleMenuCommand(id);
         else
-            m.ShowTaskWindow(QStringLiteral("frm화물정보입력"));
+            m.ShowTaskWindow(id ? QStringLiteral("frm총지급결과조회") : QStringLiteral("frm화물정보입력"));
         Settle();
         QMdiSubWindow* sub = m.workspace()->activeSubWindow();
         ASSERT_TRUE(sub && sub->widget()) << id;
@@ -311,7 +312,7 @@ TEST_F(ScreenFitTest, EveryMenuWindowKeepsItsControlsWholeOnALaptopScreen)
         ++windows;
         cut << CutControls(w->windowTitle(), *w);
         if (!shots.isEmpty())
-            m.grab().save(QDir(shots).filePath(QStringLiteral("%1.png").arg(id ? QString::number(id) : w->windowTitle())));
+            m.grab().save(QDir(shots).filePath(QStringLiteral("%1.png").arg(id > 0 ? QString::number(id) : w->windowTitle())));
         ui().messages.clear();
         sub->close();
         Settle();

@@ -5,6 +5,7 @@
 
 #include "GridKit.h"
 #include "controls/Spread.h"
+#include "controls/VbCompat.h"
 #include "controls/rButton.h"
 #include "controls/rComboBox.h"
 #include "controls/rTextBox.h"
@@ -15,6 +16,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 
@@ -237,6 +241,29 @@ TEST_F(GridLayoutsTest, EditorBuildsTheUsersOwnRow)
     // Closed without a click: no row.
     Edit("운송현황", "빈양식", [&](pop양식변경&) {});
     EXPECT_EQ(Stored("kim", "운송현황", "빈양식"), "none");
+}
+
+// The editor's size, its buttons inside it, and its place: centred on the screen, the dispatch
+// report's 1200 twips lower.
+TEST_F(GridLayoutsTest, EditorSizeAndPlace)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* kind : {"운송현황", "배차일보"}) {
+        SCOPED_TRACE(kind);
+        const int down = QString::fromUtf8(kind) == "배차일보" ? Vbc::Px(1200) : 0;
+        Edit(kind, kind, [&](pop양식변경& e) {
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(e.size(), QSize(Vbc::Px(5760), Vbc::Px(9795)));
+            const QPoint off = e.frameGeometry().center() - screen.center();
+            EXPECT_LE(std::abs(off.x()), 3) << off.x();
+            EXPECT_LE(std::abs(off.y() - down), 3) << off.y();
+            for (int i : {0, 1, 3}) {
+                const QRect b = e.버튼배열[size_t(i)]->geometry();
+                EXPECT_TRUE(e.rect().contains(b)) << i;
+                EXPECT_GT(b.top(), e.틀.back()->geometry().bottom()) << i;
+            }
+        });
+    }
 }
 
 TEST_F(GridLayoutsTest, DispatchGridKeepsItsColumnsInTheEditor)

@@ -8,6 +8,7 @@
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
 #include "controls/Spread.h"
+#include "controls/VbCompat.h"
 #include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rTextBox.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -749,6 +752,22 @@ TEST_F(DispatchReportTest, LayoutOfAnotherUserIsShownAndTheEditorSavesTheUsersOw
     EXPECT_EQ(Headers(*win->sp), (QStringList{"날짜", "매출금액"}));
     EXPECT_EQ(GridRows(*win->sp), (QList<QStringList>{{"2026-12-16", "450,000"}}));
     EXPECT_EQ(win->spb->GetText(2, 1), "450,000");
+}
+
+// The window's layout editor opens centred on the screen and then 1200 twips lower.
+TEST_F(DispatchReportTest, LayoutEditorOpensBelowTheScreensCentre)
+{
+    Open();
+    QPoint off(-1000, -1000);
+    ui().onDialog = [&](QDialog& d) {
+        if (dynamic_cast<pop양식변경*>(&d))
+            off = d.frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        return int(QDialog::Rejected);
+    };
+    Press(win->버튼[8]);
+    ui().onDialog = nullptr;
+    EXPECT_LE(std::abs(off.x()), 3) << off.x();
+    EXPECT_LE(std::abs(off.y() - Vbc::Px(1200)), 3) << off.y();
 }
 
 TEST_F(DispatchReportTest, AColumnTheUserMovedKeepsItsValuesOnTheNextLoad)

@@ -11,6 +11,9 @@
 #include "dormant/members/frm회원차량등록.h"
 #include "dormant/members/pop상담입력.h"
 #include "dormant/members/pop푸시메시지.h"
+#include "controls/ImeMode.h"
+#include "controls/VbCompat.h"
+#include "ImeKeys.h"
 #include "masterdata/pop주소찾기.h"
 #include "shell/Config.h"
 #include "shell/Vb.h"
@@ -466,6 +469,28 @@ TEST_F(MemberWindowTest, StartupListsAndDeposit)
     EXPECT_EQ(win->검색어->Text(), "");
 }
 
+// The places the window's load and resize give: the search kind, the member-class strip from the
+// right edge, the list's rows 16 high (a row added later too).
+TEST_F(MemberWindowTest, SearchKindClassStripAndListRows)
+{
+    const double W = Vb::Twips(1600);
+    EXPECT_EQ(win->검색구분->geometry().topLeft(), QPoint(Vb::Px(8550), Vb::Px(210)));
+    EXPECT_FALSE(win->검색구분->geometry().intersects(win->검색어->geometry()));
+    EXPECT_FALSE(win->검색어->geometry().intersects(win->버튼배열[7]->geometry()));
+    for (int i = 0; i < 6; ++i) {
+        const int left = Vb::Px(W - 1200 - (5 - i) * 1110);
+        EXPECT_EQ(win->차량구분[size_t(i)]->geometry().left(), left) << i;
+        EXPECT_EQ(win->구분텍스트[size_t(i)]->geometry().left(), left) << i;
+    }
+    ASSERT_GT(win->sp->MaxRows(), 1);
+    for (int r = 1; r <= win->sp->MaxRows(); ++r) {
+        EXPECT_DOUBLE_EQ(win->sp->RowHeight(r), 16) << r;
+        EXPECT_EQ(win->sp->rowHeight(r - 1), Vb::Px(16 * Vbc::kTwipsPerPoint)) << r;
+    }
+    // the list stays inside the window, above the two class buttons at the bottom
+    EXPECT_LE(win->sp->geometry().bottom(), win->차량구분[6]->geometry().top());
+}
+
 // Opened while the server is out of reach: the kind and tonnage lists hold their empty entry only
 // and the company name is unknown; once a lost connection is reopened they are read by themselves,
 // each entry once.
@@ -714,6 +739,39 @@ TEST_F(MemberWindowTest, PushToTickedMembers)
 // The service takes some members and stops answering for one: the members it took and the one
 // whose answer never came are unticked (sending again could deliver twice); the rest keep their
 // ticks, and the same button then sends to them alone.
+// The push text is typed in Hangul: the pop-up asks for it when its box has the focus, and asks for an
+// input method again as the text changes.
+TEST_F(MemberWindowTest, PushTextAsksForHangul)
+{
+    clickCell(1, rowOf("01011110001"));
+    std::vector<bool> asked;
+    ImeMode::Sender() = [&](bool hangul) { asked.push_back(hangul); };
+    std::vector<bool> atFocus, whileTyping;
+    QString typed;
+    ui().onDialog = [&](QDialog& d) {
+        auto& pop = dynamic_cast<pop푸시메시지&>(d);
+        pop.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&pop));
+        pop.메시지->setFocus();
+        QApplication::processEvents();
+        atFocus = asked;
+        asked.clear();
+        ImeKeys::Type(QStringLiteral("배차"));
+        ImeKeys::Finish(QStringLiteral("차"));
+        QApplication::processEvents();
+        whileTyping = asked;
+        typed = pop.메시지->toPlainText();
+        return int(QDialog::Rejected);
+    };
+    press(9);
+    ui().onDialog = nullptr;
+    EXPECT_EQ(typed, "배차");
+    EXPECT_FALSE(atFocus.empty());
+    EXPECT_EQ(std::count(atFocus.begin(), atFocus.end(), false), 0);
+    EXPECT_FALSE(whileTyping.empty());
+    EXPECT_EQ(std::count(whileTyping.begin(), whileTyping.end(), false), 0);
+}
+
 TEST_F(MemberWindowTest, PushTimeOutUnticksWhatMayHaveArrived)
 {
     const QByteArray slow = "UserID=01011110004&";

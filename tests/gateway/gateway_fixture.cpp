@@ -153,12 +153,14 @@ void GatewayTest::SetUp() {
   };
   WriteConf();
   setenv("DUVESSA_CONF", conf_.c_str(), 1);
+  setenv("DUVESSA_TEST_WAITS", "1", 1);
   duvessa::ProcessAttach();
 }
 
 void GatewayTest::TearDown() {
   duvessa::ProcessDetach();
   unsetenv("DUVESSA_CONF");
+  unsetenv("DUVESSA_TEST_WAITS");
 }
 
 void GatewayTest::WriteConf() {

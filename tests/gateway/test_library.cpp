@@ -30,8 +30,10 @@ TEST(SharedLibrary, LoadsBindsAndUnloadsByName) {
           "\n[duvessa]\nbind_check_ms=100\nconnector_pause_ms=40\nunbind_check_ms=50\n"
           "unbind_pause_ms=20\n");
   setenv("DUVESSA_CONF", conf.c_str(), 1);
+  setenv("DUVESSA_TEST_WAITS", "1", 1);
   void* lib = dlopen(DUVESSA_SO_PATH, RTLD_NOW | RTLD_LOCAL);
   unsetenv("DUVESSA_CONF");
+  unsetenv("DUVESSA_TEST_WAITS");
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name : kExports) EXPECT_NE(dlsym(lib, name), nullptr) << name;
   EXPECT_EQ(dlsym(lib, "_ZN7duvessa8LogEventEjPKcz"), nullptr);

@@ -121,13 +121,53 @@ TEST_F(SettingsTest, AValueLongerThanItsLimitIsIgnored) {
   EXPECT_EQ(Config().user_ip, "10.0.0.9");
 }
 
-TEST_F(SettingsTest, WaitsComeFromTheirOwnSection) {
+// The tests' waits: section [duvessa], read only while DUVESSA_TEST_WAITS is 1.
+TEST_F(SettingsTest, WaitsComeFromTheirOwnSectionInTests) {
+  setenv("DUVESSA_TEST_WAITS", "1", 1);
   Attach("[xroshot]\nx_link_interval=5\n[duvessa]\nkeepalive_ms=1500\nresponse_ms=-7\n"
          "upload_http_port=8080\n");
+  unsetenv("DUVESSA_TEST_WAITS");
   EXPECT_EQ(Config().keepalive_ms, 1500);
   EXPECT_EQ(Config().response_ms, 0);
   EXPECT_EQ(Config().upload_http_port, 8080);
   EXPECT_EQ(Config().link_interval, 30);
+}
+
+// The waits and upload ports are fixed: neither a second section nor keys of [xroshot] named
+// like them change them, on loading and on duvessa_conf_init; the file's own keys still count.
+TEST_F(SettingsTest, NoSectionChangesTheFixedWaitsAndPorts) {
+  const std::string fixed =
+      "keepalive_ms=1500\nlogin_wait_ms=1\nresponse_ms=7\nconnector_pause_ms=1\nreader_pause_ms=1\n"
+      "connect_pause_ms=1\nconnect_timeout_ms=1\nbind_check_ms=1\nunbind_check_ms=1\n"
+      "unbind_pause_ms=1\nhttp_wait_ms=1\nhttp_pause_ms=1\nftp_reply_ms=1\nftp_listen_pause_ms=1\n"
+      "upload_http_port=8080\nupload_ftp_port=2121\n";
+  auto expectFixed = [] {
+    const Settings built_in;
+    const Settings s = Config();
+    EXPECT_EQ(s.keepalive_ms, 30000);
+    EXPECT_EQ(s.login_wait_ms, 10000);
+    EXPECT_EQ(s.response_ms, 30000);
+    EXPECT_EQ(s.upload_http_port, 80);
+    EXPECT_EQ(s.upload_ftp_port, 21);
+    for (auto field : {&Settings::connector_pause_ms, &Settings::reader_pause_ms, &Settings::connect_pause_ms,
+                       &Settings::connect_timeout_ms, &Settings::bind_check_ms, &Settings::unbind_check_ms,
+                       &Settings::unbind_pause_ms, &Settings::http_wait_ms, &Settings::http_pause_ms,
+                       &Settings::ftp_reply_ms, &Settings::ftp_listen_pause_ms})
+      EXPECT_EQ(s.*field, built_in.*field);
+    EXPECT_EQ(s.link_interval, 30);
+  };
+  for (const char* env : {static_cast<const char*>(nullptr), "0"}) {
+    SCOPED_TRACE(env ? env : "not set");
+    if (env) setenv("DUVESSA_TEST_WAITS", env, 1);
+    Attach("[xroshot]\nx_link_interval=5\nx_data_port=9600\n" + fixed + "[duvessa]\n" + fixed);
+    expectFixed();
+    EXPECT_EQ(Config().data_port, 9600);
+    std::string again = WriteFile(dir_ / "again.conf", "[duvessa]\n" + fixed + "[xroshot]\nx_user_port=9700\n");
+    EXPECT_EQ(duvessa_conf_init(again.c_str()), 1);
+    expectFixed();
+    EXPECT_EQ(Config().user_port, 9700);
+    unsetenv("DUVESSA_TEST_WAITS");
+  }
 }
 
 TEST(Library, InitReturnsOne) { EXPECT_EQ(duvessa_init(), 1); }

@@ -28,6 +28,7 @@
 #include "shell/Vb.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
+#include "shellui/frmMain.h"
 #include "util/frmProg.h"
 #include "util/modMail.h"
 
@@ -375,6 +376,28 @@ TEST_F(StatementWindowTest, AnEditedLayoutIsTheOneTheNextQueryFills)
     ASSERT_EQ(win->sp->MaxCols(), 2);
     win->QueryStatement();
     EXPECT_EQ(GridRows(*win->sp), (QList<QStringList>{{"2026-12-01", "100,000"}}));
+}
+
+// The layout editor of the statement window stands 3000 twips right of and 4000 twips below the
+// main window's top-left corner, wherever the main window is.
+TEST_F(StatementWindowTest, LayoutEditorStandsByTheMainWindowsCorner)
+{
+    frmMain& main = frmMain::instance();
+    main.show();
+    for (const QPoint at : {QPoint(40, 30), QPoint(200, 90)}) {
+        main.move(at);
+        QCoreApplication::processEvents();
+        const QPoint corner = main.frameGeometry().topLeft();
+        QPoint editorAt(-1, -1);
+        ui().onDialog = [&](QDialog& d) {
+            if (dynamic_cast<pop양식변경*>(&d))
+                editorAt = d.frameGeometry().topLeft();
+            return int(QDialog::Rejected);
+        };
+        PressButton(win->버튼배열[5]);
+        ui().onDialog = nullptr;
+        EXPECT_EQ(editorAt, corner + QPoint(Vb::Px(3000), Vb::Px(4000)));
+    }
 }
 
 TEST_F(StatementWindowTest, PreviewPagesZoomAndCancelledPrint)

@@ -601,6 +601,29 @@ TEST_F(VehicleRegisterTest, AddressBoxRulesAndColumnLayout)
     EXPECT_EQ(win->sp->CellTag(3, 0), "3");
 }
 
+// The list's designed columns (the mobile number's wider), and a full mobile, business and account
+// number drawn whole in them.
+TEST_F(VehicleRegisterTest, DesignedColumnsShowTheNumbersWhole)
+{
+    Query(companyDb, "update 차량정보 set 전화번호 = '01012345678', 사업자번호 = '1084251377', "
+                     "계좌번호 = '302-1234-5678-91' where 차량번호 = '서울80바1234'");
+    open();
+    const double d = SpreadData::Column{}.width;
+    const double widths[] = {12, 10, 14, 10, d, 10.83, 10, 12, d, 16, d, 20, 13.5, 13.75, d, 16.25, 10.25};
+    ASSERT_EQ(win->sp->MaxCols(), 17);
+    for (int c = 1; c <= 17; ++c)
+        EXPECT_DOUBLE_EQ(win->sp->ColWidth(c), widths[c - 1]) << c;
+    const int row = rowOf("서울80바1234");
+    ASSERT_GT(row, 0);
+    for (const auto& [col, text] : {std::pair{3, "010-1234-5678"}, std::pair{7, "108-42-51377"},
+                                    std::pair{14, "302-1234-5678-91"}}) {
+        EXPECT_EQ(win->sp->model()->index(row - 1, col - 1).data().toString(), text) << col;
+        const DrawnCell drawn = PaintCell(*win->sp, col, row);
+        EXPECT_TRUE(drawn.Fits()) << col;
+        EXPECT_EQ(drawn.Text(), text) << col;
+    }
+}
+
 // Every caption fits its control; a picture of the window with the demo rows goes to
 // $VELQUEN_SCREENSHOT_DIR/vehicle-register.png when that is set.
 TEST_F(VehicleRegisterTest, CaptionsFitAndScreenshot)

@@ -1327,6 +1327,15 @@ TEST_F(OrderBoardTest, MapPageAndGeocodeSearch)
     geo.SetReply(FakeGeocode::PlacesXml({"역", "1", "2", "가역"}), 3000);
     Press(win->cmdArr[1]);
     EXPECT_EQ(ui().Texts(), QStringList{"결과 조회 실패"});
+    ui().messages.clear();
+
+    // no geocoding address: said so, and nothing is asked
+    Config::SetOverride("geocode/url", "");
+    const size_t geocodes = geo.Requests(FakeGeocode::kGeocodePath).size();
+    Press(win->cmdArr[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{"지도 검색 서비스의 주소가 설정되어 있지 않아 지도검색을 할 수 없습니다.\n"
+                                        "관리자에게 문의하세요."});
+    EXPECT_EQ(geo.Requests(FakeGeocode::kGeocodePath).size(), geocodes);
 }
 
 // ---------------------------------------------------------------- virtual account

@@ -444,6 +444,23 @@ TEST_F(ShipperOrderTest, SavingAListedOrderSendsItsNumberAndNoNotice)
     EXPECT_EQ(win->일련번호->TextVal(), "");
 }
 
+// Without the product site's address a new order is still saved and registered; the clerk reads that
+// the notice was not sent and whom to ask.
+TEST_F(ShipperOrderTest, ANewOrderWithoutTheProductSiteSaysTheNoticeWasNotSent)
+{
+    Open();
+    FillOrder();
+    win->요금지급.Select(0);
+    Config::SetOverride("web/product", "");
+    ui().messages.clear();
+    Press(win->버튼[1]);
+    EXPECT_EQ(ui().Texts(), QStringList{"오더는 등록되었으나 제품 홈페이지의 주소가 설정되어 있지 않아 알림을 보내지 "
+                                        "못했습니다.\n관리자에게 문의하세요."});
+    EXPECT_EQ(fake.OrderRequests("REG_ORDER").size(), 1u);
+    EXPECT_EQ(fake.NoticeCount(), 0);
+    EXPECT_EQ(Count(centralDb, "select count(*) as n from ordBoard"), 1);
+}
+
 TEST_F(ShipperOrderTest, RefusedSavesWriteAndSendNothing)
 {
     Open();
@@ -956,6 +973,20 @@ TEST_F(ShipperOrderTest, PlaceSearchEncodesEveryByteAndFailuresSayResultFailed)
         EXPECT_EQ(ui().Texts(), QStringList{"결과 조회 실패"});
         EXPECT_EQ(win->mUnloadingY, "");
     }
+    // no map-search address: said so, nothing sent, the lookup's pair empty
+    Config::SetOverride("mapsearch/url", "");
+    const size_t asked = fake.Requests(FakeOrderService::kSearchPath).size();
+    const QString noAddress = "지도 검색 서비스의 주소가 설정되어 있지 않아 지도검색을 할 수 없습니다.\n관리자에게 문의하세요.";
+    ui().messages.clear();
+    Key(&win->지도검색->Edit(), Qt::Key_Return);
+    EXPECT_EQ(ui().Texts(), QStringList{noAddress});
+    win->mUnloadingY = "1";
+    ui().messages.clear();
+    win->SearchPlaceCoordinates(2, "부산  해운대구");
+    EXPECT_EQ(ui().Texts(), QStringList{noAddress});
+    EXPECT_EQ(win->mUnloadingY, "");
+    EXPECT_EQ(fake.Requests(FakeOrderService::kSearchPath).size(), asked);
+    fake.Configure();
     // another tab: the search button does nothing
     win->SSTab1->setCurrentIndex(1);
     const size_t before = fake.Requests(FakeOrderService::kSearchPath).size();

@@ -154,8 +154,9 @@ TEST_F(DetailPopupTest, ArrivalDayIsWhatTheUnloadingDateChangesLeave)
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
 }
 
-// An order not read whole does not open (the user told once): a reply that is no XML, a row without
-// memo, a loading or unloading time that is no date. An unknown order opens with the defaults.
+// An order not read whole does not open (the user told once): a row without memo, a loading or
+// unloading time that is no date. An unknown order, and a reply that is no XML (told once), open
+// with the defaults.
 TEST_F(DetailPopupTest, AnOrderNotReadWholeDoesNotOpen)
 {
     Row noMemo;
@@ -167,7 +168,6 @@ TEST_F(DetailPopupTest, AnOrderNotReadWholeDoesNotOpen)
         std::function<void()> reply;
         const char* message; // the start of the one message
     } cases[] = {
-        {"no XML", [&] { fake.SetReply("ORDER_LIST_SINGLE", FakeOrderService::Xml("not xml")); }, "결과 조회 실패"},
         {"no memo", [&] { fake.SetListRows("ORDER_LIST_SINGLE", {noMemo}); }, "에러번호 : "},
         {"loading time", [&] { fake.SetListRows("ORDER_LIST_SINGLE", {Order("P3", "2", {{"startTime", "2026-99-99 10:00"}})}); },
          "에러번호 : 13"},
@@ -185,24 +185,35 @@ TEST_F(DetailPopupTest, AnOrderNotReadWholeDoesNotOpen)
         EXPECT_TRUE(ui().messages[0].text.startsWith(QString::fromUtf8(c.message))) << ui().messages[0].text.toStdString();
     }
 
-    ui().messages.clear();
-    fake.SetListRows("ORDER_LIST_SINGLE", {});
-    bool opened = false;
-    Show("P9", [&](pop화주오더등록& p) {
-        opened = true;
-        EXPECT_EQ(p.상차희망일->Date(), QDate(2026, 12, 16));
-        EXPECT_EQ(p.하차희망일->Date(), QDate(2026, 12, 17));
-        EXPECT_EQ(p.하차기준->currentText(), "내일착");
-        EXPECT_EQ(p.상차시각->count(), 24);
-        EXPECT_EQ(p.차종콤보->count(), 17);
-        EXPECT_EQ(p.차량톤수콤보->currentText(), "전체");
-        EXPECT_EQ(p.아이디->count(), 3);
-        EXPECT_EQ(p.아이디->currentIndex(), 0);
-        EXPECT_EQ(p.연락처->TextVal(), "");
-        EXPECT_EQ(p.거래처명->TextVal(), "");
-    });
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(ui().messages.empty());
+    const struct {
+        const char* name;
+        std::function<void()> reply;
+        QStringList messages;
+    } defaults[] = {
+        {"unknown order", [&] { fake.SetListRows("ORDER_LIST_SINGLE", {}); }, {}},
+        {"no XML", [&] { fake.SetReply("ORDER_LIST_SINGLE", FakeOrderService::Xml("not xml")); }, {"결과 조회 실패"}},
+    };
+    for (const auto& c : defaults) {
+        SCOPED_TRACE(c.name);
+        c.reply();
+        ui().messages.clear();
+        bool opened = false;
+        Show("P9", [&](pop화주오더등록& p) {
+            opened = true;
+            EXPECT_EQ(p.상차희망일->Date(), QDate(2026, 12, 16));
+            EXPECT_EQ(p.하차희망일->Date(), QDate(2026, 12, 17));
+            EXPECT_EQ(p.하차기준->currentText(), "내일착");
+            EXPECT_EQ(p.상차시각->count(), 24);
+            EXPECT_EQ(p.차종콤보->count(), 17);
+            EXPECT_EQ(p.차량톤수콤보->currentText(), "전체");
+            EXPECT_EQ(p.아이디->count(), 3);
+            EXPECT_EQ(p.아이디->currentIndex(), 0);
+            EXPECT_EQ(p.연락처->TextVal(), "");
+            EXPECT_EQ(p.거래처명->TextVal(), "");
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(ui().Texts(), c.messages);
+    }
 }
 
 // The client picker, the purchaser picker, the login lists and the Enter chain of the options.

@@ -169,6 +169,46 @@ TEST_F(ListTest, CardListRowsBoxesAndRequest)
     EXPECT_EQ(ui().Texts(), QStringList{"인수증 파일이 없습니다."});
 }
 
+// Both request windows lay their columns out as designed (0: the grid's default width; the check
+// column wider), and a date, a mobile number, a plate and "지급완료" are still drawn whole in them.
+TEST_F(ListTest, RequestColumnsAsDesignedShowTheirValuesWhole)
+{
+    const double d = SpreadData::Column{}.width;
+    const std::vector<double> card = {10.83, 8.83, 15.58, 15.58, 8.25, 12.33, 9.83, 11.08, 7.87, 9.0, d, 10.0, 17.37, 6.75};
+    for (const bool easy : {false, true}) {
+        SCOPED_TRACE(easy ? "간편결제처리" : "카드결제처리");
+        const char* op = easy ? "EASYREQUEST_LIST" : "REQUEST_LIST";
+        service.SetListRows(op, {Card("101", "50,000", "5,000", "0"), Card("102", "10,000", "1,000", "1")});
+        std::unique_ptr<PaymentRequestWindow> w;
+        if (easy)
+            w = std::make_unique<frm간편결제처리>();
+        else
+            w = std::make_unique<frm카드결제처리>();
+        w->resize(1500, 800);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->버튼배열[0]->Click();
+        ASSERT_EQ(w->sp->MaxRows(), 2);
+        std::vector<double> widths = card;
+        if (easy)
+            widths.push_back(d);
+        widths.push_back(7.0); // the check column: wide enough for "지급완료"
+        widths.push_back(32.25);
+        ASSERT_EQ(w->sp->MaxCols(), int(widths.size()));
+        for (int c = 1; c <= w->sp->MaxCols(); ++c)
+            EXPECT_DOUBLE_EQ(w->sp->ColWidth(c), widths[size_t(c - 1)]) << c;
+        const int check = easy ? 16 : 15;
+        const int paid = w->sp->GetText(check, 1) == "지급완료" ? 1 : 2;
+        for (const auto& [col, row] : std::vector<std::pair<int, int>>{{2, 1}, {6, 1}, {7, 1}, {check, paid}}) {
+            const QString shown = w->sp->model()->index(row - 1, col - 1).data().toString();
+            ASSERT_FALSE(shown.isEmpty()) << col;
+            const DrawnCell drawn = PaintCell(*w->sp, col, row);
+            EXPECT_TRUE(drawn.Fits()) << col << " " << shown.toStdString();
+            EXPECT_EQ(drawn.Text(), shown) << col;
+        }
+    }
+}
+
 TEST_F(ListTest, ChecksSelectAllAndTotals)
 {
     service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0"), Card("102", "10,000", "1,000", "0"),
@@ -430,7 +470,7 @@ TEST_F(ListTest, WithoutThePaymentPageAddressTheClerkIsToldToAskTheAdministrator
         const char* text;
     } cases[] = {
         {5, "결제 페이지의 주소가 설정되어 있지 않아 카드결제를 열 수 없습니다.\n관리자에게 문의하세요."},
-        {7, "결제 페이지의 주소가 설정되어 있지 않아 삭제를 열 수 없습니다.\n관리자에게 문의하세요."},
+        {7, "결제 페이지의 주소가 설정되어 있지 않아 결제요청을 삭제할 수 없습니다.\n관리자에게 문의하세요."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

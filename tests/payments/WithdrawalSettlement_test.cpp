@@ -7,11 +7,15 @@
 #include "PgProxy.h"
 
 #include "controls/Spread.h"
+#include "shell/Vb.h"
 #include "controls/rButton.h"
 #include "payments/frm가상계좌출금.h"
 #include "shell/KeptFile.h"
 
+#include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -142,6 +146,49 @@ TEST_F(SettlementTest, UnknownRequestIsListedWithItsStateAndBlocksANewOne)
     EXPECT_EQ(ui().messages.back().text, PendingText("10,000", "응답 없음"));
     EXPECT_EQ(relay->Connections(), 1);
     EXPECT_EQ(Query(vacsDb, "select count(*) as n from vacs_출금요청").Value("n").toInt(), 1);
+}
+
+// The list's columns as designed (2, 3 and 11 share the spare width), and what they show drawn whole:
+// both dates in their pickers, a movement's date and time in the first column.
+TEST_F(SettlementTest, PickersAndColumnsAsDesignedShowTheirTextWhole)
+{
+    win->resize(1400, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QDateEdit* picker = win->fndEday[i];
+        auto* edit = picker->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        // the line edit's own margin of 2 on either side
+        EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->text()), edit->width() - 4)
+            << edit->text().toStdString();
+    }
+    const double widths[] = {15, 19, 19, 13.83, 13, 13, 12.58, 13, 13, 16, 37};
+    ASSERT_EQ(win->sp->MaxCols(), 11);
+    for (int c = 1; c <= 11; ++c)
+        if (c != 2 && c != 3 && c != 11)
+            EXPECT_DOUBLE_EQ(win->sp->ColWidth(c), widths[c - 1]) << c;
+    win->fndEday[0]->setDate(QDate(2026, 12, 1));
+    Click(win->버튼배열[0]);
+    ASSERT_GE(win->sp->MaxRows(), 2);
+    const QString shown = win->sp->model()->index(1, 0).data().toString();
+    EXPECT_EQ(shown, "2026-12-01 09:00:00");
+    const DrawnCell drawn = PaintCell(*win->sp, 1, 2);
+    EXPECT_TRUE(drawn.Fits());
+    EXPECT_EQ(drawn.Text(), shown);
+}
+
+// Without the relay centre's address the clerk is told to ask the administrator; nothing is recorded
+// or sent, and nothing is held.
+TEST_F(SettlementTest, WithoutARelayAddressNothingIsRequested)
+{
+    Config::SetOverride("relay/host", "");
+    Withdraw(ui(), *win, "10000");
+    EXPECT_EQ(Shown(), QStringList{"은행 중계센터의 주소가 설정되어 있지 않아 출금을 요청할 수 없습니다.\n"
+                                   "관리자에게 문의하세요."});
+    EXPECT_EQ(relay->Connections(), 0);
+    EXPECT_EQ(Query(vacsDb, "select count(*) as n from vacs_출금요청").Value("n").toInt(), 0);
+    EXPECT_EQ(Balances(), std::make_pair(100000.0, 100000.0));
 }
 
 TEST_F(SettlementTest, ServerRefusesANewRequestWhileOneIsOpen)

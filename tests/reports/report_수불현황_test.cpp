@@ -33,6 +33,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -988,6 +990,70 @@ TEST_F(RegisterTest, FourViews)
     EXPECT_EQ(rowsOf(*w.sp), (QList<QStringList>{{"한빛", "", "", "24-03-10", "20,000", "2,000", "22,000", "국민", "",
                                                   "70,000", "2024-03-08"}}));
     EXPECT_TRUE(ui().Texts().isEmpty());
+}
+
+// Each of the three grids: the caption row drawn in the register's own colours, the columns as wide
+// as laid out, and a full phone, business and account number drawn whole in them (smaller where
+// the column is narrow).
+TEST_F(RegisterTest, CaptionRowsColumnsAndNumbersShownWhole)
+{
+    Query(companyDb, "update 거래처정보 set 전화번호 = '010-1234-5678', 사업자번호 = '1234567890', "
+                     "계좌번호 = '302-1234-5678-91' where 거래처명 = '한빛'");
+    Query(companyDb, "update 차량정보 set 전화번호 = '01012345678' where 차량번호 = '경기99바0001'");
+    Query(companyDb, "update 배차일보 set 계좌번호 = '302-1234-5678-91', 차량연락처 = '01098765432' "
+                     "where 일련번호 in ('20240311-0001', '20240317-0001')");
+    auto& w = open<frm거래관리대장>();
+    w.resize(1500, 700);
+    w.fndEday[0]->setDate(QDate(2024, 3, 5));
+    w.fndEday[1]->setDate(QDate(2024, 3, 31));
+    const struct {
+        const char* kind;
+        Spread* grid;
+        std::vector<double> widths;
+        std::vector<int> numbers; // columns holding a phone, business or account number
+    } views[] = {
+        {"거래처", w.sp, {14.08, 11.75, 10.75, 11.75, 11, 11, 11, 14.5, 14.33, 11, 10}, {2, 3, 9}},
+        {"기타차량", w.sp1, {10, 12.5, 11.33, 10.83, 11, 11, 11, 17.37, 14.75, 11, 10, 26.87}, {3, 9}},
+        {"주선사", w.sp2, {10, 17, 12.5, 11.33, 10.83, 11, 11, 11, 17.37, 14.75, 11, 10, 26.87}, {4, 10}},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.kind);
+        w.조회종별->setCurrentText(QString::fromUtf8(v.kind));
+        w.버튼배열[0]->Click();
+        ASSERT_TRUE(v.grid->isVisible());
+        ASSERT_EQ(v.grid->MaxCols(), int(v.widths.size()));
+        for (int c = 1; c <= v.grid->MaxCols(); ++c)
+            EXPECT_DOUBLE_EQ(v.grid->ColWidth(c), v.widths[size_t(c - 1)]) << c;
+        QHeaderView* header = v.grid->horizontalHeader();
+        const QImage shot = header->grab().toImage();
+        for (int c = 1; c <= v.grid->MaxCols(); ++c) {
+            const int left = header->sectionViewportPosition(c - 1);
+            if (left < 0 || left + 4 >= shot.width())
+                continue;
+            EXPECT_EQ(QColor(shot.pixel(left + 3, 3)), QColor(200, 218, 242)) << c;
+        }
+        // the captions' darkest ink is their colour (the glyphs' edges are blended into the back)
+        QColor darkest(255, 255, 255);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < qGray(darkest.rgb()))
+                    darkest = QColor(shot.pixel(x, y));
+        EXPECT_LE(std::abs(darkest.red() - 49) + std::abs(darkest.green() - 61) + std::abs(darkest.blue() - 77), 24)
+            << darkest.name().toStdString();
+        ASSERT_GT(v.grid->MaxRows(), 0);
+        int shown = 0;
+        for (int c : v.numbers)
+            for (int r = 1; r <= v.grid->MaxRows(); ++r) {
+                const QString text = v.grid->model()->index(r - 1, c - 1).data().toString();
+                if (text.isEmpty())
+                    continue;
+                ++shown;
+                const DrawnCell drawn = PaintCell(*v.grid, c, r);
+                EXPECT_TRUE(drawn.Fits()) << c << " " << r << " " << text.toStdString();
+                EXPECT_EQ(drawn.Text(), text) << c << " " << r;
+            }
+        EXPECT_GE(shown, int(v.numbers.size()));
+    }
 }
 
 TEST_F(RegisterTest, DrillDownsAndPrint)

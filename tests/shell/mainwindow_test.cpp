@@ -32,7 +32,7 @@ protected:
         DbTest::SetUp();
         OpenAll();
         CountingWindow::created = 0;
-        for (const char* name : {"frm주선사등록", "frm카드결제처리"})
+        for (const char* name : {"frm주선사등록", "frm카드결제처리", "frm총지급결과조회"})
             frmMain::RegisterTaskWindow(name, [] { return new CountingWindow; });
         frmMain::RegisterTransportHistory([] {
             auto* w = new CountingWindow;
@@ -58,7 +58,9 @@ TEST_F(MainWindowTest, SingleWindowsAreReusedAndUnbuiltOnesOpenNothing)
     m.HandleMenuCommand(1301); // not built into this program
     m.HandleMenuCommand(0);
     m.HandleMenuCommand(4242);
+    m.HandleMenuCommand(1607); // no command of the menu: its window opens by name only
     EXPECT_EQ(m.taskWindows().size(), 1);
+    EXPECT_EQ(CountingWindow::created, 1);
     // closed, it is built anew
     m.workspace()->closeAllSubWindows();
     QApplication::processEvents();

@@ -30,6 +30,7 @@ protected:
                     .toUtf8());
         f.close();
         qputenv("DUVESSA_CONF", QFile::encodeName(conf));
+        qputenv("DUVESSA_TEST_WAITS", "1"); // the test's waits and upload port of [duvessa]
         const modXroshot::Gateway& g = modXroshot::Library();
         ASSERT_TRUE(g.loaded()) << g.loadError.toStdString();
         // Loaded once per process: later tests point the library at their own service.
@@ -51,6 +52,7 @@ protected:
         if (modXroshot::Library().loaded())
             modXroshot::Library().fn_x_unbind("", "");
         qunsetenv("DUVESSA_CONF");
+        qunsetenv("DUVESSA_TEST_WAITS");
         VelquenTest::TearDown();
     }
     // The LOGIN frames the service received: login id, password, domain.

@@ -386,7 +386,7 @@ void frm회원차량등록::Form_Load()
     sp->SetMaxRows(0);
     sp1->SetMaxRows(0);
     활동상태->Move(1290, 720 + 4 * 360, 2300, 345);
-    검색구분->Move(8550 - 200, 210, 1500, 345);
+    검색구분->Move(8550, 210, 1500, 345);
     LoadStartupLists();
     ClearEditor();
 }
@@ -411,16 +411,20 @@ void frm회원차량등록::Form_Resize()
     setGeometry(0, 0, client.width(), client.height());
     backPanel->setGeometry(0, 0, client.width(), client.height());
     const double w = Vb::Twips(client.width()), h = Vb::Twips(client.height());
-    검색어->Move(9900, 210, 1800, 345);
-    버튼배열[7]->Move(11750, 190, 800, 385);
-    버튼배열[8]->Move(12600, 190, 900, 385);
-    버튼배열[9]->Move(13550, 190, 1000, 385);
+    // the search text and its buttons follow the search kind (8550, 1500 wide)
+    검색어->Move(10110, 210, 1800, 345);
+    버튼배열[7]->Move(11960, 190, 800, 385);
+    버튼배열[8]->Move(12810, 190, 900, 385);
+    버튼배열[9]->Move(13760, 190, 1000, 385);
     const double gridW = w - 7425, gridH = h - 1200;
     for (int i = 0; i < 6; ++i) {
-        const double left = w - 1200 - (5 - i) * 1110 - 50;
-        차량구분[i]->Move(left - (w - 1200 - 6750 < 0 ? 0 : 0), 620, 1050, 330);
+        const double left = w - 1200 - (5 - i) * 1110;
+        차량구분[i]->Move(left, 620, 1050, 330);
         구분텍스트[i]->Move(left, 960, 1050, 330);
     }
+    sp->SetReDraw(false);
+    sp->SetRowHeight(-1, 16);
+    sp->SetReDraw(true);
     if (gridW < 1000 || gridH < 1000)
         return;
     sp->Move(7305, 1380, gridW, gridH - 780);

@@ -1,9 +1,11 @@
 #include "dormant/members/pop푸시메시지.h"
 
+#include "controls/modSpdSearch.h"
 #include "controls/rButton.h"
 #include "dormant/members/frm회원차량등록.h"
 #include "shell/Vb.h"
 #include "shell/modMain.h"
+#include "shellui/Startup.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -25,6 +27,13 @@ pop푸시메시지::pop푸시메시지(frm회원차량등록& owner, QWidget* pa
     버튼->SetCaption("푸시 발송");
     버튼->Move(120, 4800, 4005, 450);
     버튼->Click = [this] { 버튼_Click(0); };
+    // The message is typed in Hangul: asked at load (and when the box takes the focus), and an
+    // input method is asked for again whenever the text changes.
+    modIME::SetImeHangul(메시지);
+    connect(메시지, &QPlainTextEdit::textChanged, this, [] {
+        short withInputMethod = -1;
+        modIMEForce::SetImeMode(withInputMethod);
+    });
 }
 
 void pop푸시메시지::버튼_Click(int index)

@@ -645,6 +645,7 @@ void popCID큰창::buildDayList()
     sp->SetColHidden(9, true);
     sp->Block(1, -1, 9, -1).SetLock(true);
     sp->SetRowHeight(-1, 12);
+    drag_->AddHandle(sp->viewport()); // a press on the day list moves the window too
     Image1 = new QSizeGrip(this);
     Image1->setObjectName("Image1");
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -83,6 +84,41 @@ protected:
         return Query(companyDb, "select 메모 from " + table + " where 일련번호 = ?", {key}).Text("메모");
     }
 };
+
+// The borderless window moves with a left press held on its title, its strips, its outer panel and
+// its day list (a row under the pointer included).
+TEST_F(CidWindowTest, MovedByItsTitleStripsPanelAndDayList)
+{
+    popCID큰창& w = Window();
+    ASSERT_GT(w.sp->MaxRows(), 0);
+    auto send = [](QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(to->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    };
+    double x, y, cw, ch;
+    ASSERT_TRUE(w.sp->GetCellPos(3, 1, x, y, cw, ch));
+    const QPoint onRow = QPoint(Vb::Px(x + cw / 2), Vb::Px(y + ch / 2)) - w.sp->viewport()->pos();
+    const struct {
+        const char* name;
+        QWidget* handle;
+        QPoint at;
+    } handles[] = {
+        {"title", w.Label1, QPoint(5, 5)},
+        {"title strip", w.SSPanel3, QPoint(w.SSPanel3->width() / 2, 3)},
+        {"outer panel", w.SSPanel, QPoint(3, w.SSPanel->height() / 2)},
+        {"day-list strip", w.SSPanel14, QPoint(3, 3)},
+        {"day list", w.sp->viewport(), onRow},
+    };
+    for (const auto& h : handles) {
+        SCOPED_TRACE(h.name);
+        const QPoint start = w.pos();
+        const QPoint grab = h.handle->mapToGlobal(h.at);
+        send(h.handle, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        send(h.handle, QEvent::MouseMove, grab + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+        send(h.handle, QEvent::MouseButtonRelease, grab + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    }
+}
 
 TEST_F(CidWindowTest, DayListOfADateWithASearchText)
 {

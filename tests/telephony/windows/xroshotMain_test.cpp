@@ -103,6 +103,7 @@ protected:
         if (modXroshot::Library().loaded())
             modXroshot::Library().fn_x_unbind("", "");
         qunsetenv("DUVESSA_CONF");
+        qunsetenv("DUVESSA_TEST_WAITS");
         frmMain::reset();
         DbTest::TearDown();
     }
@@ -125,6 +126,7 @@ protected:
                     .toUtf8());
         f.close();
         qputenv("DUVESSA_CONF", QFile::encodeName(conf));
+        qputenv("DUVESSA_TEST_WAITS", "1"); // the test's waits and upload port of [duvessa]
         const modXroshot::Gateway& g = modXroshot::Library();
         ASSERT_TRUE(g.loaded()) << g.loadError.toStdString();
         void* handle = dlopen(QFile::encodeName(modXroshot::LibraryPath()).constData(), RTLD_NOW | RTLD_NOLOAD);
