@@ -1973,21 +1973,32 @@ void frm화주오더등록::pickVehicle()
 
 void frm화주오더등록::LoadDailyMemo()
 {
+    if (!memo_)
+        memo_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return readDailyMemo(); });
+    memo_->Run();
+}
+
+bool frm화주오더등록::readDailyMemo()
+{
     const QString day = 배차날짜->ShownDate().toString("yyyy-MM-dd");
+    if (memoDay_ == day && 하루메모2->document()->isModified())
+        return true; // the day's memo being typed stays
     Recordset rs;
     if (!Runner().Open(rs, gCompanyDb, "select 메모 from 하루메모 where 날짜 = ?", {day})) {
         // what failed leaves no memo of another day in the box
         if (memoDay_ != day)
             showDailyMemo(QString(), QString());
-        return;
+        return false;
     }
     showDailyMemo(day, rs.Eof() ? QString() : rs.Text("메모").trimmed());
+    return true;
 }
 
 void frm화주오더등록::showDailyMemo(const QString& day, const QString& memo)
 {
     memoDay_ = day;
     하루메모2->setPlainText(memo);
+    하루메모2->document()->setModified(false);
     하루메모2->setReadOnly(day.isEmpty()); // no day's memo read: nothing to change
 }
 
@@ -2006,6 +2017,7 @@ void frm화주오더등록::SaveDailyMemo()
             db.Query("insert into 하루메모 (날짜, 메모) values (?, ?)", {day, memo}, nullptr);
         }))
         return;
+    하루메모2->document()->setModified(false);
     MsgBox(QStringLiteral("저장되었습니다."), MsgIcon::Question);
 }
 

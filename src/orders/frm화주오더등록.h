@@ -270,8 +270,11 @@ private:
     enum class Registration { Replied, Held, Stopped };
     Registration registerPanel(const QString& operation, const QString& id, bool keepReceiptCode,
                                OrderServiceRequest& req);
-    // The day memo box holds the memo of memoDay_ (empty: none read, the box read-only).
+    // The day memo box holds the memo of memoDay_ (empty: none read, the box read-only). A read that
+    // failed is read again before the window writes and once the connection is back.
+    bool readDailyMemo();
     void showDailyMemo(const QString& day, const QString& memo);
+    std::unique_ptr<OpeningRead> memo_;
     QString memoDay_;
     bool firstActivatePending_ = true;
     bool built_ = false;

@@ -2,6 +2,7 @@
 // the condition search, print, export and mail.
 #include "FakeMailServer.h"
 #include "HistoryFixture.h"
+#include "MessageLoops.h"
 #include "UserKeys.h"
 #include "PgProxy.h"
 
@@ -933,8 +934,11 @@ TEST_F(HistoryCommandTest, AnAmountEditedDuringAnOutageShowsWhatIsStored)
     ASSERT_EQ(w.sp->GetText(5, r), "120,000");
     ASSERT_EQ(bar(w), (QStringList{"740,000", "590,000"}));
     const QString stored = "select 매출금액::integer from 배차일보 where 일련번호 = ?";
-    for (bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "the Down key in the editor" : "a click on another cell");
+    for (int way : {0, 1, 2}) {
+        const bool byKey = way > 0;
+        SCOPED_TRACE(way == 0 ? "a click on another cell" : way == 1 ? "the Down key in the editor"
+                                                                      : "the Down key, the message a real box");
+        SetRealMessageBoxes(way == 2);
         ui().messages.clear();
         proxy.Down();
         if (byKey) {
@@ -946,8 +950,12 @@ TEST_F(HistoryCommandTest, AnAmountEditedDuringAnOutageShowsWhatIsStored)
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, "1000000");
             QTest::keyClick(editor, Qt::Key_Down);
+            if (way == 2)
+                EXPECT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
             QTest::qWait(50);
+            SetRealMessageBoxes(false);
             EXPECT_NE(w.sp->ActiveRow(), r);
+            EXPECT_FALSE(w.sp->EditMode());
         } else {
             editCell(w, 5, r, "1000000");
         }
