@@ -403,7 +403,10 @@ GridReportLayout::GridReportLayout(const PrintGrid& grid, const QSizeF& printabl
     const PrintMarkup::Font start = MarkupFont(t.DefaultFont());
     header_ = PrintMarkup::Parse(grid.PrintHeader, start);
     footer_ = PrintMarkup::Parse(grid.PrintFooter, start);
-    bodyTop_ = grid.PrintMarginTop + PrintMarkup::HeightTwips(header_);
+    // The header's last line keeps a tenth of its height clear of the grid's top rule: its descent
+    // holds ink (commas, brackets) that would otherwise sit on the rule.
+    bodyTop_ = grid.PrintMarginTop + PrintMarkup::HeightTwips(header_) +
+               (header_.empty() ? 0.0 : 0.1 * PrintMarkup::LineHeightTwips(header_.back()));
     footerTop_ = page_.height() - grid.PrintMarginBottom - PrintMarkup::HeightTwips(footer_);
 
     double headRows = 0;

@@ -183,6 +183,18 @@ QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<Dr
         wanted.remove(QRegularExpression("\\s"));
         if (wanted.isEmpty() || op.lines.empty())
             continue;
+        // A box lower than its first line cuts that line (it is drawn all the same).
+        if (op.lines.front().bottom() > op.rect.bottom() + 0.5) {
+            const QRectF first = op.lines.front();
+            faults << QString("page %1: the box of the text '%2' at (%3, %4) mm is %5 mm high, lower than its "
+                              "first line (%6 mm)")
+                          .arg(op.page)
+                          .arg(op.text)
+                          .arg((op.origin.x() + op.rect.left()) * mm, 0, 'f', 1)
+                          .arg((op.origin.y() + op.rect.top()) * mm, 0, 'f', 1)
+                          .arg(op.rect.height() * mm, 0, 'f', 2)
+                          .arg((first.bottom() - op.rect.top()) * mm, 0, 'f', 2);
+        }
         std::vector<const PdfWord*> met;
         for (const PdfWord& w : words) {
             if (w.page != op.page)
@@ -338,9 +350,12 @@ std::vector<QImage> RenderPages(const QString& pdf, int dpi, const QString& tag)
 }
 
 // Where a text's own glyphs put their ink across its advance, as fractions of the advance from its
-// left and from its right end, and its advance in ems; nothing when it shows no ink.
+// left and from its right end, and its advance in ems; and down its line, in ems from the line's top
+// (its ascent above the baseline) and from its bottom (its descent below); nothing when it shows no
+// ink.
 struct OwnInk {
     double left = 0, right = 0, ems = 0;
+    double top = 0, bottom = 0;
 };
 std::optional<OwnInk> OwnInkOf(const QString& text, const QString& face, bool bold)
 {
@@ -363,18 +378,22 @@ std::optional<OwnInk> OwnInkOf(const QString& text, const QString& face, bool bo
         p.setPen(Qt::black);
         PrintFonts::DrawRun(p, QPointF(pad, pad + fm.ascent()), text, f);
     }
-    int first = -1, last = -1;
-    for (int x = 0; x < img.width(); ++x)
-        for (int y = 0; y < img.height(); ++y)
-            if (img.constScanLine(y)[x] < kInkLevel) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
+    int first = -1, last = -1, firstRow = -1, lastRow = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar* line = img.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x)
+            if (line[x] < kInkLevel) {
+                first = first < 0 ? x : std::min(first, x);
+                last = std::max(last, x);
+                if (firstRow < 0)
+                    firstRow = y;
+                lastRow = y;
             }
+    }
     if (first < 0)
         return std::nullopt;
-    return OwnInk{(first - pad) / advance, (pad + advance - (last + 1)) / advance, advance / (kPoints * 72 / 72.0)};
+    return OwnInk{(first - pad) / advance, (pad + advance - (last + 1)) / advance, advance / kPoints,
+                  (firstRow - pad) / kPoints, (pad + fm.ascent() + fm.descent() - (lastRow + 1)) / kPoints};
 }
 
 // The faces the forms print in, plain and bold.
@@ -455,20 +474,22 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                     p.drawEllipse((op.origin + op.p1) * k, op.radius * k, op.radius * k);
             }
         }
-        // Each word's ink reaches both ends of the text's own extent.
+        // Each word's ink reaches the four ends of the text's own extent: its left and right end, and
+        // the top and the bottom of its glyphs in its line.
         for (const PdfWord& w : words) {
             if (w.page != number || w.text.trimmed().isEmpty())
                 continue;
             const int x1 = int(std::floor(w.x * px)), x2 = int(std::ceil(w.right * px)) - 1;
             const int y1 = int(std::floor(w.y * px)), y2 = int(std::ceil(w.bottom * px)) - 1;
-            int inkLeft = -1, inkRight = -1;
-            for (int x = x1; x <= x2; ++x)
-                for (int y = y1; y <= y2; ++y)
+            int inkLeft = -1, inkRight = -1, inkTop = -1, inkBottom = -1;
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x)
                     if (inked(x, y)) {
-                        if (inkLeft < 0)
-                            inkLeft = x;
-                        inkRight = x;
-                        break;
+                        inkLeft = inkLeft < 0 ? x : std::min(inkLeft, x);
+                        inkRight = std::max(inkRight, x);
+                        if (inkTop < 0)
+                            inkTop = y;
+                        inkBottom = y;
                     }
             const QString where = QString("page %1: '%2' at (%3, %4)-(%5, %6) mm")
                                       .arg(number)
@@ -481,20 +502,25 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                 faults << where + " is cut: it shows no ink";
                 continue;
             }
-            // The face whose own ink fits best decides.
+            // The face whose own ink fits best decides. The line's height is the face's ascent and
+            // descent, as the PDF reports the word's box; the em follows from the word's width.
             const double width = (w.right - w.x) * px;
-            std::optional<double> shortest; // of the ink, in ems, at its shorter end
+            std::optional<double> shortest; // of the ink, in ems, at its shortest end
             for (const std::optional<OwnInk>& own : OwnInks(w.text)) {
                 if (!own)
                     continue;
                 const double em = width / own->ems;
                 const double atLeft = (inkLeft - w.x * px) - own->left * width;
                 const double atRight = (w.right * px - (inkRight + 1)) - own->right * width;
-                const double off = std::max(atLeft, atRight) / em;
+                const double atTop = (inkTop - w.y * px) - own->top * em;
+                const double atBottom = (w.bottom * px - (inkBottom + 1)) - own->bottom * em;
+                // a row cut counts at its own, finer bound
+                const double off = std::max({atLeft, atRight, atTop * kCutEm / kCutRowEm, atBottom * kCutEm / kCutRowEm}) / em;
                 shortest = shortest ? std::min(*shortest, off) : off;
             }
             if (shortest && *shortest > kCutEm)
-                faults << where + QString(" is cut: its ink runs from %1 to %2 mm").arg(mm(inkLeft), mm(inkRight + 1));
+                faults << where + QString(" is cut: its ink runs from (%1, %2) to (%3, %4) mm")
+                                      .arg(mm(inkLeft), mm(inkTop), mm(inkRight + 1), mm(inkBottom + 1));
         }
         // No text's ink within kRuleClearMm of a rule's stroke (dark ink), nor within kInkClearMm (any ink).
         for (const DrawOp& op : trace) {

@@ -33,7 +33,8 @@ constexpr double kPageEdgeMm = 4;
 // What a page layout does wrong: the words read back from a PDF against the ruled lines that the
 // surface traced while printing it (device pixels at dpi from the printable area's corner, which each
 // operation carries). A fault is a word crossed by a ruled line, two words that overlap, a word nearer
-// the page's edge than kPageEdgeMm, or, when areas (mm) are given, a word outside all of them. Each
+// the page's edge than kPageEdgeMm, a box text whose box is lower than its first line, or, when areas
+// (mm) are given, a word outside all of them. Each
 // fault reads "page N: 'word' ...". The whole box the PDF reports for a word counts.
 QStringList LayoutFaults(const std::vector<PdfWord>& words, const std::vector<DrawOp>& trace, double dpi = 600,
                          const std::vector<QRectF>& areasMm = {});
@@ -52,8 +53,11 @@ QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, cons
 // With the words of the PDF given, also a word whose ink is cut (a box or a clip that cuts it): the
 // ink found in the extent the PDF reports for the word, the rules taken out, begins or ends more than
 // kCutEm of an em away from where the word's own glyphs put their ink in that extent (the text drawn
-// alone in the program's faces, scaled to the reported width), or the word shows no ink at all.
-constexpr double kRuleClearMm = 0.15, kInkClearMm = 0.1, kLineClearMm = 0.1, kCutEm = 0.1;
+// alone in the program's faces, scaled to the reported width), or the word shows no ink at all; so
+// too when its ink begins lower or ends higher than the glyphs' own ink in the line the PDF reports
+// (the face's ascent and descent) by more than kCutRowEm (a box, a clip or a band that cuts its top
+// or its bottom).
+constexpr double kRuleClearMm = 0.15, kInkClearMm = 0.1, kLineClearMm = 0.1, kCutEm = 0.1, kCutRowEm = 0.05;
 // A rendered pixel darker than this is ink.
 constexpr int kInkLevel = 224;
 QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, double dpi = 600, int inkDpi = 600,

@@ -808,7 +808,12 @@ TEST_F(DispatchReportTest, CertificateIsPrintedWithTheDispatchAndRecorded)
         }
         return int(QDialog::Accepted);
     };
-    Press(win->버튼[4]);
+    {
+        PrintTrace trace;
+        Press(win->버튼[4]);
+        const QStringList faults = trace.Faults(pdfPath());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
     const QString text = PdfPages(pdfPath()).join("\n");
     for (const char* w : {"한빛물류", "333-33-33333", "동해운수", "222-22-22222", "부산시", "35,000", "평택항", "대전역",
                           "한빛물산", "111-11-11111", "12톤"})

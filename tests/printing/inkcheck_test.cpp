@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 
 namespace {
 constexpr double kDpi = 600;
@@ -141,5 +142,78 @@ TEST_F(InkCheckTest, AWordCutByItsBoxFailsIt)
         ASSERT_FALSE(faults.isEmpty());
         for (const QString& f : faults)
             EXPECT_TRUE(f.contains("is cut")) << f.toStdString();
+    }
+}
+
+// Words whose ink is cut off at one side of their line (a clip, a box or a band over it), drawn on a PDF
+// of their own, fail the check with "is cut"; the same words drawn whole pass it. A box lower than its
+// first line is a fault of the layout as well.
+TEST_F(InkCheckTest, AWordCutAtAnySideOfItsLineFailsIt)
+{
+    enum Side { None, Top, Bottom, Left, Right };
+    const struct {
+        const char* what;
+        Side side;
+        double part; // of the line's height or the text's width
+    } cases[] = {
+        {"whole", None, 0},      {"the upper 20 %", Top, 0.2},   {"the upper 30 %", Top, 0.3},
+        {"the lower 20 %", Bottom, 0.2}, {"the lower 30 %", Bottom, 0.3}, {"the left 20 %", Left, 0.2},
+        {"the right 20 %", Right, 0.2},
+    };
+    for (const char* face : {"굴림", "바탕", "궁서"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << face << " / " << c.what);
+            QFile::remove(pdfPath());
+            {
+                QPdfWriter pdf(pdfPath());
+                pdf.setResolution(int(kDpi));
+                pdf.setPageSize(QPageSize(QPageSize::A4));
+                QPainter p(&pdf);
+                const QFont f = PrintFonts::Font(QString::fromUtf8(face), 11);
+                const QFontMetricsF fm(f, &pdf);
+                const QString text = QStringLiteral("데모운수 박준호");
+                const QPointF base(600, 600 + fm.ascent());
+                const QRectF line(base.x(), base.y() - fm.ascent(), PrintFonts::Advance(f, &pdf, text), fm.height());
+                QRectF keep = line.adjusted(-100, -100, 100, 100);
+                if (c.side == Top)
+                    keep.setTop(line.top() + c.part * line.height());
+                else if (c.side == Bottom)
+                    keep.setBottom(line.bottom() - c.part * line.height());
+                else if (c.side == Left)
+                    keep.setLeft(line.left() + c.part * line.width());
+                else if (c.side == Right)
+                    keep.setRight(line.right() - c.part * line.width());
+                p.setClipRect(keep);
+                p.setPen(Qt::black);
+                PrintFonts::DrawRun(p, base, text, f);
+            }
+            const QStringList faults = InkFaults(pdfPath(), {}, kDpi, 600, PdfWords(pdfPath()));
+            if (c.side == None) {
+                EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                continue;
+            }
+            EXPECT_FALSE(faults.isEmpty());
+            for (const QString& f : faults)
+                EXPECT_TRUE(f.contains("is cut")) << f.toStdString();
+        }
+    // a box text in a box lower than its line
+    for (const double heightMm : {6.0, 3.0}) {
+        SCOPED_TRACE(heightMm);
+        QFile::remove(pdfPath());
+        PrintTrace trace;
+        PrintSurface& pr = modPrint::Printer();
+        pr.SetPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait);
+        pr.SetScaleMode(Prn::kMillimetres);
+        pr.SetFontName(QStringLiteral("굴림"));
+        pr.SetFontSize(11);
+        const double px = kDpi / 25.4;
+        pr.DrawText(QStringLiteral("데모운수"), QRect(int(30 * px), int(30 * px), int(60 * px), int(heightMm * px)), 0);
+        EXPECT_TRUE(pr.EndDoc());
+        const QStringList faults = trace.Faults(pdfPath());
+        if (heightMm > 5) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            continue;
+        }
+        EXPECT_TRUE(faults.join("\n").contains("lower than its first line")) << faults.join("\n").toStdString();
     }
 }

@@ -701,7 +701,12 @@ TEST_F(HistoryCommandTest, PrintPreviewAndFaxPages)
     w.인쇄("FAX");
     EXPECT_EQ(previews, 1);
     // "fax" prints at once.
-    w.인쇄("fax");
+    {
+        PrintTrace trace;
+        w.인쇄("fax");
+        const QStringList faults = trace.Faults(pdfPath());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
     const QString page = PdfPages(pdfPath()).value(0);
     for (const char* t : {"운 송 현 황", "(2024-03-01 - 2024-03-31)", "【발신: 벨퀸물류, 수신: (주)한빛물산, 거래잔액: 325,000원】",
                           "평택항"})

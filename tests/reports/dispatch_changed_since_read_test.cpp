@@ -218,7 +218,7 @@ TEST_F(DispatchChangedSinceReadTest, AStaleSaveWritesNothingAndShowsTheStoredDis
 
 // Every writer of a dispatch moves its stamp, and only a write that changes something does: the
 // save's own functions, the settlement's links, a rename's cascade; a write of the same values
-// leaves it, and a writer cannot set it.
+// leaves it, and a writer cannot set it, not even when it makes the row again.
 TEST_F(DispatchChangedSinceReadTest, EveryWriterMovesTheStampAndOnlyARealChangeDoes)
 {
     auto stamp = [&] { return value("select 변경번호::text from 배차일보 where 일련번호 = ?", {K4}).toLongLong(); };
@@ -239,14 +239,23 @@ TEST_F(DispatchChangedSinceReadTest, EveryWriterMovesTheStampAndOnlyARealChangeD
         SCOPED_TRACE(c.what);
         const qint64 before = stamp();
         Query(companyDb, c.sql, {K4});
-        EXPECT_EQ(stamp(), c.moves ? before + 1 : before);
+        if (c.moves)
+            EXPECT_GT(stamp(), before);
+        else
+            EXPECT_EQ(stamp(), before);
     }
+    // deleted and made again under its number: another stamp than any it held
+    const qint64 old = stamp();
+    Query(companyDb, "delete from 배차일보 where 일련번호 = ?", {K4});
+    Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 상차지, 변경번호) values (?, '2024-03-15', '한빛', '평택항', ?)",
+          {K4, old});
+    EXPECT_NE(stamp(), old);
     // the dispatch save's change function, through the staging row
     const qint64 before = stamp();
     Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 상차지) values ('0A1B2C3D4E5F60718293A4B5C6D7E8F9', "
                      "'2024-03-15', '한빛', '울산')");
     Query(companyDb, "select * from usp_배차일보수정('0A1B2C3D4E5F60718293A4B5C6D7E8F9', ?)", {K4});
-    EXPECT_EQ(stamp(), before + 1);
+    EXPECT_GT(stamp(), before);
     EXPECT_EQ(value("select 상차지 from 배차일보 where 일련번호 = ?", {K4}), "울산");
     // the clients and vehicles carry their own
     for (const char* table : {"거래처정보", "차량정보"}) {
@@ -255,8 +264,10 @@ TEST_F(DispatchChangedSinceReadTest, EveryWriterMovesTheStampAndOnlyARealChangeD
         const QString read = QString("select 변경번호::text from %1 where %2").arg(table, key);
         const qint64 was = value(read).toLongLong();
         Query(companyDb, QString("update %1 set 메모 = 'x' where %2").arg(table, key));
+        const qint64 once = value(read).toLongLong();
+        EXPECT_GT(once, was);
         Query(companyDb, QString("update %1 set 메모 = 'x' where %2").arg(table, key));
-        EXPECT_EQ(value(read).toLongLong(), was + 1);
+        EXPECT_EQ(value(read).toLongLong(), once); // the same again: no change
     }
 }
 

@@ -435,7 +435,12 @@ TEST_F(StatusTest, PrintAndCsv)
         }
         return int(QDialog::Accepted);
     };
-    w.버튼배열[1]->Click();
+    {
+        PrintTrace trace;
+        w.버튼배열[1]->Click();
+        const QStringList faults = trace.Faults(pdfPath());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
     const QString page = PdfPages(pdfPath()).value(0);
     for (const char* t : {"수 불 현 황", "(2024-03-01 - 2024-03-31)", "2024.02.14", "한빛", "O'Neil", "163,000"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();
@@ -804,7 +809,12 @@ TEST_F(TransferListTest, PrintEndsWithTheListTotal)
         }
         return int(QDialog::Accepted);
     };
-    w.버튼배열[1]->Click();
+    {
+        PrintTrace trace;
+        w.버튼배열[1]->Click();
+        const QStringList faults = trace.Faults(pdfPath());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
     const QString page = PdfPages(pdfPath()).value(0);
     for (const char* t : {"거래대금처리", "(2024-05-01 - 2024-05-31)", "- 합계 -", "250,000", "박영희"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();

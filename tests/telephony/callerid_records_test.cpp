@@ -318,7 +318,8 @@ TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePres
                   nullptr);
         qputenv("VELQUEN_DB_DIR", real.toUtf8());
         EXPECT_EQ(Schema::Apply(*db, "company"),
-                  (QStringList{"299_callerid_repairs_once.sql", "300_callerid_two_numbers_representative.sql"}));
+                  (QStringList{"299_callerid_repairs_once.sql", "300_callerid_two_numbers_representative.sql",
+                               "301_change_stamps.sql"}));
         qunsetenv("VELQUEN_DB_DIR");
         Recordset state;
         db->Query("select old_before, cid_received_sms_repair_pending() as p from cid_received_sms_repair_state", {},
