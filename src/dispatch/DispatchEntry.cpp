@@ -13,6 +13,7 @@
 #include "shell/Func.h"
 #include "shell/MenuRights.h"
 #include "shell/Vb.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -356,16 +357,19 @@ void DispatchEntry::bindTypeAhead()
 }
 
 // The lookups of a pick go on past a failure (a failed VAT read: True); a read that fails fills its
-// fields with nothing, never leaving the values of the name picked before beside the one picked now.
+// fields with nothing, never leaving the values of the name picked before beside the one picked now,
+// and so leaves nothing unread on the form.
 void DispatchEntry::pickClient()
 {
     Runner run(Runner::Policy::Throw);
     Recordset rs;
+    WindowReads::Attempt attempt;
     try {
         run.Open(rs, gCompanyDb, "select 상차지, 품목, 부가세사용 from 거래처정보 where 거래처명 = ?", {매출처->TextVal()});
     } catch (const DbError&) {
         for (rTextBox* t : {상차지, 품목})
             t->SetText(QString());
+        attempt.Forgive();
         if (kind_ == Kind::Report)
             salesVat = true;
         return;
@@ -405,6 +409,7 @@ void DispatchEntry::pickVehicle()
     const QString plate = 차량번호->TextVal();
     Runner run(Runner::Policy::Throw);
     Recordset rs;
+    WindowReads::Attempt attempt;
     try {
         run.Open(rs, gCompanyDb, "select * from 차량정보 where 차량번호 = ?", {plate});
     } catch (const DbError&) {
@@ -412,6 +417,7 @@ void DispatchEntry::pickVehicle()
         비고->SetText(Last4(plate));
         for (rTextBox* t : {차량톤수, 차종, 차량연락처, 예금주, 계좌번호})
             t->SetText(QString());
+        attempt.Forgive();
         return;
     }
     비고->SetText(Last4(plate));

@@ -18,6 +18,7 @@
 #include "shell/Outage.h"
 #include "shell/RecordStamp.h"
 #include "shell/Vb.h"
+#include "shell/WindowReads.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shellui/frmMain.h"
@@ -836,8 +837,11 @@ void frm운송현황::sp_LeaveCell(int col, int row)
         frm운송현황& w;
         ~Recount() { modSpread::SumColumnsIntoTotalsBar(*w.sp, *w.spb); }
     } recount{*this};
+    // refused or not written, the cell shows what is stored or what was read: nothing left unread
+    WindowReads::Attempt attempt;
     if (!Func::CheckMenuRight(MenuId(), QStringLiteral("저장"), false)) {
         showStoredField(col, row, key, caption, shown); // refused, or the right could not be read
+        attempt.Forgive();
         return;
     }
     if (배차항목수정(key, caption, text)) {
@@ -851,6 +855,7 @@ void frm운송현황::sp_LeaveCell(int col, int row)
     }
     // The write failed (message shown): the cell shows what is stored.
     showStoredField(col, row, key, caption, shown);
+    attempt.Forgive();
 }
 
 void frm운송현황::showStoredField(int col, int row, const QString& key, const QString& caption, const QString& shown)
