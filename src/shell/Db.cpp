@@ -24,6 +24,9 @@
 #include <QSqlResult>
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
+
+#include <atomic>
 
 DbError::DbError(Kind kind, QString code, QString description)
     : std::runtime_error(description.toStdString())
@@ -39,6 +42,19 @@ DbError DbError::Closed()
 }
 
 DbError DbError::Lost(const QString& text) { return DbError(Kind::LostConnection, kLostConnection, text); }
+
+DbError DbError::GivenUp()
+{
+    DbError e = Lost(QStringLiteral("서버의 응답이 없어 기다리기를 그만두었습니다. 다음 작업 때 서버에 다시 연결합니다."));
+    e.givenUp_ = true;
+    return e;
+}
+
+DbError DbError::WaitingForAnother()
+{
+    return DbError(Kind::Other, kConnectionClosed,
+                   QStringLiteral("다른 작업이 데이터베이스 서버의 응답을 기다리는 중이라 처리하지 못했습니다. 잠시 후 다시 해 주세요."));
+}
 
 bool DbError::LostState(const QString& sqlState)
 {
@@ -96,7 +112,7 @@ QString ServerRefusalText(const QString& state)
     else if (cls == "40")
         text = QStringLiteral("서버가 작업을 취소하여 처리하지 못했습니다. 다시 해 주세요.");
     else if (state == "55P03")
-        text = QStringLiteral("다른 사용자가 쓰고 있는 자료라 기다리다 시간이 지나 처리하지 못했습니다. 잠시 후 다시 해 주세요.");
+        text = QStringLiteral("다른 사용자가 같은 자료를 고치고 있어 처리하지 못했습니다. 잠시 후 다시 해 주세요.");
     else if (state == "57014")
         text = QStringLiteral("처리 시간이 너무 길어 서버가 작업을 멈췄습니다. 잠시 후 다시 해 주세요.");
     else if (state == "22003")
@@ -258,9 +274,12 @@ void DbConnection::prepare(const Target& t)
         if (!v.isEmpty())
             tls += QStringLiteral(";%1='%2'").arg(key, v.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'")));
     }
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3")
+    // a row held by another desk is refused after the time-out (55P03), not waited for without end
+    const QString lock = t.lockTimeoutMs > 0 ? QStringLiteral(";options='-c lock_timeout=%1'").arg(t.lockTimeoutMs)
+                                             : QString();
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3%4")
                               .arg(qMax(1, t.timeoutSeconds))
-                              .arg(DeadPathOptions(), tls));
+                              .arg(DeadPathOptions(), tls, lock));
 }
 
 void DbConnection::openPrepared()
@@ -303,6 +322,21 @@ void DbConnection::Close()
     opened_ = false;
 }
 
+bool DbConnection::RoundTrip(const std::function<void()>& work)
+{
+    if (Waiting::Busy())
+        throw DbError::WaitingForAnother();
+    PGconn* const h = NativeHandle();
+    std::atomic<bool> givenUp{false};
+    Waiting::For(work, Waiting::Kind::Statement, [&] {
+        // shut, not closed: the work's libpq calls fail at once and the socket stays libpq's to close
+        givenUp = true;
+        if (h && PQsocket(h) >= 0)
+            ::shutdown(PQsocket(h), SHUT_RDWR);
+    });
+    return givenUp;
+}
+
 void DbConnection::Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected)
 {
     if (!opened_)
@@ -314,7 +348,7 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok = false;
-    Waiting::For([&] { // the round trip; a wait that lasts is shown (shell/Waiting.h)
+    const bool givenUp = RoundTrip([&] { // a wait that lasts is shown (shell/Waiting.h)
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
@@ -326,6 +360,8 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
             }
         }
     });
+    if (!ok && givenUp)
+        throw DbError::GivenUp();
     if (!ok) {
         const QSqlError e = q.lastError();
         const QString state = e.nativeErrorCode();
@@ -496,6 +532,12 @@ bool Runner::ReadsOnly(const QString& sql)
         return !writes.match(sql).hasMatch();
     }
     return word == QLatin1String("select") || word == QLatin1String("show") || word == QLatin1String("values");
+}
+
+QString GivenUpWriteText()
+{
+    return QStringLiteral("서버의 응답이 없어 기다리기를 그만두었습니다. 저장하지 않았습니다.\n"
+                          "다음 작업 때 서버에 다시 연결합니다.");
 }
 
 QString OutcomeUnknownText()
@@ -745,6 +787,14 @@ template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bo
             if (trapped_ && e.kind() == DbError::Kind::Skip) {
                 skipped_ = true;
                 return true;
+            }
+            if (trapped_ && e.givenUp() && !committing) {
+                // the clerk gave the wait up: nothing was committed, and nothing reopens before the
+                // next action
+                markUnreachable(action, depth);
+                if (gQuietAction != action)
+                    ShowDataError(e.code(), unit ? GivenUpWriteText() : e.description());
+                return false;
             }
             if (trapped_ && lost && round < kMaxReopenRounds) {
                 if (gToldAction == action && !committing)

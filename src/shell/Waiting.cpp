@@ -1,10 +1,16 @@
 #include "shell/Waiting.h"
 
+#include "shell/Config.h"
+#include "shell/Seams.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <condition_variable>
@@ -94,9 +100,46 @@ void paint()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
+// Asks the clerk whether to give the wait up; false when the answer came meanwhile.
+bool askToGiveUp(Helper& helper, int seconds)
+{
+    const QString question = Waiting::AskText(seconds);
+    // the answer arriving while the box is up closes it: the question is moot
+    QTimer closer;
+    closer.setInterval(100);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!helper.WaitDone(0))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->text() == question)
+            box->done(QMessageBox::Yes);
+    });
+    closer.start();
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const MsgResult answer = seams().MessageBox(question, MsgIcon::Question, MsgButtons::YesNo, kMessageTitle);
+    QApplication::restoreOverrideCursor();
+    return answer == MsgResult::No && !helper.WaitDone(0);
+}
+
 } // namespace
 
 namespace Waiting {
+
+int AskAfterMs() { return qMax(1, Config::IntValue("db/answer_wait_seconds", 10)) * 1000; }
+
+QString AskText(int seconds)
+{
+    return QStringLiteral("데이터베이스 서버가 %1초 동안 응답하지 않습니다.\n"
+                          "계속 기다리시겠습니까?\n\n"
+                          "예: 계속 기다립니다.\n"
+                          "아니요: 기다리기를 그만둡니다. 서버와의 연결을 끊고, 다음 작업 때 다시 연결합니다.")
+        .arg(seconds);
+}
+
+bool Busy()
+{
+    return gWaiting && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 QString Text(Kind kind)
 {
@@ -106,7 +149,7 @@ QString Text(Kind kind)
 
 bool Shown() { return gShown; }
 
-void For(const std::function<void()>& work, Kind kind)
+void For(const std::function<void()>& work, Kind kind, const std::function<void()>& giveUp)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())
         || QThread::currentThread() != QCoreApplication::instance()->thread() || gWaiting) {
@@ -115,6 +158,8 @@ void For(const std::function<void()>& work, Kind kind)
     }
     static Helper helper; // ends with the program, after its last statement
     gWaiting = true;
+    QElapsedTimer since;
+    since.start();
     helper.Start(work);
     if (!helper.WaitDone(kShowAfterMs)) {
         gShown = true;
@@ -123,8 +168,19 @@ void For(const std::function<void()>& work, Kind kind)
         if (line)
             line->showMessage(Text(kind));
         paint();
-        while (!helper.WaitDone(100))
+        qint64 askAt = AskAfterMs();
+        while (!helper.WaitDone(100)) {
             paint();
+            if (!giveUp || kind != Kind::Statement || since.elapsed() < askAt)
+                continue;
+            if (askToGiveUp(helper, int((since.elapsed() + 500) / 1000))) {
+                giveUp(); // the work ends soon with its connection shut
+                while (!helper.WaitDone(100))
+                    paint();
+                break;
+            }
+            askAt = since.elapsed() + AskAfterMs();
+        }
         if (line && line->currentMessage() == Text(kind))
             line->clearMessage();
         QApplication::restoreOverrideCursor();
