@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -100,6 +104,43 @@ void paint()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
+// The shown windows drawn whole: an area the window system uncovered meanwhile is painted, though
+// its expose event waits with the rest until the wait is over.
+void repaintShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->update();
+    paint();
+}
+
+// With no window on the screen yet (a start), a connection's wait shows its text in a small window
+// of its own. Its first drawing needs the window system's answer, so that window system's events
+// are let through once (input, timers and sockets still wait); a statement started from there is
+// refused (Busy()).
+std::unique_ptr<QLabel> connectingNote(Waiting::Kind kind)
+{
+    if (kind != Waiting::Kind::Connecting)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return nullptr;
+    auto note = std::make_unique<QLabel>(Waiting::Text(kind));
+    note->setObjectName(QStringLiteral("waitingNote"));
+    note->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    note->setAlignment(Qt::AlignCenter);
+    note->setMargin(24);
+    note->setFrameStyle(QFrame::Box | QFrame::Plain);
+    note->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        note->move(screen->availableGeometry().center() - note->rect().center());
+    note->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                    | QEventLoop::X11ExcludeTimers);
+    note->repaint();
+    return note;
+}
+
 // Asks the clerk whether to give the wait up; false when the answer came meanwhile.
 bool askToGiveUp(Helper& helper, int seconds)
 {
@@ -167,10 +208,14 @@ void For(const std::function<void()>& work, Kind kind, const std::function<void(
         QStatusBar* line = statusLine();
         if (line)
             line->showMessage(Text(kind));
+        const std::unique_ptr<QLabel> note = line ? nullptr : connectingNote(kind);
         paint();
         qint64 askAt = AskAfterMs();
-        while (!helper.WaitDone(100)) {
-            paint();
+        for (int round = 1; !helper.WaitDone(100); ++round) {
+            if (round % 5 == 0)
+                repaintShown();
+            else
+                paint();
             if (!giveUp || kind != Kind::Statement || since.elapsed() < askAt)
                 continue;
             if (askToGiveUp(helper, int((since.elapsed() + 500) / 1000))) {

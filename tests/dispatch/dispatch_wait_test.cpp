@@ -296,6 +296,8 @@ TEST_F(DispatchWaitTest, ARowHeldByAnotherDeskIsToldAsALock)
     win->entry->매출금액->SetText("400000");
     const int connections = proxy.Connections();
 
+    // the lock's time-out well within the bound, as shipped (5 s and 10 s)
+    Config::SetOverride("db/answer_wait_seconds", "10");
     DbConnectionPtr desk = TestCluster::Connect(companyDb);
     desk->Query("begin", {}, nullptr);
     desk->Query("select 1 from 배차일보 where 일련번호 = '20261216-0002' for update", {}, nullptr);
@@ -304,7 +306,8 @@ TEST_F(DispatchWaitTest, ARowHeldByAnotherDeskIsToldAsALock)
     Press(win->버튼[1]); // 저장(F2)
     ASSERT_FALSE(watchdog.LetGo());
     EXPECT_EQ(ui().Texts(), QStringList{QStringLiteral("에러번호 : 55P03\n에러내용 : 다른 사용자가 같은 자료를 고치고 "
-                                                       "있어 처리하지 못했습니다. 잠시 후 다시 해 주세요. (오류 코드 55P03)")});
+                                                       "있어 처리하지 못했습니다. 잠시 후 다시 해 주세요. (오류 코드 55P03)")})
+        << ui().Texts().join("|").toStdString();
     EXPECT_EQ(proxy.Connections(), connections); // not an outage: nothing reconnected
     desk->Query("rollback", {}, nullptr);
     EXPECT_EQ(Count("select 매출금액::int as n from 배차일보 where 일련번호 = '20261216-0002'"), 380000);
