@@ -23,10 +23,18 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <QElapsedTimer>
+
 #include <libpq-fe.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 
 DbError::DbError(Kind kind, QString code, QString description)
     : std::runtime_error(description.toStdString())
@@ -184,6 +192,71 @@ PGconn* pgHandle(QSqlDatabase& db)
 
 } // namespace
 
+namespace {
+
+// The network paths known dead: a statement on them went unanswered until the dead-path limits
+// failed it, or an opening got no answer within its connect time-out. Until a path answers again,
+// an opening first asks the host for a TCP connection, and gives up at once when none comes within
+// kDeadPathProbeMs: a statement on a path known dead fails in about that time, not in a connect
+// time-out each.
+constexpr int kDeadPathProbeMs = 1000;
+std::mutex gDeadPathsMutex;
+std::set<QString> gDeadPaths;
+
+QString pathKey(const QString& host, int port) { return host + QLatin1Char(':') + QString::number(port); }
+
+// A socket folder is a local path: never dead in this sense.
+bool networkPath(const QString& host) { return !host.isEmpty() && !host.startsWith(QLatin1Char('/')); }
+
+void markPath(const QString& host, int port, bool dead)
+{
+    if (!networkPath(host))
+        return;
+    const std::lock_guard<std::mutex> lock(gDeadPathsMutex);
+    if (dead)
+        gDeadPaths.insert(pathKey(host, port));
+    else
+        gDeadPaths.erase(pathKey(host, port));
+}
+
+bool knownDead(const QString& host, int port)
+{
+    const std::lock_guard<std::mutex> lock(gDeadPathsMutex);
+    return gDeadPaths.count(pathKey(host, port)) > 0;
+}
+
+// True when the host accepts a TCP connection within `ms`.
+bool hostAnswers(const QString& host, int port, int ms)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return true; // let the opening say what is wrong with the name
+    bool answered = false;
+    for (addrinfo* a = found; a && !answered; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            answered = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t size = sizeof error;
+            answered = ::poll(&p, 1, ms) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0
+                       && error == 0;
+        }
+        ::close(fd);
+    }
+    freeaddrinfo(found);
+    return answered;
+}
+
+int portOf(const QSqlDatabase& db) { return db.port() > 0 ? db.port() : 5432; }
+
+} // namespace
+
 QString DbConnection::DeadPathOptions()
 {
     // A path that died without a reset (a cable, a router, a sleeping peer): keepalives find it on an
@@ -277,6 +350,7 @@ void DbConnection::prepare(const Target& t)
     // a row held by another desk is refused after the time-out (55P03), not waited for without end
     const QString lock = t.lockTimeoutMs > 0 ? QStringLiteral(";options='-c lock_timeout=%1'").arg(t.lockTimeoutMs)
                                              : QString();
+    connectTimeoutSeconds_ = qMax(2, t.timeoutSeconds); // libpq waits at least 2 s
     db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3%4")
                               .arg(qMax(1, t.timeoutSeconds))
                               .arg(DeadPathOptions(), tls, lock));
@@ -284,8 +358,19 @@ void DbConnection::prepare(const Target& t)
 
 void DbConnection::openPrepared()
 {
+    const QString host = db_.hostName();
+    const int port = portOf(db_);
+    if (networkPath(host) && knownDead(host, port) && !hostAnswers(host, port, kDeadPathProbeMs)) {
+        opened_ = false;
+        lastError_ = QStringLiteral("%1:%2 does not answer (the network path is down)").arg(host).arg(port);
+        return;
+    }
+    QElapsedTimer took;
+    took.start();
     opened_ = db_.open();
     lastError_ = opened_ ? QString() : db_.lastError().text();
+    // no answer at all within the connect time-out: the path is dead; an answer of any kind: it is not
+    markPath(host, port, !opened_ && took.elapsed() >= connectTimeoutSeconds_ * 1000 - 500);
 }
 
 bool DbConnection::OpenFile(const QString& path)
@@ -328,12 +413,18 @@ bool DbConnection::RoundTrip(const std::function<void()>& work)
         throw DbError::WaitingForAnother();
     PGconn* const h = NativeHandle();
     std::atomic<bool> givenUp{false};
+    QElapsedTimer took;
+    took.start();
     Waiting::For(work, Waiting::Kind::Statement, [&] {
         // shut, not closed: the work's libpq calls fail at once and the socket stays libpq's to close
         givenUp = true;
         if (h && PQsocket(h) >= 0)
             ::shutdown(PQsocket(h), SHUT_RDWR);
     });
+    // lost after waiting out the dead-path limits without a word from the server: a dead path
+    if (h && !givenUp && PQstatus(h) != CONNECTION_OK
+        && took.elapsed() >= qMax(1, Config::IntValue("db/tcp_user_timeout", 4)) * 1000 - 500)
+        markPath(db_.hostName(), portOf(db_), true);
     return givenUp;
 }
 

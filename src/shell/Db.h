@@ -96,7 +96,9 @@ public:
     // seconds; 3, 1, 3 and 4 by default), as the QPSQL connect options list them.
     static QString DeadPathOptions();
     // PostgreSQL: host may be a socket folder; the attempt gives up after timeoutSeconds. Every
-    // connection carries DeadPathOptions.
+    // connection carries DeadPathOptions. On a network path known dead (a statement on it waited out
+    // the dead-path limits, or an opening got no answer within its time-out) the host is first asked
+    // for a TCP connection, and the attempt fails within a second when none comes.
     bool Open(const QString& host, int port, const QString& database, const QString& login,
               const QString& password, int timeoutSeconds);
     struct Target {
@@ -161,6 +163,7 @@ private:
     QSqlDatabase db_;
     QString lastError_;
     bool opened_ = false;
+    int connectTimeoutSeconds_ = 5;
 };
 using DbConnectionPtr = std::shared_ptr<DbConnection>;
 
