@@ -1,34 +1,41 @@
 // The dispatch report on a dead network path: the company server reached over a veth pair into a
-// network namespace (a small forwarder there, on to the cluster's socket), then the namespace's end
-// of the pair set down, so that what the program sends is dropped, never refused. For the first
-// type-ahead key into 매출업체 and for the first 새로고침 after the path died: the time from the action
-// to the waiting state shown (the status line's text) and to the outage told (the message box), with
-// the shipped connection limits; beside the same on a refused path (nothing listening any more, as a
-// stopped server is seen). A few runs each; the medians and the slowest are printed at the end.
+// network namespace (a small forwarder there, on to the cluster's socket), then either the
+// namespace's end of the pair set down (a downed link) or a firewall rule there dropping every
+// packet to the server's port (nftables; the link stays up), so that what the program sends is
+// dropped, never refused. For the first type-ahead key into 매출업체 and for the first 새로고침 after
+// the path died: the time from the action to the waiting state shown (the status line's text), to
+// the reopen's text and to the outage told (the message box), then the same action once more while
+// the path stays out ("again"); beside the same on a refused path (nothing listening any more, as a
+// stopped server is seen). Then the company server holding its reply (its backend stopped with
+// SIGSTOP, the path alive): 새로고침 until the clerk is asked whether to go on waiting (answered 아니요)
+// and the action is over. A few runs each; the medians and the slowest are printed at the end.
 //
-// Needs root (ip netns, ip link) and the cluster of scripts/test-env; without them it says so and
-// ends. Run it unpinned and pinned to two cores:
+// Needs root (ip netns, ip link, nft) and the cluster of scripts/test-env; without them it says so
+// and ends. Run it unpinned and pinned to two cores:
 //   scripts/test-env build/bench/deadpath/bench_deadpath
 //   scripts/test-env taskset -c 0,1 build/bench/deadpath/bench_deadpath
 //
-// Results, 2026-12-19, AMD EPYC (15 cores, 2.6 GHz), -O2 build, shipped limits (keepalives 3 s idle,
-// 1 s, 3 probes; tcp_user_timeout 4 s), 3 runs each, median / slowest in ms:
-//                       waiting shown   reopen shown    outage told
-//   unpinned
-//     dead, key             301 / 301   4329 / 4334   6141 / 6150
-//     dead, 새로고침        301 / 301   4320 / 4329   6128 / 6141
-//     refused, key              -             -          1 / 2
-//     refused, 새로고침         -             -          2 / 2
-//   taskset -c 0,1
-//     dead, key             301 / 301   4311 / 4315   6126 / 6151
-//     dead, 새로고침        301 / 301   4306 / 4319   6149 / 6153
-//     refused, key              -             -          2 / 2
-//     refused, 새로고침         -             -          5 / 7
-// On the dead path the waiting state shows at the wait's 300 ms, the statement fails at the user
-// time-out, the reopen's text shows, and the outage is told when the reopen gives up, about 6 s
-// after the action; a refused path is told at once, before any wait shows. The message is the
-// pattern's "에러번호 : 3709 ... 데이터베이스 서버에 다시 연결하지 못했습니다. 잠시 후 다시 시도하세요."
-// in every case.
+// Results, 2026-12-19, AMD EPYC (15 cores, 2.4 GHz, load average 19 from other builds), -O2 build,
+// shipped limits (keepalives 3 s idle, 1 s, 3 probes; tcp_user_timeout 4 s; connect time-out 5 s; a
+// path known dead probed for 1 s; the clerk asked after 10 s), unpinned, 3 runs each, median /
+// slowest in ms:
+//                          waiting shown   reopen shown    outage told   again told
+//     down link, key          301 / 302   4321 / 4337   5024 / 5045        -
+//     down link, 새로고침     301 / 304   4321 / 4531   5027 / 5239    905 / 906
+//     drop rule, key          302 / 302   4728 / 4730   5430 / 5432        -
+//     drop rule, 새로고침     301 / 301   4734 / 4734   5436 / 5440   1008 / 1010
+//     refused, key                -             -          5 / 9           -
+//     refused, 새로고침           -             -          5 / 6         4 / 5
+//                          waiting shown   clerk asked   given up told   over
+//     held reply, 새로고침    301 / 301  10049 / 10070  10050 / 10070  10050 / 10070
+// On a dead path the waiting state shows at the wait's 300 ms, the statement fails at the user
+// time-out (the path is then known dead), the reopen's text shows, and the reopen gives up after
+// its one-second probe of the path: the outage is told about 5 s after the action, for a downed
+// link and a drop rule alike (before the probe: 6.1 s and 8.3 s), and a later 새로고침 on the
+// same dead path is told within about 1 s (before: 2 s). A key typed again says nothing more (the
+// type-ahead tells an outage once). A refused path is told at once, before any wait shows. The
+// message is the pattern's "에러번호 : 3709 ... 데이터베이스 서버에 다시 연결하지 못했습니다. 잠시 후 다시
+// 시도하세요." in every case; the held reply is asked about at the bound and told as given up at once.
 #include "controls/ListBox.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
@@ -53,6 +60,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -111,6 +119,24 @@ bool MakePath()
 void PathDead(bool dead)
 {
     Ip(std::string("-n ") + kNamespace + " link set " + kFarEnd + (dead ? " down" : " up"));
+}
+
+// A firewall rule in the namespace drops every packet that reaches the server's port: the path is
+// up, nothing refuses, nothing answers.
+bool Nft(const std::string& args)
+{
+    return std::system(("ip netns exec " + std::string(kNamespace) + " nft " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void PathDropped(bool dropped)
+{
+    if (!dropped) {
+        Nft("delete table inet vqdrop");
+        return;
+    }
+    if (!Nft("add table inet vqdrop") || !Nft("'add chain inet vqdrop in { type filter hook input priority 0 ; policy accept ; }'")
+        || !Nft("add rule inet vqdrop in tcp dport " + std::to_string(kPort) + " drop"))
+        Fail("the drop rule cannot be set (nft)");
 }
 
 // In the namespace: accepts on kFarAddress:kPort and relays each connection to the cluster's socket.
@@ -279,12 +305,12 @@ private:
 // The time from the action to the waiting state on the status line and to the first message.
 struct Watch {
     QElapsedTimer clock;
-    double waiting = -1, connecting = -1, told = -1;
+    double waiting = -1, connecting = -1, told = -1, asked = -1;
     int messages = 0;
     QString text;
     void Start()
     {
-        waiting = connecting = told = -1;
+        waiting = connecting = told = asked = -1;
         messages = 0;
         text.clear();
         clock.start();
@@ -301,9 +327,14 @@ Watch& Seen()
 // The desktop's own seams, but a message box is answered at once and its moment kept.
 class TimedSeams : public RealSeams {
 public:
-    MsgResult MessageBox(const QString& text, MsgIcon, MsgButtons, const QString&) override
+    MsgResult MessageBox(const QString& text, MsgIcon, MsgButtons buttons, const QString&) override
     {
         Watch& w = Seen();
+        if (buttons == MsgButtons::YesNo) { // whether to go on waiting: the wait is given up
+            if (w.asked < 0)
+                w.asked = w.Ms();
+            return MsgResult::No;
+        }
         if (w.messages++ == 0) {
             w.told = w.Ms();
             w.text = text;
@@ -417,28 +448,65 @@ std::map<std::string, QString>& Texts()
     return t;
 }
 
-enum class Path { Dead, Refused };
+enum class Path { Dead, Dropped, Refused };
+
+void SetPath(Path path, bool out)
+{
+    if (path == Path::Dead)
+        PathDead(out);
+    else if (path == Path::Dropped)
+        PathDropped(out);
+    else
+        Relay()->Refuse(out);
+}
 
 void Measure(benchmark::State& state, Path path, void (*action)(), const std::string& name)
 {
     for (auto _ : state) {
         Recover();
         QTest::qWait(200);
-        if (path == Path::Dead)
-            PathDead(true);
-        else
-            Relay()->Refuse(true);
+        SetPath(path, true);
         Seen().Start();
         action();
         const double over = Seen().Ms();
-        if (path == Path::Dead)
-            PathDead(false);
-        else
-            Relay()->Refuse(false);
-        const Watch& w = Seen();
+        const Watch w = Seen();
+        // the same action again while the path stays out: told how soon
+        QTest::qWait(200);
+        Seen().Start();
+        action();
+        const double again = Seen().told;
+        SetPath(path, false);
         state.SetIterationTime((w.told >= 0 ? w.told : over) / 1e3);
         Figures()[name + "/waiting"].push_back(w.waiting);
         Figures()[name + "/connecting"].push_back(w.connecting);
+        Figures()[name + "/told"].push_back(w.told);
+        Figures()[name + "/over"].push_back(over);
+        Figures()[name + "/again"].push_back(again);
+        if (w.told >= 0)
+            Texts()[name] = w.text.left(120).replace('\n', ' ');
+    }
+}
+
+// The company server holding its reply (its backend stopped, the path alive): 새로고침 waits until
+// the clerk is asked whether to go on waiting, answers no, and the action is over.
+void MeasureHeld(benchmark::State& state)
+{
+    const std::string name = "held/refresh";
+    for (auto _ : state) {
+        Recover();
+        Recordset rs;
+        modMain::gCompanyDb->Query("select pg_backend_pid() as pid", {}, &rs);
+        const pid_t backend = pid_t(rs.Number("pid"));
+        QTest::qWait(200);
+        kill(backend, SIGSTOP);
+        Seen().Start();
+        Refresh();
+        const double over = Seen().Ms();
+        kill(backend, SIGCONT);
+        const Watch& w = Seen();
+        state.SetIterationTime(over / 1e3);
+        Figures()[name + "/waiting"].push_back(w.waiting);
+        Figures()[name + "/asked"].push_back(w.asked);
         Figures()[name + "/told"].push_back(w.told);
         Figures()[name + "/over"].push_back(over);
         if (w.told >= 0)
@@ -448,6 +516,9 @@ void Measure(benchmark::State& state, Path path, void (*action)(), const std::st
 
 void BM_DeadKey(benchmark::State& s) { Measure(s, Path::Dead, Key, "dead/key"); }
 void BM_DeadRefresh(benchmark::State& s) { Measure(s, Path::Dead, Refresh, "dead/refresh"); }
+void BM_DroppedKey(benchmark::State& s) { Measure(s, Path::Dropped, Key, "dropped/key"); }
+void BM_DroppedRefresh(benchmark::State& s) { Measure(s, Path::Dropped, Refresh, "dropped/refresh"); }
+void BM_HeldRefresh(benchmark::State& s) { MeasureHeld(s); }
 void BM_RefusedKey(benchmark::State& s) { Measure(s, Path::Refused, Key, "refused/key"); }
 void BM_RefusedRefresh(benchmark::State& s) { Measure(s, Path::Refused, Refresh, "refused/refresh"); }
 
@@ -471,14 +542,24 @@ void Table()
     PrintMachine();
     std::printf("action (key: the first key into 매출업체, refresh: 새로고침) to the waiting state shown and to the\n"
                 "outage told, the reopen's text shown, and until the action is over (median, slowest, runs where it came):\n");
-    for (const char* name : {"dead/key", "dead/refresh", "refused/key", "refused/refresh"}) {
+    for (const char* name : {"dead/key", "dead/refresh", "dropped/key", "dropped/refresh", "refused/key",
+                             "refused/refresh"}) {
         const std::string n = name;
         std::printf("  %-16s waiting %s  reopening %s\n", name, Row(Figures()[n + "/waiting"]).c_str(),
                     Row(Figures()[n + "/connecting"]).c_str());
         std::printf("  %-16s told    %s  over      %s\n", "", Row(Figures()[n + "/told"]).c_str(),
                     Row(Figures()[n + "/over"]).c_str());
+        std::printf("  %-16s again   %s\n", "", Row(Figures()[n + "/again"]).c_str());
         std::printf("  %-16s message %s\n", "", Texts()[name].toStdString().c_str());
     }
+    const std::string held = "held/refresh";
+    std::printf("the server holding its reply, 새로고침: waiting shown, the clerk asked, told, over:\n");
+    std::printf("  %-16s waiting %s  asked     %s\n", held.c_str(), Row(Figures()[held + "/waiting"]).c_str(),
+                Row(Figures()[held + "/asked"]).c_str());
+    std::printf("  %-16s told    %s  over      %s\n", "", Row(Figures()[held + "/told"]).c_str(),
+                Row(Figures()[held + "/over"]).c_str());
+    std::printf("  %-16s message %s\n", "", Texts()[held].toStdString().c_str());
+    std::printf("asked after: %d ms\n", Waiting::AskAfterMs());
     std::printf("limits: keepalives %s\n", DbConnection::DeadPathOptions().toStdString().c_str());
 }
 
@@ -486,6 +567,9 @@ void Table()
 
 BENCHMARK(BM_DeadKey)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_DeadRefresh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_DroppedKey)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_DroppedRefresh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_HeldRefresh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_RefusedKey)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_RefusedRefresh)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

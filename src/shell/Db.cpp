@@ -23,7 +23,18 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <QElapsedTimer>
+
 #include <libpq-fe.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
 
 DbError::DbError(Kind kind, QString code, QString description)
     : std::runtime_error(description.toStdString())
@@ -39,6 +50,19 @@ DbError DbError::Closed()
 }
 
 DbError DbError::Lost(const QString& text) { return DbError(Kind::LostConnection, kLostConnection, text); }
+
+DbError DbError::GivenUp()
+{
+    DbError e = Lost(QStringLiteral("서버의 응답이 없어 기다리기를 그만두었습니다. 다음 작업 때 서버에 다시 연결합니다."));
+    e.givenUp_ = true;
+    return e;
+}
+
+DbError DbError::WaitingForAnother()
+{
+    return DbError(Kind::Other, kConnectionClosed,
+                   QStringLiteral("다른 작업이 데이터베이스 서버의 응답을 기다리는 중이라 처리하지 못했습니다. 잠시 후 다시 해 주세요."));
+}
 
 bool DbError::LostState(const QString& sqlState)
 {
@@ -96,7 +120,7 @@ QString ServerRefusalText(const QString& state)
     else if (cls == "40")
         text = QStringLiteral("서버가 작업을 취소하여 처리하지 못했습니다. 다시 해 주세요.");
     else if (state == "55P03")
-        text = QStringLiteral("다른 사용자가 쓰고 있는 자료라 기다리다 시간이 지나 처리하지 못했습니다. 잠시 후 다시 해 주세요.");
+        text = QStringLiteral("다른 사용자가 같은 자료를 고치고 있어 처리하지 못했습니다. 잠시 후 다시 해 주세요.");
     else if (state == "57014")
         text = QStringLiteral("처리 시간이 너무 길어 서버가 작업을 멈췄습니다. 잠시 후 다시 해 주세요.");
     else if (state == "22003")
@@ -165,6 +189,71 @@ PGconn* pgHandle(QSqlDatabase& db)
     return nullptr;
 }
 
+
+} // namespace
+
+namespace {
+
+// The network paths known dead: a statement on them went unanswered until the dead-path limits
+// failed it, or an opening got no answer within its connect time-out. Until a path answers again,
+// an opening first asks the host for a TCP connection, and gives up at once when none comes within
+// kDeadPathProbeMs: a statement on a path known dead fails in about that time, not in a connect
+// time-out each.
+constexpr int kDeadPathProbeMs = 1000;
+std::mutex gDeadPathsMutex;
+std::set<QString> gDeadPaths;
+
+QString pathKey(const QString& host, int port) { return host + QLatin1Char(':') + QString::number(port); }
+
+// A socket folder is a local path: never dead in this sense.
+bool networkPath(const QString& host) { return !host.isEmpty() && !host.startsWith(QLatin1Char('/')); }
+
+void markPath(const QString& host, int port, bool dead)
+{
+    if (!networkPath(host))
+        return;
+    const std::lock_guard<std::mutex> lock(gDeadPathsMutex);
+    if (dead)
+        gDeadPaths.insert(pathKey(host, port));
+    else
+        gDeadPaths.erase(pathKey(host, port));
+}
+
+bool knownDead(const QString& host, int port)
+{
+    const std::lock_guard<std::mutex> lock(gDeadPathsMutex);
+    return gDeadPaths.count(pathKey(host, port)) > 0;
+}
+
+// True when the host accepts a TCP connection within `ms`.
+bool hostAnswers(const QString& host, int port, int ms)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found) != 0)
+        return true; // let the opening say what is wrong with the name
+    bool answered = false;
+    for (addrinfo* a = found; a && !answered; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            answered = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t size = sizeof error;
+            answered = ::poll(&p, 1, ms) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0
+                       && error == 0;
+        }
+        ::close(fd);
+    }
+    freeaddrinfo(found);
+    return answered;
+}
+
+int portOf(const QSqlDatabase& db) { return db.port() > 0 ? db.port() : 5432; }
 
 } // namespace
 
@@ -258,15 +347,30 @@ void DbConnection::prepare(const Target& t)
         if (!v.isEmpty())
             tls += QStringLiteral(";%1='%2'").arg(key, v.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'")));
     }
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3")
+    // a row held by another desk is refused after the time-out (55P03), not waited for without end
+    const QString lock = t.lockTimeoutMs > 0 ? QStringLiteral(";options='-c lock_timeout=%1'").arg(t.lockTimeoutMs)
+                                             : QString();
+    connectTimeoutSeconds_ = qMax(2, t.timeoutSeconds); // libpq waits at least 2 s
+    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=velquen;%2%3%4")
                               .arg(qMax(1, t.timeoutSeconds))
-                              .arg(DeadPathOptions(), tls));
+                              .arg(DeadPathOptions(), tls, lock));
 }
 
 void DbConnection::openPrepared()
 {
+    const QString host = db_.hostName();
+    const int port = portOf(db_);
+    if (networkPath(host) && knownDead(host, port) && !hostAnswers(host, port, kDeadPathProbeMs)) {
+        opened_ = false;
+        lastError_ = QStringLiteral("%1:%2 does not answer (the network path is down)").arg(host).arg(port);
+        return;
+    }
+    QElapsedTimer took;
+    took.start();
     opened_ = db_.open();
     lastError_ = opened_ ? QString() : db_.lastError().text();
+    // no answer at all within the connect time-out: the path is dead; an answer of any kind: it is not
+    markPath(host, port, !opened_ && took.elapsed() >= connectTimeoutSeconds_ * 1000 - 500);
 }
 
 bool DbConnection::OpenFile(const QString& path)
@@ -303,6 +407,27 @@ void DbConnection::Close()
     opened_ = false;
 }
 
+bool DbConnection::RoundTrip(const std::function<void()>& work)
+{
+    if (Waiting::Busy())
+        throw DbError::WaitingForAnother();
+    PGconn* const h = NativeHandle();
+    std::atomic<bool> givenUp{false};
+    QElapsedTimer took;
+    took.start();
+    Waiting::For(work, Waiting::Kind::Statement, [&] {
+        // shut, not closed: the work's libpq calls fail at once and the socket stays libpq's to close
+        givenUp = true;
+        if (h && PQsocket(h) >= 0)
+            ::shutdown(PQsocket(h), SHUT_RDWR);
+    });
+    // lost after waiting out the dead-path limits without a word from the server: a dead path
+    if (h && !givenUp && PQstatus(h) != CONNECTION_OK
+        && took.elapsed() >= qMax(1, Config::IntValue("db/tcp_user_timeout", 4)) * 1000 - 500)
+        markPath(db_.hostName(), portOf(db_), true);
+    return givenUp;
+}
+
 void DbConnection::Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected)
 {
     WindowReads::Sent(sql); // a read that fails before it leaves is a read all the same
@@ -314,7 +439,7 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     bool ok = false;
-    Waiting::For([&] { // the round trip; a wait that lasts is shown (shell/Waiting.h)
+    const bool givenUp = RoundTrip([&] { // a wait that lasts is shown (shell/Waiting.h)
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
@@ -326,6 +451,8 @@ void DbConnection::Query(const QString& sql, const QVariantList& params, Records
             }
         }
     });
+    if (!ok && givenUp)
+        throw DbError::GivenUp();
     if (!ok) {
         const QSqlError e = q.lastError();
         const QString state = e.nativeErrorCode();
@@ -496,6 +623,12 @@ bool Runner::ReadsOnly(const QString& sql)
         return !writes.match(sql).hasMatch();
     }
     return word == QLatin1String("select") || word == QLatin1String("show") || word == QLatin1String("values");
+}
+
+QString GivenUpWriteText()
+{
+    return QStringLiteral("서버의 응답이 없어 기다리기를 그만두었습니다. 저장하지 않았습니다.\n"
+                          "다음 작업 때 서버에 다시 연결합니다.");
 }
 
 QString OutcomeUnknownText()
@@ -838,6 +971,14 @@ template <class F> bool Runner::runOnce(DbConnectionPtr& conn, F&& statement, bo
             if (trapped_ && e.kind() == DbError::Kind::Skip) {
                 skipped_ = true;
                 return true;
+            }
+            if (trapped_ && e.givenUp() && !committing) {
+                // the clerk gave the wait up: nothing was committed, and nothing reopens before the
+                // next action
+                markUnreachable(action, depth);
+                if (gQuietAction != action)
+                    ShowDataError(e.code(), unit ? GivenUpWriteText() : e.description());
+                return false;
             }
             if (trapped_ && lost && round < kMaxReopenRounds) {
                 if (gToldAction == action && !committing)

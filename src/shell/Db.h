@@ -34,6 +34,12 @@ public:
     // The two errors of the connection itself, and the SQLSTATEs that mean the server went away.
     static DbError Closed();
     static DbError Lost(const QString& text = QStringLiteral("서버와의 연결이 끊어졌습니다."));
+    // The clerk gave up waiting for the server's answer (shell/Waiting.h): the connection was shut,
+    // a lost connection that this action does not reopen.
+    static DbError GivenUp();
+    bool givenUp() const { return givenUp_; }
+    // A statement started while another one waits for the server's answer (from a question's loop).
+    static DbError WaitingForAnother();
     static bool LostState(const QString& sqlState);
     // A refusal of the values themselves (bad data, a broken rule, a statement the server cannot
     // read, a RAISE of our functions): the same values are refused again however often they are
@@ -48,6 +54,7 @@ public:
     static constexpr const char* kConnectionClosed = "3709";
 
 private:
+    bool givenUp_ = false;
     Kind kind_;
     QString code_;
     QString description_;
@@ -92,7 +99,9 @@ public:
     // seconds; 3, 1, 3 and 4 by default), as the QPSQL connect options list them.
     static QString DeadPathOptions();
     // PostgreSQL: host may be a socket folder; the attempt gives up after timeoutSeconds. Every
-    // connection carries DeadPathOptions.
+    // connection carries DeadPathOptions. On a network path known dead (a statement on it waited out
+    // the dead-path limits, or an opening got no answer within its time-out) the host is first asked
+    // for a TCP connection, and the attempt fails within a second when none comes.
     bool Open(const QString& host, int port, const QString& database, const QString& login,
               const QString& password, int timeoutSeconds);
     struct Target {
@@ -100,6 +109,9 @@ public:
         int port = 0;
         QString database, login, password;
         int timeoutSeconds = 5;
+        // How long a statement waits for a row another connection holds before it is refused with
+        // SQLSTATE 55P03 (0: the server's own setting).
+        int lockTimeoutMs = 0;
         bool operator==(const Target&) const = default;
     };
     bool Open(const Target& target);
@@ -133,6 +145,11 @@ public:
     Driver driver() const { return driver_; }
     QString LastErrorText() const { return lastError_; }
 
+    // Runs one round trip on this connection through Waiting::For, the clerk able to give it up:
+    // the connection's socket is then shut, so that the work ends as on a lost connection. True when
+    // the wait was given up. Started while another statement waits (Waiting::Busy), it throws.
+    bool RoundTrip(const std::function<void()>& work);
+
     // Runs one statement with bound values ("?" placeholders). Throws DbError.
     void Query(const QString& sql, const QVariantList& params, Recordset* into, int* rowsAffected = nullptr);
     QSqlDatabase& database() { return db_; }
@@ -149,6 +166,7 @@ private:
     QSqlDatabase db_;
     QString lastError_;
     bool opened_ = false;
+    int connectTimeoutSeconds_ = 5;
 };
 using DbConnectionPtr = std::shared_ptr<DbConnection>;
 
@@ -317,6 +335,9 @@ public:
 private:
     quint64 saved_;
 };
+
+// A write whose wait the clerk gave up before its commit was sent: nothing was saved.
+QString GivenUpWriteText();
 
 // "저장되었는지 알 수 없습니다 …": a write whose reply was lost and whose outcome the server could not tell.
 QString OutcomeUnknownText();

@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include "shell/Vb.h"
-#include "shell/Waiting.h"
 #include "shell/WindowReads.h"
 
 #include <libpq-fe.h>
@@ -510,12 +509,15 @@ ColumnResult FetchColumns(DbConnection& conn, const QString& sql, const QVariant
     Statement st(conn, sql, params);
     keepSent(st);
     ColumnResult out;
-    Waiting::For([&] {
+    const bool givenUp = conn.RoundTrip([&] {
         out.own(PQexecParams(st.h, st.text.constData(), st.count(), st.types.data(), st.data.data(),
                              st.lengths.data(), st.formats.data(), 0));
     });
-    if (failed(out.res_.get()))
+    if (failed(out.res_.get())) {
+        if (givenUp)
+            throw DbError::GivenUp();
         st.fail(out.res_.get());
+    }
     out.rows_ = PQntuples(out.res_.get());
     out.describe(out.res_.get());
     return out;

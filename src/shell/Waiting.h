@@ -5,7 +5,15 @@
 // painting is painted, until the answer (or the failure) is there. Nothing else runs meanwhile: no
 // timer, socket, click or key of the program's is delivered inside the wait.
 //
-//   Waiting::For([&] { ok = q.exec(); });                        // a statement's round trip
+// A statement's wait is bounded by the clerk: once it has lasted AskAfterMs() without an answer
+// (db/answer_wait_seconds, 10 s by default), the clerk is asked whether to go on waiting (예, asked
+// again after as long once more) or to give it up (아니요): `giveUp` then ends the work (the
+// statement's connection is shut, so the statement fails as a lost connection). A box left up when
+// the answer comes meanwhile closes by itself. While the question is up its own loop runs; a
+// statement started from there on the window thread is refused (Busy()), never run beside the one
+// that waits. An opening's wait is bounded by its connect time-out and is not asked about.
+//
+//   Waiting::For([&] { ok = q.exec(); }, Waiting::Kind::Statement, [&] { db.Interrupt(); });
 //   Waiting::For([&] { opening.Wait(); }, Waiting::Kind::Connecting);
 #include <QString>
 
@@ -21,7 +29,15 @@ constexpr int kShowAfterMs = 300;
 // Runs `work` and returns once it is over; what it throws is thrown here. On the window thread it
 // runs on the helper thread while this thread shows the wait; anywhere else, and inside another
 // wait, it runs right here.
-void For(const std::function<void()>& work, Kind kind = Kind::Statement);
+void For(const std::function<void()>& work, Kind kind = Kind::Statement,
+         const std::function<void()>& giveUp = {});
+
+// How long a statement waits before the clerk is asked, and the question.
+int AskAfterMs();
+QString AskText(int seconds);
+
+// True on the window thread while a wait's work runs on the helper (a question's loop runs).
+bool Busy();
 
 // The status line's text while a wait of the kind is shown.
 QString Text(Kind kind);

@@ -280,6 +280,8 @@ DbConnection::Target targetOf(const CompanyDb& db)
 {
     DbConnection::Target t{{}, 0, db.catalog, db.login, db.password, timeoutSeconds()};
     SplitServer(db.server, t.host, t.port);
+    // a record another desk holds is told as such after a few seconds, well before the wait is asked about
+    t.lockTimeoutMs = qMax(1, Config::IntValue("db/lock_timeout", 5)) * 1000;
     return t;
 }
 

@@ -27,8 +27,10 @@ struct Pair {
     bool started = false;  // the startup packet went through: both sides are framed from here on
     int unframedAnswers = 0; // SSL/GSS requests the server still answers with one byte
     QByteArray fromClient, fromServer, held;
+    QByteArray ready; // whole replies kept while the proxy holds them
     bool wrote = false; // a write was reported since the last idle ReadyForQuery
     bool committed = false; // a COMMIT was reported since then
+    bool begun = false; // a BEGIN was reported since the last ReadyForQuery
 
     void close()
     {
@@ -163,6 +165,12 @@ void PgProxy::Stall(bool stall)
     (void)::write(wake_[1], "s", 1);
 }
 
+void PgProxy::HoldReplies(bool hold)
+{
+    holding_ = hold;
+    (void)::write(wake_[1], "h", 1);
+}
+
 void PgProxy::run()
 {
     std::vector<std::unique_ptr<Pair>> pairs;
@@ -192,6 +200,8 @@ void PgProxy::run()
                         p.wrote = true;
                 if (tag.startsWith("COMMIT"))
                     p.committed = true;
+                if (tag.startsWith("BEGIN"))
+                    p.begun = true;
             }
             p.held += message;
             if (type != 'Z')
@@ -204,11 +214,20 @@ void PgProxy::run()
                 p.close(); // committed on the server; the program never hears of it
                 return false;
             }
+            if (idle && p.committed && holdCommit_.exchange(false))
+                holding_ = true; // committed; the answer is held
+            const bool holdAfter = p.begun && holdBegin_.exchange(false);
+            p.begun = false;
             if (idle)
                 p.wrote = p.committed = false;
-            if (!sendAll(p.client, p.held))
-                return false;
+            p.ready += p.held;
             p.held.clear();
+            if (holding_)
+                continue;
+            if (!sendAll(p.client, std::exchange(p.ready, {})))
+                return false;
+            if (holdAfter)
+                holding_ = true;
         }
     };
 
@@ -240,6 +259,10 @@ void PgProxy::run()
             cutsDone_ = cuts;
             continue;
         }
+        if (!holding_)
+            for (auto& p : pairs)
+                if (p->open() && !p->ready.isEmpty() && !sendAll(p->client, std::exchange(p->ready, {})))
+                    p->close();
         for (size_t i = 0; i < pairs.size(); ++i) {
             Pair& p = *pairs[i];
             for (int side = 0; side < 2 && p.open(); ++side) {
@@ -248,8 +271,8 @@ void PgProxy::run()
                     continue;
                 const ssize_t n = ::recv(f.fd, buffer, sizeof buffer, 0);
                 if (n <= 0) {
-                    if (side == 1 && !p.held.isEmpty()) // what the server said before it went away
-                        sendAll(p.client, p.held + p.fromServer);
+                    if (side == 1 && !(p.ready + p.held).isEmpty()) // what the server said before it went away
+                        sendAll(p.client, p.ready + p.held + p.fromServer);
                     p.close();
                     continue;
                 }

@@ -36,6 +36,16 @@ public:
     // a select (its COMMIT reply is swallowed).
     void DropNextCommit() { armedCommit_ = true; }
     int DroppedReplies() const { return dropped_; }
+    // A server that holds its replies without closing: while holding, every connection (new ones
+    // too) gets no reply, whole replies are kept in order and passed on once the hold ends.
+    void HoldReplies(bool hold);
+    // The hold begins at the reply that ends the next committed transaction (it is committed on the
+    // server; the program waits for the answer).
+    void HoldFromNextCommit() { holdCommit_ = true; }
+    // The hold begins after the answer to the next BEGIN (passed on): the transaction's statements
+    // wait, nothing is committed.
+    void HoldAfterNextBegin() { holdBegin_ = true; }
+    bool Holding() const { return holding_; }
     // Closes every open connection now (both sides); returns once they are closed.
     void CutAll();
     // While refusing, a new connection is closed as soon as it is accepted.
@@ -67,7 +77,8 @@ private:
     int port_ = 0;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
-    std::atomic<bool> armed_{false}, armedCommit_{false}, refusing_{false}, stop_{false}, stalled_{false}, narrow_{false};
+    std::atomic<bool> armed_{false}, armedCommit_{false}, refusing_{false}, stop_{false}, stalled_{false}, narrow_{false},
+        holding_{false}, holdCommit_{false}, holdBegin_{false};
     std::function<void()> onDropped_;
     std::atomic<int> dropped_{0}, accepted_{0}, cutRequests_{0}, cutsDone_{0};
     std::thread thread_;

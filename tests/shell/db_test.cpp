@@ -414,7 +414,7 @@ TEST_F(DataLayerTest, RefusalsOfTheServerItselfAreToldInKoreanByTheirKind)
         {"set local statement_timeout = 200", "select pg_sleep(5) as n", "57014",
          "처리 시간이 너무 길어 서버가 작업을 멈췄습니다. 잠시 후 다시 해 주세요."},
         {"set local lock_timeout = 200", "select * from 잠금시험 where 번호 = 2 for update", "55P03",
-         "다른 사용자가 쓰고 있는 자료라 기다리다 시간이 지나 처리하지 못했습니다. 잠시 후 다시 해 주세요."},
+         "다른 사용자가 같은 자료를 고치고 있어 처리하지 못했습니다. 잠시 후 다시 해 주세요."},
     };
     for (const Wait& w : waits) {
         SCOPED_TRACE(w.sql);

@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,4 +82,76 @@ TEST_F(WaitingTest, ALastingStatementShowsTheWaitUntilItsAnswer)
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(Waiting::Shown());
     }
+}
+
+namespace {
+
+// Counts the paints that come while a wait is shown.
+struct PaintProbe : QWidget {
+    int duringWait = 0;
+    void paintEvent(QPaintEvent*) override
+    {
+        if (Waiting::Shown())
+            ++duringWait;
+    }
+};
+
+} // namespace
+
+// Inside a long wait the window system's expose events are not delivered: the shown windows are
+// drawn whole now and then, so that an area uncovered meanwhile is painted, not left blank until
+// the answer.
+TEST_F(WaitingTest, ShownWindowsAreDrawnAgainDuringALongWait)
+{
+    PaintProbe probe;
+    probe.resize(200, 100);
+    probe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe));
+    QApplication::processEvents();
+    Runner run;
+    Recordset rs;
+    ASSERT_TRUE(run.Open(rs, gCompanyDb, "select pg_sleep(2) is null as n"));
+    EXPECT_GE(probe.duringWait, 2);
+}
+
+// A connection's wait with nothing on the screen (a start) shows its text in a window of its own
+// until it is over; with a main window up the status line says it instead.
+TEST_F(WaitingTest, AConnectionsWaitAtAStartShowsThatTheProgramIsConnecting)
+{
+    struct NoteWatch : QObject {
+        QStringList shown;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto* label = qobject_cast<QLabel*>(o); label && label->isWindow())
+                    shown << label->text();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    const auto visibleWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible();
+        return n;
+    };
+    ASSERT_EQ(visibleWindows(), 0);
+    Waiting::For([] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); }, Waiting::Kind::Connecting);
+    EXPECT_EQ(watch.shown, QStringList{Waiting::Text(Waiting::Kind::Connecting)});
+    EXPECT_EQ(visibleWindows(), 0);
+
+    watch.shown.clear();
+    QMainWindow main;
+    main.statusBar()->show();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QString said;
+    QObject::connect(main.statusBar(), &QStatusBar::messageChanged, [&](const QString& t) {
+        if (!t.isEmpty())
+            said = t;
+    });
+    Waiting::For([] { std::this_thread::sleep_for(std::chrono::milliseconds(900)); }, Waiting::Kind::Connecting);
+    EXPECT_EQ(watch.shown, QStringList{});
+    EXPECT_EQ(said, Waiting::Text(Waiting::Kind::Connecting));
+    qApp->removeEventFilter(&watch);
 }
