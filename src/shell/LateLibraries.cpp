@@ -48,6 +48,7 @@ F Find(void* library, const char* name)
 extern "C" {
 
 ConnStatusType PQstatus(const PGconn* conn) { REAL(Pq, PQstatus); return real(conn); }
+int PQsocket(const PGconn* conn) { REAL(Pq, PQsocket); return real(conn); }
 PGPing PQpingParams(const char* const* keywords, const char* const* values, int expandDbname)
 {
     REAL(Pq, PQpingParams);
