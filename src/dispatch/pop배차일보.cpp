@@ -8,6 +8,7 @@
 #include "controls/rTextBox.h"
 #include "shell/Busy.h"
 #include "shell/MenuRights.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -121,8 +122,11 @@ bool pop배차일보::EditDispatch(const QString& 일련번호, QWidget* owner)
 {
     gPopupCancelled = 0;
     pop배차일보 pop(owner);
-    if (!pop.entry->LoadKey(일련번호.trimmed()))
-        return false; // not read (the user was told): no entry that a save could write over
+    {
+        const WindowReads::For mine(pop); // its reads are the pop-up's: one not read goes with it
+        if (!pop.entry->LoadKey(일련번호.trimmed()))
+            return false; // not read (the user was told): no entry that a save could write over
+    }
     seams().ExecDialog(pop);
     return gPopupCancelled == 0;
 }
