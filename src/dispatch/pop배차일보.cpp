@@ -122,10 +122,10 @@ bool pop배차일보::EditDispatch(const QString& 일련번호, QWidget* owner)
 {
     gPopupCancelled = 0;
     pop배차일보 pop(owner);
-    WindowReads::Attempt attempt;
-    if (!pop.entry->LoadKey(일련번호.trimmed())) {
-        attempt.Forgive(); // opens nothing: the opener shows what it showed
-        return false;      // not read (the user was told): no entry that a save could write over
+    {
+        const WindowReads::For mine(pop); // its reads are the pop-up's: one not read goes with it
+        if (!pop.entry->LoadKey(일련번호.trimmed()))
+            return false; // not read (the user was told): no entry that a save could write over
     }
     seams().ExecDialog(pop);
     return gPopupCancelled == 0;

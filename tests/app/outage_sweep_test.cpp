@@ -18,10 +18,12 @@
 #include "app/ShippedWindows.h"
 #include "controls/ListLoad.h"
 #include "controls/Spread.h"
+#include "controls/rButton.h"
 #include "dispatch/pop배차일보.h"
 #include "dormant/points/pop포인트출금.h"
 #include "orders/pop매출처별품목.h"
 #include "orders/pop화주오더등록.h"
+#include "payments/frm수수료내역.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/Schema.h"
@@ -361,7 +363,10 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm간편결제처리", .group = 3},
         {.name = "frm카드결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm간편결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
-        {.name = "frm수수료내역", .group = 3},
+        // the fees show on 조회
+        {.name = "frm수수료내역", .group = 3, .recipe = [](QWidget& w) {
+             QTest::mouseClick(&static_cast<frm수수료내역&>(w).버튼배열[0]->Inner(), Qt::LeftButton);
+         }},
         {.name = "frm가상계좌출금", .group = 3},
         // group 4: reports
         {.name = "frm수불현황", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
@@ -512,6 +517,16 @@ protected:
         orders.Configure();
         orders.SetListRows("ORDER_LIST_PRIVATE", TwoOrders());
         orders.SetListRows("ORDER_LIST_SINGLE", {TwoOrders().back()});
+        // two fees to pick between
+        auto fee = [](const QString& idx, const QString& amount) {
+            return FakeOrderService::Row{{"IDX", idx}, {"fromStrtDt", "2026-12-01"}, {"from1", "인천"}, {"to1", "대구"},
+                                         {"memName", "박기사"}, {"memPhoneStr", "010-3333-4444"}, {"reqCmsinPay", amount},
+                                         {"alsunsoPayRsltdt", ""}, {"alsunsoAccNum", ""}, {"alsunsoPayRslt", "0"}};
+        };
+        orders.SetListRows("SUSU_LIST", {fee("1", "15,000"), fee("2", "1,100")});
+        // a second business profile beside the default one
+        Query(companyDb, "insert into 주선사정보 (사용자상호, 전화번호, 사업자번호, 대표자명, 기본사용자, 은행, 계좌번호, 예금주) "
+                         "values ('둘째운수', '02-3333-4444', '222-33-44444', '김둘째', 0, '신한은행', '110-22-333', '둘째운수')");
         databases = {{"company", companyDb}, {"central", centralDb}, {"vacs", vacsDb}};
         // the databases as the sweep starts, kept to put them back after a run that changed them
         for (const Database& db : databases)

@@ -2,11 +2,13 @@
 // an outage holds back the window's writes until the same read succeeded again, the window's own
 // re-reads run first, and other windows go on writing. Driven through real buttons with the
 // connections cut by the loopback proxy.
+#include "LoopbackHttp.h"
 #include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/ListLoad.h"
 #include "shell/Db.h"
+#include "shell/Http.h"
 #include "shell/TaskWindow.h"
 #include "shell/WindowReads.h"
 #include "shell/modMain.h"
@@ -600,4 +602,71 @@ TEST_F(WindowReadsOrderTest, StatementsOffTheWindowThreadBelongToNoWindow)
     stop = true;
     other.join();
     EXPECT_GT(rounds.load(), before);
+}
+
+// A request to an outside service passes the same guard: a list the service fills the window with
+// counts as the window's read, and while it is unread a request that writes is not sent (the clerk
+// is told what the read met); a search goes out as ever, and the window's 조회 lets it send again.
+TEST_F(WindowReadsOrderTest, AServiceRequestThatWritesWaitsUntilTheServicesListWasRead)
+{
+    ShowMain();
+    std::atomic<int> listStatus{503};
+    LoopbackHttpServer service([&](const HttpRequest& r) {
+        HttpResponse out;
+        out.status = r.path() == "/list" ? listStatus.load() : 200;
+        out.body = "OK";
+        return out;
+    });
+    auto w = std::make_unique<MemoWindow>(1);
+    auto* list = new QPushButton(QStringLiteral("조회"), w.get());
+    auto* send = new QPushButton(QStringLiteral("전송"), w.get());
+    auto* search = new QPushButton(QStringLiteral("찾기"), w.get());
+    w->layout()->addWidget(list);
+    w->layout()->addWidget(send);
+    w->layout()->addWidget(search);
+    Http::Reply sent;
+    QObject::connect(list, &QPushButton::clicked, w.get(), [&] {
+        const WindowReads::ServiceRead reads(QStringLiteral("test/list"));
+        Http::Post(service.baseUrl() + "/list", "page=1", "application/x-www-form-urlencoded");
+    });
+    QObject::connect(send, &QPushButton::clicked, w.get(), [&] {
+        sent = Http::Post(service.baseUrl() + "/send", "idx=1", "application/x-www-form-urlencoded");
+    });
+    QObject::connect(search, &QPushButton::clicked, w.get(), [&] {
+        const WindowReads::Lookup lookup;
+        Http::Post(service.baseUrl() + "/search", "q=x", "application/x-www-form-urlencoded");
+    });
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto paths = [&] {
+        QStringList out;
+        for (const HttpRequest& r : service.requests())
+            out << QString::fromLatin1(r.path());
+        return out;
+    };
+
+    Click(list); // the service answers with an error
+    ui().messages.clear();
+    Click(send);
+    EXPECT_TRUE(sent.refused);
+    EXPECT_TRUE(Http::NotSent(sent));
+    EXPECT_EQ(paths(), QStringList{"/list"});
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_TRUE(ui().messages[0].text.startsWith(QStringLiteral("이 화면의 내용을 다 읽지 못해 아무것도 저장하지 않았습니다.\n(HTTP 503)")))
+        << ui().messages[0].text.toStdString();
+    // nor does a database write of the window go, while a search does
+    w->memo->setText(QStringLiteral("바뀜"));
+    Click(w->save);
+    EXPECT_EQ(Stored(1), "첫째 메모");
+    Click(search);
+    EXPECT_EQ(paths(), (QStringList{"/list", "/search"}));
+
+    listStatus = 200;
+    Click(list);
+    ui().messages.clear();
+    Click(send);
+    EXPECT_FALSE(sent.refused);
+    EXPECT_TRUE(sent.ok);
+    EXPECT_EQ(paths(), (QStringList{"/list", "/search", "/list", "/send"}));
+    EXPECT_TRUE(ui().messages.empty());
 }
