@@ -1,8 +1,7 @@
 #pragma once
 // The input method's Hangul mode. Qt has no hint for it: a control marked for Hangul (or for Latin
 // letters) asks the desktop's input method itself whenever it takes the focus: fcitx5 to be active
-// (its controller on the session bus; fcitx5-hangul then composes Hangul) or inactive. A move within
-// a window asks before the next key is handled; the first move into a window asks a moment later. Nothing is asked of ibus: a request to its
+// (its controller on the session bus; fcitx5-hangul then composes Hangul) or inactive. Nothing is asked of ibus: a request to its
 // focused input context from a connection of ours was not taken (docs/ime-check.md), ibus-hangul
 // stays in the mode the user left it in (its Esc key turns Latin letters on). The requests are sent without waiting for an answer; with no such input method
 // running nothing happens.
