@@ -30,7 +30,8 @@ void Ask(bool hangul);
 // moves is committed once, into the control it was typed into (a control that still shows it gets
 // it committed; the input method is reset), and the same syllable committed again right after into
 // the control that has the focus now (ibus-hangul commits it once more when its context is reset
-// after the move) is dropped.
+// after the move) is dropped. A preedit the input method cleared (the last jamo deleted) is not
+// committed; a commit that follows its clear only after the move still goes into its own box.
 void InstallFocusHook();
 
 // What Ask sends: the D-Bus requests; tests put a recorder here (a reset of the globals puts the
