@@ -22,34 +22,25 @@ namespace {
 
 const char* const kMarked = "velquenImeHangul";
 
-// fcitx5: its controller turns the input method on or off for the window it last had the focus of
-// (one input context per window). Waited for: it has switched before the next key reaches it.
-void askFcitx(bool hangul, bool wait)
+// fcitx5: its controller turns the input method on or off for the focused window.
+void askFcitx(bool hangul)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1",
                                                        hangul ? "Activate" : "Deactivate");
-    call.setAutoStartService(false); // without fcitx5 the answer is an error at once
-    if (wait)
-        bus.call(call, QDBus::Block, 500);
-    else
-        bus.send(call);
+    call.setAutoStartService(false);
+    bus.send(call); // no answer awaited; none comes without fcitx5
 }
 
-// A window new to the input method: it hears of the focus from Qt's plug-in on a connection of its
-// own, so the request waits until that has arrived.
+// The input method switches the context that has the focus: it hears of a focus move from Qt's
+// plug-in on a connection of its own, so the request waits until that has arrived.
 constexpr int kAfterFocusMs = 200;
-
-bool atOnce = false; // the focus moved within a window the input method already has
 
 void send(bool hangul)
 {
-    if (atOnce)
-        askFcitx(hangul, true);
-    else
-        QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul, false); });
+    QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul); });
 }
 
 std::function<void(bool)>& sender()
@@ -72,33 +63,6 @@ int markedUp(const QWidget* w)
             break;
     }
     return -1;
-}
-
-struct AskState {
-    bool queued = false;  // an Ask waits for the event loop
-    bool wanted = true;   // what it asks for
-    int askedAtOnce = -1; // what the focus move of this turn asked for, -1 nothing
-};
-
-AskState& askState()
-{
-    static AskState state;
-    return state;
-}
-
-// Asked while the focus moves, before any key typed after the move is handled.
-void askAtOnce(bool hangul)
-{
-    atOnce = true;
-    if (auto& s = sender())
-        s(hangul);
-    atOnce = false;
-    AskState& a = askState();
-    if (a.askedAtOnce < 0)
-        QTimer::singleShot(0, qApp, [] { // after every Ask queued in this turn
-            QTimer::singleShot(0, qApp, [] { askState().askedAtOnce = -1; });
-        });
-    a.askedAtOnce = int(hangul);
 }
 
 // windows that ask once, at the next focus inside them
@@ -129,18 +93,14 @@ void watchFocus()
     if (watching || !qApp)
         return;
     watching = qApp;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         if (!now)
             return;
         const bool once = takeAskOnce(now);
         const int mode = now->testAttribute(Qt::WA_InputMethodEnabled) ? markedUp(now) : -1;
         if (!once && mode < 0)
             return;
-        const bool hangul = mode != 0;
-        if (old && old->window() == now->window())
-            askAtOnce(hangul); // the first key typed here is in the box's mode
-        else
-            Ask(hangul);
+        Ask(mode != 0);
     });
 }
 
@@ -330,19 +290,17 @@ bool IsMarked(const QWidget* control) { return markedUp(control) == 1; }
 void Ask(bool hangul)
 {
     // once the event loop runs: the requests of one focus move go out as one, after the input
-    // method heard of the move itself; none when the move already asked for the same
-    AskState& a = askState();
-    a.wanted = hangul;
-    if (a.queued || !qApp)
+    // method heard of the move itself
+    static bool queued = false;
+    static bool wanted = true;
+    wanted = hangul;
+    if (queued || !qApp)
         return;
-    a.queued = true;
+    queued = true;
     QTimer::singleShot(0, qApp, [] {
-        AskState& a = askState();
-        a.queued = false;
-        if (a.askedAtOnce == int(a.wanted))
-            return;
+        queued = false;
         if (auto& s = sender())
-            s(a.wanted);
+            s(wanted);
     });
 }
 

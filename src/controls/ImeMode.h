@@ -1,8 +1,7 @@
 #pragma once
 // The input method's Hangul mode. Qt has no hint for it: a control marked for Hangul (or for Latin
 // letters) asks the desktop's input method itself whenever it takes the focus: fcitx5 to be active
-// (its controller on the session bus; fcitx5-hangul then composes Hangul) or inactive. A move within
-// a window asks before the next key is handled; the first move into a window asks a moment later. Nothing is asked of ibus: a request to its
+// (its controller on the session bus; fcitx5-hangul then composes Hangul) or inactive. Nothing is asked of ibus: a request to its
 // focused input context from a connection of ours was not taken (docs/ime-check.md), ibus-hangul
 // stays in the mode the user left it in (its Esc key turns Latin letters on). The requests are sent without waiting for an answer; with no such input method
 // running nothing happens.
@@ -31,7 +30,8 @@ void Ask(bool hangul);
 // moves is committed once, into the control it was typed into (a control that still shows it gets
 // it committed; the input method is reset), and the same syllable committed again right after into
 // the control that has the focus now (ibus-hangul commits it once more when its context is reset
-// after the move) is dropped.
+// after the move) is dropped. A preedit the input method cleared (the last jamo deleted) is not
+// committed; a commit that follows its clear only after the move still goes into its own box.
 void InstallFocusHook();
 
 // What Ask sends: the D-Bus requests; tests put a recorder here (a reset of the globals puts the

@@ -18,7 +18,7 @@ rLabel::rLabel(QWidget* parent) : OwnControl(parent), Label1(new QLabel(this)), 
     Label1->setFont(Vbc::DefaultFont());
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     Label1->installEventFilter(this);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus); // a caption: Tab goes on to the field it names
     setMouseTracking(true);
     applyLabelColors();
     resize(Vbc::Px(1245), Vbc::Px(345));

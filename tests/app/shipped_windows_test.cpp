@@ -10,6 +10,8 @@
 #include "controls/rTextBox.h"
 #include "invoicing/frmFaxReady.h"
 #include "controls/MyText.h"
+#include "dispatch/DispatchEntry.h"
+#include "dispatch/frm배차일보.h"
 #include "dormant/members/frm회원차량등록.h"
 #include "masterdata/frm거래처등록.h"
 #include "masterdata/frm주선사등록.h"
@@ -217,6 +219,31 @@ TEST_F(ShippedWindowsTest, ClientDoubleClickOpensItsTransportHistory)
     ASSERT_EQ(forwarders.size(), 2);
     EXPECT_EQ(forwarders.back()->compname->Text(), sp.CellTag(1, forwarderRow));
     EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
+}
+
+TEST_F(ShippedWindowsTest, F5OnAFreshlyOpenedDispatchReportPutsTheFocusIntoTheSalesClient)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(1366, 768);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    QApplication::setActiveWindow(&m);
+    Settle();
+    m.HandleMenuCommand(1301); // 배차일보
+    Settle();
+    frm배차일보* w = nullptr;
+    for (QWidget* t : m.taskWindows())
+        if (auto* d = dynamic_cast<frm배차일보*>(t))
+            w = d;
+    ASSERT_NE(w, nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : static_cast<QWidget*>(w), Qt::Key_F5);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), &w->entry->매출처->Edit())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    // and typed keys go there
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    EXPECT_EQ(w->entry->매출처->Text(), "abc");
 }
 
 // ------------------------------------------------------------------------ every button acts

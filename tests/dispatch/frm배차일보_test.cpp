@@ -4,6 +4,7 @@
 #include "PrintTestKit.h"
 
 #include "GridKit.h"
+#include "MessageLoops.h"
 #include "UserKeys.h"
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
@@ -668,6 +669,20 @@ TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
     EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
     inStep("deleted");
     EXPECT_EQ(spb.GetText(15, 1), "462,000");
+
+    // the same with the real question box, which takes the focus while it is up
+    SetRealMessageBoxes(true);
+    ClickCell(sp, 16, 6);
+    ASSERT_EQ(E().txtSel->text(), "20261216-0007");
+    const size_t shown = ui().messages.size();
+    Press(win->버튼[2]); // 삭제, 예
+    ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, shown + 1));
+    UserKeys::Activate(*win);
+    QApplication::processEvents();
+    SetRealMessageBoxes(false);
+    ASSERT_EQ(sp.MaxRows(), 28);
+    EXPECT_EQ(sp.horizontalScrollBar()->value(), kept);
+    inStep("deleted after the real question");
 
     KeyOnWindow(Qt::Key_PageUp); // another day, then back
     KeyOnWindow(Qt::Key_PageDown);

@@ -1,6 +1,7 @@
 // Hangul typed through a real input method (fcitx5-hangul or ibus-hangul), key by key with xdotool,
-// into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells, the dispatch
-// report's boxes, a click into another box while a syllable composes. scripts/ime-check starts Xvfb,
+// into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells and Enter along an
+// item line, the dispatch report's boxes, a click into another box while a syllable composes and
+// one after a jamo deleted with BackSpace, the first key right after Tab into a Hangul box. scripts/ime-check starts Xvfb,
 // the session bus and the input method, then this; ctest never runs it.
 #include "GridKit.h"
 #include "PrintTestKit.h"
@@ -13,6 +14,7 @@
 #include "dispatch/DispatchEntry.h"
 #include "dispatch/frm배차일보.h"
 #include "invoicing/frm세금계산서.h"
+#include "masterdata/frm사용자등록.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -135,6 +137,24 @@ TEST_F(RealImeCheck, TaxInvoiceSheetNameAndItemCells)
     Key("Return");
     std::cout << "품목 cell: \"" << sheet.GetText(4, 11).toStdString() << "\"" << std::endl;
     EXPECT_EQ(sheet.GetText(4, 11), "화물");
+
+    // Enter goes on over the merged columns: 규격, 수량, 단가, each taking what is typed
+    std::cout << "after 품목's Enter: cell " << sheet.ActiveCol() << "," << sheet.ActiveRow() << std::endl;
+    EXPECT_EQ(std::make_pair(sheet.ActiveCol(), sheet.ActiveRow()), std::make_pair(10, 11));
+    Keys("qkrtm"); // 박스
+    Key("Return");
+    Keys("3");
+    Key("Return");
+    Keys("100000");
+    Key("Return");
+    std::cout << "규격, 수량, 단가: \"" << sheet.GetText(10, 11).toStdString() << "\", \""
+              << sheet.GetText(13, 11).toStdString() << "\", \"" << sheet.GetText(19, 11).toStdString()
+              << "\"; then cell " << sheet.ActiveCol() << "," << sheet.ActiveRow() << std::endl;
+    Shot("ime-tax-invoice-lines.png");
+    EXPECT_EQ(sheet.GetText(10, 11), "박스");
+    EXPECT_EQ(sheet.GetText(13, 11), "3");
+    EXPECT_EQ(sheet.GetText(19, 11), "100,000");
+    EXPECT_EQ(std::make_pair(sheet.ActiveCol(), sheet.ActiveRow()), std::make_pair(25, 11));
 }
 
 TEST_F(RealImeCheck, DispatchBoxesAndAClickIntoAnotherBoxMidSyllable)
@@ -167,6 +187,45 @@ TEST_F(RealImeCheck, DispatchBoxesAndAClickIntoAnotherBoxMidSyllable)
               << "\"" << std::endl;
     EXPECT_EQ(memo.Text(), "냉장 화물 주의");
     EXPECT_EQ(phone.Text(), phoneBefore);
+
+    // a jamo typed and deleted with BackSpace, then a click elsewhere: it stays deleted
+    memo.SetText("");
+    ClickAt(&memo.Edit(), QPoint(5, memo.Edit().height() / 2));
+    Keys("ghkanf wn f"); // 화물 주 ㄹ, the ㄹ alone composing
+    Key("BackSpace");
+    rTextBox& buy = *e.매입금액;
+    ClickAt(&buy.Edit(), QPoint(5, buy.Edit().height() / 2));
+    QTest::qWait(500);
+    std::cout << "비고 after ㄹ, BackSpace and a click: \"" << memo.Text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(memo.Text(), "화물 주 ");
+    EXPECT_EQ(buy.Text(), "");
+}
+
+// The first key right after Tab, typed at once: 아이디 asks for Latin letters, 사용자명 for Hangul.
+TEST_F(RealImeCheck, FirstKeyRightAfterTabIntoAHangulBox)
+{
+    auto win = std::make_unique<frm사용자등록>();
+    win->setGeometry(0, 0, 1400, 800);
+    Show(*win);
+    rTextBox& id = *win->txtID;
+    rTextBox& name = *win->txtName;
+    ClickAt(&id.Edit(), QPoint(5, id.Edit().height() / 2));
+    Keys("kim");
+    // Tab and the name's keys with no pause between them, as a quick typist types
+    xdo({"key", "--delay", "15", "Tab", "r", "l", "a", "c", "j", "f", "t", "n"});
+    QTest::qWait(300);
+    std::cout << "focus after Tab: " << (name.Edit().hasFocus() ? "사용자명" : "elsewhere") << std::endl;
+    Key("Tab");
+    std::cout << "아이디: \"" << id.Text().toStdString() << "\", 사용자명 typed right after Tab: \""
+              << name.Text().toStdString() << "\"" << std::endl;
+    Shot("ime-user-register.png");
+    if (qEnvironmentVariable("IM") == "fcitx5") {
+        EXPECT_EQ(id.Text(), "kim");
+        EXPECT_EQ(name.Text(), "김철수");
+    } else { // nothing is asked of ibus: both come out in the mode the user left it in
+        EXPECT_TRUE(id.Text() == "kim" || id.Text() == "ㅏㅑㅡ") << id.Text().toStdString();
+        EXPECT_EQ(name.Text(), id.Text() == "kim" ? "rlacjftn" : "김철수");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "GridKit.h"
 #include "TestKit.h"
 
+#include "controls/ImeMode.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "controls/rTextBox.h"
@@ -285,6 +286,28 @@ TEST_F(UserRegisterTest, TheMenuBarsCornerKeepsHelpAndExitAfterTheLoginUserIsSav
         EXPECT_EQ(texts[1], "프로그램을 종료하시겠습니까?");
         EXPECT_TRUE(main.isVisible());
     }
+}
+
+TEST_F(UserRegisterTest, TabGoesFromBoxToBoxOverTheirCaptionsAndEachAsksForItsInputMode)
+{
+    std::vector<bool> asked;
+    ImeMode::Sender() = [&](bool hangul) { asked.push_back(hangul); };
+    Open();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::mouseClick(&win->txtID->Edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(win->txtID->Edit().hasFocus());
+    EXPECT_EQ(asked, std::vector<bool>{false}) << "아이디 asks for Latin letters";
+    QTest::keyClicks(&win->txtID->Edit(), "kim");
+    QTest::keyClick(&win->txtID->Edit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &win->txtName->Edit());
+    EXPECT_EQ(asked, (std::vector<bool>{false, true})) << "사용자명 asks for Hangul";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &win->txtTel->Edit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &win->txtMemo->Edit());
 }
 
 TEST_F(UserRegisterTest, DeleteAndResetNeedTheDeleteRight)
