@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -188,6 +189,27 @@ DbConnectionPtr TestCluster::Connect(const QString& database)
     if (!c->Open(Host(), Port(), database, User(), QString(), 10))
         ADD_FAILURE() << "cannot connect to " << database.toStdString() << ": " << c->LastErrorText().toStdString();
     return c;
+}
+
+DbConnectionPtr TestCluster::CompanyDbBefore(const QString& name, const QString& firstLeftOut)
+{
+    QTemporaryDir older;
+    const QString real = Schema::DbFolder();
+    for (const QString& kind : Schema::Kinds()) {
+        QDir().mkpath(older.path() + "/" + kind);
+        for (const QString& f : QDir(real + "/" + kind).entryList({"*.sql"}, QDir::Files))
+            if (kind != "company" || f < firstLeftOut)
+                if (!QFile::copy(real + "/" + kind + "/" + f, older.path() + "/" + kind + "/" + f))
+                    ADD_FAILURE() << "cannot copy " << f.toStdString();
+    }
+    auto admin = Connect("postgres");
+    Schema::DropDatabase(*admin, name);
+    Schema::CreateDatabase(*admin, name);
+    auto db = Connect(name);
+    qputenv("VELQUEN_DB_DIR", older.path().toUtf8());
+    Schema::Apply(*db, "company");
+    qunsetenv("VELQUEN_DB_DIR");
+    return db;
 }
 
 QString TestCluster::CreateFromTemplate(const QString& kind, const QString& name)

@@ -85,6 +85,9 @@ struct TestCluster {
     static DbConnectionPtr Connect(const QString& database);
     // A fresh copy of velquen_tpl_<kind>, dropped by DropAll or at exit.
     static QString CreateFromTemplate(const QString& kind, const QString& name = {});
+    // A new company database `name` as an earlier install left it: the schema files before
+    // `firstLeftOut` applied (the rest follows with Schema::Apply). Dropped by the caller.
+    static DbConnectionPtr CompanyDbBefore(const QString& name, const QString& firstLeftOut);
     static void Drop(const QString& name);
     // Terminates the server sessions of a database (a lost connection, seen from the program).
     static void KillSessions(const QString& database);

@@ -33,24 +33,9 @@ QStringList Stamps(DbConnection& db)
 
 TEST_F(ChangeStampsTest, RowsStoredBeforeTakeAStampEachOnce)
 {
-    QTemporaryDir older;
-    ASSERT_TRUE(older.isValid());
-    const QString real = Schema::DbFolder();
-    for (const QString& kind : Schema::Kinds()) {
-        QDir().mkpath(older.path() + "/" + kind);
-        for (const QString& f : QDir(real + "/" + kind).entryList({"*.sql"}, QDir::Files))
-            if (kind != "company" || f < "301")
-                ASSERT_TRUE(QFile::copy(real + "/" + kind + "/" + f, older.path() + "/" + kind + "/" + f));
-    }
-    auto admin = TestCluster::Connect("postgres");
     const QString name = QStringLiteral("t%1_stamps").arg(getpid());
-    Schema::DropDatabase(*admin, name);
-    Schema::CreateDatabase(*admin, name);
     {
-        auto db = TestCluster::Connect(name);
-        qputenv("VELQUEN_DB_DIR", older.path().toUtf8());
-        Schema::Apply(*db, "company");
-        qunsetenv("VELQUEN_DB_DIR");
+        auto db = TestCluster::CompanyDbBefore(name, "301");
         // every kind of row the tables hold: a numbered dispatch, a staging row, a dispatch without a
         // vehicle; a full client and one made on the fly; a registered and an other vehicle
         db->Query("insert into 배차일보 (일련번호, 날짜, 매출처, 차량번호, 매출금액) values "
@@ -89,7 +74,7 @@ TEST_F(ChangeStampsTest, RowsStoredBeforeTakeAStampEachOnce)
             EXPECT_EQ(rs.Number("n"), 1);
         }
     }
-    Schema::DropDatabase(*admin, name);
+    Schema::DropDatabase(*TestCluster::Connect("postgres"), name);
 }
 
 } // namespace

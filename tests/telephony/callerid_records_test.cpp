@@ -284,24 +284,9 @@ TEST_F(CallerIdRecordsTest, TheRepairTurnsOnlyWhatTheLineNumbersDecide)
 // runs only once.
 TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePresentWriterOnce)
 {
-    QTemporaryDir older;
-    ASSERT_TRUE(older.isValid());
-    const QString real = Schema::DbFolder();
-    for (const QString& kind : Schema::Kinds()) {
-        QDir().mkpath(older.path() + "/" + kind);
-        for (const QString& f : QDir(real + "/" + kind).entryList({"*.sql"}, QDir::Files))
-            if (kind != "company" || f < "299")
-                ASSERT_TRUE(QFile::copy(real + "/" + kind + "/" + f, older.path() + "/" + kind + "/" + f));
-    }
-    auto admin = TestCluster::Connect("postgres");
     const QString name = QStringLiteral("t%1_upgraded").arg(getpid());
-    Schema::DropDatabase(*admin, name);
-    Schema::CreateDatabase(*admin, name);
     {
-        auto db = TestCluster::Connect(name);
-        qputenv("VELQUEN_DB_DIR", older.path().toUtf8());
-        Schema::Apply(*db, "company");
-        qunsetenv("VELQUEN_DB_DIR");
+        auto db = TestCluster::CompanyDbBefore(name, "299");
         Recordset at;
         db->Query("select to_char(applied_at, 'YYYY-MM-DD HH24:MI') as t, "
                   "to_char(applied_at - interval '1 hour', 'YYYY-MM-DD HH24:MI') as before, "
@@ -316,7 +301,7 @@ TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePres
                   "('U3', ?, '수신', ?, ?, '같은 문자')",
                   {at.Text("before"), kLine1, at.Text("after"), kLine1, kLine2, at.Text("after"), kLine1, kLine2},
                   nullptr);
-        qputenv("VELQUEN_DB_DIR", real.toUtf8());
+        qputenv("VELQUEN_DB_DIR", Schema::DbFolder().toUtf8());
         EXPECT_EQ(Schema::Apply(*db, "company"),
                   (QStringList{"299_callerid_repairs_once.sql", "300_callerid_two_numbers_representative.sql",
                                "301_change_stamps.sql"}));
@@ -342,7 +327,7 @@ TEST_F(CallerIdRecordsTest, AnUpgradedDatabaseRepairsOnlyRowsLoggedBeforeThePres
         EXPECT_EQ(rows, (QStringList{"U1|0212345678|01011112222", "U2|0212345678|0319998888",
                                      "U3|0212345678|0319998888"}));
     }
-    Schema::DropDatabase(*admin, name);
+    Schema::DropDatabase(*TestCluster::Connect("postgres"), name);
 }
 
 // A message the database refuses while it answers (a NUL it cannot hold) is set aside and told once;
