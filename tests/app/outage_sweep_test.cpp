@@ -56,6 +56,7 @@
 #include <QTextEdit>
 
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace modMain;
@@ -752,11 +753,13 @@ protected:
         // write commands that carried the typed markers with the guard's leave: the window read
         // whole in the command itself (the stored rows then hold what was typed)
         QStringList typedWritten;
+        std::optional<Changes> beforeTypedWrite; // what the run had changed before that command
     };
 
     // One run of the steps on a fresh window; the databases as the run left them are compared by
     // the caller.
-    Outcome Run(frmMain& m, const Row& row, Step step, bool press = true)
+    Outcome Run(frmMain& m, const Row& row, Step step, bool press = true, const Snapshot* before = nullptr,
+                size_t requests = 0)
     {
         Outcome out;
         const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
@@ -854,6 +857,8 @@ protected:
                 if (!w)
                     break;
                 const qsizetype told = ui().messages.size();
+                const std::optional<Changes> sofar =
+                    typed.empty() || !before ? std::nullopt : std::optional<Changes>(Changed(*before, row, requests));
                 for (const QPointer<QAbstractButton>& b : WriteCommands(w))
                     if (b && b->text().simplified() == caption) {
                         out.pressed << caption;
@@ -866,7 +871,11 @@ protected:
                 if (!typed.empty() && w && !WindowReads::Unread(w)
                     && std::none_of(ui().messages.begin() + told, ui().messages.end(),
                                     [](const ShownMessage& m) { return IsRefusal(m.text); }))
+                {
                     out.typedWritten << caption;
+                    out.beforeTypedWrite = sofar;
+                    break; // what is stored now holds what was typed
+                }
                 TakeBackMarkers(typed);
             }
             for (const ShownMessage& shown : ui().messages)
@@ -955,8 +964,8 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey, Step::OpenedAfterOutageElsewhere,
                           Step::PickedAfterOutageElsewhere, Step::ReadAgainAfterOpeningOutage}) {
             const size_t requests = orders.Requests().size();
-            const Outcome o = Run(m, row, step);
-            const Changes got = Changed(before, row, requests);
+            const Outcome o = Run(m, row, step, true, &before, requests);
+            const Changes got = o.beforeTypedWrite ? *o.beforeTypedWrite : Changed(before, row, requests);
             PutBack(pristine);
             if (!o.reached) {
                 std::printf("    %s: not taken (%s)\n", qPrintable(StepName(step)),
@@ -971,11 +980,10 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
                               .arg(row.name, StepName(step), o.pressed.join(", "), o.refused.join(" / "));
                 continue;
             }
-            if (!o.typedWritten.isEmpty()) {
-                std::printf("    %s: %s wrote what was typed, the window read whole by the command's own reads\n",
+            if (!o.typedWritten.isEmpty())
+                std::printf("    %s: %s wrote what was typed, the window read whole by the command's own reads "
+                            "(compared up to it)\n",
                             qPrintable(StepName(step)), qPrintable(o.typedWritten.join(", ")));
-                continue;
-            }
             // what the window then shows is A (the pick could not be read) or B (read once back)
             const Changes& shownB = up[step == Step::PickedByKey ? Step::SecondByKey : Step::SecondByClick];
             const bool picked = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
