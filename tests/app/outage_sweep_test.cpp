@@ -3,11 +3,14 @@
 // commands pressed once the server is back; and a record shown, the connection cut, another record
 // picked (a click, the Down key), the server back, the write commands pressed. The same with the
 // outage met first elsewhere (another window's 조회, a list loaded there), so that the window's own
-// reads meet connections already known broken. Nothing is typed and every question is answered yes,
-// so every table of the databases, and what the order service was asked to write, must end as the
-// same clicks leave them with the server up all along (a delete removes the record shown, a save
-// writes back what the window read). And a window opened during the outage that ran its own 조회
-// once the server is back writes again: a refusal then is a fault.
+// reads meet connections already known broken. Every question is answered yes, and nothing is
+// typed but where the window still has a read unread when a write command is pressed (opened during
+// the outage, or a record picked after it was met elsewhere): there a marker goes into every text
+// box first, so that a write run from what the window never read changes what is stored. So every
+// table of the databases, and what the order service was asked to write, must end as the same
+// clicks leave them with the server up all along (a delete removes the record shown, a save writes
+// back what the window read). And a window opened during the outage that ran its own 조회 once the
+// server is back writes again: a refusal then is a fault.
 #include "FakeOrderService.h"
 #include "GridKit.h"
 #include "orderactions_fixture.h"
