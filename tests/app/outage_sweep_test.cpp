@@ -3,16 +3,20 @@
 // commands pressed once the server is back; and a record shown, the connection cut, another record
 // picked (a click, the Down key), the server back, the write commands pressed. The same with the
 // outage met first elsewhere (another window's 조회, a list loaded there), so that the window's own
-// reads meet connections already known broken. Nothing is typed and every question is answered yes,
-// so every table of the databases, and what the order service was asked to write, must end as the
-// same clicks leave them with the server up all along (a delete removes the record shown, a save
-// writes back what the window read). And a window opened during the outage that ran its own 조회
-// once the server is back writes again: a refusal then is a fault.
+// reads meet connections already known broken. Every question is answered yes, and nothing is
+// typed but where the window still has a read unread when a write command is pressed (opened during
+// the outage, or a record picked after it was met elsewhere): there a marker goes into every text
+// box first, so that a write run from what the window never read changes what is stored. So every
+// table of the databases, and what the order service was asked to write, must end as the same
+// clicks leave them with the server up all along (a delete removes the record shown, a save writes
+// back what the window read). And a window opened during the outage that ran its own 조회 once the
+// server is back writes again: a refusal then is a fault.
 #include "FakeOrderService.h"
 #include "GridKit.h"
 #include "orderactions_fixture.h"
 #include "ProxiedDbTest.h"
 #include "TestKit.h"
+#include "UserKeys.h"
 #include "WindowWalk.h"
 
 #include "app/ShippedWindows.h"
@@ -45,13 +49,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace modMain;
@@ -466,6 +474,88 @@ public:
     std::unique_ptr<ListLoad> list;
 };
 
+// The text a user sees in a text box.
+QString BoxText(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(box))
+        return t->toPlainText();
+    return {};
+}
+
+const QString kMarker = QStringLiteral("7");
+
+// A box a marker was typed into, and its text before.
+struct Typed {
+    QPointer<QWidget> box;
+    QString before;
+};
+
+// The box focused as a user clicks into it, the caret at its end (false: it takes no focus).
+bool FocusEnd(QWidget* box)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != box)
+        return false;
+    UserKeys::Key(Qt::Key_End, qobject_cast<QLineEdit*>(box) ? Qt::NoModifier : Qt::ControlModifier);
+    return true;
+}
+
+// A marker typed at the end of every text box of the window a user can type into (shown, enabled,
+// not read-only, not a grid's cell, a drop-down's or a date box's edit): a write that carries the
+// boxes then changes what is stored.
+std::vector<Typed> TypeMarkers(QWidget& window)
+{
+    auto inner = [&](QWidget* box) {
+        for (QWidget* p = box->parentWidget(); p && p != &window; p = p->parentWidget())
+            if (dynamic_cast<Spread*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+                return true;
+        return false;
+    };
+    QList<QPointer<QWidget>> boxes;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != window.window() || inner(w))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
+            boxes << w;
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && !p->isReadOnly())
+            boxes << w;
+        else if (auto* t = qobject_cast<QTextEdit*>(w); t && !t->isReadOnly())
+            boxes << w;
+    }
+    std::vector<Typed> typed;
+    for (const QPointer<QWidget>& box : boxes) {
+        if (!box || !box->isVisible() || !box->isEnabled())
+            continue;
+        const QString before = BoxText(box);
+        if (!FocusEnd(box))
+            continue; // a user cannot type into it
+        UserKeys::Type(kMarker);
+        Settle();
+        if (box && BoxText(box) == before + kMarker)
+            typed.push_back({box, before});
+    }
+    return typed;
+}
+
+// The markers still in their boxes deleted again, as a user deletes what they typed (a box the
+// window filled again meanwhile is left as it is).
+void TakeBackMarkers(const std::vector<Typed>& typed)
+{
+    for (const Typed& t : typed) {
+        if (!t.box || !t.box->isVisible() || !t.box->isEnabled() || BoxText(t.box) != t.before + kMarker)
+            continue;
+        if (!FocusEnd(t.box))
+            continue;
+        UserKeys::Key(Qt::Key_Backspace);
+        Settle();
+    }
+}
+
 // Whether a message is the guard's refusal of a write.
 bool IsRefusal(const QString& text)
 {
@@ -663,16 +753,23 @@ protected:
         QStringList refused; // what the guard said refusing a write command
         int rows = 0;         // the list's rows when the first was clicked
         QStringList pressed, shown; // the write commands pressed; every shown button
+        // write commands that carried the typed markers with the guard's leave: the window read
+        // whole in the command itself (the stored rows then hold what was typed)
+        QStringList typedWritten;
+        std::optional<Changes> beforeTypedWrite; // what the run had changed before that command
     };
 
     // One run of the steps on a fresh window; the databases as the run left them are compared by
     // the caller.
-    Outcome Run(frmMain& m, const Row& row, Step step, bool press = true)
+    Outcome Run(frmMain& m, const Row& row, Step step, bool press = true, const Snapshot* before = nullptr,
+                size_t requests = 0)
     {
         Outcome out;
         const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
                                     || step == Step::ReadAgainAfterOpeningOutage;
         const bool outage = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
+        const bool typing = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
+                            || step == Step::PickedAfterOutageElsewhere;
         const bool byClick = step == Step::PickedByClick || step == Step::SecondByClick
                              || step == Step::PickedAfterOutageElsewhere;
         if (openedInOutage)
@@ -756,6 +853,15 @@ protected:
             for (const QString& caption : captions) {
                 if (!w)
                     break;
+                // a write the guard would refuse carries what the user typed: if it ran from what the
+                // window never read, the stored rows change (a window read whole writes what it shows)
+                // (and taken back once it was refused: the next command then writes what was read)
+                const std::vector<Typed> typed = typing && WindowReads::Unread(w) ? TypeMarkers(*w) : std::vector<Typed>();
+                if (!w)
+                    break;
+                const qsizetype told = ui().messages.size();
+                const std::optional<Changes> sofar =
+                    typed.empty() || !before ? std::nullopt : std::optional<Changes>(Changed(*before, row, requests));
                 for (const QPointer<QAbstractButton>& b : WriteCommands(w))
                     if (b && b->text().simplified() == caption) {
                         out.pressed << caption;
@@ -763,6 +869,17 @@ protected:
                         Settle();
                         break;
                     }
+                // not refused, and the command's own reads left nothing unread: the guard let the
+                // write carry what was typed, as it would with the server up
+                if (!typed.empty() && w && !WindowReads::Unread(w)
+                    && std::none_of(ui().messages.begin() + told, ui().messages.end(),
+                                    [](const ShownMessage& m) { return IsRefusal(m.text); }))
+                {
+                    out.typedWritten << caption;
+                    out.beforeTypedWrite = sofar;
+                    break; // what is stored now holds what was typed
+                }
+                TakeBackMarkers(typed);
             }
             for (const ShownMessage& shown : ui().messages)
                 if (IsRefusal(shown.text))
@@ -850,8 +967,8 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey, Step::OpenedAfterOutageElsewhere,
                           Step::PickedAfterOutageElsewhere, Step::ReadAgainAfterOpeningOutage}) {
             const size_t requests = orders.Requests().size();
-            const Outcome o = Run(m, row, step);
-            const Changes got = Changed(before, row, requests);
+            const Outcome o = Run(m, row, step, true, &before, requests);
+            const Changes got = o.beforeTypedWrite ? *o.beforeTypedWrite : Changed(before, row, requests);
             PutBack(pristine);
             if (!o.reached) {
                 std::printf("    %s: not taken (%s)\n", qPrintable(StepName(step)),
@@ -866,6 +983,10 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
                               .arg(row.name, StepName(step), o.pressed.join(", "), o.refused.join(" / "));
                 continue;
             }
+            if (!o.typedWritten.isEmpty())
+                std::printf("    %s: %s wrote what was typed, the window read whole by the command's own reads "
+                            "(compared up to it)\n",
+                            qPrintable(StepName(step)), qPrintable(o.typedWritten.join(", ")));
             // what the window then shows is A (the pick could not be read) or B (read once back)
             const Changes& shownB = up[step == Step::PickedByKey ? Step::SecondByKey : Step::SecondByClick];
             const bool picked = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
