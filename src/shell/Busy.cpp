@@ -1,4 +1,5 @@
 #include "shell/Busy.h"
+#include "shell/WindowReads.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -125,8 +126,7 @@ namespace {
 // The windows' thread (any thread without an application): the only one whose actions are kept.
 bool windowThread()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
+    return !QCoreApplication::instance() || WindowReads::OnWindowThread();
 }
 } // namespace
 
