@@ -364,6 +364,21 @@ bool frmMain::메뉴설정신형()
 
 QList<int> frmMain::MenuIds() const { return menuIds_; }
 
+// The main window's focus goes into the tab just made current, even while another window is active
+// (a message box the window showed while it opened): when the main window is active again, the
+// focus it gets back, and the tab that follows the focus, is this one's.
+void frmMain::focusInto(QMdiSubWindow& sub)
+{
+    QWidget* w = sub.widget();
+    if (!w || sub.isAncestorOf(focusWidget()))
+        return;
+    QWidget* to = w->focusWidget();
+    for (QWidget* n = w->nextInFocusChain(); !to && n && n != w; n = n->nextInFocusChain())
+        if (w->isAncestorOf(n) && n->isVisibleTo(w) && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus))
+            to = n;
+    (to ? to : w)->setFocus(Qt::OtherFocusReason);
+}
+
 void frmMain::placeTask(QWidget* w)
 {
     QMdiSubWindow* sub = nullptr;
@@ -383,6 +398,7 @@ void frmMain::placeTask(QWidget* w)
     sub->showMaximized();
     w->show();
     workspace_->setActiveSubWindow(sub);
+    focusInto(*sub);
     // laid out for the place it now fills, as on every later size change
     if (auto* task = dynamic_cast<TaskWindow*>(w))
         task->Form_Resize();

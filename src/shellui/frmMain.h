@@ -78,6 +78,7 @@ private:
     void MDIForm_Load();
     void MDIForm_Activate();
     void placeTask(QWidget* w);
+    void focusInto(QMdiSubWindow& sub);
     void openTransportHistory(int id);
     void endProgram();
 
