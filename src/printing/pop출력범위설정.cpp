@@ -47,6 +47,14 @@ bool PageNumber(const QString& text, double& raw, short& page)
     return true;
 }
 
+// What 포트 shows for a printer the system no longer has (removed since the list was filled).
+const QString kRemovedPrinter = QStringLiteral("삭제된 프린터입니다");
+
+bool SystemHasPrinter(const QString& name)
+{
+    return modPrint::ListSystemPrinters && modPrint::ListSystemPrinters().contains(name);
+}
+
 } // namespace
 
 pop출력범위설정::pop출력범위설정(QWidget* parent)
@@ -100,6 +108,13 @@ pop출력범위설정::pop출력범위설정(QWidget* parent)
     if (FillPrinterList()) {
         ShowPrinterPort();
     } else {
+        // the list names no printer; a current printer removed from the system is said so
+        cbxPrinters->setCurrentIndex(-1);
+        const QString current = modPrint::CurrentPrinterName();
+        if (!current.isEmpty() && current != modPrint::kPdfPrinterName && !SystemHasPrinter(current)) {
+            lblPort->setText(kRemovedPrinter);
+            lblPort->adjustSize();
+        }
         seams().MessageBox(QStringLiteral("현재 설정된 프린터가 없습니다"), MsgIcon::Question, MsgButtons::Ok,
                            QStringLiteral("Pemberlane"));
         gPrintAllPages = 0;
@@ -128,7 +143,7 @@ QString pop출력범위설정::GetPrinterPort(const QString& printerName)
         return QStringLiteral("FILE:");
     const std::optional<QString> device = modPrint::PrinterDeviceUri(printerName);
     if (!device)
-        return QString();
+        return printerName.isEmpty() || SystemHasPrinter(printerName) ? QString() : kRemovedPrinter;
     return device->isEmpty() ? QStringLiteral("--Not String--") : *device;
 }
 
@@ -142,8 +157,7 @@ void pop출력범위설정::SetDefaultPrinter(const QString& printerName)
 {
     if (printerName.isEmpty())
         return;
-    if (printerName != modPrint::kPdfPrinterName && modPrint::ListSystemPrinters
-        && modPrint::ListSystemPrinters().contains(printerName)) {
+    if (printerName != modPrint::kPdfPrinterName && SystemHasPrinter(printerName)) {
         int code = 0;
         if (!modPrint::SetSystemDefaultPrinter(printerName, code))
             MsgBox(QStringLiteral("기본프린터 설정에 실패했습니다.\n\n에러코드: %1").arg(code), MsgIcon::Question);

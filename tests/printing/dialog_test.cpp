@@ -240,6 +240,55 @@ TEST_F(PrintDialogTest, ACurrentPrinterNoLongerInstalledIsReportedAndOkClearsThe
     EXPECT_EQ(modPrint::CurrentPrinterName(), "Beta");
 }
 
+// A queue removed from CUPS: picked in the list filled before it went, 포트 says it is gone and
+// neither the user's default nor the program's printer moves to it; removed while it was the current
+// printer, the dialog opens naming no printer, 포트 says so, and a pick of a queue that is there shows
+// its device again.
+TEST_F(PrintDialogTest, APrinterRemovedFromTheSystemIsSaidSoAsItsPort)
+{
+    const auto remove = [](const QString& gone) {
+        const auto names = modPrint::ListSystemPrinters;
+        const auto devices = modPrint::PrinterDeviceUri;
+        modPrint::ListSystemPrinters = [=] {
+            QStringList n = names();
+            n.removeAll(gone);
+            return n;
+        };
+        modPrint::PrinterDeviceUri = [=](const QString& name) -> std::optional<QString> {
+            if (name == gone)
+                return std::nullopt;
+            return devices(name);
+        };
+    };
+    Show([&](pop출력범위설정& d) {
+        EXPECT_EQ(d.lblPort->text(), "ipp://alpha.office.example/ipp/print");
+        remove("Beta");
+        d.cbxPrinters->setFocus();
+        QTest::keyClick(d.cbxPrinters, Qt::Key_Down);
+        EXPECT_EQ(d.cbxPrinters->currentText(), "Beta");
+        EXPECT_EQ(d.lblPort->text(), "삭제된 프린터입니다");
+        EXPECT_EQ(modPrint::CurrentPrinterName(), "Alpha");
+        QTest::keyClick(d.cbxPrinters, Qt::Key_Home);
+        EXPECT_EQ(d.lblPort->text(), "ipp://alpha.office.example/ipp/print");
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(cups.userDefault, "Alpha");
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join('|').toStdString();
+
+    remove("Alpha"); // Beta is gone too: the PDF file target is left
+    Show([](pop출력범위설정& d) {
+        EXPECT_EQ(d.cbxPrinters->currentIndex(), -1);
+        EXPECT_EQ(d.lblPort->text(), "삭제된 프린터입니다");
+        d.cbxPrinters->setFocus();
+        QTest::keyClick(d.cbxPrinters, Qt::Key_Home);
+        EXPECT_EQ(d.cbxPrinters->currentText(), modPrint::kPdfPrinterName);
+        EXPECT_EQ(d.lblPort->text(), "FILE:");
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(ui().Texts(), QStringList{"현재 설정된 프린터가 없습니다"});
+    EXPECT_EQ(modPrint::CurrentPrinterName(), modPrint::kPdfPrinterName);
+}
+
 TEST_F(PrintDialogTest, WithoutSystemPrintersThePdfTargetIsCurrent)
 {
     modPrint::ResetPrinting();
