@@ -4,6 +4,7 @@
 #include "shell/Busy.h"
 #include "shell/Config.h"
 #include "shell/Password.h"
+#include "shell/TlsCheck.h"
 #include "shell/modINI.h"
 #include "shell/modRegistry.h"
 
@@ -194,14 +195,33 @@ QString gOpenRefusal;
 const bool kRefusalReset = AtReset([] { gOpenRefusal.clear(); });
 
 // libpq's words (English, or its Korean catalogue; OpenSSL's own stay English) for a server that
-// takes no encryption and for a certificate that could not be checked.
-QString encryptionRefusal(const QString& error)
+// takes no encryption and for a certificate that could not be checked. A certificate of the wrong
+// name is libpq's own word; one that failed OpenSSL's check is looked at again by a handshake of
+// our own (TlsCheck), which tells another root from a certificate out of its dates.
+QString encryptionRefusal(DbConnection& c)
 {
+    const QString error = c.LastErrorText();
     if (error.contains(QLatin1String("does not support SSL")) || error.contains(QStringLiteral("SSL 기능을 지원하지 않는데")))
         return QStringLiteral("서버가 암호화 접속을 받지 않아 접속하지 않았습니다.");
-    if (error.contains(QLatin1String("certificate"), Qt::CaseInsensitive) || error.contains(QStringLiteral("인증서")))
-        return QStringLiteral("서버의 인증서를 확인하지 못해 접속하지 않았습니다.");
-    return {};
+    const QString host = c.database().hostName();
+    if (error.contains(QLatin1String("does not match host name"))
+        || (error.contains(QStringLiteral("호스트 이름")) && error.contains(QStringLiteral("일치하지 않음"))))
+        return QStringLiteral("서버의 인증서가 접속한 서버 이름(%1)의 것이 아니어서 접속하지 않았습니다.").arg(host);
+    if (!error.contains(QLatin1String("certificate"), Qt::CaseInsensitive) && !error.contains(QStringLiteral("인증서")))
+        return {};
+    if (error.contains(QLatin1String("certificate verify failed"))) {
+        const int port = c.database().port() > 0 ? c.database().port() : 5432;
+        switch (TlsCheck::CertificateCause(host, port, Config::Value("db/sslrootcert").trimmed(), timeoutSeconds() * 1000)) {
+        case TlsCheck::Cause::UntrustedRoot:
+            return QStringLiteral("서버의 인증서가 설정된 루트 인증서로 서명되지 않아 접속하지 않았습니다.");
+        case TlsCheck::Cause::Expired:
+            return QStringLiteral("서버의 인증서 유효기간이 지나 접속하지 않았습니다.");
+        case TlsCheck::Cause::NotYetValid:
+            return QStringLiteral("서버의 인증서 유효기간이 아직 시작되지 않아 접속하지 않았습니다.");
+        case TlsCheck::Cause::Unknown: break;
+        }
+    }
+    return QStringLiteral("서버의 인증서를 확인하지 못해 접속하지 않았습니다.");
 }
 
 // An attempt's step fails when its connection does not open: the connection it would replace stays.
@@ -209,7 +229,7 @@ DbConnectionPtr opened(DbConnectionPtr c)
 {
     (void)kRefusalReset;
     if (!c->IsOpen()) {
-        gOpenRefusal = encryptionRefusal(c->LastErrorText());
+        gOpenRefusal = encryptionRefusal(*c);
         throw DbError::Lost(c->LastErrorText());
     }
     gOpenRefusal.clear();

@@ -111,15 +111,15 @@ protected:
         f.close();
         QFile::setPermissions(f.fileName(), QFileDevice::ReadOwner | QFileDevice::ReadOther);
     }
-    // Starts the server, with encryption or without.
-    void start(bool tls)
+    // Starts the server, with encryption or without (its certificate and key: `cert`.crt and .key).
+    void start(bool tls, const QString& cert = QStringLiteral("server"))
     {
         QString opts = QStringLiteral("-c listen_addresses=localhost -c port=%1 -c unix_socket_directories=%2 "
                                       "-c fsync=off -c password_encryption=scram-sha-256 -c hba_file=%2/%3")
                            .arg(port)
                            .arg(dir, tls ? "hba_tls.conf" : "hba_plain.conf");
         if (tls)
-            opts += QStringLiteral(" -c ssl=on -c ssl_cert_file=%1/server.crt -c ssl_key_file=%1/server.key").arg(dir);
+            opts += QStringLiteral(" -c ssl=on -c ssl_cert_file=%1/%2.crt -c ssl_key_file=%1/%2.key").arg(dir, cert);
         QString out;
         ASSERT_EQ(AsOwner(PgBin("pg_ctl"), {"-D", dir + "/data", "-l", dir + "/server.log", "-o", opts, "-w", "start"},
                           &out),
@@ -220,8 +220,65 @@ TEST_F(TlsServerTest, VerifiedEncryptionOnEveryConnectionAndAWrongRootIsRefused)
     EXPECT_TRUE(direct.LastErrorText().contains("certificate verify failed")) << direct.LastErrorText().toStdString();
     ui().messages.clear();
     EXPECT_FALSE(startProgram());
-    EXPECT_EQ(ui().Texts(), QStringList{kDbMessage + "\n\n서버의 인증서를 확인하지 못해 접속하지 않았습니다.\n관리자에게 문의하세요."});
+    EXPECT_EQ(ui().Texts(), QStringList{kDbMessage + "\n\n서버의 인증서가 설정된 루트 인증서로 서명되지 않아 접속하지 않았습니다.\n관리자에게 문의하세요."});
     EXPECT_TRUE(ui().ended);
+}
+
+// Each reason a verified connection is refused has its own text at the start: a certificate of
+// another root, one made out for another name than the address asked, one whose validity ended; a
+// root file that is not there keeps the general text.
+TEST_F(TlsServerTest, EachCertificateRefusalSaysItsOwnCause)
+{
+    // a certificate for localhost whose end lies a day before its start, so it is past its end now
+    QString out;
+    ASSERT_EQ(AsOwner("openssl", {"req", "-new", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
+                                  dir + "/expired.key", "-out", dir + "/expired.csr"},
+                      &out),
+              0)
+        << out.toStdString();
+    {
+        QFile ext(dir + "/expired.ext");
+        ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=DNS:localhost\n");
+    }
+    QFile::setPermissions(dir + "/expired.ext", QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    ASSERT_EQ(AsOwner("openssl", {"x509", "-req", "-in", dir + "/expired.csr", "-signkey", dir + "/expired.key", "-days",
+                                  "-1", "-extfile", dir + "/expired.ext", "-out", dir + "/expired.crt"},
+                      &out),
+              0)
+        << out.toStdString();
+    const QString general = QStringLiteral("서버의 인증서를 확인하지 못해 접속하지 않았습니다.");
+    const struct {
+        const char* name;
+        const char* cert; // the server's
+        const char* host; // the address the program is told
+        const char* root;
+        QString said;
+    } cases[] = {
+        {"another root", "server", "localhost", "other.crt", "서버의 인증서가 설정된 루트 인증서로 서명되지 않아 접속하지 않았습니다."},
+        {"another name", "server", "127.0.0.1", "server.crt",
+         "서버의 인증서가 접속한 서버 이름(127.0.0.1)의 것이 아니어서 접속하지 않았습니다."},
+        {"expired", "expired", "localhost", "expired.crt", "서버의 인증서 유효기간이 지나 접속하지 않았습니다."},
+        {"no root file", "server", "localhost", "missing.crt", general},
+    };
+    QString running;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (running != c.cert) {
+            stop();
+            start(true, c.cert);
+            running = c.cert;
+            if (HasFatalFailure())
+                return;
+        }
+        ResetAllGlobals();
+        configure("verify-full", dir + "/" + c.root);
+        Config::SetOverride("central/host", c.host);
+        ui().messages.clear();
+        EXPECT_FALSE(startProgram());
+        EXPECT_EQ(ui().Texts(), QStringList{kDbMessage + "\n\n" + c.said + "\n관리자에게 문의하세요."}) << ui().Texts().join("|").toStdString();
+        EXPECT_TRUE(ui().ended);
+    }
 }
 
 // sslmode=require to a server that offers no encryption: refused, however the server would take the
