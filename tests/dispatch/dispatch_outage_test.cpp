@@ -7,6 +7,7 @@
 #include "ProxiedDbTest.h"
 #include "TestKit.h"
 #include "UserKeys.h"
+#include "WideLayout.h"
 
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
@@ -417,12 +418,7 @@ TEST_F(DispatchOutageTest, OpenedDuringAnOutageBecomesWholeOnTheNextAction)
 // row of the dispatch shown is selected again where the user left the list, not at its first column.
 TEST_F(DispatchOutageTest, AFailedPickKeepsTheSidewaysPosition)
 {
-    QString order, widths;
-    for (int n = 1; n <= 32; ++n) {
-        order += QString::number(n) + ",";
-        widths += "1200,";
-    }
-    Query(companyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where 사용자 = 'kim'", {order, widths});
+    Query(companyDb, WideLayoutSql(), WideLayoutValues());
     win.reset();
     OpenWindow();
     Spread& sp = *win->sp;

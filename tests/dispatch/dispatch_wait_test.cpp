@@ -8,6 +8,7 @@
 #include "ProxiedDbTest.h"
 #include "TestKit.h"
 #include "UserKeys.h"
+#include "WideLayout.h"
 
 #include "controls/Spread.h"
 #include "controls/rButton.h"
@@ -19,7 +20,9 @@
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +118,11 @@ protected:
         Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액) values "
                          "('20261216-0001', '2026-12-16', '한빛물산', 450000), "
                          "('20261216-0002', '2026-12-16', '한빛물산', 380000)");
+        OpenWindow();
+    }
+    void OpenWindow()
+    {
+        win.reset();
         win = std::make_unique<frm배차일보>();
         win->MainClientSize = [] { return QSize(1400, 860); };
         win->Form_Resize();
@@ -347,4 +355,62 @@ TEST_F(DispatchWaitTest, AStatementStartedWhileTheQuestionIsUpIsRefused)
     EXPECT_EQ(AfterQuestions()[1], kReadGivenUp);
 
     RefreshOnceTheServerAnswers();
+}
+
+// The list scrolled sideways to the amounts, wider than the window: after a 새로고침 that failed in
+// an outage and the day read again by itself once the connection is back, after killed
+// connections, and after a long wait the clerk chose to sit out, the totals bar shows the day's
+// totals under their columns, at the grid's sideways position.
+TEST_F(DispatchWaitTest, TheTotalsBarShowsTheDayAtTheGridsSidewaysPositionAfterAnOutageAndALongWait)
+{
+    Query(companyDb, WideLayoutSql(), WideLayoutValues());
+    OpenWindow();
+    if (HasFatalFailure())
+        return;
+    Spread& sp = *win->sp;
+    Spread& bar = *win->spb;
+    ASSERT_GT(sp.horizontalScrollBar()->maximum(), 0);
+    sp.horizontalScrollBar()->setValue(sp.horizontalHeader()->sectionPosition(14) - 7); // 매출금액
+    const int sideways = sp.horizontalScrollBar()->value();
+    ASSERT_GT(sideways, 0);
+    const auto inStep = [&] {
+        EXPECT_EQ(sp.MaxRows(), 2) << ui().Texts().join("|").toStdString();
+        EXPECT_EQ(bar.GetText(15, 1), QStringLiteral("830,000"));
+        EXPECT_EQ(sp.horizontalScrollBar()->value(), sideways);
+        EXPECT_EQ(bar.horizontalScrollBar()->value(), sp.horizontalScrollBar()->value());
+        EXPECT_EQ(bar.columnViewportPosition(14), sp.columnViewportPosition(14));
+    };
+    inStep();
+    enum class Step { Outage, Killed, LongWait };
+    for (Step step : {Step::Outage, Step::Killed, Step::LongWait}) {
+        SCOPED_TRACE(int(step));
+        NextAction();
+        ui().messages.clear();
+        switch (step) {
+        case Step::Outage:
+            proxy.Down();
+            Press(win->버튼[7]);
+            EXPECT_EQ(sp.MaxRows(), 0);
+            EXPECT_EQ(bar.GetText(15, 1), QString());
+            proxy.Up();
+            NextAction();
+            win->entry->매출처->Edit().setFocus(Qt::TabFocusReason);
+            UserKeys::Type(QStringLiteral("한빛")); // its lookup reconnects; the day loads by itself
+            break;
+        case Step::Killed:
+            proxy.CutAll();
+            Press(win->버튼[7]);
+            break;
+        case Step::LongWait: {
+            proxy.HoldReplies(true);
+            std::thread release = ReleaseAfter(proxy, 2500);
+            Press(win->버튼[7]); // asked after the bound, 예 (the default): waits on for the answer
+            release.join();
+            EXPECT_GE(Questions(), 1);
+            break;
+        }
+        }
+        QTest::qWait(300); // whatever was queued meanwhile has run
+        inStep();
+    }
 }

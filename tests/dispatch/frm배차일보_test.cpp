@@ -6,6 +6,7 @@
 #include "GridKit.h"
 #include "MessageLoops.h"
 #include "UserKeys.h"
+#include "WideLayout.h"
 #include "controls/ListBox.h"
 #include "controls/modSpdSearch.h"
 #include "controls/Spread.h"
@@ -595,12 +596,7 @@ TEST_F(DispatchReportTest, TotalsFollowEverySaveChangeAndDelete)
 // columns, pixel for pixel, all the way to the right end.
 TEST_F(DispatchReportTest, SidewaysPositionIsKeptAndTheTotalsBarStaysInStep)
 {
-    QString order, widths;
-    for (int n = 1; n <= 32; ++n) {
-        order += QString::number(n) + ",";
-        widths += "1200,";
-    }
-    Query(companyDb, "update 출력폼 set 순서배열 = ?, 길이배열 = ? where 사용자 = 'kim'", {order, widths});
+    Query(companyDb, WideLayoutSql(), WideLayoutValues());
     for (int i = 1; i <= 30; ++i)
         Query(companyDb, "insert into 배차일보 (일련번호, 날짜, 매출처, 매출금액, 매입금액) values (?, '2026-12-16', '한빛물산', ?, 1000)",
               {QString("20261216-%1").arg(i, 4, 10, QChar('0')), 1000 * i});
