@@ -7,11 +7,15 @@
 // typed but where the window still has a read unread when a write command is pressed (opened during
 // the outage, or a record picked after it was met elsewhere): there a marker goes into every text
 // box first, so that a write run from what the window never read changes what is stored. So every
-// table of the databases, and what the order service was asked to write, must end as the same
+// table of the databases, and what the outside services were asked to write (the order service,
+// the payment pages, the tax-invoice service), must end as the same
 // clicks leave them with the server up all along (a delete removes the record shown, a save writes
 // back what the window read). And a window opened during the outage that ran its own 조회 once the
 // server is back writes again: a refusal then is a fault.
+#include "FakeBarobill.h"
 #include "FakeOrderService.h"
+#include "FakeProductSite.h"
+#include "InvoiceBook.h"
 #include "GridKit.h"
 #include "orderactions_fixture.h"
 #include "ProxiedDbTest.h"
@@ -27,6 +31,7 @@
 #include "dormant/points/pop포인트출금.h"
 #include "orders/pop매출처별품목.h"
 #include "orders/pop화주오더등록.h"
+#include "payments/OrderServiceList.h"
 #include "payments/frm수수료내역.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
@@ -40,6 +45,7 @@
 #include "telephony/windows/popCID큰창.h"
 #include "telephony/windows/popSMS알림.h"
 #include "telephony/windows/popOlleh회선관리.h"
+#include "util/WebView.h"
 #include "util/frmWebBrowser.h"
 
 #include <QAbstractButton>
@@ -231,6 +237,57 @@ TableChange OrderServiceWrites(const FakeOrderService& service, size_t from)
     return out;
 }
 
+// The requests the product web site was sent since `from` (the card payment page, the deletion of
+// claims), each payment's own number left out.
+TableChange ProductSiteWrites(const FakeProductSite& site, size_t from)
+{
+    static const QRegularExpression number("(^|&)reqNo=[^&]*");
+    TableChange out;
+    const std::vector<HttpRequest> all = site.Requests();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].method == "POST")
+            out.added << QString::fromUtf8(all[i].path()) + " " + QString::fromUtf8(all[i].body).remove(number);
+    out.added.sort();
+    return out;
+}
+
+// A received element as its leaves ("name=text", records and arrays flattened), the keys the
+// program makes for each new invoice left out.
+void Leaves(const fakebaro::Value& v, const QString& path, QStringList& out)
+{
+    if (v.children.empty()) {
+        if (!v.name.contains(QLatin1String("MgtKey")))
+            out << path + v.name + "=" + (v.nil ? QStringLiteral("(nil)") : v.text);
+        return;
+    }
+    for (const fakebaro::Value& c : v.children)
+        Leaves(c, path + v.name + ".", out);
+}
+
+// What the tax-invoice service was asked to change since `from`: every call but the reads
+// (Get..., Check...), with its parameters.
+TableChange TaxInvoiceWrites(const fakebaro::FakeBarobill& service, size_t from)
+{
+    TableChange out;
+    const std::vector<fakebaro::Call> all = service.Calls();
+    for (size_t i = from; i < all.size(); ++i) {
+        const fakebaro::Call& call = all[i];
+        if (call.operation.startsWith(QLatin1String("Get")) || call.operation.startsWith(QLatin1String("Check")))
+            continue;
+        QStringList leaves;
+        for (const fakebaro::Value& param : call.request.children)
+            Leaves(param, QString(), leaves);
+        out.added << call.service + " " + call.operation + " " + leaves.join('&');
+    }
+    out.added.sort();
+    return out;
+}
+
+// How many requests each outside service had received.
+struct Requests {
+    size_t orders = 0, site = 0, taxInvoices = 0;
+};
+
 // Two orders of the order service, A1 and B2, each with its own money, vehicle and driver.
 std::vector<FakeOrderService::Row> TwoOrders()
 {
@@ -283,6 +340,8 @@ struct Row {
     std::function<Spread*(QWidget&)> list;
     // How a record of the list is picked; empty: a click on the row.
     std::function<void(Spread&, int row)> pick;
+    // The writes act on the ticked rows: the picked row's check box is ticked before they are pressed.
+    bool tick = false;
     // Stored values the window changes on an unchanged save ("table.column", or a whole "table").
     QStringList changesOnSave;
     // Why the window is not covered (empty: covered). A window said to have no write command is
@@ -339,6 +398,12 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
     return row;
 }
 
+// A list of the order service shown by its window's 조회.
+void ListOnRead(QWidget& w)
+{
+    QTest::mouseClick(&static_cast<OrderServiceList&>(w).버튼배열[0]->Inner(), Qt::LeftButton);
+}
+
 std::vector<Row> Table(const QString& companyDb)
 {
     return {
@@ -365,16 +430,15 @@ std::vector<Row> Table(const QString& companyDb)
         // group 3: invoicing, payments
         {.name = "frm거래명세서", .group = 3, .leftOut = "lists and prints; no write command of its own (its layout pop-up 출력폼 is not walked)", .noWrite = true},
         {.name = "frm세금계산서", .group = 3},
-        {.name = "frm전자세금계산서", .group = 3},
+        {.name = "frm전자세금계산서", .group = 3, .tick = true},
         {.name = "pop전자세금계산서관리", .group = 3},
-        {.name = "frm카드결제처리", .group = 3},
-        {.name = "frm간편결제처리", .group = 3},
+        // the claims show on 조회
+        {.name = "frm카드결제처리", .group = 3, .recipe = ListOnRead, .tick = true},
+        {.name = "frm간편결제처리", .group = 3, .recipe = ListOnRead, .tick = true},
         {.name = "frm카드결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm간편결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
         // the fees show on 조회
-        {.name = "frm수수료내역", .group = 3, .recipe = [](QWidget& w) {
-             QTest::mouseClick(&static_cast<frm수수료내역&>(w).버튼배열[0]->Inner(), Qt::LeftButton);
-         }},
+        {.name = "frm수수료내역", .group = 3, .recipe = ListOnRead, .tick = true},
         {.name = "frm가상계좌출금", .group = 3},
         // group 4: reports
         {.name = "frm수불현황", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
@@ -605,6 +669,13 @@ protected:
         Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
                          "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
         orders.Configure();
+        site.Configure(); // the payment and deletion pages on a site of their own
+        // the tax-invoice service with its book, and the company's account there
+        baro.UseInSettings();
+        Config::SetOverride("barobill/certkey", "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        gTaxInvoiceCorpNo = "1234567890";
+        gTaxInvoiceUserId = "demobill";
+        gTaxInvoicePassword = "baro-pw-1";
         orders.SetListRows("ORDER_LIST_PRIVATE", TwoOrders());
         orders.SetListRows("ORDER_LIST_SINGLE", {TwoOrders().back()});
         // two fees to pick between
@@ -614,6 +685,18 @@ protected:
                                          {"alsunsoPayRsltdt", ""}, {"alsunsoAccNum", ""}, {"alsunsoPayRslt", "0"}};
         };
         orders.SetListRows("SUSU_LIST", {fee("1", "15,000"), fee("2", "1,100")});
+        // two claims of vehicle owners to pay by card or delete, in each payment window
+        auto claim = [](const QString& idx, const QString& payment, const QString& biz, const QString& order) {
+            return FakeOrderService::Row{{"IDX", idx}, {"newName", "r.jpg"}, {"fidx", "F" + idx}, {"saupjaNum", biz},
+                                         {"orderID", order}, {"baechaApp", "화물앱"}, {"fromStrtDt", "2026-12-01"},
+                                         {"from1", "서울 강서구"}, {"to1", "부산 강서구"}, {"memName", "김기사"},
+                                         {"memPhoneStr", "010-1111-2222"}, {"carNum", "서울88자1357"}, {"carName", "카고"},
+                                         {"carWeigh", "5톤"}, {"payment", payment}, {"vat", "1,000"},
+                                         {"regDate", "2026-12-02 10:00"}, {"result", "0"}, {"memo", "메모" + idx},
+                                         {"issueBill", "1"}};
+        };
+        for (const char* list : {"REQUEST_LIST", "EASYREQUEST_LIST"})
+            orders.SetListRows(list, {claim("101", "50,000", "1234567890", "A1"), claim("102", "10,000", "2345678901", "B2")});
         // a second business profile beside the default one
         Query(companyDb, "insert into 주선사정보 (사용자상호, 전화번호, 사업자번호, 대표자명, 기본사용자, 은행, 계좌번호, 예금주) "
                          "values ('둘째운수', '02-3333-4444', '222-33-44444', '김둘째', 0, '신한은행', '110-22-333', '둘째운수')");
@@ -633,12 +716,19 @@ protected:
         ProxiedDbTest<DemoDbTest>::TearDown();
     }
 
-    // What a run changed: the databases' rows, and the orders the order service was asked to write.
-    Changes Changed(const Snapshot& before, const Row& row, size_t requestsBefore)
+    Requests RequestsSoFar() const { return {orders.Requests().size(), site.Requests().size(), baro.Calls().size()}; }
+
+    // What a run changed: the databases' rows, and what the outside services were asked to write
+    // (the order service's orders, the payment and deletion pages, the tax invoices).
+    Changes Changed(const Snapshot& before, const Row& row, const Requests& from)
     {
         Changes out = Compare(before, TakeSnapshot(databases, row.changesOnSave));
-        if (TableChange sent = OrderServiceWrites(orders, requestsBefore); !sent.added.isEmpty())
+        if (TableChange sent = OrderServiceWrites(orders, from.orders); !sent.added.isEmpty())
             out["orderservice.orders"] = sent;
+        if (TableChange sent = ProductSiteWrites(site, from.site); !sent.added.isEmpty())
+            out["productsite.requests"] = sent;
+        if (TableChange sent = TaxInvoiceWrites(baro, from.taxInvoices); !sent.added.isEmpty())
+            out["taxinvoice.calls"] = sent;
         return out;
     }
 
@@ -762,7 +852,7 @@ protected:
     // One run of the steps on a fresh window; the databases as the run left them are compared by
     // the caller.
     Outcome Run(frmMain& m, const Row& row, Step step, bool press = true, const Snapshot* before = nullptr,
-                size_t requests = 0)
+                Requests requests = {})
     {
         Outcome out;
         const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
@@ -840,6 +930,8 @@ protected:
                 out.reached = true;
             }
             Settle();
+            if (row.tick && list && w)
+                TickRow(*list, openedInOutage || step == Step::ServerUp ? 1 : 2);
             if (!w || !out.reached || !press) {
                 for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w))
                     out.pressed << b->text().simplified(); // the write commands it shows
@@ -867,6 +959,7 @@ protected:
                         out.pressed << caption;
                         QTest::mouseClick(b, Qt::LeftButton);
                         Settle();
+                        AwaitPaymentPages();
                         break;
                     }
                 // not refused, and the command's own reads left nothing unread: the guard let the
@@ -901,6 +994,28 @@ protected:
         return out;
     }
 
+    // The row's check box ticked as a user clicks it (a row without one is left).
+    static void TickRow(Spread& g, int row)
+    {
+        if (g.MaxRows() < row)
+            return;
+        for (int c = 1; c <= g.MaxCols(); ++c)
+            if (!g.ColHidden(c) && g.Format(c, row).type == CellType::CheckBox) {
+                ClickCell(g, c, row);
+                Settle();
+                return;
+            }
+    }
+    // A payment page opened by a command has sent what it posts once it has loaded: then it goes.
+    static void AwaitPaymentPages()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* page = dynamic_cast<WebView*>(top); page && page->objectName() == "PaymentPage") {
+                EXPECT_TRUE(QTest::qWaitFor([page] { return page->LoadsFinished() > 0; }, 30000));
+                delete page;
+            }
+    }
+
     // The outage met in another window first (its 조회, or its list loaded): the connections are
     // then known broken and the reopen has failed.
     void MeetOutageElsewhere(bool byListLoad)
@@ -914,6 +1029,9 @@ protected:
 
     std::vector<Database> databases;
     FakeOrderService orders;
+    FakeProductSite site;
+    fakebaro::FakeBarobill baro;
+    fakebaro::InvoiceBook book{baro};
 };
 
 TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
@@ -943,7 +1061,7 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         std::map<Step, Changes> up;
         Outcome control;
         for (Step step : {Step::ServerUp, Step::SecondByClick, Step::SecondByKey}) {
-            const size_t requests = orders.Requests().size();
+            const Requests requests = RequestsSoFar();
             const Outcome o = Run(m, row, step);
             up[step] = Changed(before, row, requests);
             PutBack(pristine);
@@ -966,7 +1084,7 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
                     shownA.empty() ? "" : qPrintable("; with the server up it changes\n" + Show(shownA)));
         for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey, Step::OpenedAfterOutageElsewhere,
                           Step::PickedAfterOutageElsewhere, Step::ReadAgainAfterOpeningOutage}) {
-            const size_t requests = orders.Requests().size();
+            const Requests requests = RequestsSoFar();
             const Outcome o = Run(m, row, step, true, &before, requests);
             const Changes got = o.beforeTypedWrite ? *o.beforeTypedWrite : Changed(before, row, requests);
             PutBack(pristine);
