@@ -2,7 +2,8 @@
 // window opened while the server is out of reach, then its list's first row clicked and its write
 // commands pressed once the server is back; and a record shown, the connection cut, another record
 // picked (a click, the Down key), the server back, the write commands pressed. The same with the
-// outage met first elsewhere (another window's 조회, a list loaded there), so that the window's own
+// outage met first elsewhere (another window's 조회, a list loaded there, a name typed into its
+// search box), so that the window's own
 // reads meet connections already known broken. Every question is answered yes, and nothing is
 // typed but where the window still has a read unread when a write command is pressed (opened during
 // the outage, or a record picked after it was met elsewhere): there a marker goes into every text
@@ -24,7 +25,10 @@
 #include "WindowWalk.h"
 
 #include "app/ShippedWindows.h"
+#include "controls/ListBox.h"
 #include "controls/ListLoad.h"
+#include "controls/modSpdSearch.h"
+#include "controls/rTextBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "dispatch/pop배차일보.h"
@@ -512,17 +516,29 @@ std::vector<Row> Table(const QString& companyDb)
 
 
 // Another window, where the outage is met first: its 조회 reads through the runner, its 목록 loads
-// a list as list windows do.
+// a list as list windows do, its name box lists the names typed into it as search boxes do.
 class Elsewhere : public QWidget {
 public:
+    enum Way { ByRead, ByListLoad, ByTypeAhead };
     Elsewhere()
     {
         auto* layout = new QVBoxLayout(this);
         read = new QPushButton(QStringLiteral("조회"), this);
         load = new QPushButton(QStringLiteral("목록"), this);
         grid = new Spread(this);
-        for (QWidget* w : {static_cast<QWidget*>(read), static_cast<QWidget*>(load), static_cast<QWidget*>(grid)})
+        name = new rTextBox(this);
+        names = new ListBox(this);
+        names->hide();
+        for (QWidget* w : {static_cast<QWidget*>(read), static_cast<QWidget*>(load), static_cast<QWidget*>(grid),
+                           static_cast<QWidget*>(name)})
             layout->addWidget(w);
+        modSpdSearch::TypeAhead lookup;
+        lookup.query = [](const QString& typed, bool) {
+            return modSpdSearch::NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\' "
+                                           "order by 거래처명",
+                                           {modSpdSearch::LikeContains(typed)}};
+        };
+        modSpdSearch::BindTypeAhead(*name, *names, lookup);
         list = std::make_unique<ListLoad>(*this, *grid, nullptr);
         QObject::connect(read, &QPushButton::clicked, this, [] {
             Recordset rs;
@@ -535,6 +551,8 @@ public:
     QPushButton* read;
     QPushButton* load;
     Spread* grid;
+    rTextBox* name;
+    ListBox* names;
     std::unique_ptr<ListLoad> list;
 };
 
@@ -668,6 +686,14 @@ protected:
         // contacts of the address book with every field the contact panel shows stored
         Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
                          "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
+        // two calls and two texts of the window's day in the caller-ID histories, the line on
+        gCidOn = 1;
+        Query(companyDb, "insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 결과, 메모) values "
+                         "('SWEEP-1', '2026-12-16 08:10', '0316527780', '0226617300', 1, '첫 통화'), "
+                         "('SWEEP-2', '2026-12-16 08:40', '0328154420', '0226617300', 0, '둘째 통화')");
+        Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과, 메모) values "
+                         "('SWEEP-SMS-1', '2026-12-16 08:15', '발신', '0226617300', '01047281155', '상차 안내', '발신', '첫 문자'), "
+                         "('SWEEP-SMS-2', '2026-12-16 08:45', '수신', '01093302871', '0226617300', '상차 완료', null, '둘째 문자')");
         orders.Configure();
         site.Configure(); // the payment and deletion pages on a site of their own
         // the tax-invoice service with its book, and the company's account there
@@ -777,7 +803,8 @@ protected:
 
     enum class Step {
         ServerUp, SecondByClick, SecondByKey, OpenedDuringOutage, PickedByClick, PickedByKey,
-        OpenedAfterOutageElsewhere, PickedAfterOutageElsewhere, ReadAgainAfterOpeningOutage
+        OpenedAfterOutageElsewhere, OpenedAfterTypeAheadElsewhere, PickedAfterOutageElsewhere,
+        ReadAgainAfterOpeningOutage
     };
 
     static QString StepName(Step s)
@@ -791,6 +818,9 @@ protected:
         case Step::PickedByKey: return "record A shown, the Down key in the list during an outage";
         case Step::OpenedAfterOutageElsewhere:
             return "the outage met first by another window's 조회, then opened, first row clicked once back";
+        case Step::OpenedAfterTypeAheadElsewhere:
+            return "the outage met first by a name typed into another window's search box and Enter, then opened, "
+                   "first row clicked once back";
         case Step::PickedAfterOutageElsewhere:
             return "record A shown, the outage met first by a list loaded elsewhere, the second row clicked";
         case Step::ReadAgainAfterOpeningOutage:
@@ -856,16 +886,18 @@ protected:
     {
         Outcome out;
         const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
-                                    || step == Step::ReadAgainAfterOpeningOutage;
+                                    || step == Step::OpenedAfterTypeAheadElsewhere || step == Step::ReadAgainAfterOpeningOutage;
         const bool outage = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
         const bool typing = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
-                            || step == Step::PickedAfterOutageElsewhere;
+                            || step == Step::OpenedAfterTypeAheadElsewhere || step == Step::PickedAfterOutageElsewhere;
         const bool byClick = step == Step::PickedByClick || step == Step::SecondByClick
                              || step == Step::PickedAfterOutageElsewhere;
         if (openedInOutage)
             proxy.Down();
         if (step == Step::OpenedAfterOutageElsewhere)
-            MeetOutageElsewhere(false);
+            MeetOutageElsewhere(Elsewhere::ByRead);
+        if (step == Step::OpenedAfterTypeAheadElsewhere)
+            MeetOutageElsewhere(Elsewhere::ByTypeAhead);
         auto steps = [&](QWidget* opened) {
             QPointer<QWidget> w = opened;
             Settle();
@@ -915,7 +947,7 @@ protected:
                 if (outage)
                     proxy.Down();
                 if (step == Step::PickedAfterOutageElsewhere)
-                    MeetOutageElsewhere(true);
+                    MeetOutageElsewhere(Elsewhere::ByListLoad);
                 if (g && byClick) {
                     pick(*g, 2);
                 } else if (g) {
@@ -1016,14 +1048,22 @@ protected:
             }
     }
 
-    // The outage met in another window first (its 조회, or its list loaded): the connections are
-    // then known broken and the reopen has failed.
-    void MeetOutageElsewhere(bool byListLoad)
+    // The outage met in another window first (its 조회, its list loaded, or a name typed into its
+    // search box and Enter): the connections are then known broken and the reopen has failed.
+    void MeetOutageElsewhere(Elsewhere::Way way)
     {
         Elsewhere other;
         other.show();
         QApplication::processEvents();
-        QTest::mouseClick(byListLoad ? other.load : other.read, Qt::LeftButton);
+        if (way == Elsewhere::ByTypeAhead) {
+            other.name->SetFocus();
+            QApplication::processEvents();
+            UserKeys::Compose(QStringLiteral("동방"));
+            Settle();
+            UserKeys::Key(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(way == Elsewhere::ByListLoad ? other.load : other.read, Qt::LeftButton);
+        }
         Settle();
     }
 
@@ -1083,7 +1123,8 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         std::printf("  %s (%d rows): %s%s\n", qPrintable(row.name), control.rows, qPrintable(control.pressed.join(", ")),
                     shownA.empty() ? "" : qPrintable("; with the server up it changes\n" + Show(shownA)));
         for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey, Step::OpenedAfterOutageElsewhere,
-                          Step::PickedAfterOutageElsewhere, Step::ReadAgainAfterOpeningOutage}) {
+                          Step::OpenedAfterTypeAheadElsewhere, Step::PickedAfterOutageElsewhere,
+                          Step::ReadAgainAfterOpeningOutage}) {
             const Requests requests = RequestsSoFar();
             const Outcome o = Run(m, row, step, true, &before, requests);
             const Changes got = o.beforeTypedWrite ? *o.beforeTypedWrite : Changed(before, row, requests);
