@@ -39,6 +39,7 @@
 #include "payments/frm수수료내역.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
+#include "shell/Password.h"
 #include "shell/Schema.h"
 #include "shell/WindowReads.h"
 #include "shell/modMain.h"
@@ -319,12 +320,18 @@ bool IsWriteCaption(const QString& caption)
     return write.match(c).hasMatch() && !notWrite.match(c).hasMatch();
 }
 
-QList<QPointer<QAbstractButton>> WriteCommands(QWidget* window)
+// The write commands by their captions, then the commands that write though their captions do not
+// say so (`alsoWrites`, by caption).
+QList<QPointer<QAbstractButton>> WriteCommands(QWidget* window, const QStringList& alsoWrites = {})
 {
     QList<QPointer<QAbstractButton>> out;
     for (const QPointer<QAbstractButton>& b : PressableButtons(window))
         if (!b->isCheckable() && IsWriteCaption(b->text()))
             out << b;
+    for (const QString& caption : alsoWrites)
+        for (const QPointer<QAbstractButton>& b : PressableButtons(window))
+            if (!b->isCheckable() && b->text().simplified() == caption)
+                out << b;
     return out;
 }
 
@@ -346,6 +353,8 @@ struct Row {
     std::function<void(Spread&, int row)> pick;
     // The writes act on the ticked rows: the picked row's check box is ticked before they are pressed.
     bool tick = false;
+    // Commands that write though their captions do not say so, pressed after the others.
+    QStringList alsoWrites;
     // Stored values the window changes on an unchanged save ("table.column", or a whole "table").
     QStringList changesOnSave;
     // Why the window is not covered (empty: covered). A window said to have no write command is
@@ -506,7 +515,14 @@ std::vector<Row> Table(const QString& companyDb)
              w.show();
              use(&w);
          }},
-        {.name = "popOlleh회선관리", .group = 7, .open = [](frmMain&, ScriptedSeams&, const Use& use) { use(popOlleh회선관리::Open()); }},
+        // 로그인 stores the account in its boxes for this machine (the password protected anew each time)
+        {.name = "popOlleh회선관리", .group = 7,
+         .open = [](frmMain&, ScriptedSeams&, const Use& use) {
+             gCidOn = 1; // not logged in to the line: the account's boxes take typing
+             use(popOlleh회선관리::Open());
+             gCidOn = 1;
+         },
+         .alsoWrites = {"로그인"}, .changesOnSave = {"올레cid정보.비밀번호"}},
         // web pages
         {.name = "frmWebBrowser", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
         {.name = "frmWebMDIChild", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
@@ -688,6 +704,11 @@ protected:
                          "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
         // two calls and two texts of the window's day in the caller-ID histories, the line on
         gCidOn = 1;
+        // this machine's caller-ID account, its password kept protected
+        gTelApiKey = "DEMO-LINE-KEY";
+        Config::SetOverride("db/secret_key", "sweep-secret-key");
+        Query(centralDb, "insert into 올레CID정보 (과금아이디, 로그인아이디, 아이디, 비밀번호, 전화번호) values (?, ?, ?, ?, ?)",
+              {companyId, gMachineGuid, "line01", Password::ProtectWithKey("pw-secret", "sweep-secret-key"), "0212345678"});
         Query(companyDb, "insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 결과, 메모) values "
                          "('SWEEP-1', '2026-12-16 08:10', '0316527780', '0226617300', 1, '첫 통화'), "
                          "('SWEEP-2', '2026-12-16 08:40', '0328154420', '0226617300', 0, '둘째 통화')");
@@ -965,14 +986,14 @@ protected:
             if (row.tick && list && w)
                 TickRow(*list, openedInOutage || step == Step::ServerUp ? 1 : 2);
             if (!w || !out.reached || !press) {
-                for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w))
+                for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w, row.alsoWrites))
                     out.pressed << b->text().simplified(); // the write commands it shows
                 Close(m, w);
                 return;
             }
             // each write command once, in the order they stand; a window that closed is done
             QStringList captions;
-            for (const QPointer<QAbstractButton>& b : WriteCommands(w))
+            for (const QPointer<QAbstractButton>& b : WriteCommands(w, row.alsoWrites))
                 captions << b->text().simplified();
             for (const QString& caption : captions) {
                 if (!w)
@@ -986,7 +1007,7 @@ protected:
                 const qsizetype told = ui().messages.size();
                 const std::optional<Changes> sofar =
                     typed.empty() || !before ? std::nullopt : std::optional<Changes>(Changed(*before, row, requests));
-                for (const QPointer<QAbstractButton>& b : WriteCommands(w))
+                for (const QPointer<QAbstractButton>& b : WriteCommands(w, row.alsoWrites))
                     if (b && b->text().simplified() == caption) {
                         out.pressed << caption;
                         QTest::mouseClick(b, Qt::LeftButton);
