@@ -400,8 +400,10 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
 {
     Row row{.name = QStringLiteral("popCID큰창 (%1)").arg(caption), .group = 7};
     row.open = [](frmMain&, ScriptedSeams&, const Use& use) {
+        gCidOn = 1; // the line on: the histories list what it logged
         popCID큰창::Show();
         use(&popCID큰창::instance());
+        gCidOn = 0;
     };
     row.recipe = [tab](QWidget& w) { QTest::mouseClick(static_cast<popCID큰창&>(w).메뉴선택[size_t(tab)], Qt::LeftButton); };
     row.list = [grid](QWidget& w) { return static_cast<popCID큰창&>(w).*grid; };
@@ -425,7 +427,8 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm배차일보", .group = 1, .changesOnSave = {"배차일보.수정시각"}},
         // each registration goes to the order board under a key of its own, stamped with its time
         {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx", "ordboard.regdate", "ordboard.moddate"}},
-        {.name = "frm화물정보입력", .group = 1,
+        // a save stamps the order with its time of change
+        {.name = "frm화물정보입력", .group = 1, .changesOnSave = {"화물오더.수정일시"},
          .refusedAfterReread = "a read of 하루메모 and of the 저장 right, run by a timer of the window behind it while "
                                "the server is out of reach, stays marked after 조회"},
         {.name = "pop배차일보", .group = 1, .open = Modal<pop배차일보>([companyDb](frmMain&) {
@@ -518,9 +521,9 @@ std::vector<Row> Table(const QString& companyDb)
         // 로그인 stores the account in its boxes for this machine (the password protected anew each time)
         {.name = "popOlleh회선관리", .group = 7,
          .open = [](frmMain&, ScriptedSeams&, const Use& use) {
-             gCidOn = 1; // not logged in to the line: the account's boxes take typing
+             gCidOn = 0; // not logged in to the line: the account's boxes take typing
              use(popOlleh회선관리::Open());
-             gCidOn = 1;
+             gCidOn = 0;
          },
          .alsoWrites = {"로그인"}, .changesOnSave = {"올레cid정보.비밀번호"}},
         // web pages
@@ -702,8 +705,20 @@ protected:
         // contacts of the address book with every field the contact panel shows stored
         Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
                          "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
-        // two calls and two texts of the window's day in the caller-ID histories, the line on
-        gCidOn = 1;
+        // two orders of the window's day on the order board, each with its own places, money and memo
+        Query(centralDb,
+              "insert into 화물오더 (일련번호, 작성회사아이디, 주선사아이디, 작성아이디, 기록시간, 상차지, 하차지, 상차요청일시, "
+              "하차요청일시, 후불, 수수료, 메모, 상차권역, 하차권역, 차량톤수, 차종, 상하차방법, 거래처명, 연락처) values "
+              "('26121699001', ?, ?, 'kim', '2026-12-16 08:00', '서울 강남', '부산 해운대', '2026-12-16 10:00', "
+              "'2026-12-16 18:00', 250000, 20000, '첫째 오더', '서울 ', '부산 ', '5t', '윙', '지게차', '한빛물산', "
+              "'010-2222-3333'), "
+              "('26121699002', ?, ?, 'kim', '2026-12-16 08:30', '인천 남동', '대구 달서', '2026-12-16 11:00', "
+              "'2026-12-16 17:00', 180000, 15000, '둘째 오더', '인천 ', '대구 ', '1t', '카고', '수작업', '우리식품', "
+              "'010-4444-5555')",
+              {companyId, companyId, companyId, companyId});
+        // two calls and two texts of the window's day in the caller-ID histories (shown while the
+        // line is on); the one-time repair of received texts already run
+        Query(companyDb, "update cid_received_sms_repair_state set done_at = localtimestamp");
         // this machine's caller-ID account, its password kept protected
         gTelApiKey = "DEMO-LINE-KEY";
         Config::SetOverride("db/secret_key", "sweep-secret-key");
