@@ -1167,7 +1167,9 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
             PutBack(pristine);
             if (!o.reached) {
                 std::printf("    %s: not taken (%s)\n", qPrintable(StepName(step)),
-                            step == Step::ReadAgainAfterOpeningOutage ? "no 조회 of its own" : "the list has fewer than two rows");
+                            !o.opened                                   ? "it does not open during an outage"
+                            : step == Step::ReadAgainAfterOpeningOutage ? "no 조회 of its own"
+                                                                        : "the list has fewer than two rows");
                 continue;
             }
             // read again whole: the window writes again
