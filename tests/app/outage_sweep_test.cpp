@@ -474,7 +474,8 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm통합조회", .group = 5, .leftOut = "a list: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm총지급결과조회", .group = 5, .leftOut = "a list: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "pop포인트출금", .group = 5, .open = Modal<pop포인트출금>([](frmMain& m) { pop포인트출금::ShowModal(&m); })},
-        {.name = "frm회원차량등록", .group = 5},
+        // a save stamps the member with its time of change
+        {.name = "frm회원차량등록", .group = 5, .changesOnSave = {"차량관리.수정일자"}},
         {.name = "frm화물운송주선대장", .group = 5, .leftOut = "a register report: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm수탁증내역", .group = 5},
         {.name = "pop배차구분선택", .group = 5},
@@ -716,6 +717,13 @@ protected:
               "'2026-12-16 17:00', 180000, 15000, '둘째 오더', '인천 ', '대구 ', '1t', '카고', '수작업', '우리식품', "
               "'010-4444-5555')",
               {companyId, companyId, companyId, companyId});
+        // two member vehicles of the company, each with its own driver, size and bank account
+        Query(centralDb,
+              "insert into 차량관리 (전화번호, 차량번호, 소속회사, 기사명, 톤수, 차종, 활동상태, 은행명, 계좌번호, 최초등록일자, "
+              "최초등록자명) values "
+              "('01055556666', '경기90사5678', ?, '박기사', '5톤', '카고', '정회원', '신한은행', '222-22-2222', '2026-12-01', '관리자'), "
+              "('01011112222', '서울80바1234', ?, '최기사', '1톤', '윙바디', '임시회원', '국민은행', '111-11-1111', '2026-12-02', '관리자')",
+              {companyId, companyId});
         // two calls and two texts of the window's day in the caller-ID histories (shown while the
         // line is on); the one-time repair of received texts already run
         Query(companyDb, "update cid_received_sms_repair_state set done_at = localtimestamp");
