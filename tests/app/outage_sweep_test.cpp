@@ -717,6 +717,15 @@ protected:
               "'2026-12-16 17:00', 180000, 15000, '둘째 오더', '인천 ', '대구 ', '1t', '카고', '수작업', '우리식품', "
               "'010-4444-5555')",
               {companyId, companyId, companyId, companyId});
+        // two shipper orders of the window's day in the order reception, listed under the user's layout
+        Query(companyDb, "insert into 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '배차일보', '배차일보', "
+                         "'1,2,5,7,14,15,16,21,', '1000,1500,1200,1200,1300,1000,1000,700,') on conflict do nothing");
+        Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 매출처, 상차지, 하차지, 품목, 중량, 차종, 매입금액, 착불금, 수수료, "
+                         "메모, 상차일, 하차일) values "
+                         "('20261216-0001', '2026-12-16', '우리식품', '평택항', '부산항', '냉장식품', '4.5톤', '카고', 350000, "
+                         "20000, 5000, '첫째 주문', '2026-12-16,09,30', '2026-12-17,,'), "
+                         "('20261216-0002', '2026-12-16', '동방제지(주)', '인천항', '대구', '지류', '9톤', '윙바디', 420000, 0, "
+                         "8000, '둘째 주문', '2026-12-16,10,00', '2026-12-16,,')");
         // two member vehicles of the company, each with its own driver, size and bank account
         Query(centralDb,
               "insert into 차량관리 (전화번호, 차량번호, 소속회사, 기사명, 톤수, 차종, 활동상태, 은행명, 계좌번호, 최초등록일자, "
