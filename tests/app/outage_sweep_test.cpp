@@ -2,16 +2,21 @@
 // window opened while the server is out of reach, then its list's first row clicked and its write
 // commands pressed once the server is back; and a record shown, the connection cut, another record
 // picked (a click, the Down key), the server back, the write commands pressed. The same with the
-// outage met first elsewhere (another window's 조회, a list loaded there), so that the window's own
+// outage met first elsewhere (another window's 조회, a list loaded there, a name typed into its
+// search box), so that the window's own
 // reads meet connections already known broken. Every question is answered yes, and nothing is
 // typed but where the window still has a read unread when a write command is pressed (opened during
 // the outage, or a record picked after it was met elsewhere): there a marker goes into every text
 // box first, so that a write run from what the window never read changes what is stored. So every
-// table of the databases, and what the order service was asked to write, must end as the same
+// table of the databases, and what the outside services were asked to write (the order service,
+// the payment pages, the tax-invoice service), must end as the same
 // clicks leave them with the server up all along (a delete removes the record shown, a save writes
 // back what the window read). And a window opened during the outage that ran its own 조회 once the
 // server is back writes again: a refusal then is a fault.
+#include "FakeBarobill.h"
 #include "FakeOrderService.h"
+#include "FakeProductSite.h"
+#include "InvoiceBook.h"
 #include "GridKit.h"
 #include "orderactions_fixture.h"
 #include "ProxiedDbTest.h"
@@ -20,16 +25,21 @@
 #include "WindowWalk.h"
 
 #include "app/ShippedWindows.h"
+#include "controls/ListBox.h"
 #include "controls/ListLoad.h"
+#include "controls/modSpdSearch.h"
+#include "controls/rTextBox.h"
 #include "controls/Spread.h"
 #include "controls/rButton.h"
 #include "dispatch/pop배차일보.h"
 #include "dormant/points/pop포인트출금.h"
 #include "orders/pop매출처별품목.h"
 #include "orders/pop화주오더등록.h"
+#include "payments/OrderServiceList.h"
 #include "payments/frm수수료내역.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
+#include "shell/Password.h"
 #include "shell/Schema.h"
 #include "shell/WindowReads.h"
 #include "shell/modMain.h"
@@ -40,6 +50,7 @@
 #include "telephony/windows/popCID큰창.h"
 #include "telephony/windows/popSMS알림.h"
 #include "telephony/windows/popOlleh회선관리.h"
+#include "util/WebView.h"
 #include "util/frmWebBrowser.h"
 
 #include <QAbstractButton>
@@ -231,6 +242,57 @@ TableChange OrderServiceWrites(const FakeOrderService& service, size_t from)
     return out;
 }
 
+// The requests the product web site was sent since `from` (the card payment page, the deletion of
+// claims), each payment's own number left out.
+TableChange ProductSiteWrites(const FakeProductSite& site, size_t from)
+{
+    static const QRegularExpression number("(^|&)reqNo=[^&]*");
+    TableChange out;
+    const std::vector<HttpRequest> all = site.Requests();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].method == "POST")
+            out.added << QString::fromUtf8(all[i].path()) + " " + QString::fromUtf8(all[i].body).remove(number);
+    out.added.sort();
+    return out;
+}
+
+// A received element as its leaves ("name=text", records and arrays flattened), the keys the
+// program makes for each new invoice left out.
+void Leaves(const fakebaro::Value& v, const QString& path, QStringList& out)
+{
+    if (v.children.empty()) {
+        if (!v.name.contains(QLatin1String("MgtKey")))
+            out << path + v.name + "=" + (v.nil ? QStringLiteral("(nil)") : v.text);
+        return;
+    }
+    for (const fakebaro::Value& c : v.children)
+        Leaves(c, path + v.name + ".", out);
+}
+
+// What the tax-invoice service was asked to change since `from`: every call but the reads
+// (Get..., Check...), with its parameters.
+TableChange TaxInvoiceWrites(const fakebaro::FakeBarobill& service, size_t from)
+{
+    TableChange out;
+    const std::vector<fakebaro::Call> all = service.Calls();
+    for (size_t i = from; i < all.size(); ++i) {
+        const fakebaro::Call& call = all[i];
+        if (call.operation.startsWith(QLatin1String("Get")) || call.operation.startsWith(QLatin1String("Check")))
+            continue;
+        QStringList leaves;
+        for (const fakebaro::Value& param : call.request.children)
+            Leaves(param, QString(), leaves);
+        out.added << call.service + " " + call.operation + " " + leaves.join('&');
+    }
+    out.added.sort();
+    return out;
+}
+
+// How many requests each outside service had received.
+struct Requests {
+    size_t orders = 0, site = 0, taxInvoices = 0;
+};
+
 // Two orders of the order service, A1 and B2, each with its own money, vehicle and driver.
 std::vector<FakeOrderService::Row> TwoOrders()
 {
@@ -258,12 +320,18 @@ bool IsWriteCaption(const QString& caption)
     return write.match(c).hasMatch() && !notWrite.match(c).hasMatch();
 }
 
-QList<QPointer<QAbstractButton>> WriteCommands(QWidget* window)
+// The write commands by their captions, then the commands that write though their captions do not
+// say so (`alsoWrites`, by caption).
+QList<QPointer<QAbstractButton>> WriteCommands(QWidget* window, const QStringList& alsoWrites = {})
 {
     QList<QPointer<QAbstractButton>> out;
     for (const QPointer<QAbstractButton>& b : PressableButtons(window))
         if (!b->isCheckable() && IsWriteCaption(b->text()))
             out << b;
+    for (const QString& caption : alsoWrites)
+        for (const QPointer<QAbstractButton>& b : PressableButtons(window))
+            if (!b->isCheckable() && b->text().simplified() == caption)
+                out << b;
     return out;
 }
 
@@ -283,6 +351,10 @@ struct Row {
     std::function<Spread*(QWidget&)> list;
     // How a record of the list is picked; empty: a click on the row.
     std::function<void(Spread&, int row)> pick;
+    // The writes act on the ticked rows: the picked row's check box is ticked before they are pressed.
+    bool tick = false;
+    // Commands that write though their captions do not say so, pressed after the others.
+    QStringList alsoWrites;
     // Stored values the window changes on an unchanged save ("table.column", or a whole "table").
     QStringList changesOnSave;
     // Why the window is not covered (empty: covered). A window said to have no write command is
@@ -328,8 +400,10 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
 {
     Row row{.name = QStringLiteral("popCID큰창 (%1)").arg(caption), .group = 7};
     row.open = [](frmMain&, ScriptedSeams&, const Use& use) {
+        gCidOn = 1; // the line on: the histories list what it logged
         popCID큰창::Show();
         use(&popCID큰창::instance());
+        gCidOn = 0;
     };
     row.recipe = [tab](QWidget& w) { QTest::mouseClick(static_cast<popCID큰창&>(w).메뉴선택[size_t(tab)], Qt::LeftButton); };
     row.list = [grid](QWidget& w) { return static_cast<popCID큰창&>(w).*grid; };
@@ -337,6 +411,12 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
         row.refusedAfterReread = "the window is kept between openings: its opening reads (cid번호리스트, 문자서식함, "
                                  "cid사용자리스트) stay marked after the tab's 조회";
     return row;
+}
+
+// A list of the order service shown by its window's 조회.
+void ListOnRead(QWidget& w)
+{
+    QTest::mouseClick(&static_cast<OrderServiceList&>(w).버튼배열[0]->Inner(), Qt::LeftButton);
 }
 
 std::vector<Row> Table(const QString& companyDb)
@@ -347,7 +427,8 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm배차일보", .group = 1, .changesOnSave = {"배차일보.수정시각"}},
         // each registration goes to the order board under a key of its own, stamped with its time
         {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx", "ordboard.regdate", "ordboard.moddate"}},
-        {.name = "frm화물정보입력", .group = 1,
+        // a save stamps the order with its time of change
+        {.name = "frm화물정보입력", .group = 1, .changesOnSave = {"화물오더.수정일시"},
          .refusedAfterReread = "a read of 하루메모 and of the 저장 right, run by a timer of the window behind it while "
                                "the server is out of reach, stays marked after 조회"},
         {.name = "pop배차일보", .group = 1, .open = Modal<pop배차일보>([companyDb](frmMain&) {
@@ -365,16 +446,15 @@ std::vector<Row> Table(const QString& companyDb)
         // group 3: invoicing, payments
         {.name = "frm거래명세서", .group = 3, .leftOut = "lists and prints; no write command of its own (its layout pop-up 출력폼 is not walked)", .noWrite = true},
         {.name = "frm세금계산서", .group = 3},
-        {.name = "frm전자세금계산서", .group = 3},
+        {.name = "frm전자세금계산서", .group = 3, .tick = true},
         {.name = "pop전자세금계산서관리", .group = 3},
-        {.name = "frm카드결제처리", .group = 3},
-        {.name = "frm간편결제처리", .group = 3},
+        // the claims show on 조회
+        {.name = "frm카드결제처리", .group = 3, .recipe = ListOnRead, .tick = true},
+        {.name = "frm간편결제처리", .group = 3, .recipe = ListOnRead, .tick = true},
         {.name = "frm카드결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm간편결제결과", .group = 3, .leftOut = "a list of results: 조회, 인쇄, 엑셀로", .noWrite = true},
         // the fees show on 조회
-        {.name = "frm수수료내역", .group = 3, .recipe = [](QWidget& w) {
-             QTest::mouseClick(&static_cast<frm수수료내역&>(w).버튼배열[0]->Inner(), Qt::LeftButton);
-         }},
+        {.name = "frm수수료내역", .group = 3, .recipe = ListOnRead, .tick = true},
         {.name = "frm가상계좌출금", .group = 3},
         // group 4: reports
         {.name = "frm수불현황", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
@@ -394,7 +474,8 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm통합조회", .group = 5, .leftOut = "a list: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm총지급결과조회", .group = 5, .leftOut = "a list: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "pop포인트출금", .group = 5, .open = Modal<pop포인트출금>([](frmMain& m) { pop포인트출금::ShowModal(&m); })},
-        {.name = "frm회원차량등록", .group = 5},
+        // a save stamps the member with its time of change
+        {.name = "frm회원차량등록", .group = 5, .changesOnSave = {"차량관리.수정일자"}},
         {.name = "frm화물운송주선대장", .group = 5, .leftOut = "a register report: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm수탁증내역", .group = 5},
         {.name = "pop배차구분선택", .group = 5},
@@ -438,7 +519,14 @@ std::vector<Row> Table(const QString& companyDb)
              w.show();
              use(&w);
          }},
-        {.name = "popOlleh회선관리", .group = 7, .open = [](frmMain&, ScriptedSeams&, const Use& use) { use(popOlleh회선관리::Open()); }},
+        // 로그인 stores the account in its boxes for this machine (the password protected anew each time)
+        {.name = "popOlleh회선관리", .group = 7,
+         .open = [](frmMain&, ScriptedSeams&, const Use& use) {
+             gCidOn = 0; // not logged in to the line: the account's boxes take typing
+             use(popOlleh회선관리::Open());
+             gCidOn = 0;
+         },
+         .alsoWrites = {"로그인"}, .changesOnSave = {"올레cid정보.비밀번호"}},
         // web pages
         {.name = "frmWebBrowser", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
         {.name = "frmWebMDIChild", .group = 7, .leftOut = "a web page: no stored row of its own", .noWrite = true},
@@ -448,17 +536,29 @@ std::vector<Row> Table(const QString& companyDb)
 
 
 // Another window, where the outage is met first: its 조회 reads through the runner, its 목록 loads
-// a list as list windows do.
+// a list as list windows do, its name box lists the names typed into it as search boxes do.
 class Elsewhere : public QWidget {
 public:
+    enum Way { ByRead, ByListLoad, ByTypeAhead };
     Elsewhere()
     {
         auto* layout = new QVBoxLayout(this);
         read = new QPushButton(QStringLiteral("조회"), this);
         load = new QPushButton(QStringLiteral("목록"), this);
         grid = new Spread(this);
-        for (QWidget* w : {static_cast<QWidget*>(read), static_cast<QWidget*>(load), static_cast<QWidget*>(grid)})
+        name = new rTextBox(this);
+        names = new ListBox(this);
+        names->hide();
+        for (QWidget* w : {static_cast<QWidget*>(read), static_cast<QWidget*>(load), static_cast<QWidget*>(grid),
+                           static_cast<QWidget*>(name)})
             layout->addWidget(w);
+        modSpdSearch::TypeAhead lookup;
+        lookup.query = [](const QString& typed, bool) {
+            return modSpdSearch::NameQuery{"select 거래처명 as vName from 거래처정보 where 거래처명 like ? escape '\\' "
+                                           "order by 거래처명",
+                                           {modSpdSearch::LikeContains(typed)}};
+        };
+        modSpdSearch::BindTypeAhead(*name, *names, lookup);
         list = std::make_unique<ListLoad>(*this, *grid, nullptr);
         QObject::connect(read, &QPushButton::clicked, this, [] {
             Recordset rs;
@@ -471,6 +571,8 @@ public:
     QPushButton* read;
     QPushButton* load;
     Spread* grid;
+    rTextBox* name;
+    ListBox* names;
     std::unique_ptr<ListLoad> list;
 };
 
@@ -604,7 +706,55 @@ protected:
         // contacts of the address book with every field the contact panel shows stored
         Query(companyDb, "update cid사용자리스트 set 담당자 = '담당' || 업체명, 메모 = '메모' || 수신번호, "
                          "차량번호 = coalesce(nullif(차량번호, ''), '서울80바' || right(수신번호, 4))");
+        // two orders of the window's day on the order board, each with its own places, money and memo
+        Query(centralDb,
+              "insert into 화물오더 (일련번호, 작성회사아이디, 주선사아이디, 작성아이디, 기록시간, 상차지, 하차지, 상차요청일시, "
+              "하차요청일시, 후불, 수수료, 메모, 상차권역, 하차권역, 차량톤수, 차종, 상하차방법, 거래처명, 연락처) values "
+              "('26121699001', ?, ?, 'kim', '2026-12-16 08:00', '서울 강남', '부산 해운대', '2026-12-16 10:00', "
+              "'2026-12-16 18:00', 250000, 20000, '첫째 오더', '서울 ', '부산 ', '5t', '윙', '지게차', '한빛물산', "
+              "'010-2222-3333'), "
+              "('26121699002', ?, ?, 'kim', '2026-12-16 08:30', '인천 남동', '대구 달서', '2026-12-16 11:00', "
+              "'2026-12-16 17:00', 180000, 15000, '둘째 오더', '인천 ', '대구 ', '1t', '카고', '수작업', '우리식품', "
+              "'010-4444-5555')",
+              {companyId, companyId, companyId, companyId});
+        // two shipper orders of the window's day in the order reception, listed under the user's layout
+        Query(companyDb, "insert into 화주출력폼 (사용자, 구분, 제목, 순서배열, 길이배열) values ('kim', '배차일보', '배차일보', "
+                         "'1,2,5,7,14,15,16,21,', '1000,1500,1200,1200,1300,1000,1000,700,') on conflict do nothing");
+        Query(companyDb, "insert into 화주배차일보 (일련번호, 날짜, 매출처, 상차지, 하차지, 품목, 중량, 차종, 매입금액, 착불금, 수수료, "
+                         "메모, 상차일, 하차일) values "
+                         "('20261216-0001', '2026-12-16', '우리식품', '평택항', '부산항', '냉장식품', '4.5톤', '카고', 350000, "
+                         "20000, 5000, '첫째 주문', '2026-12-16,09,30', '2026-12-17,,'), "
+                         "('20261216-0002', '2026-12-16', '동방제지(주)', '인천항', '대구', '지류', '9톤', '윙바디', 420000, 0, "
+                         "8000, '둘째 주문', '2026-12-16,10,00', '2026-12-16,,')");
+        // two member vehicles of the company, each with its own driver, size and bank account
+        Query(centralDb,
+              "insert into 차량관리 (전화번호, 차량번호, 소속회사, 기사명, 톤수, 차종, 활동상태, 은행명, 계좌번호, 최초등록일자, "
+              "최초등록자명) values "
+              "('01055556666', '경기90사5678', ?, '박기사', '5톤', '카고', '정회원', '신한은행', '222-22-2222', '2026-12-01', '관리자'), "
+              "('01011112222', '서울80바1234', ?, '최기사', '1톤', '윙바디', '임시회원', '국민은행', '111-11-1111', '2026-12-02', '관리자')",
+              {companyId, companyId});
+        // two calls and two texts of the window's day in the caller-ID histories (shown while the
+        // line is on); the one-time repair of received texts already run
+        Query(companyDb, "update cid_received_sms_repair_state set done_at = localtimestamp");
+        // this machine's caller-ID account, its password kept protected
+        gTelApiKey = "DEMO-LINE-KEY";
+        Config::SetOverride("db/secret_key", "sweep-secret-key");
+        Query(centralDb, "insert into 올레CID정보 (과금아이디, 로그인아이디, 아이디, 비밀번호, 전화번호) values (?, ?, ?, ?, ?)",
+              {companyId, gMachineGuid, "line01", Password::ProtectWithKey("pw-secret", "sweep-secret-key"), "0212345678"});
+        Query(companyDb, "insert into cid번호리스트 (일련번호, 수신시각, 발신번호, 수신번호, 결과, 메모) values "
+                         "('SWEEP-1', '2026-12-16 08:10', '0316527780', '0226617300', 1, '첫 통화'), "
+                         "('SWEEP-2', '2026-12-16 08:40', '0328154420', '0226617300', 0, '둘째 통화')");
+        Query(companyDb, "insert into sms수발신내역 (일련번호, 수신시각, 구분, 발신번호, 수신번호, 문자내용, 결과, 메모) values "
+                         "('SWEEP-SMS-1', '2026-12-16 08:15', '발신', '0226617300', '01047281155', '상차 안내', '발신', '첫 문자'), "
+                         "('SWEEP-SMS-2', '2026-12-16 08:45', '수신', '01093302871', '0226617300', '상차 완료', null, '둘째 문자')");
         orders.Configure();
+        site.Configure(); // the payment and deletion pages on a site of their own
+        // the tax-invoice service with its book, and the company's account there
+        baro.UseInSettings();
+        Config::SetOverride("barobill/certkey", "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        gTaxInvoiceCorpNo = "1234567890";
+        gTaxInvoiceUserId = "demobill";
+        gTaxInvoicePassword = "baro-pw-1";
         orders.SetListRows("ORDER_LIST_PRIVATE", TwoOrders());
         orders.SetListRows("ORDER_LIST_SINGLE", {TwoOrders().back()});
         // two fees to pick between
@@ -614,6 +764,18 @@ protected:
                                          {"alsunsoPayRsltdt", ""}, {"alsunsoAccNum", ""}, {"alsunsoPayRslt", "0"}};
         };
         orders.SetListRows("SUSU_LIST", {fee("1", "15,000"), fee("2", "1,100")});
+        // two claims of vehicle owners to pay by card or delete, in each payment window
+        auto claim = [](const QString& idx, const QString& payment, const QString& biz, const QString& order) {
+            return FakeOrderService::Row{{"IDX", idx}, {"newName", "r.jpg"}, {"fidx", "F" + idx}, {"saupjaNum", biz},
+                                         {"orderID", order}, {"baechaApp", "화물앱"}, {"fromStrtDt", "2026-12-01"},
+                                         {"from1", "서울 강서구"}, {"to1", "부산 강서구"}, {"memName", "김기사"},
+                                         {"memPhoneStr", "010-1111-2222"}, {"carNum", "서울88자1357"}, {"carName", "카고"},
+                                         {"carWeigh", "5톤"}, {"payment", payment}, {"vat", "1,000"},
+                                         {"regDate", "2026-12-02 10:00"}, {"result", "0"}, {"memo", "메모" + idx},
+                                         {"issueBill", "1"}};
+        };
+        for (const char* list : {"REQUEST_LIST", "EASYREQUEST_LIST"})
+            orders.SetListRows(list, {claim("101", "50,000", "1234567890", "A1"), claim("102", "10,000", "2345678901", "B2")});
         // a second business profile beside the default one
         Query(companyDb, "insert into 주선사정보 (사용자상호, 전화번호, 사업자번호, 대표자명, 기본사용자, 은행, 계좌번호, 예금주) "
                          "values ('둘째운수', '02-3333-4444', '222-33-44444', '김둘째', 0, '신한은행', '110-22-333', '둘째운수')");
@@ -633,12 +795,19 @@ protected:
         ProxiedDbTest<DemoDbTest>::TearDown();
     }
 
-    // What a run changed: the databases' rows, and the orders the order service was asked to write.
-    Changes Changed(const Snapshot& before, const Row& row, size_t requestsBefore)
+    Requests RequestsSoFar() const { return {orders.Requests().size(), site.Requests().size(), baro.Calls().size()}; }
+
+    // What a run changed: the databases' rows, and what the outside services were asked to write
+    // (the order service's orders, the payment and deletion pages, the tax invoices).
+    Changes Changed(const Snapshot& before, const Row& row, const Requests& from)
     {
         Changes out = Compare(before, TakeSnapshot(databases, row.changesOnSave));
-        if (TableChange sent = OrderServiceWrites(orders, requestsBefore); !sent.added.isEmpty())
+        if (TableChange sent = OrderServiceWrites(orders, from.orders); !sent.added.isEmpty())
             out["orderservice.orders"] = sent;
+        if (TableChange sent = ProductSiteWrites(site, from.site); !sent.added.isEmpty())
+            out["productsite.requests"] = sent;
+        if (TableChange sent = TaxInvoiceWrites(baro, from.taxInvoices); !sent.added.isEmpty())
+            out["taxinvoice.calls"] = sent;
         return out;
     }
 
@@ -687,7 +856,8 @@ protected:
 
     enum class Step {
         ServerUp, SecondByClick, SecondByKey, OpenedDuringOutage, PickedByClick, PickedByKey,
-        OpenedAfterOutageElsewhere, PickedAfterOutageElsewhere, ReadAgainAfterOpeningOutage
+        OpenedAfterOutageElsewhere, OpenedAfterTypeAheadElsewhere, PickedAfterOutageElsewhere,
+        ReadAgainAfterOpeningOutage
     };
 
     static QString StepName(Step s)
@@ -701,6 +871,9 @@ protected:
         case Step::PickedByKey: return "record A shown, the Down key in the list during an outage";
         case Step::OpenedAfterOutageElsewhere:
             return "the outage met first by another window's 조회, then opened, first row clicked once back";
+        case Step::OpenedAfterTypeAheadElsewhere:
+            return "the outage met first by a name typed into another window's search box and Enter, then opened, "
+                   "first row clicked once back";
         case Step::PickedAfterOutageElsewhere:
             return "record A shown, the outage met first by a list loaded elsewhere, the second row clicked";
         case Step::ReadAgainAfterOpeningOutage:
@@ -762,20 +935,22 @@ protected:
     // One run of the steps on a fresh window; the databases as the run left them are compared by
     // the caller.
     Outcome Run(frmMain& m, const Row& row, Step step, bool press = true, const Snapshot* before = nullptr,
-                size_t requests = 0)
+                Requests requests = {})
     {
         Outcome out;
         const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
-                                    || step == Step::ReadAgainAfterOpeningOutage;
+                                    || step == Step::OpenedAfterTypeAheadElsewhere || step == Step::ReadAgainAfterOpeningOutage;
         const bool outage = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
         const bool typing = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
-                            || step == Step::PickedAfterOutageElsewhere;
+                            || step == Step::OpenedAfterTypeAheadElsewhere || step == Step::PickedAfterOutageElsewhere;
         const bool byClick = step == Step::PickedByClick || step == Step::SecondByClick
                              || step == Step::PickedAfterOutageElsewhere;
         if (openedInOutage)
             proxy.Down();
         if (step == Step::OpenedAfterOutageElsewhere)
-            MeetOutageElsewhere(false);
+            MeetOutageElsewhere(Elsewhere::ByRead);
+        if (step == Step::OpenedAfterTypeAheadElsewhere)
+            MeetOutageElsewhere(Elsewhere::ByTypeAhead);
         auto steps = [&](QWidget* opened) {
             QPointer<QWidget> w = opened;
             Settle();
@@ -825,7 +1000,7 @@ protected:
                 if (outage)
                     proxy.Down();
                 if (step == Step::PickedAfterOutageElsewhere)
-                    MeetOutageElsewhere(true);
+                    MeetOutageElsewhere(Elsewhere::ByListLoad);
                 if (g && byClick) {
                     pick(*g, 2);
                 } else if (g) {
@@ -840,15 +1015,17 @@ protected:
                 out.reached = true;
             }
             Settle();
+            if (row.tick && list && w)
+                TickRow(*list, openedInOutage || step == Step::ServerUp ? 1 : 2);
             if (!w || !out.reached || !press) {
-                for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w))
+                for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w, row.alsoWrites))
                     out.pressed << b->text().simplified(); // the write commands it shows
                 Close(m, w);
                 return;
             }
             // each write command once, in the order they stand; a window that closed is done
             QStringList captions;
-            for (const QPointer<QAbstractButton>& b : WriteCommands(w))
+            for (const QPointer<QAbstractButton>& b : WriteCommands(w, row.alsoWrites))
                 captions << b->text().simplified();
             for (const QString& caption : captions) {
                 if (!w)
@@ -862,11 +1039,12 @@ protected:
                 const qsizetype told = ui().messages.size();
                 const std::optional<Changes> sofar =
                     typed.empty() || !before ? std::nullopt : std::optional<Changes>(Changed(*before, row, requests));
-                for (const QPointer<QAbstractButton>& b : WriteCommands(w))
+                for (const QPointer<QAbstractButton>& b : WriteCommands(w, row.alsoWrites))
                     if (b && b->text().simplified() == caption) {
                         out.pressed << caption;
                         QTest::mouseClick(b, Qt::LeftButton);
                         Settle();
+                        AwaitPaymentPages();
                         break;
                     }
                 // not refused, and the command's own reads left nothing unread: the guard let the
@@ -901,19 +1079,52 @@ protected:
         return out;
     }
 
-    // The outage met in another window first (its 조회, or its list loaded): the connections are
-    // then known broken and the reopen has failed.
-    void MeetOutageElsewhere(bool byListLoad)
+    // The row's check box ticked as a user clicks it (a row without one is left).
+    static void TickRow(Spread& g, int row)
+    {
+        if (g.MaxRows() < row)
+            return;
+        for (int c = 1; c <= g.MaxCols(); ++c)
+            if (!g.ColHidden(c) && g.Format(c, row).type == CellType::CheckBox) {
+                ClickCell(g, c, row);
+                Settle();
+                return;
+            }
+    }
+    // A payment page opened by a command has sent what it posts once it has loaded: then it goes.
+    static void AwaitPaymentPages()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* page = dynamic_cast<WebView*>(top); page && page->objectName() == "PaymentPage") {
+                EXPECT_TRUE(QTest::qWaitFor([page] { return page->LoadsFinished() > 0; }, 30000));
+                delete page;
+            }
+    }
+
+    // The outage met in another window first (its 조회, its list loaded, or a name typed into its
+    // search box and Enter): the connections are then known broken and the reopen has failed.
+    void MeetOutageElsewhere(Elsewhere::Way way)
     {
         Elsewhere other;
         other.show();
         QApplication::processEvents();
-        QTest::mouseClick(byListLoad ? other.load : other.read, Qt::LeftButton);
+        if (way == Elsewhere::ByTypeAhead) {
+            other.name->SetFocus();
+            QApplication::processEvents();
+            UserKeys::Compose(QStringLiteral("동방"));
+            Settle();
+            UserKeys::Key(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(way == Elsewhere::ByListLoad ? other.load : other.read, Qt::LeftButton);
+        }
         Settle();
     }
 
     std::vector<Database> databases;
     FakeOrderService orders;
+    FakeProductSite site;
+    fakebaro::FakeBarobill baro;
+    fakebaro::InvoiceBook book{baro};
 };
 
 TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
@@ -943,7 +1154,7 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         std::map<Step, Changes> up;
         Outcome control;
         for (Step step : {Step::ServerUp, Step::SecondByClick, Step::SecondByKey}) {
-            const size_t requests = orders.Requests().size();
+            const Requests requests = RequestsSoFar();
             const Outcome o = Run(m, row, step);
             up[step] = Changed(before, row, requests);
             PutBack(pristine);
@@ -965,14 +1176,17 @@ TEST_P(OutageSweepTest, NoWindowWritesWhatItHasNotRead)
         std::printf("  %s (%d rows): %s%s\n", qPrintable(row.name), control.rows, qPrintable(control.pressed.join(", ")),
                     shownA.empty() ? "" : qPrintable("; with the server up it changes\n" + Show(shownA)));
         for (Step step : {Step::OpenedDuringOutage, Step::PickedByClick, Step::PickedByKey, Step::OpenedAfterOutageElsewhere,
-                          Step::PickedAfterOutageElsewhere, Step::ReadAgainAfterOpeningOutage}) {
-            const size_t requests = orders.Requests().size();
+                          Step::OpenedAfterTypeAheadElsewhere, Step::PickedAfterOutageElsewhere,
+                          Step::ReadAgainAfterOpeningOutage}) {
+            const Requests requests = RequestsSoFar();
             const Outcome o = Run(m, row, step, true, &before, requests);
             const Changes got = o.beforeTypedWrite ? *o.beforeTypedWrite : Changed(before, row, requests);
             PutBack(pristine);
             if (!o.reached) {
                 std::printf("    %s: not taken (%s)\n", qPrintable(StepName(step)),
-                            step == Step::ReadAgainAfterOpeningOutage ? "no 조회 of its own" : "the list has fewer than two rows");
+                            !o.opened                                   ? "it does not open during an outage"
+                            : step == Step::ReadAgainAfterOpeningOutage ? "no 조회 of its own"
+                                                                        : "the list has fewer than two rows");
                 continue;
             }
             // read again whole: the window writes again
