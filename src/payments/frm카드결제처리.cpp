@@ -4,6 +4,7 @@
 #include "controls/rButton.h"
 #include "orders/OrderServiceRequest.h"
 #include "payments/pop인수증팝업.h"
+#include "shell/Db.h"
 #include "shell/Http.h"
 #include "shell/modMain.h"
 #include "shell/modPush.h"
@@ -282,8 +283,11 @@ bool FormValue(const QString& value, QByteArray& out)
     return true;
 }
 
-void Open(const QString& address, const QByteArray& body)
+bool Open(const QString& address, const QByteArray& body)
 {
+    // the posted page writes (a payment): it passes the window's guard as every write does
+    if (Runner::WriteRefused())
+        return false;
     auto* view = new WebView;
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setObjectName(QStringLiteral("PaymentPage"));
@@ -294,6 +298,7 @@ void Open(const QString& address, const QByteArray& body)
     DoEvents();
     view->raise();
     view->activateWindow();
+    return true;
 }
 
 } // namespace PaymentPage

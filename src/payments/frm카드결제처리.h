@@ -53,5 +53,6 @@ QString Address(const QString& path);
 // character outside single-byte ASCII.
 bool FormValue(const QString& value, QByteArray& out);
 // Opens a new top-level browser window posting the body to the address, and raises it.
-void Open(const QString& address, const QByteArray& body);
+// false: refused by the window's guard (told), nothing posted.
+bool Open(const QString& address, const QByteArray& body);
 } // namespace PaymentPage

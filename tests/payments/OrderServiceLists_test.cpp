@@ -385,6 +385,48 @@ TEST_F(ListTest, CardPaymentPostsTheBodyToThePaymentPage)
     EXPECT_EQ(Ops("REQUEST_LIST").size(), 1u);
 }
 
+// The payment page is posted from the window as a write: while a read of the window is unread the
+// page is not opened and the clerk is told so; the window's 조회 lets it post again.
+TEST_F(ListTest, TheCardPaymentPageIsNotPostedWhileAReadOfTheWindowIsUnread)
+{
+    service.SetListRows("REQUEST_LIST", {Card("101", "50,000", "5,000", "0", "r.jpg", "1234567890", "A1")});
+    frm카드결제처리 w;
+    w.resize(1400, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto press = [](rButton& b) {
+        QTest::mouseClick(&b.Inner(), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    auto pages = [] {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            n += t->objectName() == "PaymentPage";
+        return n;
+    };
+    press(*w.버튼배열[0]); // 조회
+    ASSERT_EQ(w.sp->MaxRows(), 1);
+    WindowReads::ReadFailed(&w, {QStringLiteral("결제요청")}, {true, QString()});
+    const QString told = WindowReads::RefusedText(&w, false);
+    Check(*w.sp, 15, 1);
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    press(*w.버튼배열[5]); // 카드결제
+    EXPECT_EQ(pages(), 0);
+    ASSERT_EQ(ui().Texts().size(), 2) << ui().Texts().join(" | ").toStdString();
+    EXPECT_EQ(ui().Texts()[1], told);
+    QTest::qWait(300);
+    EXPECT_TRUE(site.Requests(FakeProductSite::kPayPath).empty());
+
+    press(*w.버튼배열[0]);
+    Check(*w.sp, 15, 1);
+    ui().messages.clear();
+    ui().answers.push_back(MsgResult::Yes);
+    press(*w.버튼배열[5]);
+    EXPECT_EQ(ui().Texts(), QStringList{"선택하신 1건의 요청건을 카드결제 하시겠습니까?"});
+    ASSERT_TRUE(Until([this] { return !site.Requests(FakeProductSite::kPayPath).empty(); }));
+}
+
 TEST_F(ListTest, CardPaymentRefusesWhatCannotBeSent)
 {
     service.SetListRows("REQUEST_LIST", {Card("101", "0", "0", "0"), Card("102", "1,000", "100", "0", "r.jpg", "12&34")});
