@@ -218,10 +218,15 @@ protected:
             return false;
         switch (type) {
         case QEvent::ShortcutOverride:
+            if (!event->spontaneous())
+                return false;
             event->accept(); // the key comes as a key press and waits with the others
             return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            if (!event->spontaneous())
+                return false; // the program's own keys (a box's Enter sent on as Tab) go at once
+            [[fallthrough]];
         case QEvent::InputMethod:
             if (!dropDelivered_)
                 held_.push_back(Held{to, std::unique_ptr<QEvent>(event->clone()), {}});

@@ -585,6 +585,9 @@ TEST_F(LateAnswerTest, KeysTypedRightAfterAFocusMoveWaitForTheAnswerAndComeInOrd
     ImeKeys::Finish("가");
     Keys("c");
     Key(Qt::Key_F2); // the window's key too: after the keys typed before it
+    QKeyEvent own(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"); // a key the program sends itself
+    QApplication::sendEvent(&plain->Edit(), &own);
+    EXPECT_EQ(plain->Text(), "z") << "the program's own keys do not wait";
     QApplication::processEvents();
     EXPECT_EQ(asked, std::vector<bool>{true});
     EXPECT_EQ(name->Text(), "") << "nothing before the input method has switched";
@@ -596,7 +599,7 @@ TEST_F(LateAnswerTest, KeysTypedRightAfterAFocusMoveWaitForTheAnswerAndComeInOrd
     // a box of no mode asks nothing and nothing waits
     QTest::mouseClick(&plain->Edit(), Qt::LeftButton);
     Keys("xy");
-    EXPECT_EQ(plain->Text(), "xy");
+    EXPECT_EQ(plain->Text(), "zxy");
     QApplication::processEvents();
     EXPECT_EQ(name->Text(), "ab가c") << "no key doubled";
     EXPECT_EQ(asked, std::vector<bool>{true});

@@ -266,6 +266,19 @@ TEST_F(RealImeCheck, FirstKeyRightAfterTabIntoAHangulBox)
         EXPECT_EQ(mail.Text(), "kim");
     else
         EXPECT_EQ(mail.Text(), "ㅏㅑㅡ"); // ibus-hangul stays in Hangul: nothing is asked of it
+
+    // a click from the Latin box into a Hangul box, the keys right after it in the same burst
+    rTextBox& trade = *profile->사용자상호;
+    trade.SetText("");
+    const QPoint at = trade.Edit().mapToGlobal(QPoint(5, trade.Edit().height() / 2));
+    xdo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xdo({"click", "1", "key", "--delay", "0", "g", "h", "k", "a", "n", "f", "Tab"});
+    QTest::qWait(500);
+    std::cout << "사용자상호 typed right after the click: \"" << trade.Text().toStdString() << "\", E-mail 주소: \""
+              << mail.Text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(mail.Text(), fcitx ? "kim" : "ㅏㅑㅡ");
+    if (fcitx)
+        EXPECT_EQ(trade.Text(), "화물");
 }
 
 } // namespace
