@@ -56,11 +56,15 @@ void askFcitx(bool hangul)
     });
 }
 
-// Whether fcitx5 is on the session bus (it alone switches on request and answers).
+// Whether fcitx5 is on the session bus and Qt's plug-in for it takes the keys (it alone switches on
+// request and answers).
 bool fcitxRunning()
 {
     static int running = -1;
     static QPointer<QDBusServiceWatcher> watcher;
+    const QString module = qEnvironmentVariable("QT_IM_MODULE");
+    if (!module.isEmpty() && !module.startsWith(QLatin1String("fcitx")))
+        return false;
     if (running < 0 && qApp) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         running = bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kFcitx).value();
@@ -122,12 +126,15 @@ int markedUp(const QWidget* w)
 //
 // Keys that reach the program after a request for a mode went out, before the input method has
 // answered, wait and are handed on in order once it has (or kHoldMs has passed): the first key
-// typed into a box is in the box's mode. Under X the input method saw each key first (Qt's plug-in
-// hands it every key as it comes from the X server), so keys typed right after a Tab were with it
-// in the old mode before the program moved the focus: what it made of those is dropped and the X
-// server's key events are sent again, so that it takes them in the new mode; keys coming from the
-// X server meanwhile wait the same way. Keys that reached a widget otherwise (no X server, keys
-// sent by the program) wait as they are and are sent again to the focused widget.
+// typed into a box is in the box's mode. Under X, Qt's plug-in hands the input method every key as
+// it comes from the X server, before the program sees it, and gives back only the keys the input
+// method did not take, later than what it made of the keys after them. So the X server's keys that
+// follow a Tab or Enter wait until the program has handled that key (and, when it moved the focus
+// into a box of a mode, for the answer) and are then sent to the X server again. Keys the input
+// method had already when the focus moved otherwise (typed right after a click), of which nothing
+// came back yet, are sent again the same way and what it still makes of them is dropped. Keys that
+// reached a widget any other way (no X server) wait as they are and are sent again to the focused
+// widget. Keys the program sends itself never wait.
 class KeyHold : public QObject, public QAbstractNativeEventFilter {
 public:
     static KeyHold& get()
@@ -214,6 +221,8 @@ protected:
             seenClick(static_cast<QInputEvent*>(event)->timestamp());
         if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && to->isWindowType())
             seenKey(*static_cast<QKeyEvent*>(event));
+        if (type == QEvent::InputMethod && !holding_)
+            recent_.clear(); // what the input method made of the keys it has may be shown already: none is sent again
         if (!holding_ || event == replaying_ || !to->isWidgetType())
             return false;
         switch (type) {

@@ -624,6 +624,46 @@ TEST_F(LateAnswerTest, ATabAmongTheWaitingKeysMovesOnAndTheKeysAfterItWaitForThe
     EXPECT_EQ(name->Text(), "ab");
 }
 
+TEST_F(LateAnswerTest, BoxesSwitchedByTheirFocusHandlerOrByTheWindowsModuleCallWaitTheSameWay)
+{
+    // as the order windows do: a box of no mode whose focus handler asks for Hangul
+    auto* switched = new rTextBox(form.get());
+    switched->Move(0, 1200, 2000, 300);
+    switched->GotFocus = [switched] { modIME::SetImeHangul(&switched->Edit()); };
+    auto* list = new ListBox(form.get());
+    list->setGeometry(300, 0, 100, 60);
+    struct Case {
+        const char* name;
+        std::function<void()> focus;
+        rTextBox* box;
+    };
+    const std::vector<Case> cases = {
+        {"a click into a box whose focus handler asks",
+         [switched] { QTest::mouseClick(&switched->Edit(), Qt::LeftButton); }, switched},
+        {"the window's module call while the focus is in it",
+         [this, list] {
+             QTest::mouseClick(&plain->Edit(), Qt::LeftButton);
+             QApplication::processEvents();
+             modIME::SetImeHangul(list);
+         },
+         plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->SetText("");
+        asked.clear();
+        c.focus();
+        ASSERT_TRUE(c.box->Edit().hasFocus());
+        Keys("ab");
+        QApplication::processEvents();
+        EXPECT_EQ(asked, std::vector<bool>{true});
+        EXPECT_EQ(c.box->Text(), "");
+        ImeMode::Answered();
+        QApplication::processEvents();
+        EXPECT_EQ(c.box->Text(), "ab");
+    }
+}
+
 TEST_F(LateAnswerTest, WithoutAnAnswerTheKeysComeAfterTheBoundAndWithoutASwitchingInputMethodNothingWaits)
 {
     Key(Qt::Key_Tab);
