@@ -56,15 +56,11 @@ void askFcitx(bool hangul)
     });
 }
 
-// Whether fcitx5 is on the session bus and Qt's plug-in for it takes the keys (it alone switches on
-// request and answers).
+// Whether fcitx5 is on the session bus (it alone switches on request and answers).
 bool fcitxRunning()
 {
     static int running = -1;
     static QPointer<QDBusServiceWatcher> watcher;
-    const QString module = qEnvironmentVariable("QT_IM_MODULE");
-    if (!module.isEmpty() && !module.startsWith(QLatin1String("fcitx")))
-        return false;
     if (running < 0 && qApp) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         running = bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kFcitx).value();
@@ -131,8 +127,9 @@ int markedUp(const QWidget* w)
 // method did not take, later than what it made of the keys after them. So the X server's keys that
 // follow a Tab or Enter wait until the program has handled that key (and, when it moved the focus
 // into a box of a mode, for the answer) and are then sent to the X server again. Keys the input
-// method had already when the focus moved otherwise (typed right after a click), of which nothing
-// came back yet, are sent again the same way and what it still makes of them is dropped. Keys that
+// method had already when the focus moved otherwise (typed right after a click, in the same burst)
+// are sent again the same way and what it makes of them is dropped: it answers them only after the
+// program has handled the click. Keys that
 // reached a widget any other way (no X server) wait as they are and are sent again to the focused
 // widget. Keys the program sends itself never wait.
 class KeyHold : public QObject, public QAbstractNativeEventFilter {
@@ -221,8 +218,6 @@ protected:
             seenClick(static_cast<QInputEvent*>(event)->timestamp());
         if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && to->isWindowType())
             seenKey(*static_cast<QKeyEvent*>(event));
-        if (type == QEvent::InputMethod && !holding_)
-            recent_.clear(); // what the input method made of the keys it has may be shown already: none is sent again
         if (!holding_ || event == replaying_ || !to->isWidgetType())
             return false;
         switch (type) {

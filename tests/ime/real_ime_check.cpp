@@ -277,8 +277,19 @@ TEST_F(RealImeCheck, FirstKeyRightAfterTabIntoAHangulBox)
     std::cout << "사용자상호 typed right after the click: \"" << trade.Text().toStdString() << "\", E-mail 주소: \""
               << mail.Text().toStdString() << "\"" << std::endl;
     EXPECT_EQ(mail.Text(), fcitx ? "kim" : "ㅏㅑㅡ");
-    if (fcitx)
-        EXPECT_EQ(trade.Text(), "화물");
+    EXPECT_EQ(trade.Text(), "화물"); // ibus-hangul stayed in Hangul mode
+
+    // from one Hangul box into another, the keys in the same burst as the click: typed once
+    ClickAt(&trade.Edit(), QPoint(trade.Edit().width() - 5, trade.Edit().height() / 2));
+    address.SetText("");
+    const QPoint into = address.Edit().mapToGlobal(QPoint(5, address.Edit().height() / 2));
+    xdo({"mousemove", "--sync", QString::number(into.x()), QString::number(into.y())});
+    xdo({"click", "1", "key", "--delay", "0", "t", "j", "d", "n", "f", "Tab"});
+    QTest::qWait(500);
+    std::cout << "주소 typed right after the click from 사용자상호: \"" << address.Text().toStdString()
+              << "\", 사용자상호: \"" << trade.Text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(address.Text(), "서울");
+    EXPECT_EQ(trade.Text(), "화물");
 }
 
 } // namespace
