@@ -17,6 +17,8 @@
 #include "invoicing/frm세금계산서.h"
 #include "masterdata/frm사용자등록.h"
 #include "masterdata/frm주선사등록.h"
+#include "controls/MyText.h"
+#include "shellui/pop새로운사용자등록.h"
 #include "controls/rButton.h"
 #include "shellui/frmMain.h"
 #include "shell/modMain.h"
@@ -290,6 +292,27 @@ TEST_F(RealImeCheck, FirstKeyRightAfterTabIntoAHangulBox)
               << "\", 사용자상호: \"" << trade.Text().toStdString() << "\"" << std::endl;
     EXPECT_EQ(address.Text(), "서울");
     EXPECT_EQ(trade.Text(), "화물");
+}
+
+// A box with the input method switched off (a password) right after Shift+Tab from a Hangul box,
+// the keys in one burst: Latin letters in it, the Hangul box untouched.
+TEST_F(RealImeCheck, PasswordRightAfterTabFromAHangulBox)
+{
+    auto pop = std::make_unique<pop새로운사용자등록>();
+    pop->setGeometry(0, 0, 600, 300);
+    Show(*pop);
+    MyText& name = *pop->사용자명;
+    MyText& confirm = *pop->비밀번호확인;
+    ClickAt(&name, QPoint(5, name.height() / 2));
+    if (qEnvironmentVariable("IM") != "fcitx5")
+        EnsureHangul(); // ibus-hangul starts in Latin letters
+    Keys("rla"); // 김
+    xdo({"key", "--delay", "0", "shift+Tab", "a", "b", "c", "1"});
+    QTest::qWait(500);
+    std::cout << "사용자이름: \"" << name.text().toStdString() << "\", 비밀번호확인 typed right after Shift+Tab: \""
+              << confirm.text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(name.text(), "김");
+    EXPECT_EQ(confirm.text(), "abc1");
 }
 
 } // namespace
