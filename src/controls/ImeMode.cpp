@@ -2,17 +2,30 @@
 
 #include "shell/modMain.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,25 +35,56 @@ namespace {
 
 const char* const kMarked = "velquenImeHangul";
 
-// fcitx5: its controller turns the input method on or off for the focused window.
+const char* const kFcitx = "org.fcitx.Fcitx5";
+
+// fcitx5: its controller turns the input method on or off for the focused window; its answer says
+// it has.
 void askFcitx(bool hangul)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        Answered();
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1",
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kFcitx, "/controller", "org.fcitx.Fcitx.Controller1",
                                                        hangul ? "Activate" : "Deactivate");
     call.setAutoStartService(false);
-    bus.send(call); // no answer awaited; none comes without fcitx5
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(call, kHoldMs), qApp);
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, qApp, [answer] {
+        answer->deleteLater();
+        Answered(); // an error too: nothing is switching any more
+    });
 }
 
-// The input method switches the context that has the focus: it hears of a focus move from Qt's
-// plug-in on a connection of its own, so the request waits until that has arrived.
+// Whether fcitx5 is on the session bus (it alone switches on request and answers).
+bool fcitxRunning()
+{
+    static int running = -1;
+    static QPointer<QDBusServiceWatcher> watcher;
+    if (running < 0 && qApp) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        running = bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kFcitx).value();
+        if (bus.isConnected()) {
+            watcher = new QDBusServiceWatcher(kFcitx, bus, QDBusServiceWatcher::WatchForOwnerChange, qApp);
+            QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, qApp,
+                             [](const QString&, const QString&, const QString& owner) { running = !owner.isEmpty(); });
+        }
+    }
+    return running > 0;
+}
+
+// The input method hears of a focus move into another window from Qt's plug-in on a connection of
+// its own, so that request waits until it has arrived; within a window it goes at once.
 constexpr int kAfterFocusMs = 200;
+
+bool intoOtherWindow = false; // the focus move being asked for came from another window (or none)
 
 void send(bool hangul)
 {
-    QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul); });
+    if (intoOtherWindow)
+        QTimer::singleShot(kAfterFocusMs, qApp, [hangul] { askFcitx(hangul); });
+    else
+        askFcitx(hangul);
 }
 
 std::function<void(bool)>& sender()
@@ -49,7 +93,16 @@ std::function<void(bool)>& sender()
     return s;
 }
 
-const bool kReset = modMain::AtReset([] { sender() = send; });
+std::function<bool()>& answers()
+{
+    static std::function<bool()> a = fcitxRunning;
+    return a;
+}
+
+const bool kReset = modMain::AtReset([] {
+    sender() = send;
+    answers() = fcitxRunning;
+});
 
 // The mode the control or the nearest marked widget around it asks for: 1 Hangul, 0 Latin letters,
 // -1 none.
@@ -64,6 +117,289 @@ int markedUp(const QWidget* w)
     }
     return -1;
 }
+
+// ---- keys typed while the input method switches ----
+//
+// Keys that reach the program after a request for a mode went out, before the input method has
+// answered, wait and are handed on in order once it has (or kHoldMs has passed): the first key
+// typed into a box is in the box's mode. Under X, Qt's plug-in hands the input method every key as
+// it comes from the X server, before the program sees it, and gives back only the keys the input
+// method did not take, later than what it made of the keys after them. So the X server's keys that
+// follow a Tab or Enter wait until the program has handled that key (and, when it moved the focus
+// into a box of a mode, for the answer) and are then sent to the X server again. Keys the input
+// method had already when the focus moved otherwise (typed right after a click, in the same burst)
+// are sent again the same way and what it makes of them is dropped: it answers them only after the
+// program has handled the click. Keys that
+// reached a widget any other way (no X server) wait as they are and are sent again to the focused
+// widget. Keys the program sends itself never wait.
+class KeyHold : public QObject, public QAbstractNativeEventFilter {
+public:
+    static KeyHold& get()
+    {
+        static KeyHold* hold = nullptr;
+        if (!hold) {
+            hold = new KeyHold(qApp);
+            qApp->installEventFilter(hold);
+            if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+                hold->x_ = x->connection();
+                qApp->installNativeEventFilter(hold);
+            }
+        }
+        return *hold;
+    }
+
+    bool holding() const { return holding_; }
+
+    // A request goes out: keys wait from now on.
+    void begin()
+    {
+        qApp->installEventFilter(this); // before every other filter: a window's keys wait too
+        if (!holding_) {
+            holding_ = true;
+            // keys the input method has from the X server, not yet answered: typed after what
+            // moved the focus, in the old mode
+            const qint64 now = clock_.elapsed();
+            auto at = held_.begin(); // older than the keys that wait already
+            for (const Recent& r : recent_)
+                if (now - r.at <= kInFlightMs) {
+                    at = held_.insert(at, Held{nullptr, nullptr, r.key}) + 1;
+                    dropDelivered_ = true;
+                }
+            recent_.clear();
+        }
+        asked_ = false;
+        const int generation = ++generation_;
+        QTimer::singleShot(kHoldMs, this, [this, generation] {
+            if (generation == generation_)
+                release();
+        });
+    }
+
+    // The request of this hold went out.
+    void sent()
+    {
+        ++waiting_;
+        asked_ = true;
+    }
+
+    void answered()
+    {
+        waiting_ = std::max(0, waiting_ - 1);
+        if (!holding_ || !asked_ || waiting_ > 0)
+            return;
+        if (!dropDelivered_) {
+            release();
+            return;
+        }
+        // what the input method still sends of the keys it had in the old mode comes in first
+        const int generation = ++generation_;
+        QTimer::singleShot(kSettleMs, this, [this, generation] {
+            if (generation == generation_)
+                release();
+        });
+    }
+
+    void reset()
+    {
+        ++generation_;
+        ++gateGeneration_;
+        gated_ = false;
+        holding_ = asked_ = dropDelivered_ = false;
+        waiting_ = 0;
+        held_.clear();
+        recent_.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress && to->isWindowType())
+            seenClick(static_cast<QInputEvent*>(event)->timestamp());
+        if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && to->isWindowType())
+            seenKey(*static_cast<QKeyEvent*>(event));
+        if (!holding_ || event == replaying_ || !to->isWidgetType())
+            return false;
+        switch (type) {
+        case QEvent::ShortcutOverride:
+            if (!event->spontaneous())
+                return false;
+            event->accept(); // the key comes as a key press and waits with the others
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!event->spontaneous())
+                return false; // the program's own keys (a box's Enter sent on as Tab) go at once
+            [[fallthrough]];
+        case QEvent::InputMethod:
+            if (!dropDelivered_)
+                held_.push_back(Held{to, std::unique_ptr<QEvent>(event->clone()), {}});
+            return true;
+        default: return false;
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = e->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        xcb_key_press_event_t key;
+        std::memcpy(&key, message, sizeof key);
+        key.response_type = kind;
+        if (holding_ || gated_) {
+            held_.push_back(Held{nullptr, nullptr, key});
+            return true; // not to the input method yet
+        }
+        recent_.push_back(Recent{key, clock_.elapsed()});
+        if (kind == XCB_KEY_PRESS && answers() && answers()() && movesFocus(key.detail)) {
+            // what follows goes to the input method once the program moved the focus (and asked
+            // the new box's mode)
+            gated_ = true;
+            gateKey_ = key.detail;
+            const int generation = ++gateGeneration_;
+            QTimer::singleShot(kHoldMs, this, [this, generation] {
+                if (generation == gateGeneration_)
+                    openGate();
+            });
+        }
+        while (recent_.size() > 64)
+            recent_.pop_front();
+        return false;
+    }
+
+private:
+    explicit KeyHold(QObject* parent) : QObject(parent) { clock_.start(); }
+
+    // Keys the input method answers within this long after the X server's event; older ones were
+    // answered (a key it took for a syllable leaves no trace).
+    static constexpr qint64 kInFlightMs = 150;
+    // After the answer: the input method's last words on keys it had in the old mode.
+    static constexpr int kSettleMs = 40;
+
+    struct Held {
+        QPointer<QObject> to;         // a widget's event: sent to the focused widget again
+        std::unique_ptr<QEvent> event;
+        xcb_key_press_event_t key;    // else an X server's key event: sent to the X server again
+    };
+    struct Recent {
+        xcb_key_press_event_t key;
+        qint64 at;
+    };
+
+    // Keys typed before a click were answered.
+    void seenClick(ulong timestamp)
+    {
+        std::erase_if(recent_, [timestamp](const Recent& r) { return r.key.time <= timestamp; });
+    }
+
+    // A key the input method gave back (to the window, in the order it had them; without their
+    // time): the first of its kind not yet given back, and those before it, were answered.
+    void seenKey(const QKeyEvent& e)
+    {
+        const uint8_t kind = e.type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+        const auto it = std::find_if(recent_.begin(), recent_.end(), [&](const Recent& r) {
+            return r.key.response_type == kind && r.key.detail == e.nativeScanCode();
+        });
+        if (it == recent_.end())
+            return;
+        const bool gate = gated_ && kind == XCB_KEY_PRESS && e.nativeScanCode() == gateKey_;
+        recent_.erase(recent_.begin(), it + 1);
+        if (gate) {
+            const int generation = ++gateGeneration_;
+            QTimer::singleShot(0, this, [this, generation] { // once the program has handled it
+                if (generation == gateGeneration_)
+                    openGate();
+            });
+        }
+    }
+
+    void openGate()
+    {
+        ++gateGeneration_;
+        gated_ = false;
+        if (!holding_)
+            release(); // the focus stayed, or moved into a box of no mode
+    }
+
+    // Tab, Shift+Tab, Enter: keys that may move the focus into a box of another mode.
+    bool movesFocus(uint8_t keycode)
+    {
+        if (!x_)
+            return false;
+        if (movers_.empty()) {
+            const xcb_setup_t* setup = xcb_get_setup(x_);
+            const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+            auto* reply = xcb_get_keyboard_mapping_reply(x_, xcb_get_keyboard_mapping(x_, setup->min_keycode, count), nullptr);
+            movers_.assign(256, false);
+            if (reply) {
+                const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+                const int per = reply->keysyms_per_keycode;
+                for (int k = 0; k < count; ++k)
+                    for (int i = 0; i < per; ++i) {
+                        const xcb_keysym_t sym = syms[k * per + i];
+                        if (sym == 0xff09 || sym == 0xfe20 || sym == 0xff0d || sym == 0xff8d) // Tab, ISO_Left_Tab, Return, KP_Enter
+                            movers_[first + k] = true;
+                    }
+                free(reply);
+            }
+        }
+        return movers_[keycode];
+    }
+
+    void release()
+    {
+        ++generation_;
+        holding_ = asked_ = dropDelivered_ = false;
+        if (gated_)
+            return; // the gate opens later and hands them on
+        bool toX = false;
+        while (!held_.empty() && !holding_) {
+            Held h = std::move(held_.front());
+            held_.pop_front();
+            if (!h.event) {
+                if (x_) {
+                    xcb_send_event(x_, 0, h.key.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&h.key));
+                    toX = true;
+                }
+                continue;
+            }
+            QObject* to = QApplication::focusWidget();
+            if (!to)
+                to = h.to.data();
+            if (!to)
+                continue;
+            replaying_ = h.event.get();
+            QCoreApplication::sendEvent(to, h.event.get()); // a key that moves the focus may begin a new hold
+            replaying_ = nullptr;
+        }
+        if (toX)
+            xcb_flush(x_);
+    }
+
+    xcb_connection_t* x_ = nullptr;
+    QElapsedTimer clock_;
+    bool holding_ = false;
+    bool asked_ = false;         // this hold's request went out
+    bool dropDelivered_ = false; // the input method had keys in the old mode: what it makes of them is dropped
+    int waiting_ = 0;            // requests sent and not answered
+    int generation_ = 0;
+    const QEvent* replaying_ = nullptr;
+    std::deque<Held> held_;
+    std::deque<Recent> recent_; // the X server's last key events, not yet seen answered
+    bool gated_ = false;        // the X server's keys wait for the program to handle a key that may move the focus
+    uint8_t gateKey_ = 0;
+    int gateGeneration_ = 0;
+    std::vector<bool> movers_;  // by key code: Tab, Enter
+};
+
+const bool kResetHold = modMain::AtReset([] {
+    if (qApp)
+        KeyHold::get().reset();
+});
 
 // windows that ask once, at the next focus inside them
 std::vector<QPointer<QWidget>>& askOnce()
@@ -87,20 +423,47 @@ bool takeAskOnce(const QWidget* now)
     return true;
 }
 
+// The requests of one turn go out as one, the last one's kind, once the event loop runs (after
+// the input method heard of the focus move itself); keys wait for the answer meanwhile.
+void ask(bool hangul, bool otherWindow)
+{
+    static bool queued = false;
+    static bool wanted = true;
+    static bool fromOtherWindow = false;
+    if (!qApp)
+        return;
+    wanted = hangul;
+    fromOtherWindow = (queued && fromOtherWindow) || otherWindow;
+    if (answers() && answers()())
+        KeyHold::get().begin();
+    if (queued)
+        return;
+    queued = true;
+    QTimer::singleShot(0, qApp, [] {
+        queued = false;
+        intoOtherWindow = fromOtherWindow;
+        if (KeyHold::get().holding())
+            KeyHold::get().sent();
+        if (auto& s = sender())
+            s(wanted);
+    });
+}
+
 void watchFocus()
 {
     static QPointer<QObject> watching;
     if (watching || !qApp)
         return;
     watching = qApp;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    KeyHold::get(); // the X server's keys are seen from now on
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (!now)
             return;
         const bool once = takeAskOnce(now);
         const int mode = now->testAttribute(Qt::WA_InputMethodEnabled) ? markedUp(now) : -1;
         if (!once && mode < 0)
             return;
-        Ask(mode != 0);
+        ask(mode != 0, !old || old->window() != now->window());
     });
 }
 
@@ -287,23 +650,16 @@ void Unmark(QWidget* control)
 
 bool IsMarked(const QWidget* control) { return markedUp(control) == 1; }
 
-void Ask(bool hangul)
+void Ask(bool hangul) { ask(hangul, true); }
+
+void Answered()
 {
-    // once the event loop runs: the requests of one focus move go out as one, after the input
-    // method heard of the move itself
-    static bool queued = false;
-    static bool wanted = true;
-    wanted = hangul;
-    if (queued || !qApp)
-        return;
-    queued = true;
-    QTimer::singleShot(0, qApp, [] {
-        queued = false;
-        if (auto& s = sender())
-            s(wanted);
-    });
+    if (qApp)
+        KeyHold::get().answered();
 }
 
 std::function<void(bool hangul)>& Sender() { return sender(); }
+
+std::function<bool()>& Answers() { return answers(); }
 
 } // namespace ImeMode

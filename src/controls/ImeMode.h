@@ -3,8 +3,9 @@
 // letters) asks the desktop's input method itself whenever it takes the focus: fcitx5 to be active
 // (its controller on the session bus; fcitx5-hangul then composes Hangul) or inactive. Nothing is asked of ibus: a request to its
 // focused input context from a connection of ours was not taken (docs/ime-check.md), ibus-hangul
-// stays in the mode the user left it in (its Esc key turns Latin letters on). The requests are sent without waiting for an answer; with no such input method
-// running nothing happens.
+// stays in the mode the user left it in (its Esc key turns Latin letters on). With no such input method
+// running nothing happens. While fcitx5 switches, the keys typed meanwhile wait (at most kHoldMs) and
+// are then handed on in order, so that the first key typed into a box is in the box's mode.
 #include <functional>
 
 class QWidget;
@@ -35,7 +36,15 @@ void Ask(bool hangul);
 void InstallFocusHook();
 
 // What Ask sends: the D-Bus requests; tests put a recorder here (a reset of the globals puts the
-// requests back).
+// requests back). A sender that answers calls Answered once the input method has switched (or
+// cannot).
 std::function<void(bool hangul)>& Sender();
+// Whether the sender answers: then keys typed after a request wait for its answer. True while
+// fcitx5 is on the session bus; tests put their own here.
+std::function<bool()>& Answers();
+// The input method has switched (or cannot): the keys that waited for it are handed on.
+void Answered();
+// The longest a key waits for the answer.
+constexpr int kHoldMs = 300;
 
 } // namespace ImeMode

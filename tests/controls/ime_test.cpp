@@ -6,6 +6,7 @@
 #include "ImeKeys.h"
 
 #include "controls/ImeMode.h"
+#include "controls/KeyRoute.h"
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
@@ -536,6 +537,150 @@ TEST_F(HangulModeTest, TabIntoEachBoxAsksForItsOwnMode)
     QTest::keyClick(&mail->Edit(), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(asked, (std::vector<bool>{true, false})) << "the box with no mode asks nothing";
+}
+
+// ---- keys typed while the input method switches ----
+
+// An input method that switches on request and answers when the test says so.
+class LateAnswerTest : public HangulModeTest {
+protected:
+    void SetUp() override
+    {
+        HangulModeTest::SetUp();
+        ImeMode::Answers() = [] { return true; };
+        plain = new rTextBox(form.get());
+        plain->Move(0, 0, 2000, 300);
+        name = new rTextBox(form.get());
+        name->Move(0, 400, 2000, 300);
+        name->SetIMEMode(10);
+        mail = new rTextBox(form.get());
+        mail->Move(0, 800, 2000, 300);
+        mail->SetIMEMode(8);
+        new KeyRoute(*form, {{Qt::Key_F2, [this] { saved << name->Text() + "|" + mail->Text(); }}}); // the form's
+
+        Show();
+        QTest::mouseClick(&plain->Edit(), Qt::LeftButton);
+        QApplication::processEvents();
+        asked.clear();
+    }
+    // keys typed at once, each to whatever holds the focus then
+    static void Keys(const QString& keys)
+    {
+        for (QChar c : keys)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    static void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    rTextBox* plain = nullptr;
+    rTextBox* name = nullptr;
+    rTextBox* mail = nullptr;
+    QStringList saved;
+};
+
+TEST_F(LateAnswerTest, KeysTypedRightAfterAFocusMoveWaitForTheAnswerAndComeInOrderOnce)
+{
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(name->Edit().hasFocus());
+    Keys("ab");
+    ImeKeys::Type("가"); // what the input method sends meanwhile keeps its place among the keys
+    ImeKeys::Finish("가");
+    Keys("c");
+    Key(Qt::Key_F2); // the window's key too: after the keys typed before it
+    QKeyEvent own(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"); // a key the program sends itself
+    QApplication::sendEvent(&plain->Edit(), &own);
+    EXPECT_EQ(plain->Text(), "z") << "the program's own keys do not wait";
+    QApplication::processEvents();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(name->Text(), "") << "nothing before the input method has switched";
+    EXPECT_TRUE(saved.isEmpty());
+    ImeMode::Answered();
+    QApplication::processEvents();
+    EXPECT_EQ(name->Text(), "ab가c");
+    EXPECT_EQ(saved, QStringList{"ab가c|"});
+    // a box of no mode asks nothing and nothing waits
+    QTest::mouseClick(&plain->Edit(), Qt::LeftButton);
+    Keys("xy");
+    EXPECT_EQ(plain->Text(), "zxy");
+    QApplication::processEvents();
+    EXPECT_EQ(name->Text(), "ab가c") << "no key doubled";
+    EXPECT_EQ(asked, std::vector<bool>{true});
+}
+
+TEST_F(LateAnswerTest, ATabAmongTheWaitingKeysMovesOnAndTheKeysAfterItWaitForTheNextBoxsAnswer)
+{
+    Key(Qt::Key_Tab);
+    Keys("ab");
+    Key(Qt::Key_Tab); // into the e-mail box, which asks for Latin letters
+    Keys("kim");
+    QApplication::processEvents();
+    ImeMode::Answered();
+    QApplication::processEvents();
+    EXPECT_EQ(name->Text(), "ab");
+    ASSERT_TRUE(mail->Edit().hasFocus());
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mail->Text(), "") << "the keys after the Tab wait for the Latin box's answer";
+    ImeMode::Answered();
+    QApplication::processEvents();
+    EXPECT_EQ(mail->Text(), "kim");
+    EXPECT_EQ(name->Text(), "ab");
+}
+
+TEST_F(LateAnswerTest, BoxesSwitchedByTheirFocusHandlerOrByTheWindowsModuleCallWaitTheSameWay)
+{
+    // as the order windows do: a box of no mode whose focus handler asks for Hangul
+    auto* switched = new rTextBox(form.get());
+    switched->Move(0, 1200, 2000, 300);
+    switched->GotFocus = [switched] { modIME::SetImeHangul(&switched->Edit()); };
+    auto* list = new ListBox(form.get());
+    list->setGeometry(300, 0, 100, 60);
+    struct Case {
+        const char* name;
+        std::function<void()> focus;
+        rTextBox* box;
+    };
+    const std::vector<Case> cases = {
+        {"a click into a box whose focus handler asks",
+         [switched] { QTest::mouseClick(&switched->Edit(), Qt::LeftButton); }, switched},
+        {"the window's module call while the focus is in it",
+         [this, list] {
+             QTest::mouseClick(&plain->Edit(), Qt::LeftButton);
+             QApplication::processEvents();
+             modIME::SetImeHangul(list);
+         },
+         plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.box->SetText("");
+        asked.clear();
+        c.focus();
+        ASSERT_TRUE(c.box->Edit().hasFocus());
+        Keys("ab");
+        QApplication::processEvents();
+        EXPECT_EQ(asked, std::vector<bool>{true});
+        EXPECT_EQ(c.box->Text(), "");
+        ImeMode::Answered();
+        QApplication::processEvents();
+        EXPECT_EQ(c.box->Text(), "ab");
+    }
+}
+
+TEST_F(LateAnswerTest, WithoutAnAnswerTheKeysComeAfterTheBoundAndWithoutASwitchingInputMethodNothingWaits)
+{
+    Key(Qt::Key_Tab);
+    Keys("ab");
+    Key(Qt::Key_F2);
+    EXPECT_EQ(name->Text(), "");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !name->Text().isEmpty(); }, 5000)) << "the wait ends";
+    EXPECT_EQ(name->Text(), "ab");
+    EXPECT_EQ(saved, QStringList{"ab|"});
+    // ibus, or no input method: nothing is waited for
+    ImeMode::Answers() = [] { return false; };
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(mail->Edit().hasFocus());
+    Keys("kim");
+    EXPECT_EQ(mail->Text(), "kim");
+    QApplication::processEvents();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
 class NoInputMethodTest : public FormTest {};

@@ -1,7 +1,8 @@
 // Hangul typed through a real input method (fcitx5-hangul or ibus-hangul), key by key with xdotool,
 // into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells and Enter along an
 // item line, the dispatch report's boxes, a click into another box while a syllable composes and
-// one after a jamo deleted with BackSpace, the first key right after Tab into a Hangul box. scripts/ime-check starts Xvfb,
+// one after a jamo deleted with BackSpace, the first keys right after Tab into a Hangul box and into
+// a Latin box. scripts/ime-check starts Xvfb,
 // the session bus and the input method, then this; ctest never runs it.
 #include "GridKit.h"
 #include "PrintTestKit.h"
@@ -15,6 +16,11 @@
 #include "dispatch/frm배차일보.h"
 #include "invoicing/frm세금계산서.h"
 #include "masterdata/frm사용자등록.h"
+#include "masterdata/frm주선사등록.h"
+#include "controls/MyText.h"
+#include "shellui/pop새로운사용자등록.h"
+#include "controls/rButton.h"
+#include "shellui/frmMain.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -201,31 +207,112 @@ TEST_F(RealImeCheck, DispatchBoxesAndAClickIntoAnotherBoxMidSyllable)
     EXPECT_EQ(buy.Text(), "");
 }
 
-// The first key right after Tab, typed at once: 아이디 asks for Latin letters, 사용자명 for Hangul.
+// The first keys right after Tab, typed at once with no pause (xdotool's events come in one burst):
+// 사용자명 asks for Hangul after 아이디's Latin letters, and the name is stored as typed; the
+// forwarder profile's E-mail box asks for Latin letters after the Hangul address box.
 TEST_F(RealImeCheck, FirstKeyRightAfterTabIntoAHangulBox)
 {
+    frmMain::instance(); // a save of a user rebuilds the main window's menu
     auto win = std::make_unique<frm사용자등록>();
     win->setGeometry(0, 0, 1400, 800);
     Show(*win);
     rTextBox& id = *win->txtID;
     rTextBox& name = *win->txtName;
     ClickAt(&id.Edit(), QPoint(5, id.Edit().height() / 2));
-    Keys("kim");
-    // Tab and the name's keys with no pause between them, as a quick typist types
-    xdo({"key", "--delay", "15", "Tab", "r", "l", "a", "c", "j", "f", "t", "n"});
-    QTest::qWait(300);
+    Keys("lee");
+    xdo({"key", "--delay", "0", "Tab", "r", "l", "a", "c", "j", "f", "t", "n"});
+    QTest::qWait(500);
     std::cout << "focus after Tab: " << (name.Edit().hasFocus() ? "사용자명" : "elsewhere") << std::endl;
     Key("Tab");
     std::cout << "아이디: \"" << id.Text().toStdString() << "\", 사용자명 typed right after Tab: \""
               << name.Text().toStdString() << "\"" << std::endl;
     Shot("ime-user-register.png");
-    if (qEnvironmentVariable("IM") == "fcitx5") {
-        EXPECT_EQ(id.Text(), "kim");
+    const bool fcitx = qEnvironmentVariable("IM") == "fcitx5";
+    if (fcitx) {
+        EXPECT_EQ(id.Text(), "lee");
         EXPECT_EQ(name.Text(), "김철수");
     } else { // nothing is asked of ibus: both come out in the mode the user left it in
-        EXPECT_TRUE(id.Text() == "kim" || id.Text() == "ㅏㅑㅡ") << id.Text().toStdString();
-        EXPECT_EQ(name.Text(), id.Text() == "kim" ? "rlacjftn" : "김철수");
+        EXPECT_TRUE(id.Text() == "lee" || id.Text() == "ㅣㄷㄷ") << id.Text().toStdString();
+        EXPECT_EQ(name.Text(), id.Text() == "lee" ? "rlacjftn" : "김철수");
     }
+    ui().answers = {MsgResult::Yes};
+    rButton& save = *win->버튼배열[1];
+    ClickAt(&save, save.rect().center());
+    QTest::qWait(500);
+    Recordset rs = Query(companyDb, "select 사용자명 from 로그인 where 아이디 = ?", {id.Text().isEmpty() ? "lee" : id.Text()});
+    const QString stored = rs.Eof() ? QStringLiteral("(not stored)") : rs.Text("사용자명");
+    std::cout << "stored 사용자명: \"" << stored.toStdString() << "\"" << std::endl;
+    if (fcitx)
+        EXPECT_EQ(stored, "김철수");
+    win.reset();
+
+    auto profile = std::make_unique<frm주선사등록>();
+    profile->setGeometry(0, 0, 1400, 860);
+    Show(*profile);
+    rTextBox& address = *profile->주소1;
+    rTextBox& mail = *profile->이메일주소;
+    address.SetText("");
+    mail.SetText("");
+    ClickAt(&address.Edit(), QPoint(5, address.Edit().height() / 2));
+    if (!fcitx)
+        EnsureHangul();
+    Keys("tjdnf"); // 서울
+    xdo({"key", "--delay", "0", "Tab", "k", "i", "m"});
+    QTest::qWait(500);
+    std::cout << "focus after Tab: " << (mail.Edit().hasFocus() ? "E-mail 주소" : "elsewhere") << std::endl;
+    std::cout << "주소: \"" << address.Text().toStdString() << "\", E-mail 주소 typed right after Tab: \""
+              << mail.Text().toStdString() << "\"" << std::endl;
+    Shot("ime-forwarder-mail.png");
+    EXPECT_EQ(address.Text(), "서울");
+    if (fcitx)
+        EXPECT_EQ(mail.Text(), "kim");
+    else
+        EXPECT_EQ(mail.Text(), "ㅏㅑㅡ"); // ibus-hangul stays in Hangul: nothing is asked of it
+
+    // a click from the Latin box into a Hangul box, the keys right after it in the same burst
+    rTextBox& trade = *profile->사용자상호;
+    trade.SetText("");
+    const QPoint at = trade.Edit().mapToGlobal(QPoint(5, trade.Edit().height() / 2));
+    xdo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xdo({"click", "1", "key", "--delay", "0", "g", "h", "k", "a", "n", "f", "Tab"});
+    QTest::qWait(500);
+    std::cout << "사용자상호 typed right after the click: \"" << trade.Text().toStdString() << "\", E-mail 주소: \""
+              << mail.Text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(mail.Text(), fcitx ? "kim" : "ㅏㅑㅡ");
+    EXPECT_EQ(trade.Text(), "화물"); // ibus-hangul stayed in Hangul mode
+
+    // from one Hangul box into another, the keys in the same burst as the click: typed once
+    ClickAt(&trade.Edit(), QPoint(trade.Edit().width() - 5, trade.Edit().height() / 2));
+    address.SetText("");
+    const QPoint into = address.Edit().mapToGlobal(QPoint(5, address.Edit().height() / 2));
+    xdo({"mousemove", "--sync", QString::number(into.x()), QString::number(into.y())});
+    xdo({"click", "1", "key", "--delay", "0", "t", "j", "d", "n", "f", "Tab"});
+    QTest::qWait(500);
+    std::cout << "주소 typed right after the click from 사용자상호: \"" << address.Text().toStdString()
+              << "\", 사용자상호: \"" << trade.Text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(address.Text(), "서울");
+    EXPECT_EQ(trade.Text(), "화물");
+}
+
+// A box with the input method switched off (a password) right after Shift+Tab from a Hangul box,
+// the keys in one burst: Latin letters in it, the Hangul box untouched.
+TEST_F(RealImeCheck, PasswordRightAfterTabFromAHangulBox)
+{
+    auto pop = std::make_unique<pop새로운사용자등록>();
+    pop->setGeometry(0, 0, 600, 300);
+    Show(*pop);
+    MyText& name = *pop->사용자명;
+    MyText& confirm = *pop->비밀번호확인;
+    ClickAt(&name, QPoint(5, name.height() / 2));
+    if (qEnvironmentVariable("IM") != "fcitx5")
+        EnsureHangul(); // ibus-hangul starts in Latin letters
+    Keys("rla"); // 김
+    xdo({"key", "--delay", "0", "shift+Tab", "a", "b", "c", "1"});
+    QTest::qWait(500);
+    std::cout << "사용자이름: \"" << name.text().toStdString() << "\", 비밀번호확인 typed right after Shift+Tab: \""
+              << confirm.text().toStdString() << "\"" << std::endl;
+    EXPECT_EQ(name.text(), "김");
+    EXPECT_EQ(confirm.text(), "abc1");
 }
 
 } // namespace
