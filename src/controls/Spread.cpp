@@ -13,6 +13,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -1419,6 +1420,53 @@ void Spread::pasteIntoEditor(QWidget* ed, bool whole)
         if (d.isValid())
             date->setDate(d);
     }
+}
+
+namespace {
+// While an editor's right-click menu is put up: its 붙여넣기 (the line edit's standard paste, which
+// takes every line of the clipboard) is made to paste as Ctrl+V does.
+class MenuPasteRoute : public QObject {
+public:
+    MenuPasteRoute(QWidget* editor, std::function<void()> paste)
+        : editor_(editor)
+        , paste_(std::move(paste))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~MenuPasteRoute() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (event->type() != QEvent::Show || !menu || !editor_)
+            return false;
+        QWidget* owner = menu->parentWidget(); // the editor, or the line edit inside a date editor
+        if (owner != editor_ && !editor_->isAncestorOf(owner))
+            return false;
+        const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* a : menu->actions())
+            if (a->text().section('\t', 0, 0) == paste) {
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, a, paste_); // the menu may outlive the route (a line edit's pops up)
+            }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> editor_;
+    std::function<void()> paste_;
+};
+} // namespace
+
+void Spread::editorMenu(QWidget* ed, QContextMenuEvent* e)
+{
+    // the editor's own menu, shown by the editor as ever, with its paste routed here
+    const MenuPasteRoute route(ed, [this, ed = QPointer<QWidget>(ed)] {
+        if (ed)
+            pasteIntoEditor(ed, false);
+    });
+    static_cast<QObject*>(ed)->event(e);
 }
 
 bool Spread::editorKey(QKeyEvent* e)

@@ -396,9 +396,11 @@ private:
     // A paste takes the clipboard's first line in every cell, edited or not, as a typed entry could
     // hold it (no line break). Ctrl+V on a cell not being edited: its editor opens with that line
     // typed in over its text; in an open editor the line is typed at the cursor. A date cell takes
-    // the line as a typed date.
+    // the line as a typed date. Shift+Insert and the editor's menu paste the same way.
     void pasteIntoCell(int col, int row);
     void pasteIntoEditor(QWidget* editor, bool whole);
+    // The open editor's right-click menu, its 붙여넣기 pasting as Ctrl+V does.
+    void editorMenu(QWidget* editor, QContextMenuEvent* e);
     void toggleCheck(int col, int row);
     void headerClicked(int col);
     void headerMoved(int from, int to);

@@ -580,5 +580,9 @@ bool SpreadDelegate::eventFilter(QObject* object, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && s_->editorKey(static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::ContextMenu && (qobject_cast<QLineEdit*>(object) || qobject_cast<QDateEdit*>(object))) {
+        s_->editorMenu(static_cast<QWidget*>(object), static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }

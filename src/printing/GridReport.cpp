@@ -41,6 +41,7 @@ struct CellPainter {
     std::vector<std::unique_ptr<CellFont>> fonts;
     const CellFont* current = nullptr; // the font set on the painter, if any
     std::function<void(const QPointF&, const QPointF&)> ruled;
+    GridReportLayout::Texted texted;
 
     const CellFont& FontOf(const ReportFont& f)
     {
@@ -163,6 +164,8 @@ struct CellPainter {
                 p.setFont(cf.font);
                 current = &cf;
             }
+            if (texted)
+                texted(QRectF(x, top + cf.height * (1 - shrink) / 2, w, cf.height * shrink), text, f, f.size * scale * shrink);
             if (shrink != 1.0) {
                 p.translate(x, top + cf.height * (1 - shrink) / 2 + cf.ascent * shrink);
                 p.scale(shrink, shrink);
@@ -193,6 +196,8 @@ struct CellPainter {
         const double x = align == 1 ? inner.right() - w : align == 2 ? inner.left() + (inner.width() - w) / 2 : inner.left();
         p.setFont(cf.font);
         Run(cf, QPointF(x, top + cf.ascent), cell->text);
+        if (texted)
+            texted(QRectF(x, top, Advance(cf, cell->text), cf.height), cell->text, f, f.size * scale);
         p.restore();
         current = nullptr;
     }
@@ -276,9 +281,14 @@ bool PrintGrid::PrintSheet(PrintSurface& surface) const
         if (!p)
             break;
         const double k = surface.Dpi() / 1440.0;
-        layout.Paint(*p, page, k, [&](const QPointF& a, const QPointF& b) {
-            surface.TraceRule(a, b, std::max(1.0, 10 * k)); // the grid pen's width
-        });
+        layout.Paint(
+            *p, page, k,
+            [&](const QPointF& a, const QPointF& b) {
+                surface.TraceRule(a, b, std::max(1.0, 10 * k)); // the grid pen's width
+            },
+            [&](const QRectF& r, const QString& text, const ReportFont& f, double points) {
+                surface.TraceText(r, text, f.name, points, f.bold);
+            });
         any = true;
     }
     return surface.EndDoc();
@@ -489,7 +499,7 @@ std::vector<int> GridReportLayout::ColumnsOfPage(int page) const
 }
 
 void GridReportLayout::Paint(QPainter& p, int page, double k,
-                             const std::function<void(const QPointF&, const QPointF&)>& ruled) const
+                             const std::function<void(const QPointF&, const QPointF&)>& ruled, const Texted& texted) const
 {
     const ReportTable& t = grid_.Sheet;
     const int count = PageCount();
@@ -500,7 +510,7 @@ void GridReportLayout::Paint(QPainter& p, int page, double k,
 
     QPen gridPen(t.GridColor());
     gridPen.setWidthF(std::max(1.0, 10 * k));
-    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr, ruled};
+    CellPainter cell{p, k, scale_, grid_.PrintGridLines, gridPen, {}, nullptr, ruled, texted};
     const QColor headerFill(0xF0, 0xF0, 0xF0);
     // The columns of this page; left edges of the printed columns, and the width of a span of them.
     const std::vector<int> cols = ColumnsOfPage(page);

@@ -25,6 +25,7 @@
 #include "printing/ReportTable.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include <functional>
@@ -78,9 +79,11 @@ public:
     double FloorScale() const { return floorScale_; }
     QSizeF PageTwips() const { return page_; }
     // Draws one page (1-based); pxPerTwip maps twips onto the painter's device. ruled, when given, is told
-    // every grid line drawn (device pixels).
+    // every grid line drawn, texted every cell's text (its advance and height, device pixels; its font
+    // and the points it is printed at).
+    using Texted = std::function<void(const QRectF&, const QString&, const ReportFont&, double)>;
     void Paint(QPainter& painter, int page, double pxPerTwip,
-               const std::function<void(const QPointF&, const QPointF&)>& ruled = {}) const;
+               const std::function<void(const QPointF&, const QPointF&)>& ruled = {}, const Texted& texted = {}) const;
 
 private:
     const PrintGrid& grid_;

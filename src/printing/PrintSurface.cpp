@@ -280,6 +280,19 @@ void PrintSurface::TraceRule(const QPointF& a, const QPointF& b, double width)
     trace(op);
 }
 
+void PrintSurface::TraceText(const QRectF& rect, const QString& text, const QString& fontName, double points, bool bold)
+{
+    DrawOp op = traced(DrawOp::Text);
+    op.p1 = rect.topLeft();
+    op.rect = rect;
+    op.text = text;
+    op.fontName = fontName;
+    op.fontSize = points;
+    op.bold = bold;
+    op.italic = op.underline = op.strikethru = false;
+    trace(op);
+}
+
 double PrintSurface::TextWidth(const QString& text) const
 {
     return PrintFonts::Advance(CurrentFont(), device().paintDevice(), text) / PixelsPerUnitX(scaleMode_);

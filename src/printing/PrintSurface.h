@@ -269,6 +269,9 @@ public:
     // A line that an engine drew itself through Painter() (device pixels; its pen's width, 0: DrawWidth),
     // for the trace.
     void TraceRule(const QPointF& a, const QPointF& b, double width = 0);
+    // A text that an engine drew itself: its advance and height at its top-left corner (device pixels)
+    // and its font, for the trace.
+    void TraceText(const QRectF& rect, const QString& text, const QString& fontName, double points, bool bold);
 
 protected:
     // Drawing primitives in device pixels; RecordingSurface makes them draw nothing.

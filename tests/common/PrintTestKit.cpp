@@ -11,9 +11,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -411,11 +413,23 @@ const std::vector<std::optional<OwnInk>>& OwnInks(const QString& text)
     return it->second;
 }
 
-// One printed line of text on a page (rendered pixels).
+// The text's own ink in the face a traced operation printed it in (upright).
+const std::optional<OwnInk>& OwnInkIn(const QString& text, const DrawOp& op)
+{
+    static std::map<std::tuple<QString, QString, bool>, std::optional<OwnInk>> known;
+    const auto key = std::make_tuple(text, op.fontName, op.bold);
+    auto it = known.find(key);
+    if (it == known.end())
+        it = known.emplace(key, OwnInkOf(text, op.fontName, op.bold)).first;
+    return it->second;
+}
+
+// One printed line of text on a page (rendered pixels), and the traced operation that drew it.
 struct InkLine {
     int page;
     QString text;
     QRectF box;
+    const DrawOp* op = nullptr;
 };
 } // namespace
 
@@ -431,10 +445,10 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
     std::vector<InkLine> lines;
     for (const DrawOp& op : trace) {
         if (op.kind == DrawOp::Text && !op.text.trimmed().isEmpty())
-            lines.push_back({op.page, op.text, QRectF((op.origin + op.rect.topLeft()) * k, op.rect.size() * k)});
+            lines.push_back({op.page, op.text, QRectF((op.origin + op.rect.topLeft()) * k, op.rect.size() * k), &op});
         if (op.kind == DrawOp::BoxText)
             for (const QRectF& l : op.lines)
-                lines.push_back({op.page, op.text, QRectF((op.origin + l.topLeft()) * k, l.size() * k)});
+                lines.push_back({op.page, op.text, QRectF((op.origin + l.topLeft()) * k, l.size() * k), &op});
     }
     auto mm = [&](double v) { return QString::number(v / px, 'f', 2); };
     auto named = [&](int page, const QPointF& at) {
@@ -502,11 +516,29 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                 faults << where + " is cut: it shows no ink";
                 continue;
             }
-            // The face whose own ink fits best decides. The line's height is the face's ascent and
-            // descent, as the PDF reports the word's box; the em follows from the word's width.
+            // The face the word was printed in decides where its ink must reach: the face of the traced
+            // text that holds the word whole (a face picked for its fit could hide a cut). A word the
+            // trace does not hold (the cells of a list), or one printed slanted (the PDF's slant is not
+            // the one drawn here), takes the face whose own ink fits best. The line's height is the
+            // face's ascent and descent, as the PDF reports the word's box; the em follows from the
+            // word's width.
+            const QRectF wordBox(QPointF(w.x, w.y) * px, QPointF(w.right, w.bottom) * px);
+            const DrawOp* printedIn = nullptr;
+            for (const InkLine& l : lines)
+                if (l.page == number && l.box.adjusted(-px / 2, -px / 2, px / 2, px / 2).contains(wordBox) &&
+                    QStringView(l.text).contains(w.text)) {
+                    printedIn = l.op;
+                    break;
+                }
+            std::vector<std::optional<OwnInk>> faces;
+            if (printedIn && !printedIn->italic)
+                faces = {OwnInkIn(w.text, *printedIn)};
+            else
+                faces = OwnInks(w.text);
             const double width = (w.right - w.x) * px;
             std::optional<double> shortest; // of the ink, in ems, at its shortest end
-            for (const std::optional<OwnInk>& own : OwnInks(w.text)) {
+            std::array<double, 4> short4{}; // each end's, for that face
+            for (const std::optional<OwnInk>& own : faces) {
                 if (!own)
                     continue;
                 const double em = width / own->ems;
@@ -516,11 +548,19 @@ QStringList InkFaults(const QString& pdf, const std::vector<DrawOp>& trace, doub
                 const double atBottom = (w.bottom * px - (inkBottom + 1)) - own->bottom * em;
                 // a row cut counts at its own, finer bound
                 const double off = std::max({atLeft, atRight, atTop * kCutEm / kCutRowEm, atBottom * kCutEm / kCutRowEm}) / em;
-                shortest = shortest ? std::min(*shortest, off) : off;
+                if (!shortest || off < *shortest) {
+                    shortest = off;
+                    short4 = {atLeft / em, atRight / em, atTop / em, atBottom / em};
+                }
             }
             if (shortest && *shortest > kCutEm)
-                faults << where + QString(" is cut: its ink runs from (%1, %2) to (%3, %4) mm")
-                                      .arg(mm(inkLeft), mm(inkTop), mm(inkRight + 1), mm(inkBottom + 1));
+                faults << where + QString(" is cut: its ink runs from (%1, %2) to (%3, %4) mm, short of its glyphs' "
+                                          "own by %5 em left, %6 right, %7 top, %8 bottom")
+                                      .arg(mm(inkLeft), mm(inkTop), mm(inkRight + 1), mm(inkBottom + 1))
+                                      .arg(short4[0], 0, 'f', 2)
+                                      .arg(short4[1], 0, 'f', 2)
+                                      .arg(short4[2], 0, 'f', 2)
+                                      .arg(short4[3], 0, 'f', 2);
         }
         // No text's ink within kRuleClearMm of a rule's stroke (dark ink), nor within kInkClearMm (any ink).
         for (const DrawOp& op : trace) {

@@ -53,10 +53,11 @@ QStringList StrayInk(const QString& pdf, const std::vector<PdfWord>& words, cons
 // With the words of the PDF given, also a word whose ink is cut (a box or a clip that cuts it): the
 // ink found in the extent the PDF reports for the word, the rules taken out, begins or ends more than
 // kCutEm of an em away from where the word's own glyphs put their ink in that extent (the text drawn
-// alone in the program's faces, scaled to the reported width), or the word shows no ink at all; so
-// too when its ink begins lower or ends higher than the glyphs' own ink in the line the PDF reports
+// alone in the face the trace says it was printed in, or, for a word no traced text holds, in the
+// program's face that fits it best; scaled to the reported width), or the word shows no ink at all;
+// so too when its ink begins lower or ends higher than the glyphs' own ink in the line the PDF reports
 // (the face's ascent and descent) by more than kCutRowEm (a box, a clip or a band that cuts its top
-// or its bottom).
+// or its bottom). A cut word's fault says by how much of an em each end falls short.
 constexpr double kRuleClearMm = 0.15, kInkClearMm = 0.1, kLineClearMm = 0.1, kCutEm = 0.1, kCutRowEm = 0.05;
 // A rendered pixel darker than this is ink.
 constexpr int kInkLevel = 224;

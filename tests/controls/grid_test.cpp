@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -54,6 +56,15 @@ protected:
     {
         auto* h = sp->horizontalHeader();
         return QPoint(h->sectionViewportPosition(col - 1) + h->sectionSize(col - 1) / 2, h->height() / 2);
+    }
+    // Shows the grid with a text, a number and a date column.
+    void ShowCellKinds()
+    {
+        Design(*sp, 3, 2);
+        sp->Column(2).SetType(CellType::Number).SetNumber(0, true);
+        sp->Column(3).SetType(CellType::Date);
+        sp->SetColWidth(3, 14);
+        Show();
     }
     Spread* sp = nullptr;
     QLineEdit* other = nullptr;
@@ -779,11 +790,7 @@ TEST_F(GridTest, AFigureInAColumnTheUserNarrowedIsDrawnWholeOrAsHashesNeverCut)
 // same text, so an editor's own paste would show here.
 TEST_F(GridTest, PasteTakesTheFirstLineIntoEveryCellEditedOrNot)
 {
-    Design(*sp, 3, 2);
-    sp->Column(2).SetType(CellType::Number).SetNumber(0, true);
-    sp->Column(3).SetType(CellType::Date);
-    sp->SetColWidth(3, 14);
-    Show();
+    ShowCellKinds();
     const struct {
         const char* what;
         int col;
@@ -827,4 +834,87 @@ TEST_F(GridTest, PasteTakesTheFirstLineIntoEveryCellEditedOrNot)
         EXPECT_EQ(sp->GetText(c.col, 1), QString::fromUtf8(c.stored));
         EXPECT_FALSE(sp->GetText(c.col, 1).contains(QRegularExpression("[\\r\\n]")));
     }
+}
+
+// Every way of pasting into a cell takes the clipboard's first line: Ctrl+V and Shift+Insert on the
+// cell or in its open editor, and the editor's right-click menu's paste (the line edit's own paste
+// would take every line). Over text, number and date cells, the editor closed, opened with F2 or
+// opened by a typed key, the clipboard one line or several; the system clipboard holds the same
+// text, so a paste of the editor's own would show.
+TEST_F(GridTest, EveryPasteRouteTakesTheFirstLineInEveryCellKind)
+{
+    ShowCellKinds();
+    enum Route { CtrlV, ShiftInsert, Menu };
+    enum Editor { Closed, F2, Typed };
+    const struct {
+        int col;
+        const char* start;
+        const char* typed; // the key that opens the editor as typed
+        const char* clipboard;
+        const char* closed; // the stored text: pasted with the editor closed
+        const char* f2;     //   opened with F2 (its text selected)
+        const char* edited; //   opened by the typed key
+    } kinds[] = {
+        {1, "r1c1", "A", "경기도 화성시 향남읍", "경기도 화성시 향남읍", "경기도 화성시 향남읍", "A경기도 화성시 향남읍"},
+        {1, "r1c1", "A", "경기도 화성시 향남읍\r\n제약공단2길 41", "경기도 화성시 향남읍", "경기도 화성시 향남읍",
+         "A경기도 화성시 향남읍"},
+        {1, "r1c1", "A", "화성시\n향남읍\n", "화성시", "화성시", "A화성시"},
+        {2, "100", "1", "25", "25", "25", "125"},
+        {2, "100", "1", "25\r\n30\r\n", "25", "25", "125"},
+        {3, "2026-12-01", nullptr, "2026-12-05", "2026-12-05", "2026-12-05", nullptr},
+        {3, "2026-12-01", nullptr, "2026-12-07\r\n2026-12-08", "2026-12-07", "2026-12-07", nullptr},
+    };
+    const QString menuPaste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (const auto& k : kinds)
+        for (const Editor editor : {Closed, F2, Typed})
+            for (const Route route : {CtrlV, ShiftInsert, Menu}) {
+                if ((editor == Typed && !k.typed) || (editor == Closed && route == Menu))
+                    continue; // a date is not typed into here; a closed cell has no editor's menu
+                const QString clip = QString::fromUtf8(k.clipboard);
+                SCOPED_TRACE(testing::Message() << "column " << k.col << ", " << clip.toStdString() << ", editor "
+                                                << (editor == Closed ? "closed" : editor == F2 ? "opened with F2" : "typed into")
+                                                << ", " << (route == CtrlV ? "Ctrl+V" : route == ShiftInsert ? "Shift+Insert" : "menu"));
+                sp->SetText(k.col, 1, QString::fromUtf8(k.start));
+                Focus(sp);
+                sp->SetActiveCell(k.col, 1);
+                QApplication::processEvents();
+                ui().clipboard = clip;
+                QGuiApplication::clipboard()->setText(clip);
+                if (editor == F2)
+                    Key(QApplication::focusWidget(), Qt::Key_F2);
+                else if (editor == Typed)
+                    Type(QApplication::focusWidget(), QString::fromUtf8(k.typed));
+                ASSERT_EQ(sp->EditMode(), editor != Closed);
+                QWidget* ed = QApplication::focusWidget();
+                if (route == CtrlV) {
+                    Key(ed, Qt::Key_V, Qt::ControlModifier);
+                } else if (route == ShiftInsert) {
+                    Key(ed, Qt::Key_Insert, Qt::ShiftModifier);
+                } else {
+                    // right-click the editor; its menu's paste is clicked once the menu is up
+                    bool clicked = false;
+                    QTimer::singleShot(0, [&] {
+                        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                        ASSERT_TRUE(menu);
+                        for (QAction* a : menu->actions())
+                            if (a->text().section('\t', 0, 0) == menuPaste && a->isEnabled()) {
+                                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                                clicked = true;
+                                break;
+                            }
+                        if (!clicked)
+                            menu->close();
+                    });
+                    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, ed->mapTo(form.get(), QPoint(4, ed->height() / 2)));
+                    QApplication::processEvents();
+                    EXPECT_TRUE(clicked);
+                    // the offscreen platform leaves no window active once the menu is gone (the editor
+                    // then stores what it holds and closes); a desktop gives it back to the form
+                    form->activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+                }
+                Key(QApplication::focusWidget(), Qt::Key_Return);
+                const char* stored = editor == Closed ? k.closed : editor == F2 ? k.f2 : k.edited;
+                EXPECT_EQ(sp->GetText(k.col, 1).toStdString(), stored);
+            }
 }

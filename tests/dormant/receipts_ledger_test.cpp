@@ -151,7 +151,12 @@ TEST_F(ReceiptsLedgerTest, PrintNeedsTheOutputRight)
     query(QDate(2024, 3, 1), QDate(2024, 4, 30));
     ui().messages.clear();
     PrintThroughPreview(ui());
-    w->버튼배열_Click(1);
+    {
+        PrintTrace trace;
+        w->버튼배열_Click(1);
+        const QStringList faults = trace.Faults(pdfPath());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
     const QStringList pages = PdfPages(pdfPath());
     ASSERT_EQ(pages.size(), 1);
     ExpectOnPage(pages[0], {"매입매출현황상세", "(2024-03-01 - 2024-04-30)", "가나상사", "3월 수금", "18,300", "8,000"});

@@ -787,7 +787,10 @@ TEST_F(ListTest, ResultListPrintsWithItsTotalsRow)
             p->SSCmd_Click(2);
         return int(QDialog::Accepted);
     };
+    PrintTrace trace;
     w.PrintList();
+    const QStringList faults = trace.Faults(pdfPath());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     const QString page = PdfPages(pdfPath()).value(0);
     for (const char* t : {"간편결제결과", "(2024-03-01 - 2024-03-15)", "122,100", "미처리", "지급완료"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t << "\n" << page.toStdString();

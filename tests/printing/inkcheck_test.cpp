@@ -217,3 +217,57 @@ TEST_F(InkCheckTest, AWordCutAtAnySideOfItsLineFailsIt)
         EXPECT_TRUE(faults.join("\n").contains("lower than its first line")) << faults.join("\n").toStdString();
     }
 }
+
+// A word cut at its top or its bottom by a tenth of an em of its glyphs fails the check in the face it
+// was printed in, though another face's glyphs would put their ink where the cut one's ends (the fixed
+// pitch face's own rows are not another face's); the same word whole passes.
+TEST_F(InkCheckTest, AWordCutATenthOfAnEmInItsOwnFaceFailsIt)
+{
+    const QString text = QStringLiteral("데모운수");
+    const struct {
+        const char* face;
+        bool bold;
+    } faces[] = {{"굴림", false}, {"바탕", true}, {"궁서", false}, {"바탕체", false}, {"굴림체", true}};
+    for (const auto& fc : faces)
+        for (const bool top : {true, false})
+            for (const double depth : {0.0, 0.1}) { // ems of the glyphs cut off
+                SCOPED_TRACE(testing::Message() << fc.face << (fc.bold ? " bold" : "") << (top ? " / top " : " / bottom ")
+                                                << depth);
+                QFile::remove(pdfPath());
+                DrawOp op; // the text as the surface traces it
+                {
+                    QPdfWriter pdf(pdfPath());
+                    pdf.setResolution(int(kDpi));
+                    pdf.setPageSize(QPageSize(QPageSize::A7));
+                    QPainter p(&pdf);
+                    const QFont f = PrintFonts::Font(QString::fromUtf8(fc.face), 11, fc.bold);
+                    const QFontMetricsF fm(f, &pdf);
+                    const QPointF base(300, 300 + fm.ascent());
+                    const QRectF line(base.x(), base.y() - fm.ascent(), PrintFonts::Advance(f, &pdf, text), fm.height());
+                    const auto [inkTop, inkBottom] = InkRows(QString::fromUtf8(fc.face), 11, text);
+                    const double em = 11 * kDpi / 72, mm = kDpi / 25.4;
+                    QRectF keep = line.adjusted(-100, -100, 100, 100);
+                    if (top)
+                        keep.setTop(line.top() + inkTop * mm + depth * em);
+                    else
+                        keep.setBottom(line.top() + inkBottom * mm - depth * em);
+                    p.setClipRect(keep);
+                    p.setPen(Qt::black);
+                    PrintFonts::DrawRun(p, base, text, f);
+                    op.kind = DrawOp::Text;
+                    op.text = text;
+                    op.fontName = QString::fromUtf8(fc.face);
+                    op.fontSize = 11;
+                    op.bold = fc.bold;
+                    op.origin = pdf.pageLayout().paintRectPixels(int(kDpi)).topLeft();
+                    op.rect = line;
+                }
+                const QStringList faults = InkFaults(pdfPath(), {op}, kDpi, 600, PdfWords(pdfPath()));
+                if (depth == 0) {
+                    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+                    continue;
+                }
+                ASSERT_EQ(faults.size(), 1);
+                EXPECT_TRUE(faults[0].contains("is cut")) << faults[0].toStdString();
+            }
+}

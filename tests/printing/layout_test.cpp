@@ -353,4 +353,18 @@ TEST_F(FormLayoutTest, GridReportTextsStayInTheirCells)
     const QString text = Compact(Text());
     for (const char* whole : {"2026-12-1614:30:00", "1,234,567,890,123", "9,876,543,210"})
         EXPECT_EQ(text.count(QString::fromUtf8(whole)), 40) << whole;
+    // The trace holds each cell's text where it printed and in its face, so that the ink check measures
+    // a cell's ink against its own face's glyphs.
+    const std::vector<PdfWord> words = PdfWords(pdfPath());
+    int traced = 0;
+    for (const DrawOp& op : trace) {
+        if (op.kind != DrawOp::Text || op.text != "9,876,543,210")
+            continue;
+        EXPECT_FALSE(op.fontName.isEmpty());
+        const QRectF at((op.origin + op.rect.topLeft()) * 25.4 / 600, op.rect.size() * 25.4 / 600);
+        traced += std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+            return w.page == op.page && w.text == op.text && at.adjusted(-0.5, -0.5, 0.5, 0.5).contains(QRectF(QPointF(w.x, w.y), QPointF(w.right, w.bottom)));
+        });
+    }
+    EXPECT_EQ(traced, 40);
 }
