@@ -21,7 +21,8 @@
 // own, an opening's completion) belong to no window and touch none of this.
 //
 // Windows wire nothing for this; the shared parts that keep their own account say so:
-//   WindowReads::Lookup lookup;          // a type-ahead lookup, a list loaded through ListLoad
+//   WindowReads::Lookup lookup;          // a type-ahead lookup, a list loaded through ListLoad,
+//                                        //   a right check (Func::CheckMenuRight)
 //   WindowReads::Attempt attempt;        // a record tried and given up whole (RecordPick):
 //   if (!load(key)) attempt.Forgive();   //   the record shown stays what it was
 //   WindowReads::ServiceRead read("orderservice/ORDER_LIST_PRIVATE");   // a request that reads
