@@ -745,3 +745,45 @@ TEST_F(WindowReadsOrderTest, AReadOfTheSaveItselfMakesNothingGood)
         QApplication::processEvents();
     }
 }
+
+// The same for a request to an outside service: a read of the unread table that the command makes
+// first does not let the request go out; after the window's 조회 it does.
+TEST_F(WindowReadsOrderTest, AReadOfTheCommandItselfSendsNoServiceRequest)
+{
+    ShowMain();
+    LoopbackHttpServer service([](const HttpRequest&) {
+        HttpResponse out;
+        out.status = 200;
+        out.body = "OK";
+        return out;
+    });
+    proxy.Down();
+    MemoWindow* w = OpenFromMenu("frmCheckSend", 1);
+    ASSERT_TRUE(w);
+    proxy.Up();
+    auto* send = new QPushButton(QStringLiteral("전송"), w);
+    w->layout()->addWidget(send);
+    Http::Reply sent;
+    QObject::connect(send, &QPushButton::clicked, w, [&] {
+        Recordset rs;
+        if (!Runner().Open(rs, gCompanyDb, "select memo from guard_memo where id = 1"))
+            return;
+        sent = Http::Post(service.baseUrl() + "/send", "memo=" + w->memo->text().toUtf8(),
+                          "application/x-www-form-urlencoded");
+    });
+    send->show();
+
+    ui().messages.clear();
+    Click(send);
+    EXPECT_TRUE(sent.refused);
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_EQ(Refusals(), 1u);
+
+    Click(w->read);
+    ASSERT_EQ(w->memo->text(), "첫째 메모");
+    ui().messages.clear();
+    Click(send);
+    EXPECT_FALSE(sent.refused);
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(Refusals(), 0u);
+}
