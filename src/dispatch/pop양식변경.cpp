@@ -9,6 +9,7 @@
 #include "dispatch/GridLayouts.h"
 #include "shell/Func.h"
 #include "shell/Seams.h"
+#include "shell/WindowReads.h"
 #include "shell/modMain.h"
 
 #include <QFrame>
@@ -138,8 +139,11 @@ bool pop양식변경::LoadLayout()
 
 void pop양식변경::AddField(int index)
 {
-    if (!read_ && !LoadLayout())
-        return;
+    if (!read_) {
+        const WindowReads::For mine(*this); // its own re-read: what it shows, read whole again
+        if (!LoadLayout())
+            return;
+    }
     modMain::DoEvents();
     seams().Sleep(100);
     modMain::DoEvents();

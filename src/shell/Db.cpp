@@ -811,6 +811,7 @@ bool refusedWrite(quint64 action, QString& text)
     }
     if (!counted(action))
         return false;
+    WindowReads::WriteBegins();
     QWidget* const window = WindowReads::ActionWindow();
     if (!WindowReads::Unread(window))
         return false;

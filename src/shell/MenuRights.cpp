@@ -1,4 +1,5 @@
 #include "shell/MenuRights.h"
+#include "shell/WindowReads.h"
 
 #include "shell/modMain.h"
 
@@ -141,7 +142,9 @@ bool CheckMenuRight(const QString& menuId, const QString& right, bool silent)
         return knownRight(right) ? refuse(right, silent) : true;
     }
 
-    // Outside a build: the database answers; a right that cannot be read is not held.
+    // Outside a build: the database answers; a right that cannot be read is not held. The command
+    // that asks stops then, and nothing the window shows comes from it.
+    const WindowReads::Lookup check;
     Runner trap(Runner::Reopen::CompanyOnly, true);
     gSqlText = "select 조회,저장,삭제,출력 from 메뉴권한설정 limit 1";
     if (!trap.Open(gRs4, gCompanyDb, gSqlText))

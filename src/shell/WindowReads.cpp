@@ -51,6 +51,15 @@ struct State : QObject {
         unread.insert(table, Mark{why, CurrentAction()}); // failed again: a mark of this action
         return !known;
     }
+    // A mark made good in an action that goes on to write, put back as it was.
+    void Restore(const QString& table, const Mark& mark)
+    {
+        if (unread.contains(table))
+            return;
+        if (unread.isEmpty())
+            ++gUnreadWindows;
+        unread.insert(table, mark);
+    }
     void Remove(const QString& table)
     {
         if (unread.remove(table) && unread.isEmpty())
@@ -126,6 +135,20 @@ ActionMarks& actionMarks()
         gThisAction = ActionMarks{now, {}, {}};
     return gThisAction;
 }
+
+// Marks made good by reads of an action before it wrote: a read the write command makes itself (a
+// check, a look-up before the write) fills nothing the window shows, so the write puts them back.
+struct MadeGood {
+    quint64 action;
+    QPointer<QWidget> window;
+    QString table;
+    Mark mark;
+};
+std::vector<MadeGood> gMadeGood;
+// The actions that began to write (their later reads make good for good: the refusal's re-reads).
+std::vector<quint64> gWriting;
+
+bool writing(quint64 action) { return std::find(gWriting.begin(), gWriting.end(), action) != gWriting.end(); }
 
 // Marks newly made, for an Attempt to take back.
 struct Made {
@@ -357,7 +380,8 @@ void ReadSucceeded(QWidget* window, const QStringList& tables)
     if (!OnWindowThread())
         return;
     // the window's own 조회: what it did not read before is read again (a list loaded whole counts)
-    if (gUnreadWindows != 0 && rereadAction(window))
+    const bool own = gUnreadWindows != 0 && rereadAction(window);
+    if (own)
         if (State* s = stateOf(*window, false))
             s->RemoveEarlier();
     if (!Counting() || tables.isEmpty())
@@ -372,10 +396,37 @@ void ReadSucceeded(QWidget* window, const QStringList& tables)
         now.failed.remove(t);
     if (gUnreadWindows == 0)
         return;
+    // until the action writes, what it made good may be the write command's own check; the window's
+    // own reads (its re-reads, a record picked, its opening: For) fill what it shows
+    const bool keep = !own && !gFor && !writing(now.action);
     for (QWidget* w : windows)
         if (State* s = stateOf(*w, false))
             for (const QString& t : tables)
-                s->Remove(t);
+                if (auto it = s->unread.constFind(t); it != s->unread.constEnd()) {
+                    if (keep) {
+                        std::erase_if(gMadeGood, [](const MadeGood& m) { return !m.window; });
+                        if (gMadeGood.size() >= 256)
+                            gMadeGood.erase(gMadeGood.begin());
+                        gMadeGood.push_back({now.action, w, t, *it});
+                    }
+                    s->Remove(t);
+                }
+}
+
+void WriteBegins()
+{
+    if (!OnWindowThread())
+        return;
+    const quint64 now = CurrentAction();
+    if (writing(now))
+        return;
+    if (gWriting.size() >= 64)
+        gWriting.erase(gWriting.begin());
+    gWriting.push_back(now);
+    for (const MadeGood& m : gMadeGood)
+        if (m.action == now && m.window)
+            stateOf(*m.window, true)->Restore(m.table, m.mark);
+    std::erase_if(gMadeGood, [now](const MadeGood& m) { return m.action == now || !m.window; });
 }
 
 bool Unread(QWidget* window)
@@ -449,6 +500,8 @@ void Reset()
 {
     gThisAction = ActionMarks{};
     gMade.clear();
+    gMadeGood.clear();
+    gWriting.clear();
     gRereads.clear();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;

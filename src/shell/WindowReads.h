@@ -8,6 +8,9 @@
 // (OpeningRead registers them) run then, so that the next try writes what was read. A read of the
 // same tables that succeeds for the window makes it good, and so does the window's own 조회 or
 // 새로고침 (a read that succeeds in an action begun by that button): every mark made before it goes.
+// A read of an action that goes on to write makes nothing good (WriteBegins): a right check or a
+// look-up the save makes before its write fills nothing the window shows (the window's own re-reads
+// run inside a For).
 // A window without such a button says to reopen it.
 //
 // The window of a statement is the window of the event that began its action (the click, the key,
@@ -18,7 +21,8 @@
 // own, an opening's completion) belong to no window and touch none of this.
 //
 // Windows wire nothing for this; the shared parts that keep their own account say so:
-//   WindowReads::Lookup lookup;          // a type-ahead lookup, a list loaded through ListLoad
+//   WindowReads::Lookup lookup;          // a type-ahead lookup, a list loaded through ListLoad,
+//                                        //   a right check (Func::CheckMenuRight)
 //   WindowReads::Attempt attempt;        // a record tried and given up whole (RecordPick):
 //   if (!load(key)) attempt.Forgive();   //   the record shown stays what it was
 //   WindowReads::ServiceRead read("orderservice/ORDER_LIST_PRIVATE");   // a request that reads
@@ -56,7 +60,8 @@ private:
 };
 
 // The statements run while it lives are `window`'s, whatever event began the action (a read that
-// runs again by itself, a record loaded for the window's list).
+// runs again by itself, a record loaded for the window's list), and what they read fills it: a read
+// that succeeds makes good also in an action that goes on to write (a save that reads again first).
 class For {
 public:
     explicit For(QWidget& window);
@@ -126,6 +131,10 @@ struct Failure {
 void ReadFailed(QWidget* window, const QStringList& tables);
 void ReadFailed(QWidget* window, const QStringList& tables, const Failure& why);
 void ReadSucceeded(QWidget* window, const QStringList& tables);
+// A write of the running action comes to the guard: the marks reads of this action made good before
+// it are unread again (a check or look-up of the write command fills nothing the window shows),
+// unless the action is the window's own 조회; reads after it make good (the refusal's re-reads).
+void WriteBegins();
 // True on the thread of the windows (the application's), where all of this is kept.
 bool OnWindowThread();
 // True when reads marked now are not counted (inside a Lookup).

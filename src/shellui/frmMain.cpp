@@ -7,6 +7,7 @@
 #include "shell/Vb.h"
 #include "shell/Func.h"
 #include "shell/MenuRights.h"
+#include "shell/WindowReads.h"
 #include "shell/modINI.h"
 #include "shell/modMain.h"
 #include "shell/modUpdate.h"
@@ -406,6 +407,8 @@ void frmMain::placeTask(QWidget* w)
 
 QWidget* frmMain::ShowTaskWindow(const QString& formName)
 {
+    // what the opening reads belongs to the window it shows, whichever window asked for it
+    const WindowReads::For opening(*this);
     QPointer<QWidget>& open = singles_[formName];
     if (!open) {
         auto it = registry().windows.find(formName);

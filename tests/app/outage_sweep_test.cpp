@@ -407,9 +407,6 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
     };
     row.recipe = [tab](QWidget& w) { QTest::mouseClick(static_cast<popCID큰창&>(w).메뉴선택[size_t(tab)], Qt::LeftButton); };
     row.list = [grid](QWidget& w) { return static_cast<popCID큰창&>(w).*grid; };
-    if (tab != 0)
-        row.refusedAfterReread = "the window is kept between openings: its opening reads (cid번호리스트, 문자서식함, "
-                                 "cid사용자리스트) stay marked after the tab's 조회";
     return row;
 }
 
@@ -428,9 +425,7 @@ std::vector<Row> Table(const QString& companyDb)
         // each registration goes to the order board under a key of its own, stamped with its time
         {.name = "frm화주오더등록", .group = 1, .changesOnSave = {"ordboard.fidx", "ordboard.regdate", "ordboard.moddate"}},
         // a save stamps the order with its time of change
-        {.name = "frm화물정보입력", .group = 1, .changesOnSave = {"화물오더.수정일시"},
-         .refusedAfterReread = "a read of 하루메모 and of the 저장 right, run by a timer of the window behind it while "
-                               "the server is out of reach, stays marked after 조회"},
+        {.name = "frm화물정보입력", .group = 1, .changesOnSave = {"화물오더.수정일시"}},
         {.name = "pop배차일보", .group = 1, .open = Modal<pop배차일보>([companyDb](frmMain&) {
              pop배차일보::EditDispatch(FirstKey(companyDb, "select 일련번호 from 배차일보 order by 일련번호 limit 1"));
          }), .changesOnSave = {"배차일보.수정시각"}},

@@ -5,6 +5,7 @@
 #include "FakeLineService.h"
 #include "GridKit.h"
 #include "layout_reset_kit.h"
+#include "ProxiedDbTest.h"
 #include "TestKit.h"
 
 #include "controls/Spread.h"
@@ -33,6 +34,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QInputMethodEvent>
 #include <QTabBar>
@@ -1420,4 +1422,92 @@ TEST_F(OrderBoardTest, OrderPickedDuringAnOutageIsNotOverwrittenByTheOneShown)
     Key(win.get(), Qt::Key_F2);
     EXPECT_EQ(stored("2026121600002"), storedB);
     EXPECT_EQ(Text(centralDb, "select 후불::bigint::text from 화물오더 where 일련번호 = '2026121600001'"), "61000");
+}
+
+// ---------------------------------------------------------------- an outage at opening
+
+namespace {
+
+// A task window the clerk works in, with the focus, while the order board entry is opened from it
+// (as the caller-ID notice opens it): its own reads all succeeded.
+class BehindWindow : public QWidget, public TaskWindow {
+public:
+    BehindWindow()
+    {
+        phone = new QLineEdit(this);
+        phone->setGeometry(10, 10, 200, 24);
+        open = new QPushButton(QStringLiteral("오더등록"), this);
+        open->setGeometry(10, 40, 100, 24);
+        save = new QPushButton(QStringLiteral("저장"), this);
+        save->setGeometry(120, 40, 100, 24);
+        QObject::connect(open, &QPushButton::clicked, this,
+                         [] { frmMain::instance().ShowTaskWindow(QStringLiteral("frm화물정보입력")); });
+        QObject::connect(save, &QPushButton::clicked, this, [this] {
+            saved = Runner().Execute(gCompanyDb, "update 주선사정보 set 전화번호 = ? where 기본사용자 = 1", {phone->text()});
+        });
+    }
+    QLineEdit* phone;
+    QPushButton* open;
+    QPushButton* save;
+    bool saved = false;
+};
+
+class OrderBoardOutageTest : public ProxiedDbTest<OrderBoardTest> {
+protected:
+    void TearDown() override
+    {
+        proxy.Up();
+        ProxiedDbTest<OrderBoardTest>::TearDown();
+    }
+};
+
+} // namespace
+
+// Opened from another window during an outage: what the opening could not read is the board's, not
+// the window it was opened from (that one saves as ever once the server is back); the board's own
+// 조회 reads it whole again and 저장 posts the order.
+TEST_F(OrderBoardOutageTest, OpenedDuringAnOutageItPostsAfterItsOwnRead)
+{
+    frmMain& m = frmMain::instance();
+    m.resize(1600, 1000);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    frmMain::RegisterTaskWindow("frmBehind", [] { return new BehindWindow; });
+    frmMain::RegisterTaskWindow("frm화물정보입력", [] {
+        auto* w = new frm화물정보입력;
+        w->MainClientSize = [] { return QSize(1500, 900); };
+        return w;
+    });
+    BehindWindow* behind = nullptr;
+    QMetaObject::invokeMethod(
+        &m, [&] { behind = dynamic_cast<BehindWindow*>(m.ShowTaskWindow("frmBehind")); }, Qt::QueuedConnection);
+    QApplication::processEvents();
+    ASSERT_TRUE(behind);
+    behind->phone->setFocus();
+    QApplication::processEvents();
+
+    proxy.Down();
+    QTest::mouseClick(behind->open, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* board = dynamic_cast<frm화물정보입력*>(m.OpenTaskWindow("frm화물정보입력"));
+    ASSERT_TRUE(board);
+    proxy.Up();
+
+    // the window it was opened from read everything it shows: it writes
+    ui().messages.clear();
+    behind->phone->setText("02-777-8888");
+    QTest::mouseClick(behind->save, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(behind->saved) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Text(companyDb, "select 전화번호 from 주선사정보 where 기본사용자 = 1"), "02-777-8888");
+
+    // the board's 조회, then 저장
+    win.reset(board);
+    Press(win->cmdArr[0]);
+    ui().messages.clear();
+    FillOrder();
+    Press(win->버튼[1]);
+    EXPECT_TRUE(ui().messages.empty()) << ui().Texts().join("|").toStdString();
+    EXPECT_EQ(Count(centralDb, "select count(*) as n from 화물오더"), 1);
+    (void)win.release(); // the workspace owns it
 }

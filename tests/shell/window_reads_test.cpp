@@ -670,3 +670,120 @@ TEST_F(WindowReadsOrderTest, AServiceRequestThatWritesWaitsUntilTheServicesListW
     EXPECT_EQ(paths(), (QStringList{"/list", "/search", "/list", "/send"}));
     EXPECT_TRUE(ui().messages.empty());
 }
+
+// A save whose own first statement reads what the window could not read at opening (a check that
+// the record is there, under any policy) fills nothing the window shows: the write that follows is
+// refused all the same and nothing is stored; the window's 조회 lets the same save write.
+TEST_F(WindowReadsOrderTest, AReadOfTheSaveItselfMakesNothingGood)
+{
+    ShowMain();
+    MemoWindow* other = OpenFromMenu("frmOtherMemo", 2);
+    ASSERT_TRUE(other);
+    enum class Check { Pattern, Throw, ShowAndStay, OwnKind };
+    const struct {
+        const char* form;
+        Check check;
+    } cases[] = {
+        {"frmCheckPattern", Check::Pattern},
+        {"frmCheckThrow", Check::Throw},
+        {"frmCheckStay", Check::ShowAndStay},
+        {"frmCheckOwnKind", Check::OwnKind},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        Query(companyDb, "update guard_memo set memo = '첫째 메모' where id = 1");
+        proxy.Down();
+        MemoWindow* w = OpenFromMenu(c.form, 1);
+        ASSERT_TRUE(w);
+        proxy.Up();
+        Click(other->read); // the connection opened again (a check of its own would not reopen it)
+        ASSERT_TRUE(w->memo->text().isEmpty());
+        auto* checked = new QPushButton(QStringLiteral("확인 저장"), w);
+        w->layout()->addWidget(checked);
+        bool found = false, saved = false;
+        QObject::connect(checked, &QPushButton::clicked, w, [&, check = c.check] {
+            const QString sql = "select count(*) from guard_memo where id = 1";
+            Recordset rs;
+            switch (check) {
+            case Check::Pattern: found = Runner().Open(rs, gCompanyDb, sql); break;
+            case Check::ShowAndStay: found = Runner(Runner::Policy::ShowAndStay).Open(rs, gCompanyDb, sql); break;
+            case Check::Throw:
+                try {
+                    found = Runner(Runner::Policy::Throw).Open(rs, gCompanyDb, sql);
+                } catch (const DbError&) {
+                }
+                break;
+            case Check::OwnKind:
+                found = Runner().Run(gCompanyDb, [&](DbConnection& db) { db.Query(sql, {}, &rs); });
+                break;
+            }
+            if (!found)
+                return;
+            saved = Runner().Execute(gCompanyDb, "update guard_memo set memo = ? where id = 1", {w->memo->text()});
+        });
+        checked->show();
+
+        ui().messages.clear();
+        Click(checked); // nothing typed: the empty box is not written over the stored memo
+        EXPECT_TRUE(found);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Stored(1), "첫째 메모");
+        EXPECT_EQ(Refusals(), 1u);
+        Click(checked); // nor the next time
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Stored(1), "첫째 메모");
+
+        Click(w->read);
+        ASSERT_EQ(w->memo->text(), "첫째 메모");
+        TypeKorean(w->memo, QStringLiteral(" 확인"));
+        ui().messages.clear();
+        Click(checked);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(Stored(1), "첫째 메모 확인");
+        EXPECT_EQ(Refusals(), 0u);
+        w->parentWidget()->close();
+        QApplication::processEvents();
+    }
+}
+
+// The same for a request to an outside service: a read of the unread table that the command makes
+// first does not let the request go out; after the window's 조회 it does.
+TEST_F(WindowReadsOrderTest, AReadOfTheCommandItselfSendsNoServiceRequest)
+{
+    ShowMain();
+    LoopbackHttpServer service([](const HttpRequest&) {
+        HttpResponse out;
+        out.status = 200;
+        out.body = "OK";
+        return out;
+    });
+    proxy.Down();
+    MemoWindow* w = OpenFromMenu("frmCheckSend", 1);
+    ASSERT_TRUE(w);
+    proxy.Up();
+    auto* send = new QPushButton(QStringLiteral("전송"), w);
+    w->layout()->addWidget(send);
+    Http::Reply sent;
+    QObject::connect(send, &QPushButton::clicked, w, [&] {
+        Recordset rs;
+        if (!Runner().Open(rs, gCompanyDb, "select memo from guard_memo where id = 1"))
+            return;
+        sent = Http::Post(service.baseUrl() + "/send", "memo=" + w->memo->text().toUtf8(),
+                          "application/x-www-form-urlencoded");
+    });
+    send->show();
+
+    ui().messages.clear();
+    Click(send);
+    EXPECT_TRUE(sent.refused);
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_EQ(Refusals(), 1u);
+
+    Click(w->read);
+    ASSERT_EQ(w->memo->text(), "첫째 메모");
+    ui().messages.clear();
+    Click(send);
+    EXPECT_FALSE(sent.refused);
+    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(Refusals(), 0u);
+}

@@ -342,6 +342,9 @@ bool popCID큰창::exists() { return !theWindow().isNull(); }
 void popCID큰창::Show()
 {
     popCID큰창& w = instance();
+    // the window is kept between openings: one whose reads at opening failed reads them again
+    if (WindowReads::Unread(&w))
+        w.readOpeningAgain();
     w.show();
     w.raise();
     w.activateWindow();
@@ -410,6 +413,14 @@ popCID큰창::popCID큰창()
     SetListReload(*this, [this] { LoadAddressBook(); });
     LoadAddressBook();
     resize(Vbc::Px(kPanelW + kDayListW), Vbc::Px(kPanelH));
+}
+
+void popCID큰창::readOpeningAgain()
+{
+    const WindowReads::For mine(*this);
+    LoadSmsTemplates(false);
+    LoadAddressBook();
+    RefreshCidDay();
 }
 
 bool popCID큰창::eventFilter(QObject* watched, QEvent* event)
@@ -1003,6 +1014,10 @@ void popCID큰창::saveMemos(Spread& g, int memoCol, const QString& table)
     for (int r = 1; r <= g.MaxRows(); ++r)
         if (g.CellTag(2, r) == "메모")
             memos.push_back({g.GetText(memoCol, r).trimmed(), g.CellTag(1, r)});
+    if (memos.isEmpty()) { // no memo changed: nothing to write
+        MsgBox(QStringLiteral("메모를 저장하였습니다."), MsgIcon::Question);
+        return;
+    }
     Runner run;
     const bool saved = run.Transaction(gCompanyDb, [&](DbConnection& db) {
         for (const QVariantList& m : memos)

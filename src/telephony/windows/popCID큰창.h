@@ -137,5 +137,7 @@ private:
     void hookNumberMenu(Spread& grid, int firstCol, int lastCol);
     // The unit chosen in 통계구분.
     QString unitText() const;
+    // What the window read when it was made, read again (a kept window shown again).
+    void readOpeningAgain();
     bool loading_ = false;
 };

@@ -937,3 +937,84 @@ TEST_F(CidContactOutageTest, AContactOpenedDuringAnOutageIsNeverSavedOverWithBla
         popCID큰창::reset();
     }
 }
+
+// The window opened while the server is out of reach, its reads at opening failed.
+class CidWindowOutageTest : public ProxiedDbTest<CidWindowTest> {
+protected:
+    void SetUp() override
+    {
+        ProxiedDbTest<CidWindowTest>::SetUp();
+        Query(companyDb, "insert into 문자서식함 (문자내용) values ('배차 완료되었습니다')");
+    }
+    popCID큰창& OpenedDuringAnOutage()
+    {
+        proxy.Down();
+        popCID큰창::Show();
+        popCID큰창& w = popCID큰창::instance();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+        EXPECT_EQ(w.주소록->MaxRows(), 0);
+        proxy.Up();
+        return w;
+    }
+};
+
+// Kept between openings: minimised during the outage and opened again once the server answers, it
+// reads again what it read when it was made, and its address book saves.
+TEST_F(CidWindowOutageTest, OpenedAgainItReadsWhatItCouldNotAndSaves)
+{
+    popCID큰창& w = OpenedDuringAnOutage();
+    QTest::mouseClick(w.Command1, Qt::LeftButton); // minimised
+    QApplication::processEvents();
+    popCID큰창::Show(); // the caller-ID button of the main window
+    QApplication::processEvents();
+    ASSERT_EQ(&popCID큰창::instance(), &w);
+    ASSERT_EQ(w.주소록->MaxRows(), 2);
+    EXPECT_EQ(w.서식문자[0]->toPlainText(), "배차 완료되었습니다");
+    EditCell(*w.주소록, 3, 1, "오후 통화");
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    Press(w, 1);
+    EXPECT_EQ(ui().Texts(), (QStringList{"저장하시겠습니까?", "저장하였습니다."}));
+    EXPECT_EQ(Query(companyDb, "select 메모 from cid사용자리스트 where 수신번호 = ?", {w.주소록->CellTag(1, 1)}).Text("메모"),
+              "오후 통화");
+}
+
+// Each history tab's 새로고침 is its way out: the memos typed after it are stored. With the line
+// logged out a tab lists nothing, and its 저장 has nothing to write (nor anything to refuse).
+TEST_F(CidWindowOutageTest, EachHistoryTabSavesAfterItsOwnRefresh)
+{
+    const struct {
+        int tab, refresh, save, memoCol;
+        const char* table;
+    } tabs[] = {{1, 15, 3, 4, "cid번호리스트"}, {2, 16, 4, 7, "sms수발신내역"}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.table);
+        popCID큰창& w = OpenedDuringAnOutage();
+        QTest::mouseClick(w.메뉴선택[size_t(t.tab)], Qt::LeftButton);
+        Press(w, t.refresh);
+        QApplication::processEvents();
+        Spread& g = t.tab == 1 ? *w.통화내역 : *w.문자내역;
+        ASSERT_GE(g.MaxRows(), 1);
+        const QString key = g.CellTag(1, 1);
+        EditCell(g, t.memoCol, 1, "다시 읽은 뒤");
+        ui().messages.clear();
+        ui().answers = {MsgResult::Yes};
+        Press(w, t.save);
+        EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
+        const QString where = t.tab == 1 ? "일련번호 = ?" : "DBID = ?::bigint";
+        EXPECT_EQ(Query(companyDb, QStringLiteral("select 메모 from %1 where %2").arg(t.table, where), {key}).Text("메모"),
+                  "다시 읽은 뒤");
+        popCID큰창::reset();
+    }
+
+    gCidOn = 0;
+    popCID큰창& w = OpenedDuringAnOutage();
+    QTest::mouseClick(w.메뉴선택[1], Qt::LeftButton);
+    Press(w, 15);
+    EXPECT_EQ(w.통화내역->MaxRows(), 0);
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    Press(w, 3);
+    EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
+}
