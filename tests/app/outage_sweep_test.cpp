@@ -37,6 +37,8 @@
 #include "orders/pop화주오더등록.h"
 #include "payments/OrderServiceList.h"
 #include "payments/frm수수료내역.h"
+#include "reports/frm운송현황.h"
+#include "reports/pop완결체크처리.h"
 #include "shell/Config.h"
 #include "shell/DbFetch.h"
 #include "shell/Password.h"
@@ -355,6 +357,19 @@ struct Row {
     bool tick = false;
     // Commands that write though their captions do not say so, pressed after the others.
     QStringList alsoWrites;
+    // Commands pressed before the others, in this order (one that takes back what another wrote).
+    QStringList pressFirst;
+    // The record picked again (its row clicked) before each write command after the first: the
+    // window clears its selection once a command has written.
+    bool pickAgain = false;
+    // Dialogs of the write commands answered as a user answers them (nullopt: rejected as others).
+    std::function<std::optional<int>(QDialog&)> answer;
+    // A write made in the list itself (a cell edited and left), made after the commands under this name.
+    QString inPlaceName;
+    std::function<void(QWidget&, Spread&, int row)> inPlace;
+    // Whether the write commands of the buttons are pressed (false: the in-place write alone, whose
+    // stored rows are then compared apart from what the commands write to the same rows).
+    bool buttons = true;
     // Stored values the window changes on an unchanged save ("table.column", or a whole "table").
     QStringList changesOnSave;
     // Why the window is not covered (empty: covered). A window said to have no write command is
@@ -410,6 +425,68 @@ Row CallerIdTab(int tab, const char* caption, Spread* popCID큰창::*grid)
     return row;
 }
 
+// The first column of the list whose heading names an amount, the purchase amount before others.
+int AmountColumn(Spread& g)
+{
+    for (const QString& heading : {QStringLiteral("매입금액"), QStringLiteral("금액")})
+        for (int c = 1; c <= g.MaxCols(); ++c)
+            if (!g.ColHidden(c) && g.ColWidth(c) > 0 && g.GetText(c, 0).trimmed().contains(heading))
+                return c;
+    return 0;
+}
+
+// The forwarder transport history: a forwarder chosen from the name list as a user does (its
+// dispatches then show), 결제취소 before 운송료결제 (else it takes the settlement back), the
+// settlement dialog confirmed; and in a row of its own an amount edited in place.
+std::vector<Row> TransportHistory()
+{
+    Row row{.name = "frm운송현황", .group = 4, .pressFirst = {"결제취소"}, .pickAgain = true};
+    row.recipe = [](QWidget& w) {
+        auto* history = dynamic_cast<frm운송현황*>(&w);
+        if (!history)
+            return;
+        history->compname->Edit().setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        UserKeys::Compose(QStringLiteral("한길"));
+        Settle();
+        UserKeys::Key(Qt::Key_Return); // the first name listed
+        Settle();
+    };
+    row.list = [](QWidget& w) {
+        auto* history = dynamic_cast<frm운송현황*>(&w);
+        return history ? history->sp : nullptr;
+    };
+    row.answer = [](QDialog& d) -> std::optional<int> {
+        auto* settle = dynamic_cast<pop완결체크처리*>(&d);
+        if (!settle)
+            return std::nullopt;
+        QTest::mouseClick(&settle->버튼1->Inner(), Qt::LeftButton); // its question answered yes
+        return d.result();
+    };
+    Row edit = row;
+    edit.name = "frm운송현황 (금액 칸)";
+    edit.open = [](frmMain& m, ScriptedSeams&, const Use& use) {
+        m.HandleMenuCommand(1403);
+        use(modMain::gTransportHistoryForwarder.data());
+    };
+    edit.buttons = false;
+    edit.inPlaceName = "금액 칸 수정";
+    edit.inPlace = [](QWidget&, Spread& g, int r) {
+        const int col = AmountColumn(g);
+        if (col == 0 || g.MaxRows() < r)
+            return;
+        DoubleClickCell(g, col, r);
+        QWidget* editor = QApplication::focusWidget();
+        if (!g.EditMode() || !editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("123000"));
+        ClickCell(g, col == 1 ? 2 : 1, r == 1 ? 2 : 1); // the cursor leaves the cell
+        Settle();
+    };
+    return {row, edit};
+}
+
 // A list of the order service shown by its window's 조회.
 void ListOnRead(QWidget& w)
 {
@@ -435,9 +512,10 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "pop매출처별품목", .group = 1, .open = Modal<pop매출처별품목>([](frmMain&) { pop매출처별품목::ShowModal(); })},
         // group 2: registers
         {.name = "frm주선사등록", .group = 2},
-        {.name = "frm사용자등록", .group = 2},
+        // 저장 clears the selection
+        {.name = "frm사용자등록", .group = 2, .pickAgain = true},
         {.name = "frm차량등록", .group = 2},
-        {.name = "frm거래처등록", .group = 2},
+        {.name = "frm거래처등록", .group = 2, .pickAgain = true},
         // group 3: invoicing, payments
         {.name = "frm거래명세서", .group = 3, .leftOut = "lists and prints; no write command of its own (its layout pop-up 출력폼 is not walked)", .noWrite = true},
         {.name = "frm세금계산서", .group = 3},
@@ -458,7 +536,8 @@ std::vector<Row> Table(const QString& companyDb)
         {.name = "frm일일재무현황", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로", .noWrite = true},
         {.name = "frm화물운송실적보고", .group = 4, .leftOut = "a report and its filing file: 조회, 인쇄, 실적신고 파일생성", .noWrite = true},
         {.name = "frmRUV거래대금처리", .group = 4, .leftOut = "a report: 조회, 인쇄, 엑셀로, 이메일", .noWrite = true},
-        {.name = "frm운송현황", .group = 4},
+        TransportHistory()[0],
+        TransportHistory()[1],
         // group 5: dormant windows
         {.name = "frm계산서발행원장", .group = 5, .leftOut = "a ledger report: 조회, 목록인쇄, 엑셀로, 집계표", .noWrite = true},
         {.name = "frm화물오더", .group = 5},
@@ -933,6 +1012,17 @@ protected:
                 Requests requests = {})
     {
         Outcome out;
+        // the row's dialogs answered as a user answers them, the others as before
+        struct Answering {
+            ScriptedSeams& ui;
+            const std::function<int(QDialog&)> before = ui.onDialog;
+            ~Answering() { ui.onDialog = before; }
+        } answering{ui()};
+        if (row.answer)
+            ui().onDialog = [&row, before = answering.before](QDialog& d) {
+                const std::optional<int> answered = row.answer(d);
+                return answered ? *answered : before(d);
+            };
         const bool openedInOutage = step == Step::OpenedDuringOutage || step == Step::OpenedAfterOutageElsewhere
                                     || step == Step::OpenedAfterTypeAheadElsewhere || step == Step::ReadAgainAfterOpeningOutage;
         const bool outage = step == Step::PickedByClick || step == Step::PickedByKey || step == Step::PickedAfterOutageElsewhere;
@@ -1010,8 +1100,10 @@ protected:
                 out.reached = true;
             }
             Settle();
+            const int picked = openedInOutage || step == Step::ServerUp ? 1 : 2; // the record's row
+            const QPointer<Spread> shownList = list;
             if (row.tick && list && w)
-                TickRow(*list, openedInOutage || step == Step::ServerUp ? 1 : 2);
+                TickRow(*list, picked);
             if (!w || !out.reached || !press) {
                 for (const QPointer<QAbstractButton>& b : press ? QList<QPointer<QAbstractButton>>() : WriteCommands(w, row.alsoWrites))
                     out.pressed << b->text().simplified(); // the write commands it shows
@@ -1019,12 +1111,28 @@ protected:
                 return;
             }
             // each write command once, in the order they stand; a window that closed is done
-            QStringList captions;
-            for (const QPointer<QAbstractButton>& b : WriteCommands(w, row.alsoWrites))
-                captions << b->text().simplified();
+            QStringList shownCaptions, captions;
+            for (const QPointer<QAbstractButton>& b : row.buttons ? WriteCommands(w, row.alsoWrites)
+                                                                  : QList<QPointer<QAbstractButton>>())
+                shownCaptions << b->text().simplified();
+            for (const QString& first : row.pressFirst)
+                if (shownCaptions.contains(first))
+                    captions << first;
+            for (const QString& caption : shownCaptions)
+                if (!captions.contains(caption))
+                    captions << caption;
+            if (row.inPlace)
+                captions << row.inPlaceName;
             for (const QString& caption : captions) {
                 if (!w)
                     break;
+                // the record clicked again, as a user does once a command has cleared the selection
+                if (row.pickAgain && caption != captions.first() && shownList && shownList->MaxRows() >= picked) {
+                    pick(*shownList, picked);
+                    Settle();
+                    if (!w)
+                        break;
+                }
                 // a write the guard would refuse carries what the user typed: if it ran from what the
                 // window never read, the stored rows change (a window read whole writes what it shows)
                 // (and taken back once it was refused: the next command then writes what was read)
@@ -1034,6 +1142,12 @@ protected:
                 const qsizetype told = ui().messages.size();
                 const std::optional<Changes> sofar =
                     typed.empty() || !before ? std::nullopt : std::optional<Changes>(Changed(*before, row, requests));
+                if (row.inPlace && caption == row.inPlaceName) {
+                    out.pressed << caption;
+                    if (shownList)
+                        row.inPlace(*w, *shownList, picked);
+                    Settle();
+                }
                 for (const QPointer<QAbstractButton>& b : WriteCommands(w, row.alsoWrites))
                     if (b && b->text().simplified() == caption) {
                         out.pressed << caption;
