@@ -205,9 +205,14 @@ frm운송현황::frm운송현황(QWidget* parent) : QWidget(parent)
     applied_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] { return applyPrintForm(); });
     printForms_->Run();
 
-    const bool mayPay = Func::CheckMenuRight(QStringLiteral("frm거래대금처리"), QStringLiteral("저장"), true);
-    버튼배열[4]->setEnabled(mayPay);
-    버튼배열[8]->setEnabled(mayPay);
+    // a right that could not be read (the server out of reach) is read again once it answers
+    payRight_ = std::make_unique<OpeningRead>(*this, gCompanyDb, [this] {
+        const bool mayPay = Func::CheckMenuRight(QStringLiteral("frm거래대금처리"), QStringLiteral("저장"), true);
+        버튼배열[4]->setEnabled(mayPay);
+        버튼배열[8]->setEnabled(mayPay);
+        return mayPay || (gCompanyDb && gCompanyDb->IsOpen());
+    });
+    payRight_->Run();
     Form_Resize();
 }
 

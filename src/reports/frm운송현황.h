@@ -146,6 +146,7 @@ private:
     std::unique_ptr<OpeningRead> users_;
     std::unique_ptr<OpeningRead> printForms_;
     std::unique_ptr<OpeningRead> applied_; // the chosen layout's columns
+    std::unique_ptr<OpeningRead> payRight_; // the settlement commands' right
     bool applyPrintForm();
     void buildControls();
     void wireEvents();

@@ -425,6 +425,7 @@ TEST_F(HistoryCommandTest, OpenedDuringAnOutageReadsItsLayoutsAndUsersOnceTheSer
         EXPECT_EQ(w.sp->MaxCols(), 0);
         EXPECT_EQ(w.cboReport->count(), 0);
         EXPECT_EQ(userItems(w), QStringList{"- 사원선택 -"});
+        EXPECT_FALSE(w.버튼배열[4]->isEnabled()); // the settlement right, not read
         EXPECT_FALSE(ui().messages.empty());
         ui().messages.clear();
         proxy.Refuse(false);
@@ -436,6 +437,8 @@ TEST_F(HistoryCommandTest, OpenedDuringAnOutageReadsItsLayoutsAndUsersOnceTheSer
         EXPECT_EQ(w.spb->MaxCols(), 14);
         EXPECT_EQ(userItems(w), users);
         EXPECT_EQ(keys(w), c.keys);
+        EXPECT_TRUE(w.버튼배열[4]->isEnabled()); // 운송료결제
+        EXPECT_TRUE(w.버튼배열[8]->isEnabled()); // 결제취소
         windows.clear();
     }
 }
