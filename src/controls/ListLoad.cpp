@@ -43,6 +43,8 @@ void WhenIdle(QWidget& context, int loopLevel, int delay, std::function<bool()> 
             WhenIdle(context, loopLevel, 50, wanted, work);
             return;
         }
+        // the timer's call has no window of its own: its reads are the context's, whatever has the focus
+        const WindowReads::For mine(context);
         work();
     });
 }

@@ -7,7 +7,9 @@
 #include "TestKit.h"
 
 #include "controls/ListLoad.h"
+#include "controls/Spread.h"
 #include "shell/Db.h"
+#include "shell/DbFetch.h"
 #include "shell/Http.h"
 #include "shell/TaskWindow.h"
 #include "shell/WindowReads.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -786,4 +789,115 @@ TEST_F(WindowReadsOrderTest, AReadOfTheCommandItselfSendsNoServiceRequest)
     EXPECT_FALSE(sent.refused);
     EXPECT_EQ(service.requests().size(), 1u);
     EXPECT_EQ(Refusals(), 0u);
+}
+
+namespace {
+
+// A list window: 조회 loads the list and, once the list is read, the day's note beside it; a list
+// whose load failed loads again by itself once the connection is back. 저장 writes the note box.
+class ListWindow : public QWidget, public TaskWindow {
+public:
+    ListWindow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        grid = new Spread(this);
+        note = new QLineEdit(this);
+        read = new QPushButton(QStringLiteral("조회"), this);
+        save = new QPushButton(QStringLiteral("저장"), this);
+        for (QWidget* w : {static_cast<QWidget*>(grid), static_cast<QWidget*>(note), static_cast<QWidget*>(read),
+                           static_cast<QWidget*>(save)})
+            layout->addWidget(w);
+        list_ = std::make_unique<ListLoad>(*this, *grid, nullptr);
+        list_->SetRefresh([this] { Load(); });
+        QObject::connect(read, &QPushButton::clicked, this, [this] { Load(); });
+        QObject::connect(save, &QPushButton::clicked, this, [this] {
+            saved = Runner().Execute(gCompanyDb, "update guard_memo set memo = ? where id = 1", {note->text()});
+        });
+        Load();
+    }
+    void Load()
+    {
+        note->clear();
+        ColumnResult rows;
+        if (!list_->Fetch(gCompanyDb, [&](DbConnection& db) { rows = FetchColumns(db, "select id, memo from guard_memo"); }))
+            return;
+        grid->SetMaxRows(rows.RowCount());
+        Recordset rs;
+        if (Runner().Open(rs, gCompanyDb, "select note from guard_note where id = 1") && !rs.Eof())
+            note->setText(rs.Text("note"));
+    }
+    const ListLoad& List() const { return *list_; }
+    Spread* grid;
+    QLineEdit* note;
+    QPushButton* read;
+    QPushButton* save;
+    bool saved = false;
+
+private:
+    std::unique_ptr<ListLoad> list_;
+};
+
+} // namespace
+
+// A list that loads again by itself once the connection is back does so for its own window: its
+// read that fails there marks that window, not the one the clerk is working in.
+TEST_F(WindowReadsOrderTest, AListsOwnReloadMarksItsWindowNotTheFocusedOne)
+{
+    ShowMain();
+    auto* a = OpenFromMenu<ListWindow>("frmGuardList", [] { return new ListWindow; });
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->note->text(), "오늘 메모");
+    MemoWindow* b = OpenFromMenu("frmMemo", 2);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->memo->text(), "둘째 메모");
+
+    proxy.Down();
+    Click(a->read); // the list is not loaded
+    ASSERT_FALSE(a->List().Loaded());
+    proxy.Up();
+    // the note the reload reads next fails there, with the connection back
+    Query(companyDb, "alter table guard_note rename to guard_note_gone");
+
+    // B's pick reads (the connection reopens there) and shows its pop-up over B: A's list loads
+    // again only once the pop-up is closed and the click is over
+    auto* pick = new QPushButton(QStringLiteral("고르기"), b);
+    pick->show();
+    QObject::connect(pick, &QPushButton::clicked, b, [b] {
+        b->Read();
+        QDialog popUp(b);
+        auto* close = new QPushButton(QStringLiteral("닫기"), &popUp);
+        QObject::connect(close, &QPushButton::clicked, &popUp, &QDialog::accept);
+        popUp.exec();
+    });
+    // the clerk closes the pop-up once it is up (and after what the reopen queued)
+    QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [] {
+            QWidget* popUp = QApplication::activeModalWidget();
+            ASSERT_TRUE(popUp);
+            QTest::mouseClick(popUp->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+    });
+    pick->setFocus();
+    Click(pick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->List().Loaded(); }, 10000));
+    QApplication::processEvents();
+    ASSERT_EQ(a->grid->MaxRows(), 2);
+    EXPECT_TRUE(a->note->text().isEmpty());
+    EXPECT_TRUE(WindowReads::Unread(a));
+    EXPECT_FALSE(WindowReads::Unread(b));
+
+    ui().messages.clear();
+    TypeKorean(b->memo, QStringLiteral(" 고침"));
+    Click(b->save);
+    EXPECT_TRUE(b->saved);
+    EXPECT_EQ(Stored(2), "둘째 메모 고침");
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    ui().messages.clear();
+
+    Click(a->save); // nothing of the note was read
+    EXPECT_FALSE(a->saved);
+    EXPECT_EQ(Stored(1), "첫째 메모");
+    ASSERT_EQ(ui().Texts().size(), 1);
+    EXPECT_TRUE(ui().Texts()[0].startsWith("이 화면의 내용을 다 읽지 못해 아무것도 저장하지 않았습니다."))
+        << ui().Texts()[0].toStdString();
 }

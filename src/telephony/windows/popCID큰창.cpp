@@ -1479,27 +1479,37 @@ void popCID큰창::SendSms()
 
 void popCID큰창::LoadSmsTemplates(bool lastPage)
 {
-    for (QPlainTextEdit* t : 서식문자)
-        t->setPlainText("");
+    // every slot empty until the read fills it: one the read did not fill shows nothing and deletes nothing
+    for (size_t i = 0; i < 서식문자.size(); ++i) {
+        서식문자[i]->setPlainText("");
+        서식삭제[i]->setProperty("key", QVariant());
+    }
+    const auto showFilled = [this] {
+        for (size_t i = 0; i < 서식함.size(); ++i)
+            서식함[i]->setVisible(!서식문자[i]->toPlainText().trimmed().isEmpty());
+    };
     ColumnResult rows;
     Runner run;
     if (!run.Run(gCompanyDb, [&](DbConnection& db) {
             rows = FetchColumns(db, "select 일련번호, 문자내용 from 문자서식함 order by 일련번호");
-        }))
+        })) {
+        showFilled();
         return;
+    }
     const int pages = (rows.RowCount() + 8) / 9;
     if (서식함페이지 > pages || lastPage)
         서식함페이지 = pages;
-    if (서식함페이지 == 0)
+    if (서식함페이지 == 0) {
+        showFilled();
         return;
+    }
     페이지->SetCaption(QStringLiteral("%1 / %2").arg(서식함페이지).arg(pages));
     const int first = (서식함페이지 - 1) * 9;
     for (int i = 0; i < 9 && first + i < rows.RowCount(); ++i) {
         서식문자[size_t(i)]->setPlainText(rows.Text(first + i, 1));
         서식삭제[size_t(i)]->setProperty("key", rows.Text(first + i, 0));
     }
-    for (int i = 0; i < 9; ++i)
-        서식함[size_t(i)]->setVisible(!서식문자[size_t(i)]->toPlainText().trimmed().isEmpty());
+    showFilled();
 }
 
 void popCID큰창::SaveSmsTemplate()
@@ -1531,11 +1541,13 @@ void popCID큰창::서식삭제_Click(int slot)
     if (!busy.Entered())
         return;
     setFocus();
+    const QString key = 서식삭제[size_t(slot)]->property("key").toString();
+    if (key.isEmpty())
+        return; // a slot no read filled
     if (MsgBox(QStringLiteral("삭제하시겠습니까?"), MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     Runner run;
-    if (run.Execute(gCompanyDb, "delete from 문자서식함 where 일련번호 = ?",
-                    {서식삭제[size_t(slot)]->property("key").toString().toLongLong()}))
+    if (run.Execute(gCompanyDb, "delete from 문자서식함 where 일련번호 = ?", {key.toLongLong()}))
         LoadSmsTemplates(false);
 }
 

@@ -1018,3 +1018,36 @@ TEST_F(CidWindowOutageTest, EachHistoryTabSavesAfterItsOwnRefresh)
     Press(w, 3);
     EXPECT_EQ(ui().Texts(), (QStringList{"메모를 저장하시겠습니까?", "메모를 저장하였습니다."}));
 }
+
+// A page of templates that could not be read leaves its slots empty: once the server answers, the ×
+// where a template stood deletes nothing and asks nothing; the page read again shows it whole.
+TEST_F(CidWindowOutageTest, TemplatePageNotReadDeletesNothing)
+{
+    for (int i = 2; i <= 10; ++i)
+        Query(companyDb, "insert into 문자서식함 (문자내용) values (?)", {QStringLiteral("서식 %1").arg(i)});
+    popCID큰창& w = Window();
+    QTest::mouseClick(w.메뉴선택[3], Qt::LeftButton);
+    QTest::mouseClick(w.서식함화살표[1], Qt::LeftButton);
+    ASSERT_EQ(w.페이지->Caption(), "2 / 2");
+    ASSERT_EQ(w.서식문자[0]->toPlainText(), "서식 10");
+    QTest::mouseClick(w.서식함화살표[0], Qt::LeftButton);
+    ASSERT_EQ(w.서식문자[0]->toPlainText(), "배차 완료되었습니다");
+
+    proxy.Down();
+    QTest::mouseClick(w.서식함화살표[1], Qt::LeftButton);
+    proxy.Up();
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(w.서식문자[i]->toPlainText(), "") << i;
+        EXPECT_FALSE(w.서식함[i]->isVisibleTo(w.문자발송판넬)) << i;
+    }
+    ui().messages.clear();
+    ui().answers = {MsgResult::Yes};
+    QTest::mouseClick(w.서식삭제[0], Qt::LeftButton);
+    EXPECT_EQ(ui().Texts(), QStringList{});
+    EXPECT_EQ(Query(companyDb, "select 1 from 문자서식함").RecordCount(), 10);
+
+    QTest::mouseClick(w.서식함화살표[0], Qt::LeftButton);
+    EXPECT_EQ(w.페이지->Caption(), "1 / 2");
+    EXPECT_EQ(w.서식문자[0]->toPlainText(), "배차 완료되었습니다");
+    EXPECT_TRUE(w.서식함[0]->isVisibleTo(w.문자발송판넬));
+}
