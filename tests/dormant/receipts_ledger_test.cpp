@@ -9,6 +9,7 @@
 #include "controls/ListBox.h"
 #include "controls/Spread.h"
 #include "controls/modSpdSearch.h"
+#include "controls/rButton.h"
 #include "controls/rDatePicker.h"
 #include "controls/rLabel.h"
 #include "controls/rTextBox.h"
@@ -153,7 +154,7 @@ TEST_F(ReceiptsLedgerTest, PrintNeedsTheOutputRight)
     PrintThroughPreview(ui());
     {
         PrintTrace trace;
-        w->버튼배열_Click(1);
+        QTest::mouseClick(&w->버튼배열[1]->Inner(), Qt::LeftButton); // 인쇄
         const QStringList faults = trace.Faults(pdfPath());
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
