@@ -37,6 +37,16 @@ const char* const kMarked = "velquenImeHangul";
 
 const char* const kFcitx = "org.fcitx.Fcitx5";
 
+// Runs `then` after `ms` on `owner`, unless `generation` (a member of `owner`) moved on meanwhile.
+template <class F> void AfterUnlessMoved(QObject* owner, int ms, int& generation, F then)
+{
+    const int mine = ++generation;
+    QTimer::singleShot(ms, owner, [&generation, mine, then] {
+        if (mine == generation)
+            then();
+    });
+}
+
 // fcitx5: its controller turns the input method on or off for the focused window; its answer says
 // it has.
 void askFcitx(bool hangul)
@@ -168,11 +178,7 @@ public:
             recent_.clear();
         }
         asked_ = false;
-        const int generation = ++generation_;
-        QTimer::singleShot(kHoldMs, this, [this, generation] {
-            if (generation == generation_)
-                release();
-        });
+        AfterUnlessMoved(this, kHoldMs, generation_, [this] { release(); });
     }
 
     // The request of this hold went out.
@@ -192,11 +198,7 @@ public:
             return;
         }
         // what the input method still sends of the keys it had in the old mode comes in first
-        const int generation = ++generation_;
-        QTimer::singleShot(kSettleMs, this, [this, generation] {
-            if (generation == generation_)
-                release();
-        });
+        AfterUnlessMoved(this, kSettleMs, generation_, [this] { release(); });
     }
 
     void reset()
@@ -260,11 +262,7 @@ protected:
             // the new box's mode)
             gated_ = true;
             gateKey_ = key.detail;
-            const int generation = ++gateGeneration_;
-            QTimer::singleShot(kHoldMs, this, [this, generation] {
-                if (generation == gateGeneration_)
-                    openGate();
-            });
+            AfterUnlessMoved(this, kHoldMs, gateGeneration_, [this] { openGate(); });
         }
         while (recent_.size() > 64)
             recent_.pop_front();
@@ -309,11 +307,8 @@ private:
         const bool gate = gated_ && kind == XCB_KEY_PRESS && e.nativeScanCode() == gateKey_;
         recent_.erase(recent_.begin(), it + 1);
         if (gate) {
-            const int generation = ++gateGeneration_;
-            QTimer::singleShot(0, this, [this, generation] { // once the program has handled it
-                if (generation == gateGeneration_)
-                    openGate();
-            });
+            // once the program has handled it
+            AfterUnlessMoved(this, 0, gateGeneration_, [this] { openGate(); });
         }
     }
 
@@ -558,11 +553,7 @@ private:
             lateFor_ = from;
             late_ = composing_;
             forget();
-            const int generation = ++lateGeneration_;
-            QTimer::singleShot(1500, this, [this, generation] {
-                if (generation == lateGeneration_)
-                    late_.clear();
-            });
+            AfterUnlessMoved(this, 1500, lateGeneration_, [this] { late_.clear(); });
         } else if (from == composingIn_.data() && !composing_.isEmpty()) {
             // still composing: completed into its own box, then the input method starts afresh
             const QString text = std::exchange(composing_, QString());
@@ -585,11 +576,7 @@ private:
     {
         echoFrom_ = from;
         echo_ = text;
-        const int generation = ++generation_;
-        QTimer::singleShot(1500, this, [this, generation] {
-            if (generation == generation_)
-                echo_.clear();
-        });
+        AfterUnlessMoved(this, 1500, generation_, [this] { echo_.clear(); });
     }
 
     QPointer<QObject> composingIn_, endedIn_, echoFrom_, lateFor_;
