@@ -135,13 +135,13 @@ int markedUp(const QWidget* w)
 // typed into a box is in the box's mode. Under X, Qt's plug-in hands the input method every key as
 // it comes from the X server, before the program sees it, and gives back only the keys the input
 // method did not take, later than what it made of the keys after them. So the X server's keys that
-// follow a Tab or Enter wait until the program has handled that key (and, when it moved the focus
-// into a box of a mode, for the answer) and are then sent to the X server again. Keys the input
-// method had already when the focus moved otherwise (typed right after a click, in the same burst)
-// are sent again the same way and what it makes of them is dropped: it answers them only after the
-// program has handled the click. Keys that
-// reached a widget any other way (no X server) wait as they are and are sent again to the focused
-// widget. Keys the program sends itself never wait.
+// follow a Tab, Enter or click wait until the program has handled it (and, when it moved the focus
+// into a box of a mode, for the answer) and are then sent to the X server again; the same under
+// ibus, which Qt's plug-in hands the keys as they come too. Keys the input method had already when
+// the focus moved otherwise are sent again the same way and what it makes of them is dropped: it
+// answers them only after the program has moved the focus. Keys that reached a widget any other
+// way (no X server) wait as they are and are sent again to the focused widget. Keys the program
+// sends itself never wait.
 class KeyHold : public QObject, public QAbstractNativeEventFilter {
 public:
     static KeyHold& get()
@@ -220,6 +220,8 @@ protected:
             seenClick(static_cast<QInputEvent*>(event)->timestamp());
         if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && to->isWindowType())
             seenKey(*static_cast<QKeyEvent*>(event));
+        else if (type == QEvent::KeyPress && gated_ && gateKey_)
+            seenGiven(*static_cast<QKeyEvent*>(event));
         if (!holding_ || event == replaying_ || !to->isWidgetType())
             return false;
         switch (type) {
@@ -247,6 +249,12 @@ protected:
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         const uint8_t kind = e->response_type & 0x7f;
+        if (kind == XCB_GE_GENERIC) {
+            xcb_timestamp_t time;
+            if (!gated_ && !holding_ && gates() && buttonPress(message, time))
+                gate(0, time); // a click moves the focus when the program handles it
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         xcb_key_press_event_t key;
@@ -257,13 +265,8 @@ protected:
             return true; // not to the input method yet
         }
         recent_.push_back(Recent{key, clock_.elapsed()});
-        if (kind == XCB_KEY_PRESS && answers() && answers()() && movesFocus(key.detail)) {
-            // what follows goes to the input method once the program moved the focus (and asked
-            // the new box's mode)
-            gated_ = true;
-            gateKey_ = key.detail;
-            AfterUnlessMoved(this, kHoldMs, gateGeneration_, [this] { openGate(); });
-        }
+        if (kind == XCB_KEY_PRESS && movesFocus(key.detail) && gates())
+            gate(key.detail, key.time);
         while (recent_.size() > 64)
             recent_.pop_front();
         return false;
@@ -288,10 +291,67 @@ private:
         qint64 at;
     };
 
+    // An XInput 2 press of a mouse button that may move the focus (not a wheel), at `time`.
+    bool buttonPress(const void* message, xcb_timestamp_t& time)
+    {
+        if (inputOpcode_ < 0) {
+            const char name[] = "XInputExtension";
+            auto* reply = xcb_query_extension_reply(x_, xcb_query_extension(x_, sizeof name - 1, name), nullptr);
+            inputOpcode_ = reply && reply->present ? reply->major_opcode : 0;
+            free(reply);
+        }
+        const auto* e = static_cast<const xcb_ge_generic_event_t*>(message);
+        if (!inputOpcode_ || e->extension != inputOpcode_ || e->event_type != 4) // XI_ButtonPress
+            return false;
+        // after the generic header: device id (16 bits), time, button
+        const auto* bytes = static_cast<const uint8_t*>(message);
+        uint32_t button;
+        std::memcpy(&time, bytes + 12, sizeof time);
+        std::memcpy(&button, bytes + 16, sizeof button);
+        return button >= 1 && button <= 3;
+    }
+
+    // Whether the X server's keys after a Tab, Enter or click wait for the program to handle it: the
+    // input method would otherwise take them in the box the focus is leaving. fcitx5 takes them as
+    // they come; Qt's ibus plug-in sends them to ibus as they come and hands the program the Tab
+    // only once ibus has answered.
+    bool gates()
+    {
+        static const bool ibus = qgetenv("QT_IM_MODULE") == "ibus";
+        return x_ && (ibus || (answers() && answers()()));
+    }
+
+    // What follows goes to the input method once the program has handled this key (0: the click
+    // at `time`) and moved the focus (and asked the new box's mode).
+    void gate(uint8_t keycode, xcb_timestamp_t time)
+    {
+        gated_ = true;
+        gateKey_ = keycode;
+        gateTime_ = time;
+        AfterUnlessMoved(this, kHoldMs, gateGeneration_, [this] { openGate(); });
+    }
+
+    void openGateSoon()
+    {
+        // once the program has handled it
+        AfterUnlessMoved(this, 0, gateGeneration_, [this] { openGate(); });
+    }
+
     // Keys typed before a click were answered.
     void seenClick(ulong timestamp)
     {
         std::erase_if(recent_, [timestamp](const Recent& r) { return r.key.time <= timestamp; });
+        if (gated_ && !gateKey_ && timestamp == gateTime_)
+            openGateSoon();
+    }
+
+    // The key the gate waits for, handed by the input method straight to the focused widget (ibus
+    // forwards the Tab it took after committing the syllable); the program's own keys have no key
+    // code.
+    void seenGiven(const QKeyEvent& e)
+    {
+        if (!e.spontaneous() && e.nativeScanCode() == gateKey_)
+            openGateSoon();
     }
 
     // A key the input method gave back (to the window, in the order it had them; without their
@@ -304,12 +364,10 @@ private:
         });
         if (it == recent_.end())
             return;
-        const bool gate = gated_ && kind == XCB_KEY_PRESS && e.nativeScanCode() == gateKey_;
+        const bool gate = gated_ && kind == XCB_KEY_PRESS && gateKey_ && e.nativeScanCode() == gateKey_;
         recent_.erase(recent_.begin(), it + 1);
-        if (gate) {
-            // once the program has handled it
-            AfterUnlessMoved(this, 0, gateGeneration_, [this] { openGate(); });
-        }
+        if (gate)
+            openGateSoon();
     }
 
     void openGate()
@@ -386,7 +444,9 @@ private:
     std::deque<Held> held_;
     std::deque<Recent> recent_; // the X server's last key events, not yet seen answered
     bool gated_ = false;        // the X server's keys wait for the program to handle a key that may move the focus
-    uint8_t gateKey_ = 0;
+    int inputOpcode_ = -1;          // XInput's major opcode, 0 without it
+    uint8_t gateKey_ = 0;           // 0: the click at gateTime_
+    xcb_timestamp_t gateTime_ = 0;
     int gateGeneration_ = 0;
     std::vector<bool> movers_;  // by key code: Tab, Enter
 };

@@ -1,6 +1,6 @@
 // Hangul typed through a real input method (fcitx5-hangul or ibus-hangul), key by key with xdotool,
 // into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells and Enter along an
-// item line, the dispatch report's boxes, a click into another box while a syllable composes and
+// item line (the Enters and figures in one burst), the dispatch report's boxes, a click into another box while a syllable composes and
 // one after a jamo deleted with BackSpace, the first keys right after Tab into a Hangul box and into
 // a Latin box. scripts/ime-check starts Xvfb,
 // the session bus and the input method, then this; ctest never runs it.
@@ -147,12 +147,10 @@ TEST_F(RealImeCheck, TaxInvoiceSheetNameAndItemCells)
     // Enter goes on over the merged columns: 규격, 수량, 단가, each taking what is typed
     std::cout << "after 품목's Enter: cell " << sheet.ActiveCol() << "," << sheet.ActiveRow() << std::endl;
     EXPECT_EQ(std::make_pair(sheet.ActiveCol(), sheet.ActiveRow()), std::make_pair(10, 11));
-    Keys("qkrtm"); // 박스
-    Key("Return");
-    Keys("3");
-    Key("Return");
-    Keys("100000");
-    Key("Return");
+    Keys("qkrtm"); // 박스, 스 still composing
+    // the Enters and figures in one burst: each figure lands in the cell its Enter reached
+    xdo({"key", "--delay", "0", "Return", "3", "Return", "1", "0", "0", "0", "0", "0", "Return"});
+    QTest::qWait(500);
     std::cout << "규격, 수량, 단가: \"" << sheet.GetText(10, 11).toStdString() << "\", \""
               << sheet.GetText(13, 11).toStdString() << "\", \"" << sheet.GetText(19, 11).toStdString()
               << "\"; then cell " << sheet.ActiveCol() << "," << sheet.ActiveRow() << std::endl;
@@ -267,7 +265,7 @@ TEST_F(RealImeCheck, FirstKeyRightAfterTabIntoAHangulBox)
     if (fcitx)
         EXPECT_EQ(mail.Text(), "kim");
     else
-        EXPECT_EQ(mail.Text(), "ㅏㅑㅡ"); // ibus-hangul stays in Hangul: nothing is asked of it
+        EXPECT_EQ(mail.Text(), "ㅏㅑ"); // ibus-hangul stays in Hangul (nothing is asked of it); ㅡ composes
 
     // a click from the Latin box into a Hangul box, the keys right after it in the same burst
     rTextBox& trade = *profile->사용자상호;

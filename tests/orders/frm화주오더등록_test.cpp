@@ -1241,19 +1241,20 @@ TEST_F(ShipperOrderTest, DailyMemoSavedTwiceLeavesOneRow)
 {
     Open();
     win->SSTab1->setCurrentIndex(1);
-    win->배차날짜->SetDate(QDate(2026, 12, 20));
+    const QDate day = QDate::currentDate().addYears(5); // the demo's memo is today's
+    win->배차날짜->SetDate(day);
     EXPECT_EQ(win->하루메모2->toPlainText(), "");
     for (const char* text : {"첫 메모", "  두번째 메모 "}) {
         win->하루메모2->setPlainText(QString::fromUtf8(text));
         Press(win->버튼[11]);
     }
     EXPECT_EQ(ui().Texts(), (QStringList{"저장되었습니다.", "저장되었습니다."}));
-    Recordset rs = Query(companyDb, "select 메모 from 하루메모 where 날짜 = '2026-12-20'");
+    Recordset rs = Query(companyDb, "select 메모 from 하루메모 where 날짜 = ?", {day.toString("yyyy-MM-dd")});
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.Text("메모"), "두번째 메모");
-    win->배차날짜->SetDate(QDate(2026, 12, 21));
+    win->배차날짜->SetDate(day.addDays(1));
     EXPECT_EQ(win->하루메모2->toPlainText(), "");
-    win->배차날짜->SetDate(QDate(2026, 12, 20));
+    win->배차날짜->SetDate(day);
     EXPECT_EQ(win->하루메모2->toPlainText(), "두번째 메모");
 }
 
