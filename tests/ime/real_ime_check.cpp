@@ -2,11 +2,15 @@
 // into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells and Enter along an
 // item line (the Enters and figures in one burst), the dispatch report's boxes, a click into another box while a syllable composes and
 // one after a jamo deleted with BackSpace, the first keys right after Tab into a Hangul box and into
-// a Latin box. scripts/ime-check starts Xvfb,
+// a Latin box, a name pasted after a failed refresh. scripts/ime-check starts Xvfb,
 // the session bus and the input method, then this; ctest never runs it.
 #include "GridKit.h"
 #include "PrintTestKit.h"
 #include "TestKit.h"
+#include "ProxiedDbTest.h"
+#include "MessageLoops.h"
+#include "UserKeys.h"
+#include <QClipboard>
 
 #include "controls/ImeMode.h"
 #include "controls/ListBox.h"
@@ -93,6 +97,15 @@ QString Focused()
     return e ? e->text() : QStringLiteral("(no text box)");
 }
 
+void Show(QWidget& w)
+{
+    w.show();
+    w.raise();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(500);
+}
+
 class RealImeCheck : public DemoDbTest {
 protected:
     void SetUp() override
@@ -101,14 +114,6 @@ protected:
         ImeMode::InstallFocusHook(); // as start-up does
         OpenAll();
         modMain::gLoginId = "kim";
-    }
-    void Show(QWidget& w)
-    {
-        w.show();
-        w.raise();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QTest::qWait(500);
     }
 };
 
@@ -311,6 +316,67 @@ TEST_F(RealImeCheck, PasswordRightAfterTabFromAHangulBox)
               << confirm.text().toStdString() << "\"" << std::endl;
     EXPECT_EQ(name.text(), "김");
     EXPECT_EQ(confirm.text(), "abc1");
+}
+
+
+// A name pasted into a client box of 배차일보 right after a 새로고침 that failed in an outage, the
+// outage box real and modal: the paste's own lookup meets the outage (told the first time, then
+// probed quietly), and the name stays. A paste key after a click, in the same burst as the click,
+// and Shift+Insert.
+class RealImeOutageCheck : public ProxiedDbTest<DemoDbTest> {
+protected:
+    void SetUp() override
+    {
+        ProxiedDbTest<DemoDbTest>::SetUp();
+        ImeMode::InstallFocusHook();
+        modMain::gLoginId = "kim";
+    }
+    void TearDown() override
+    {
+        SetRealMessageBoxes(false);
+        ProxiedDbTest<DemoDbTest>::TearDown();
+    }
+};
+
+TEST_F(RealImeOutageCheck, ANamePastedAfterAFailedRefreshStays)
+{
+    auto win = std::make_unique<frm배차일보>();
+    win->MainClientSize = [] { return QSize(1366, 700); };
+    win->setGeometry(0, 0, 1366, 700);
+    win->Form_Resize();
+    Show(*win);
+    SetRealMessageBoxes(true);
+    enum class Paste { AfterClick, InTheClicksBurst, ShiftInsert };
+    const QStringList names{"동방", "한빛", "세원", "대한", "우리", "평택"};
+    int n = 0;
+    for (Paste how : {Paste::AfterClick, Paste::InTheClicksBurst, Paste::ShiftInsert})
+        for (rTextBox* box : {win->entry->매입처, win->entry->매출처}) {
+            const QString name = names[n++];
+            box->SetText("");
+            ui().messages.clear();
+            proxy.Down();
+            rButton& refresh = *win->버튼[7];
+            ClickAt(&refresh, refresh.rect().center());
+            ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
+            QTest::qWait(300);
+            QApplication::clipboard()->setText(name);
+            const QPoint at = box->Edit().mapToGlobal(QPoint(5, box->Edit().height() / 2));
+            if (how == Paste::InTheClicksBurst) {
+                xdo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+                xdo({"click", "1", "key", "--delay", "0", "ctrl+v"});
+            } else {
+                ClickAt(&box->Edit(), QPoint(5, box->Edit().height() / 2));
+                Key(how == Paste::AfterClick ? "ctrl+v" : "shift+Insert");
+            }
+            QTest::qWait(1000); // the lookup's probe, and its outage box the first time
+            ASSERT_TRUE(UserKeys::WaitForAnswered(ui().messages, 1));
+            std::cout << (box == win->entry->매입처 ? "매입업체" : "매출업체") << " pasted (" << int(how)
+                      << "): \"" << box->Text().toStdString() << "\", the outage told " << ui().messages.size()
+                      << " times" << std::endl;
+            EXPECT_EQ(box->Text(), name);
+            proxy.Up();
+            QTest::qWait(300);
+        }
 }
 
 } // namespace
