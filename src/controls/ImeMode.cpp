@@ -135,7 +135,7 @@ int markedUp(const QWidget* w)
 // typed into a box is in the box's mode. Under X, Qt's plug-in hands the input method every key as
 // it comes from the X server, before the program sees it, and gives back only the keys the input
 // method did not take, later than what it made of the keys after them. So the X server's keys that
-// follow a Tab, Enter or click wait until the program has handled it (and, when it moved the focus
+// follow a Tab, Enter, Esc, a function key or a click wait until the program has handled it (and, when it moved the focus
 // into a box of a mode, for the answer) and are then sent to the X server again; the same under
 // ibus, which Qt's plug-in hands the keys as they come too. Keys the input method had already when
 // the focus moved otherwise are sent again the same way and what it makes of them is dropped: it
@@ -311,10 +311,10 @@ private:
         return button >= 1 && button <= 3;
     }
 
-    // Whether the X server's keys after a Tab, Enter or click wait for the program to handle it: the
-    // input method would otherwise take them in the box the focus is leaving. fcitx5 takes them as
-    // they come; Qt's ibus plug-in sends them to ibus as they come and hands the program the Tab
-    // only once ibus has answered.
+    // Whether the X server's keys after a key that may move the focus or a click wait for the
+    // program to handle it: the input method would otherwise take them in the box the focus is
+    // leaving. fcitx5 takes them as they come; Qt's ibus plug-in sends them to ibus as they come and
+    // hands the program the key only once ibus has answered.
     bool gates()
     {
         static const bool ibus = qgetenv("QT_IM_MODULE") == "ibus";
@@ -378,7 +378,8 @@ private:
             release(); // the focus stayed, or moved into a box of no mode
     }
 
-    // Tab, Shift+Tab, Enter: keys that may move the focus into a box of another mode.
+    // Tab, Shift+Tab, Enter, Esc and the function keys (the windows' commands): keys that may move
+    // the focus into another box.
     bool movesFocus(uint8_t keycode)
     {
         if (!x_)
@@ -394,7 +395,9 @@ private:
                 for (int k = 0; k < count; ++k)
                     for (int i = 0; i < per; ++i) {
                         const xcb_keysym_t sym = syms[k * per + i];
-                        if (sym == 0xff09 || sym == 0xfe20 || sym == 0xff0d || sym == 0xff8d) // Tab, ISO_Left_Tab, Return, KP_Enter
+                        // Tab, ISO_Left_Tab, Return, KP_Enter, Escape, F1..F12
+                        if (sym == 0xff09 || sym == 0xfe20 || sym == 0xff0d || sym == 0xff8d || sym == 0xff1b ||
+                            (sym >= 0xffbe && sym <= 0xffc9))
                             movers_[first + k] = true;
                     }
                 free(reply);
@@ -448,7 +451,7 @@ private:
     uint8_t gateKey_ = 0;           // 0: the click at gateTime_
     xcb_timestamp_t gateTime_ = 0;
     int gateGeneration_ = 0;
-    std::vector<bool> movers_;  // by key code: Tab, Enter
+    std::vector<bool> movers_;  // by key code: the keys that may move the focus
 };
 
 const bool kResetHold = modMain::AtReset([] {

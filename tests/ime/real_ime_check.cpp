@@ -2,7 +2,8 @@
 // into the shown windows on an X server: the tax invoice sheet's 상호 and 품목 cells and Enter along an
 // item line (the Enters and figures in one burst), the dispatch report's boxes, a click into another box while a syllable composes and
 // one after a jamo deleted with BackSpace, the first keys right after Tab into a Hangul box and into
-// a Latin box, a name pasted after a failed refresh. scripts/ime-check starts Xvfb,
+// a Latin box, keys right after a function key that moves the focus, a name pasted after a failed
+// refresh. scripts/ime-check starts Xvfb,
 // the session bus and the input method, then this; ctest never runs it.
 #include "GridKit.h"
 #include "PrintTestKit.h"
@@ -11,6 +12,7 @@
 #include "MessageLoops.h"
 #include "UserKeys.h"
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 #include "controls/ImeMode.h"
 #include "controls/ListBox.h"
@@ -96,6 +98,27 @@ QString Focused()
     auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     return e ? e->text() : QStringLiteral("(no text box)");
 }
+
+// What the input method shows composing in the focused box (a box's text leaves it out).
+class PreeditWatch : public QObject {
+public:
+    PreeditWatch() { qApp->installEventFilter(this); }
+    QString Text() const { return to_ == QApplication::focusWidget() ? preedit_ : QString(); }
+
+protected:
+    bool eventFilter(QObject* to, QEvent* event) override
+    {
+        if (event->type() == QEvent::InputMethod) {
+            to_ = to;
+            preedit_ = static_cast<QInputMethodEvent*>(event)->preeditString();
+        }
+        return false;
+    }
+
+private:
+    QObject* to_ = nullptr;
+    QString preedit_;
+};
 
 void Show(QWidget& w)
 {
@@ -377,6 +400,35 @@ TEST_F(RealImeOutageCheck, ANamePastedAfterAFailedRefreshStays)
             proxy.Up();
             QTest::qWait(300);
         }
+}
+
+// A function key that moves the focus, the keys right after it in the same burst: 신규 (F5) from
+// 품목 while 물 composes clears the entry and puts the focus into 매출업체, where the keys land.
+TEST_F(RealImeCheck, KeysRightAfterAFunctionKeyThatMovesTheFocus)
+{
+    auto win = std::make_unique<frm배차일보>();
+    win->MainClientSize = [] { return QSize(1366, 768 - 90); };
+    win->setGeometry(0, 0, 1366, 768 - 90);
+    win->Form_Resize();
+    Show(*win);
+    DispatchEntry& e = *win->entry;
+    PreeditWatch composing;
+    for (int round = 0; round < 3; ++round) {
+        ClickAt(&e.품목->Edit(), QPoint(5, e.품목->Edit().height() / 2));
+        if (round == 0)
+            EnsureHangul();
+        Keys("ghkanf"); // 화물, 물 composing
+        xdo({"key", "--delay", "0", "F5", "g", "h", "k", "a", "n", "f"});
+        QTest::qWait(500);
+        const bool inSales = QApplication::focusWidget() == &e.매출처->Edit();
+        std::cout << "after F5 and 화물 in one burst: focus in 매출업체 " << inSales << ", 매출업체 \""
+                  << e.매출처->Text().toStdString() << "\" + \"" << composing.Text().toStdString() << "\" composing, 품목 \""
+                  << e.품목->Text().toStdString() << "\"" << std::endl;
+        EXPECT_TRUE(inSales);
+        EXPECT_EQ(e.매출처->Text() + composing.Text(), "화물");
+        EXPECT_EQ(e.품목->Text(), "");
+        e.매출처->SetText("");
+    }
 }
 
 } // namespace
