@@ -135,13 +135,13 @@ int markedUp(const QWidget* w)
 // typed into a box is in the box's mode. Under X, Qt's plug-in hands the input method every key as
 // it comes from the X server, before the program sees it, and gives back only the keys the input
 // method did not take, later than what it made of the keys after them. So the X server's keys that
-// follow a Tab, Enter, Esc, a function key or a click wait until the program has handled it (and, when it moved the focus
-// into a box of a mode, for the answer) and are then sent to the X server again; the same under
-// ibus, which Qt's plug-in hands the keys as they come too. Keys the input method had already when
-// the focus moved otherwise are sent again the same way and what it makes of them is dropped: it
-// answers them only after the program has moved the focus. Keys that reached a widget any other
-// way (no X server) wait as they are and are sent again to the focused widget. Keys the program
-// sends itself never wait.
+// follow a Tab, Enter, Esc, a function key or a click wait until the program has handled it (and,
+// when it moved the focus into a box of a mode, for the answer) and are then sent to the X server
+// again; the same under ibus, which Qt's plug-in hands the keys as they come too. Keys the input
+// method had already when the focus moved otherwise are sent again the same way and what it makes
+// of them is dropped: it answers them only after the program has moved the focus. Keys that
+// reached a widget any other way (no X server) wait as they are and are sent again to the focused
+// widget. Keys the program sends itself never wait.
 class KeyHold : public QObject, public QAbstractNativeEventFilter {
 public:
     static KeyHold& get()
