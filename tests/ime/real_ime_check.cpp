@@ -129,6 +129,17 @@ void Show(QWidget& w)
     QTest::qWait(500);
 }
 
+// 배차일보 shown at `size`.
+std::unique_ptr<frm배차일보> ShowDispatchReport(QSize size)
+{
+    auto win = std::make_unique<frm배차일보>();
+    win->MainClientSize = [size] { return size; };
+    win->setGeometry(QRect(QPoint(0, 0), size));
+    win->Form_Resize();
+    Show(*win);
+    return win;
+}
+
 class RealImeCheck : public DemoDbTest {
 protected:
     void SetUp() override
@@ -191,11 +202,7 @@ TEST_F(RealImeCheck, TaxInvoiceSheetNameAndItemCells)
 
 TEST_F(RealImeCheck, DispatchBoxesAndAClickIntoAnotherBoxMidSyllable)
 {
-    auto win = std::make_unique<frm배차일보>();
-    win->MainClientSize = [] { return QSize(1400, 860); };
-    win->setGeometry(0, 0, 1400, 860);
-    win->Form_Resize();
-    Show(*win);
+    auto win = ShowDispatchReport(QSize(1400, 860));
     DispatchEntry& e = *win->entry;
     rTextBox& memo = *e.상차일자;      // captioned 비고
     rTextBox& phone = *e.차량연락처;   // captioned 차량전화
@@ -363,11 +370,7 @@ protected:
 
 TEST_F(RealImeOutageCheck, ANamePastedAfterAFailedRefreshStays)
 {
-    auto win = std::make_unique<frm배차일보>();
-    win->MainClientSize = [] { return QSize(1366, 700); };
-    win->setGeometry(0, 0, 1366, 700);
-    win->Form_Resize();
-    Show(*win);
+    auto win = ShowDispatchReport(QSize(1366, 700));
     SetRealMessageBoxes(true);
     enum class Paste { AfterClick, InTheClicksBurst, ShiftInsert };
     const QStringList names{"동방", "한빛", "세원", "대한", "우리", "평택"};
@@ -406,11 +409,7 @@ TEST_F(RealImeOutageCheck, ANamePastedAfterAFailedRefreshStays)
 // 품목 while 물 composes clears the entry and puts the focus into 매출업체, where the keys land.
 TEST_F(RealImeCheck, KeysRightAfterAFunctionKeyThatMovesTheFocus)
 {
-    auto win = std::make_unique<frm배차일보>();
-    win->MainClientSize = [] { return QSize(1366, 768 - 90); };
-    win->setGeometry(0, 0, 1366, 768 - 90);
-    win->Form_Resize();
-    Show(*win);
+    auto win = ShowDispatchReport(QSize(1366, 768 - 90));
     DispatchEntry& e = *win->entry;
     PreeditWatch composing;
     for (int round = 0; round < 3; ++round) {
